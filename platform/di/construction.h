@@ -26,7 +26,7 @@ class Request;
 
 using Maker = std::shared_ptr<void> (*)(Request&);
 
-// What is asked for. `Family` and `MakeGeneric` are set for an instance of a class template, so that a binding of the
+// What is asked for. `Family` and `MakeGeneric` are set for an instance of an open generic, so that a binding of the
 // whole template can serve it.
 struct Contract {
     TypeId Type = nullptr;
@@ -226,20 +226,19 @@ std::shared_ptr<void> Make(Request& request, Args&... arguments) {
 }
 
 template <class T>
-std::true_type IsComplete(int (*)[sizeof(T)]);
+std::true_type IsOpenGeneric(typename T::OpenGeneric*);
 template <class T>
-std::false_type IsComplete(...);
+std::false_type IsOpenGeneric(...);
 
 template <template <class> class Generic, class Argument>
 struct ContractOf<Generic<Argument>> {
     using T = Generic<Argument>;
 
     static constexpr Contract Get() {
-        if constexpr (decltype(IsComplete<T>(nullptr))::value) {
-            if constexpr (!std::is_aggregate_v<T> && Arity<T, Placeholder<T>>() >= 0)
-                return {TypeOf<T>, TypeOf<Family<Generic>>, &Make<T>};
-        }
-        return {TypeOf<T>};
+        if constexpr (decltype(IsOpenGeneric<T>(nullptr))::value)
+            return {TypeOf<T>, TypeOf<Family<Generic>>, &Make<T>};
+        else
+            return {TypeOf<T>};
     }
 };
 

@@ -169,7 +169,8 @@ public:
         AddAlias(TypeOf<Contract>, TypeOf<Target>, std::move(targetId), &Detail::Upcast<Target, Contract>);
     }
 
-    // Serves `Generic<T>` for every T. The template's definition must be visible where a consumer is bound.
+    // Serves `Generic<T>` for every T. The template says `using OpenGeneric = void;`, and its definition has to be
+    // visible where a consumer is bound.
     template <template <class> class Generic>
     void BindGeneric(Lifetime lifetime) {
         AddGeneric(TypeOf<Detail::Family<Generic>>, lifetime);

@@ -1,0 +1,12 @@
+// What a match counts for each player and team, and the verdicts that it can end in.
+#pragma once
+
+#include <cstdint>
+
+namespace Common {
+
+enum class GameResultState : uint8_t { None, Win, Lose, Draw, Leave, GoodGame, NotBadGame, BadGame, GoodAssist, Mvp };
+
+enum class GameStatisticKey : int32_t { Score, Kills, Deaths, Assists, Objective, Points };
+
+}

@@ -1,0 +1,38 @@
+// The one-byte identities that room events carry. The numbers, gaps included, are protocol.
+#pragma once
+
+#include <cstdint>
+
+namespace Common::Network {
+
+enum class EventCode : uint8_t {
+    AvatarManager = 14,
+    BotManager = 15,
+    BotBalance = 16,
+    RequestFreeSlot = 20,
+    SlotChanged = 22,
+    LobbyManager = 31,
+    GameManager = 32,
+    FactoryConstruct = 61,
+    FactoryDestruct = 62,
+    TransferOwnership = 71,
+    RequestOwnership = 72,
+    ChannelMessage = 88,
+    DamageManagement = 100,
+    Shooting = 101,
+    CheckObjective = 110,
+    Approval = 120,
+    ApprovalFact = 121,
+    InventoryManager = 151
+};
+
+// A group of event codes is switched on and off as one.
+enum class EventGroupCode : uint8_t { Lobby = 1, InGame = 2 };
+
+// Names the factory in a construct or destruct event.
+enum class FactoryType : uint8_t { GameEntity = 10, Inventory = 15, SceneObject = 20, Contract = 25, Objective = 30 };
+
+// Names the registry in an ownership event.
+enum class RegistryType : uint8_t { Characters = 10, Inventories = 15, Contracts = 20 };
+
+}

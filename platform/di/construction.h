@@ -15,11 +15,6 @@
 #include "platform/di/life_cycle.h"
 #include "platform/di/type_id.h"
 
-namespace Engine {
-template <class T>
-class Ref;
-}
-
 namespace Di::Detail {
 
 class Request;

@@ -2,6 +2,8 @@
 // bound to it.
 #pragma once
 
+#include "platform/base/event.h"
+
 namespace Di {
 
 class Container;
@@ -30,11 +32,7 @@ public:
     virtual void FixedTick() = 0;
 };
 
-class IDisposable {
-public:
-    virtual ~IDisposable() = default;
-    virtual void Dispose() = 0;
-};
+using Engine::IDisposable;
 
 class ILateDisposable {
 public:

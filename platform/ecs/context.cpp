@@ -1,0 +1,125 @@
+#include "platform/ecs/context.h"
+
+#include "platform/base/errors.h"
+
+namespace Ecs {
+
+ContextBase::ContextBase(const ContextInfo& info, int firstCreationIndex)
+    : _info(info), _nextCreationIndex(firstCreationIndex), _kinds(info.Components.size()) {
+    if (TotalComponents() > MaxComponents) throw Engine::ArgumentOutOfRangeError("Too many component kinds.", "info");
+}
+
+// Nobody is notified. Entities that a handle refers to live on, empty, until the last one goes.
+ContextBase::~ContextBase() {
+    const std::vector<Handle<Entity>> held(_all.begin(), _all.end());
+    _groups.clear();
+    for (Entity* entity : _all) {
+        entity->_context = nullptr;
+        entity->_isEnabled = false;
+        entity->_mask.reset();
+        entity->ClearEvents();
+    }
+    _components.clear();
+}
+
+Entity& ContextBase::Create(Entity* (*make)()) {
+    Entity* entity = TakeSpareEntity();
+    if (!entity) {
+        entity = _all.emplace_back(make());
+        entity->_context = this;
+        entity->_names = _info.Components;
+        entity->_components.resize(_kinds.size());
+    }
+    entity->_creationIndex = _nextCreationIndex++;
+    entity->_isEnabled = true;
+    _living.push_back(entity);
+    OnEntityCreated(*entity);
+    return *entity;
+}
+
+Entity* ContextBase::TakeSpareEntity() {
+    while (!_spares.empty()) {
+        Entity* entity = _spares.back();
+        _spares.pop_back();
+        entity->_isSpare = false;
+        // One that was picked up again after its destruction comes back here when it is let go.
+        if (entity->IsHeld()) continue;
+        entity->ClearEvents();
+        return entity;
+    }
+    return nullptr;
+}
+
+void ContextBase::DestroyAllEntities() {
+    for (const Handle<Entity>& entity : std::vector<Handle<Entity>>(_living.begin(), _living.end())) {
+        if (entity->IsEnabled()) entity->Destroy();
+    }
+}
+
+GroupBase& ContextBase::FindOrMakeGroup(const MatcherBase& matcher, GroupBase* (*make)(const MatcherBase&)) {
+    for (const auto& group : _groups) {
+        if (group->_matcher == matcher) return *group;
+    }
+    const std::vector<int> indices = matcher.Indices();
+    if (!indices.empty() && indices.back() >= TotalComponents()) {
+        throw Engine::ArgumentError("The matcher names a kind that " + ToString() + " does not have.", "matcher");
+    }
+    GroupBase& group = *_groups.emplace_back(make(matcher));
+    group._context = this;
+    group._number = static_cast<int>(_groups.size()) - 1;
+    for (Entity* entity : _living) group.Refresh(*entity);
+    for (int index : indices) _kinds[index].Groups.push_back(&group);
+    return group;
+}
+
+IComponent& ContextBase::TakeComponent(int index, IComponent* (*make)()) {
+    std::vector<IComponent*>& spares = _kinds[index].Spares;
+    if (spares.empty()) return *_components.emplace_back(make());
+    IComponent* spare = spares.back();
+    spares.pop_back();
+    return *spare;
+}
+
+void ContextBase::ReturnComponent(int index, IComponent& component) {
+    if (!_kinds[index].IsFlag) _kinds[index].Spares.push_back(&component);
+}
+
+// Every group is brought up to date before any handler runs, so that no handler sees a stale one.
+void ContextBase::ComponentAddedOrRemoved(Entity& entity, int index, IComponent& component) {
+    struct Pop {
+        std::vector<Change>& Changes;
+        std::size_t First;
+        ~Pop() { Changes.resize(First); }
+    } const frame{_changes, _changes.size()};
+
+    for (GroupBase* group : _kinds[index].Groups) {
+        if (!group->Refresh(entity)) continue;
+        _changes.push_back({group, group->ContainsEntity(entity) ? GroupEvent::Added : GroupEvent::Removed});
+    }
+    for (std::size_t i = frame.First, end = _changes.size(); i < end; ++i) {
+        const Change change = _changes[i];
+        change.Group->Announce(change.Event, entity, index, component);
+    }
+}
+
+void ContextBase::ComponentReplaced(Entity& entity, int index, IComponent& previous, IComponent& current) {
+    // By position: a handler may ask for a new group.
+    const std::vector<GroupBase*>& groups = _kinds[index].Groups;
+    for (std::size_t i = 0, count = groups.size(); i < count; ++i) {
+        GroupBase& group = *groups[i];
+        if (!group.ContainsEntity(entity)) continue;
+        group.Announce(GroupEvent::Removed, entity, index, previous);
+        group.Announce(GroupEvent::Added, entity, index, current);
+        group.RaiseUpdated(entity, index, previous, current);
+    }
+}
+
+void ContextBase::EntityDestroyed(Entity& entity) {
+    // Only a matcher that asks for the absence of kinds alone still has it.
+    for (std::size_t number = 0; number < entity._inGroup.size(); ++number) {
+        if (entity._inGroup[number]) _groups[number]->SetMember(entity, false);
+    }
+    OnEntityDestroyed(entity);
+}
+
+}  // namespace Ecs

@@ -1,0 +1,114 @@
+// A world of entities: makes and reuses them, pools their components, and keeps one group for each matcher asked for.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/event.h"
+#include "platform/ecs/collector.h"
+#include "platform/ecs/entity.h"
+#include "platform/ecs/group.h"
+#include "platform/ecs/handle.h"
+#include "platform/ecs/matcher.h"
+
+namespace Ecs {
+
+class ContextBase {
+public:
+    ContextBase(const ContextInfo& info, int firstCreationIndex);
+    ContextBase(const ContextBase&) = delete;
+    ContextBase& operator=(const ContextBase&) = delete;
+    virtual ~ContextBase();
+
+    Engine::Event<Entity&> OnEntityCreated;
+    Engine::Event<Entity&> OnEntityDestroyed;
+
+    const ContextInfo& Info() const { return _info; }
+    int TotalComponents() const { return static_cast<int>(_info.Components.size()); }
+    std::string ToString() const { return std::string(_info.Name); }
+
+    int Count() const { return static_cast<int>(_living.size()); }
+    bool HasEntity(const Entity& entity) const { return entity.Context() == this && entity.IsEnabled(); }
+
+    // Destroyed entities that wait for reuse, and those that something still holds.
+    int ReusableEntitiesCount() const { return static_cast<int>(_spares.size()); }
+    int RetainedEntitiesCount() const { return static_cast<int>(_all.size() - _living.size() - _spares.size()); }
+
+    void DestroyAllEntities();
+
+protected:
+    Entity& Create(Entity* (*make)());
+    GroupBase& FindOrMakeGroup(const MatcherBase& matcher, GroupBase* (*make)(const MatcherBase&));
+
+    std::vector<Entity*> _living;
+
+private:
+    friend class Entity;
+
+    struct Kind {
+        std::vector<IComponent*> Spares;
+        std::vector<GroupBase*> Groups;
+        bool IsFlag = false;
+    };
+
+    struct Change {
+        GroupBase* Group;
+        GroupEvent Event;
+    };
+
+    Entity* TakeSpareEntity();
+    IComponent& TakeComponent(int index, IComponent* (*make)());
+    void ReturnComponent(int index, IComponent& component);
+    void ComponentAddedOrRemoved(Entity& entity, int index, IComponent& component);
+    void ComponentReplaced(Entity& entity, int index, IComponent& previous, IComponent& current);
+    void EntityDestroyed(Entity& entity);
+
+    ContextInfo _info;
+    int _nextCreationIndex;
+    std::vector<Entity*> _all;
+    std::vector<Entity*> _spares;
+    std::vector<Kind> _kinds;
+    std::vector<std::unique_ptr<IComponent>> _components;
+    std::vector<std::unique_ptr<GroupBase>> _groups;
+    std::vector<Change> _changes;  // A stack: handlers cause further changes.
+};
+
+template <class TEntity>
+class Context : public ContextBase {
+public:
+    using EntityType = TEntity;
+    using ContextBase::ContextBase;
+
+    TEntity& CreateEntity() {
+        return static_cast<TEntity&>(Create([]() -> Entity* { return new TEntity(); }));
+    }
+
+    // In the order of creation.
+    std::vector<TEntity*> GetEntities() const {
+        std::vector<TEntity*> entities;
+        for (Entity* entity : _living) entities.push_back(static_cast<TEntity*>(entity));
+        return entities;
+    }
+
+    // Equal matchers share one group, which lives as long as the context.
+    Group<TEntity>& GetGroup(const Matcher<TEntity>& matcher) {
+        auto make = [](const MatcherBase& of) -> GroupBase* { return new Group<TEntity>(of); };
+        return static_cast<Group<TEntity>&>(FindOrMakeGroup(matcher, make));
+    }
+
+    // Takes triggers (`matcher.Removed()`) and bare matchers, which collect on addition.
+    template <class... Triggers>
+    CollectorPtr<TEntity> CreateCollector(const Triggers&... triggers) {
+        auto collector = std::make_unique<Collector<TEntity>>();
+        (Watch(*collector, triggers), ...);
+        return collector;
+    }
+
+private:
+    void Watch(CollectorBase& collector, const Trigger<TEntity>& trigger) {
+        collector.Watch(GetGroup(trigger.Entities), trigger.Event);
+    }
+};
+
+}  // namespace Ecs

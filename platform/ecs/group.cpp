@@ -1,0 +1,51 @@
+#include "platform/ecs/group.h"
+
+#include <algorithm>
+
+#include "platform/base/errors.h"
+#include "platform/ecs/collector.h"
+
+namespace Ecs {
+
+GroupBase::~GroupBase() {
+    for (const Watcher& watcher : _watchers) watcher.Collector->Forget(*this);
+}
+
+bool GroupBase::ContainsEntity(const Entity& entity) const {
+    return entity._context == _context && _number < static_cast<int>(entity._inGroup.size()) &&
+           entity._inGroup[_number];
+}
+
+std::string GroupBase::ToString() const { return "Group(" + _matcher.ToString() + ")"; }
+
+Entity* GroupBase::Single() const {
+    if (_entities.size() > 1) {
+        throw Engine::InvalidOperationError(ToString() + " holds " + std::to_string(Count()) + " entities, not one.");
+    }
+    return _entities.empty() ? nullptr : _entities.front();
+}
+
+bool GroupBase::Refresh(Entity& entity) { return SetMember(entity, _matcher.Matches(entity)); }
+
+bool GroupBase::SetMember(Entity& entity, bool member) {
+    if (ContainsEntity(entity) == member) return false;
+    if (_number >= static_cast<int>(entity._inGroup.size())) entity._inGroup.resize(_number + 1);
+    entity._inGroup[_number] = member;
+    if (member)
+        _entities.push_back(&entity);
+    else
+        _entities.erase(std::ranges::find(_entities, &entity));
+    return true;
+}
+
+void GroupBase::Announce(GroupEvent event, Entity& entity, int index, IComponent& component) {
+    for (const Watcher& watcher : _watchers) {
+        if (watcher.Event == event || watcher.Event == GroupEvent::AddedOrRemoved) watcher.Collector->Collect(entity);
+    }
+    if (event == GroupEvent::Added)
+        RaiseAdded(entity, index, component);
+    else
+        RaiseRemoved(entity, index, component);
+}
+
+}  // namespace Ecs

@@ -1,0 +1,73 @@
+// A system that runs only over the entities that changed since its last run, and not at all when none did. What it
+// causes itself is kept for its next run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ecs/context.h"
+#include "platform/ecs/systems.h"
+
+namespace Ecs {
+
+template <class TEntity>
+using EntityList = std::vector<TEntity*>;
+
+// Releases the entities that `owner` retained for one run, however the run ends.
+template <class TEntity>
+struct RetainedBatch {
+    EntityList<TEntity>& Entities;
+    const void* Owner;
+
+    // Takes over the collected entities that pass the filter, and empties the collector.
+    template <class Filter>
+    void Take(Collector<TEntity>& collector, Filter passes) {
+        for (int i = 0; i < collector.Count(); ++i) {
+            TEntity& entity = collector.At(i);
+            if (!passes(entity)) continue;
+            entity.Retain(Owner);
+            Entities.push_back(&entity);
+        }
+        collector.ClearCollectedEntities();
+    }
+
+    ~RetainedBatch() {
+        for (TEntity* entity : Entities) entity->Release(Owner);
+        Entities.clear();
+    }
+};
+
+template <class TEntity>
+class ReactiveSystem : public virtual IReactiveSystem {
+public:
+    explicit ReactiveSystem(Context<TEntity>& context) : _sourceContext(context) {}
+
+    void PostConstruct() override { _collector = GetCollector(_sourceContext); }
+
+    void Activate() override { _collector->Activate(); }
+    void Deactivate() override { _collector->Deactivate(); }
+    void Clear() override { _collector->ClearCollectedEntities(); }
+
+    void Execute() override {
+        if (_collector->Count() == 0) return;
+        RetainedBatch<TEntity> batch{_batch, &_batch};
+        batch.Take(*_collector, [this](TEntity& entity) { return Filter(entity); });
+        if (!_batch.empty()) Execute(_batch);
+    }
+
+    std::string ToString() const { return "ReactiveSystem(" + ClassName() + ")"; }
+
+protected:
+    virtual CollectorPtr<TEntity> GetCollector(Context<TEntity>& context) = 0;
+
+    // Asked when the system runs, so it also meets entities that were destroyed meanwhile.
+    virtual bool Filter(TEntity& entity) = 0;
+    virtual void Execute(const EntityList<TEntity>& entities) = 0;
+
+private:
+    Context<TEntity>& _sourceContext;
+    CollectorPtr<TEntity> _collector;
+    EntityList<TEntity> _batch;
+};
+
+}  // namespace Ecs

@@ -1,0 +1,30 @@
+# Clients must agree to the bit, so the compiler may not fuse or reorder float operations.
+add_compile_options(-ffp-contract=off -pthread -fmax-errors=25)
+add_compile_options(-Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers -Wno-overloaded-virtual)
+# A batch includes its sources, which makes their file-local types look as if they were in a header.
+add_compile_options(-Wno-subobject-linkage)
+# With optimisation, g++ 12 raises these falsely inside its own standard library.
+add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow
+                    -Wno-stringop-overread -Wno-free-nonheap-object -Wno-use-after-free)
+add_compile_definitions(GLM_FORCE_CTOR_INIT GLM_FORCE_LEFT_HANDED)
+add_link_options(-pthread)
+include_directories(${PROJECT_SOURCE_DIR})
+
+find_program(MOLD mold)
+if(MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
+# Paths are hashed relative to the checkout, so a second checkout reuses the first one's objects.
+find_program(CCACHE ccache)
+if(CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+endif()
+
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/precompiled.cpp CONTENT "")
+add_library(precompiled OBJECT ${PROJECT_BINARY_DIR}/precompiled.cpp)
+target_precompile_headers(precompiled PRIVATE
+  <algorithm> <any> <array> <cmath> <coroutine> <cstdint> <deque> <functional> <list> <map> <memory> <optional> <set>
+  <span> <sstream> <string> <string_view> <typeindex> <unordered_map> <unordered_set> <utility> <variant> <vector>
+  <glm/glm.hpp> <glm/gtc/quaternion.hpp>)

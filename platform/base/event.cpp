@@ -1,0 +1,57 @@
+#include "platform/base/event.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Engine {
+namespace {
+
+class UndoOnDispose : public IDisposable {
+public:
+    explicit UndoOnDispose(Callback<> undo) : _undo(std::move(undo)) {}
+    void Dispose() override { std::exchange(_undo, {})(); }
+
+private:
+    Callback<> _undo;
+};
+
+}
+
+Subscription::Subscription(Owner owner, std::function<void()> undo)
+    : _target(std::make_shared<UndoOnDispose>(Callback<>(std::move(owner), std::move(undo)))) {}
+
+Subscription EventBase::AddHandler(std::shared_ptr<Handler> handler, Owner owner, MethodKey method) {
+    handler->owner = std::move(owner);
+    handler->method = method;
+    Handlers& handlers = Writable();
+    std::erase_if(handlers, [](const auto& other) { return !other->owner.IsAlive(); });
+    handlers.push_back(handler);
+    return Subscription(std::move(handler));
+}
+
+void EventBase::RemoveHandler(const Owner& owner, MethodKey method) {
+    if (!_handlers) return;
+    for (size_t index = _handlers->size(); index-- > 0;) {
+        const Handler& handler = *(*_handlers)[index];
+        if (handler.owner != owner || handler.method != method) continue;
+        Handlers& handlers = Writable();
+        handlers.erase(handlers.begin() + index);
+        return;
+    }
+}
+
+void EventBase::RemoveAll(const Owner& owner) {
+    if (_handlers) std::erase_if(Writable(), [&](const auto& handler) { return handler->owner == owner; });
+}
+
+bool EventBase::HasHandlers() const {
+    return _handlers && std::ranges::any_of(*_handlers, [](const auto& handler) { return handler->owner.IsAlive(); });
+}
+
+EventBase::Handlers& EventBase::Writable() {
+    if (!_handlers) _handlers = std::make_shared<Handlers>();
+    if (_handlers.use_count() > 1) _handlers = std::make_shared<Handlers>(*_handlers);
+    return *_handlers;
+}
+
+}

@@ -1,0 +1,319 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/maths.h"
+#include "platform/base/routine.h"
+#include "platform/scene/object.h"
+
+// The scene graph: nodes in a tree, each with a transform and other components.
+namespace Engine {
+
+class Node;
+class Transform;
+struct SceneState;
+
+enum class Search { ActiveOnly, IncludeInactive };
+
+// A behaviour or a piece of data on a node. Override the hooks that it needs:
+//
+//   OnAwake      once, inside the call that first makes its node active
+//   OnEnable     inside the call that makes it active and enabled; OnDisable likewise
+//   OnStart      once, before its first frame
+//   OnUpdate, OnLateUpdate, OnFixedUpdate     while it is active and enabled
+//   OnDestroy    if it ever woke
+//
+// A failure in a hook is logged. The components of a template get no hooks.
+class Component : public Object {
+public:
+    const std::string& Name() const override;
+    Node& GetNode() const { return *_node; }
+    Transform& GetTransform() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // Lower runs first, in waking and in every frame.
+    virtual int ExecutionOrder() const { return 0; }
+
+    // The routine ends when the node turns inactive, or the component is destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopAllRoutines() { _routineOwner.RenewLife(); }
+
+    // As on the node.
+    template <class T>
+    Ref<T> GetComponent() const;
+    template <class T>
+    std::vector<Ref<T>> GetComponents() const;
+    template <class T>
+    Ref<T> GetComponentInChildren(Search search = Search::ActiveOnly) const;
+    template <class T>
+    std::vector<Ref<T>> GetComponentsInChildren(Search search = Search::ActiveOnly) const;
+    template <class T>
+    Ref<T> GetComponentInParent(Search search = Search::ActiveOnly) const;
+
+protected:
+    virtual void OnAwake() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // The node gained or lost a child, or their order changed.
+    virtual void OnChildrenChanged() {}
+    // The node, or one above it, got another parent.
+    virtual void OnParentChanged() {}
+
+private:
+    friend class Node;
+    friend class ComponentTicks;
+
+    enum Tick : uint8_t { StartTick = 1, FixedTick = 2, UpdateTick = 4, LateTick = 8 };
+
+    // A component that does not override one of these is called once, and then leaves that tick's list.
+    virtual void OnFixedUpdate() { _wantedTicks &= ~FixedTick; }
+    virtual void OnUpdate() { _wantedTicks &= ~UpdateTick; }
+    virtual void OnLateUpdate() { _wantedTicks &= ~LateTick; }
+
+    void TearDown() override;
+    void Refresh();
+    void RunLastHooks();
+
+    Node* _node = nullptr;
+    Tracked _routineOwner;
+    bool _enabled = true;
+    bool _awake = false;
+    bool _running = false;
+    bool _dying = false;
+    uint8_t _wantedTicks = StartTick | FixedTick | UpdateTick | LateTick;
+    uint8_t _listedTicks = 0;
+};
+
+// The pose of a node, relative to its parent's. A canvas rectangle is a kind of transform.
+class Transform : public Component {
+public:
+    virtual Vector3 LocalPosition() const { return _localPosition; }
+    virtual void SetLocalPosition(Vector3 position);
+    Quaternion LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(Quaternion rotation);
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 scale);
+    Vector3 LocalEulerAngles() const { return Engine::EulerAngles(_localRotation); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Euler(degrees)); }
+
+    Vector3 Position() const { return LocalToWorld()[3]; }
+    void SetPosition(Vector3 position);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion rotation);
+    void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+    Vector3 EulerAngles() const { return Engine::EulerAngles(Rotation()); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Euler(degrees)); }
+    Vector3 LossyScale() const;
+
+    Vector3 Forward() const { return Rotation() * Axis::Forward; }
+    Vector3 Right() const { return Rotation() * Axis::Right; }
+    Vector3 Up() const { return Rotation() * Axis::Up; }
+    void SetForward(Vector3 direction) { SetRotation(LookRotation(direction)); }
+    void LookAt(Vector3 point, Vector3 up = Axis::Up) { SetRotation(LookRotation(point - Position(), up)); }
+
+    // Directions ignore scale. Along an axis whose scale is zero, the inverses give zero.
+    const Matrix4& LocalToWorld() const;
+    Matrix4 WorldToLocal() const;
+    Vector3 TransformPoint(Vector3 point) const { return MultiplyPoint(LocalToWorld(), point); }
+    Vector3 InverseTransformPoint(Vector3 point) const;
+    Vector3 TransformDirection(Vector3 direction) const { return Rotation() * direction; }
+    Vector3 InverseTransformDirection(Vector3 direction) const { return Inverse(Rotation()) * direction; }
+
+    // Differs from its last reading whenever the world pose may have changed.
+    uint32_t PoseVersion() const;
+
+    // The tree, as on the node.
+    Ref<Transform> Parent() const;
+    void SetParent(const Ref<Transform>& parent, bool keepWorldPose = true);
+    int ChildCount() const;
+    Transform& Child(int index) const;
+
+    // Whether a child in a content file gets this kind of transform when it names none.
+    virtual bool IsInherited() const { return false; }
+
+protected:
+    // For a subclass whose local position depends on more than SetLocalPosition: marks the subtree's poses stale.
+    void PoseChanged();
+
+private:
+    friend class Node;
+
+    void UpdateWorldPose() const;
+
+    Vector3 _localPosition;
+    Quaternion _localRotation;
+    Vector3 _localScale{1, 1, 1};
+    mutable Matrix4 _localToWorld;
+    mutable Quaternion _rotation;
+    mutable uint32_t _poseVersion = 0;
+    mutable bool _stale = true;
+};
+
+// A named place in the tree. A node belongs to a scene, or else it is a template: never active, only there to be
+// cloned.
+class Node final : public Object {
+public:
+    // An active node with a transform, under the parent or at the top of the active scene.
+    static Ref<Node> Create(std::string name = "Node", const Ref<Node>& parent = {});
+    // A tree outside every scene, for content to be built in. SetParent or Scene::Adopt brings it to life.
+    static Ref<Node> CreateDetached(std::string name);
+
+    const std::string& Name() const override { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    // The names from the top of the tree, joined by "/".
+    std::string Path() const;
+    const std::string& Tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    int Layer() const { return _layer; }
+    void SetLayer(int layer);
+    // A hidden node is the program's own bookkeeping, and FindComponents passes it over.
+    bool Hidden() const { return _hidden; }
+    void SetHidden(bool hidden) { _hidden = hidden; }
+
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+    bool IsTemplate() const { return _scene == nullptr; }
+
+    Transform& GetTransform() const { return *_transform; }
+    Ref<Node> Parent() const { return _parent; }
+    // Without a parent, the node goes to the top of its scene.
+    void SetParent(const Ref<Node>& parent, bool keepWorldPose = true);
+    // Copy the list before running anything that may change the tree.
+    const std::vector<Node*>& Children() const { return _children; }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(INT32_MAX); }
+    // True for the node itself too.
+    bool IsDescendantOf(const Node& ancestor) const;
+    // The nearest descendant of that name; "A/B" is the nearest B below the nearest A.
+    Ref<Node> Find(std::string_view path) const;
+
+    // On an active node it wakes before this returns. A kind of Transform replaces the node's transform.
+    template <class T, class... Args>
+    Ref<T> AddComponent(Args&&... arguments) {
+        auto component = std::make_unique<T>(std::forward<Args>(arguments)...);
+        const Ref<T> added = component.get();
+        Attach(std::move(component));
+        return added;
+    }
+    void Attach(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+    template <class T>
+    Ref<T> GetOrAddComponent() {
+        const Ref<T> present = GetComponent<T>();
+        return present ? present : AddComponent<T>();
+    }
+
+    // T is a class or an interface. The searches of children and parents include this node, whether it is active or
+    // not, and go in the order of the tree; they work in templates too.
+    template <class T>
+    Ref<T> GetComponent() const {
+        return First<T>(Reach::Self, Search::IncludeInactive);
+    }
+    template <class T>
+    std::vector<Ref<T>> GetComponents() const {
+        return All<T>(Reach::Self, Search::IncludeInactive);
+    }
+    template <class T>
+    Ref<T> GetComponentInChildren(Search search = Search::ActiveOnly) const {
+        return First<T>(Reach::Children, search);
+    }
+    template <class T>
+    std::vector<Ref<T>> GetComponentsInChildren(Search search = Search::ActiveOnly) const {
+        return All<T>(Reach::Children, search);
+    }
+    template <class T>
+    Ref<T> GetComponentInParent(Search search = Search::ActiveOnly) const {
+        return First<T>(Reach::Parents, search);
+    }
+
+private:
+    friend class Component;
+    friend class Transform;
+    friend class Scene;
+
+    enum class Reach { Self, Children, Parents };
+
+    explicit Node(std::string name);
+
+    // Stops at the first component for which `visit` is true.
+    bool Visit(Reach reach, Search search, const std::function<bool(Component&)>& visit) const;
+
+    template <class T>
+    Ref<T> First(Reach reach, Search search) const {
+        T* found = nullptr;
+        Visit(reach, search, [&](Component& component) { return (found = dynamic_cast<T*>(&component)) != nullptr; });
+        return found;
+    }
+
+    template <class T>
+    std::vector<Ref<T>> All(Reach reach, Search search) const {
+        std::vector<Ref<T>> found;
+        Visit(reach, search, [&](Component& component) {
+            if (T* match = dynamic_cast<T*>(&component)) found.emplace_back(match);
+            return false;
+        });
+        return found;
+    }
+
+    void TearDown() override;
+    void Retire();
+    void ReplaceTransform(std::unique_ptr<Component> component);
+    std::vector<Node*>* Siblings() const;
+    void Link(Node* parent, SceneState* scene);
+    void Relocated(SceneState* scene);
+    void Notify(Reach reach, void (Component::*hook)());
+    void CollectActivation(std::vector<Component*>& changed);
+    static void RefreshActivation(std::span<Node* const> nodes);
+
+    std::string _name;
+    std::string _tag;
+    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<Node*> _children;
+    Transform* _transform = nullptr;
+    Node* _parent = nullptr;
+    SceneState* _scene = nullptr;
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = false;
+    bool _hidden = false;
+    bool _dying = false;
+};
+
+inline Transform& Component::GetTransform() const { return _node->GetTransform(); }
+
+template <class T>
+Ref<T> Component::GetComponent() const {
+    return _node->GetComponent<T>();
+}
+template <class T>
+std::vector<Ref<T>> Component::GetComponents() const {
+    return _node->GetComponents<T>();
+}
+template <class T>
+Ref<T> Component::GetComponentInChildren(Search search) const {
+    return _node->GetComponentInChildren<T>(search);
+}
+template <class T>
+std::vector<Ref<T>> Component::GetComponentsInChildren(Search search) const {
+    return _node->GetComponentsInChildren<T>(search);
+}
+template <class T>
+Ref<T> Component::GetComponentInParent(Search search) const {
+    return _node->GetComponentInParent<T>(search);
+}
+
+}

@@ -1,0 +1,101 @@
+#include "platform/base/errors.h"
+#include "platform/scene/node.h"
+
+namespace Engine {
+
+void Transform::SetLocalPosition(Vector3 position) {
+    if (std::exchange(_localPosition, position) != position) PoseChanged();
+}
+
+void Transform::SetLocalRotation(Quaternion rotation) {
+    if (std::exchange(_localRotation, rotation) != rotation) PoseChanged();
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+    if (std::exchange(_localScale, scale) != scale) PoseChanged();
+}
+
+// A stale transform has only stale ones below it, so marking stops early.
+void Transform::PoseChanged() {
+    if (std::exchange(_stale, true)) return;
+    for (Node* child : GetNode()._children) child->_transform->PoseChanged();
+}
+
+void Transform::UpdateWorldPose() const {
+    if (!_stale) return;
+    _localToWorld = Trs(LocalPosition(), _localRotation, _localScale);
+    _rotation = _localRotation;
+    if (const Node* parent = GetNode()._parent) {
+        _localToWorld = parent->_transform->LocalToWorld() * _localToWorld;
+        _rotation = parent->_transform->_rotation * _rotation;
+    }
+    _stale = false;
+    ++_poseVersion;
+}
+
+const Matrix4& Transform::LocalToWorld() const {
+    UpdateWorldPose();
+    return _localToWorld;
+}
+
+Quaternion Transform::Rotation() const {
+    UpdateWorldPose();
+    return _rotation;
+}
+
+uint32_t Transform::PoseVersion() const {
+    UpdateWorldPose();
+    return _poseVersion;
+}
+
+Matrix4 Transform::WorldToLocal() const {
+    Matrix4 unscale;
+    for (int axis = 0; axis < 3; ++axis) unscale[axis][axis] = _localScale[axis] == 0 ? 0 : 1 / _localScale[axis];
+    const Quaternion unturn = Inverse(_localRotation);
+    const Matrix4 fromParent = unscale * Trs(unturn * -LocalPosition(), unturn, Vector3(1));
+    const Node* parent = GetNode()._parent;
+    return parent ? fromParent * parent->_transform->WorldToLocal() : fromParent;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 point) const {
+    if (const Node* parent = GetNode()._parent) point = parent->_transform->InverseTransformPoint(point);
+    point = Inverse(_localRotation) * (point - LocalPosition());
+    for (int axis = 0; axis < 3; ++axis) point[axis] = _localScale[axis] == 0 ? 0 : point[axis] / _localScale[axis];
+    return point;
+}
+
+void Transform::SetPosition(Vector3 position) {
+    const Node* parent = GetNode()._parent;
+    SetLocalPosition(parent ? parent->_transform->InverseTransformPoint(position) : position);
+}
+
+void Transform::SetRotation(Quaternion rotation) {
+    const Node* parent = GetNode()._parent;
+    SetLocalRotation(parent ? Normalized(Inverse(parent->_transform->Rotation()) * rotation) : rotation);
+}
+
+void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+Vector3 Transform::LossyScale() const {
+    if (!GetNode()._parent) return _localScale;
+    const Matrix4& matrix = LocalToWorld();
+    return {Dot(Vector3(matrix[0]), Right()), Dot(Vector3(matrix[1]), Up()), Dot(Vector3(matrix[2]), Forward())};
+}
+
+Ref<Transform> Transform::Parent() const { return GetNode()._parent ? GetNode()._parent->_transform : nullptr; }
+
+void Transform::SetParent(const Ref<Transform>& parent, bool keepWorldPose) {
+    GetNode().SetParent(parent ? &parent->GetNode() : nullptr, keepWorldPose);
+}
+
+int Transform::ChildCount() const { return static_cast<int>(GetNode()._children.size()); }
+
+Transform& Transform::Child(int index) const {
+    if (index < 0 || index >= ChildCount()) throw IndexOutOfRangeError();
+    return GetNode()._children[index]->GetTransform();
+}
+
+}

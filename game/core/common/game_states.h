@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/base/enum_names.h"
+
 namespace Common {
 
 enum class GameState : uint8_t {
@@ -38,6 +40,11 @@ enum class GameState : uint8_t {
     GameProofAwaiting,
     GameResultSend
 };
+ENUM_NAMES(GameState, NotInitialized, Initialized, GameLoaded, AllLoaded, WaitingAnotherPlayers, GameInitial, GameReady,
+           InGame, InRound, PreparingPhase, ActionPhase, RoundInitial, RoundPreparing, RoundActiveStage,
+           RoundFinalizing, RoundFinalizedLocal, RoundFinalized, SubStage, SubStageInitial, SubStageProcess,
+           SubStageFinalize, GameFinalize, GameFinalized, GameResult, GameResultPushing, GameResultSuccess, GameIsEnd,
+           OutOfGame, GameProofAwaiting, GameResultSend)
 
 enum class GameTrigger : uint8_t {
     LeftGame,
@@ -65,6 +72,10 @@ enum class GameTrigger : uint8_t {
     ResultHandled,
     AllHandleResult
 };
+ENUM_NAMES(GameTrigger, LeftGame, GameIsLoaded, ReadyToPlay, AllIsLoaded, GameTimerBegin, StageComplete,
+           SubStageComplete, InitNewRound, RoundPrepared, RoundFinalized, RoundFinalizedAll, InitSubStage,
+           StagePrepared, StageEnd, PrepareToRound, GameResultReceived, ResendNeighborResult, CheckNeighborState,
+           ResultIsKnown, GameFinalized, PushResult, SendNeighborResult, ResultHandled, AllHandleResult)
 
 enum class LobbyState : uint8_t {
     NotInitialized,
@@ -78,6 +89,8 @@ enum class LobbyState : uint8_t {
     ReqNotReached,
     NotReadyToPlay
 };
+ENUM_NAMES(LobbyState, NotInitialized, Initializing, Initialized, ReadyToPlay, MinReqReached, PreparingToPlay,
+           GameReady, OutOfGame, ReqNotReached, NotReadyToPlay)
 
 enum class LobbyTrigger : uint8_t {
     PlaceLocalUser,
@@ -90,6 +103,8 @@ enum class LobbyTrigger : uint8_t {
     LeftGame,
     PreparingComplete
 };
+ENUM_NAMES(LobbyTrigger, PlaceLocalUser, LocalUserPlaced, Ready, Unready, ReadyMinReq, ReadyMaxReq, AbortReq, LeftGame,
+           PreparingComplete)
 
 enum class GameModeState : uint8_t {
     NonInitialized,
@@ -101,6 +116,8 @@ enum class GameModeState : uint8_t {
     ForceEndGamePlay,
     BackToLobby
 };
+ENUM_NAMES(GameModeState, NonInitialized, Initialized, CreateMatchManager, LoadingGameScene, StartGamePlay, EndGamePlay,
+           ForceEndGamePlay, BackToLobby)
 
 enum class GameModeTrigger : uint8_t {
     Initialize,
@@ -111,5 +128,7 @@ enum class GameModeTrigger : uint8_t {
     GamePlayForceEnded,
     ReturnToLobby
 };
+ENUM_NAMES(GameModeTrigger, Initialize, MatchManagerFinished, LoadingGameFinished, GamePlayEnded, CreatePreMatchMode,
+           GamePlayForceEnded, ReturnToLobby)
 
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/base/enum_names.h"
+
 namespace Common::Network {
 
 enum class EventCode : uint8_t {
@@ -25,14 +27,20 @@ enum class EventCode : uint8_t {
     ApprovalFact = 121,
     InventoryManager = 151
 };
+ENUM_NAMES(EventCode, AvatarManager, BotManager, BotBalance, RequestFreeSlot, SlotChanged, LobbyManager, GameManager,
+           FactoryConstruct, FactoryDestruct, TransferOwnership, RequestOwnership, ChannelMessage, DamageManagement,
+           Shooting, CheckObjective, Approval, ApprovalFact, InventoryManager)
 
 // A group of event codes is switched on and off as one.
 enum class EventGroupCode : uint8_t { Lobby = 1, InGame = 2 };
+ENUM_NAMES(EventGroupCode, Lobby, InGame)
 
 // Names the factory in a construct or destruct event.
 enum class FactoryType : uint8_t { GameEntity = 10, Inventory = 15, SceneObject = 20, Contract = 25, Objective = 30 };
+ENUM_NAMES(FactoryType, GameEntity, Inventory, SceneObject, Contract, Objective)
 
 // Names the registry in an ownership event.
 enum class RegistryType : uint8_t { Characters = 10, Inventories = 15, Contracts = 20 };
+ENUM_NAMES(RegistryType, Characters, Inventories, Contracts)
 
 }

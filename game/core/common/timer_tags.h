@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "game/core/text/hash_utility.h"
+#include "platform/base/enum_names.h"
 
 namespace Common {
 
 // The timers that have a reserved slot in the network time manager.
 enum class GameTimer : uint8_t { Game, Round };
+ENUM_NAMES(GameTimer, Game, Round)
 
 struct GameConst {
     static constexpr std::string_view GameTimerLabel = "GameTimer";

@@ -1,0 +1,113 @@
+#include <gmock/gmock.h>
+
+#include "platform/base/errors.h"
+#include "platform/base/loop.h"
+#include "platform/base/routine.h"
+#include "tests/support/log_capture.h"
+
+namespace Engine {
+namespace {
+
+struct Listener : Tracked {
+    Listener(std::string& heard, char name) : heard(heard), name(name) {}
+    void Hear() { heard += name; }
+
+    Routine Wait(float seconds) {
+        const Finally cleanUp(this, [this] { heard += '.'; });
+        Hear();
+        co_await Seconds(seconds);
+        Hear();
+    }
+
+    Routine FailLater() {
+        co_await NextFrame();
+        throw InvalidOperationError("inner");
+    }
+
+    Routine Nest() {
+        co_await Wait(0);
+        co_await FailLater();
+        Hear();
+    }
+
+    std::string& heard;
+    char name;
+};
+
+TEST(Event, CallsASnapshotAndSkipsWhatIsGone) {
+    std::string heard;
+    Listener a(heard, 'a'), b(heard, 'b'), late(heard, 'l'), disposed(heard, 'd');
+    auto doomed = std::make_unique<Listener>(heard, 'x');
+    Event<> event;
+    Subscription subscription;
+    event.Add(doomed.get(), [&] {
+        doomed.reset();
+        event.Remove(&b, &Listener::Hear);
+        event.Add(&late, &Listener::Hear);
+        subscription.Dispose();
+    });
+    event.Add(&a, &Listener::Hear);
+    event.Add(doomed.get(), &Listener::Hear);
+    event.Add(&b, &Listener::Hear);
+    subscription = event.Add(&disposed, &Listener::Hear);
+
+    event();
+    EXPECT_EQ(std::exchange(heard, ""), "ab");
+    event();
+    EXPECT_EQ(heard, "al");
+}
+
+TEST(Event, AHandlerMayDestroyTheEvent) {
+    std::string heard;
+    Listener listener(heard, 'a');
+    auto event = std::make_unique<Event<>>();
+    event->Add(&listener, [&] { event.reset(); });
+    event->Add(&listener, &Listener::Hear);
+    event->Invoke();
+    EXPECT_EQ(heard, "a");
+}
+
+TEST(Routine, EndsByItselfByItsHandleOrWithItsOwner) {
+    std::string heard;
+    Listener finishes(heard, 'f'), stopped(heard, 's');
+    auto dies = std::make_unique<Listener>(heard, 'd');
+    const RoutineHandle finishing = Start(&finishes, finishes.Wait(1));
+    RoutineHandle stopping = Start(&stopped, stopped.Wait(1));
+    Start(dies.get(), dies->Wait(1));
+    EXPECT_EQ(heard, "fsd");
+
+    stopping.Dispose();
+    dies.reset();
+    Loop::RunFor(0.9f);
+    EXPECT_EQ(heard, "fsd.");
+    Loop::RunFor(0.2f);
+    EXPECT_EQ(heard, "fsd.f.");
+    EXPECT_TRUE(finishing.IsDone());
+}
+
+TEST(Routine, AnInnerFailureEndsOnlyThatRoutine) {
+    Testing::LogCapture log;
+    std::string heard;
+    Listener outer(heard, 'o'), other(heard, 'x');
+    Start(&outer, outer.Nest());
+    Start(&other, other.Wait(0.5f));
+    Loop::RunFor(1);
+    EXPECT_EQ(heard, "oxo.x.");
+    EXPECT_THAT(log.Errors, testing::ElementsAre("InvalidOperationError: inner"));
+}
+
+TEST(Loop, FixedStepsFollowTheClockAndAFailingHookStopsNothing) {
+    Testing::LogCapture log;
+    int steps = 0, frames = 0;
+    Loop::On(Phase::FixedUpdate, &log, [&] { steps += Time::Delta() == Time::FixedDelta(); });
+    Loop::On(Phase::Update, &log, [&] { ++frames; });
+    Loop::On(
+        Phase::Update, &log, [] { throw InvalidOperationError(); }, -1);
+    Loop::StepFrames(2, 0.105f);
+    EXPECT_EQ(steps, 10);
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(log.Errors.size(), 2u);
+}
+
+}
+}

@@ -1,0 +1,99 @@
+#include <gmock/gmock.h>
+
+#include "platform/base/digest.h"
+#include "platform/base/errors.h"
+#include "platform/base/files.h"
+#include "platform/base/format.h"
+#include "platform/base/log.h"
+#include "platform/base/loop.h"
+#include "platform/base/preferences.h"
+#include "platform/base/random.h"
+#include "platform/base/text.h"
+
+namespace Engine {
+namespace {
+
+TEST(Format, WritesNumbersAndTimes) {
+    const std::tuple<FormatArgument, const char*, const char*> cases[] = {
+        {10.0f, "", "10"},
+        {0.1f, "", "0.1"},
+        {-0.0f, "", "0"},
+        {1e-5f, "", "1E-05"},
+        {2.5f, "F0", "3"},
+        {-2.5f, "F0", "-3"},
+        {2.675, "F2", "2.68"},
+        {-0.001f, "F2", "0.00"},
+        {99.96f, "F1", "100.0"},
+        {1234567, "#,##0", "1,234,567"},
+        {7, "000", "007"},
+        {1234, "00", "1234"},
+        {0.5f, "#0.0", "0.5"},
+        {1.0f, "0.###", "1"},
+        {0.256f, "0.#%", "25.6%"},
+        {-0.25f, "+<0.###;-<0.###", "-<0.25"},
+        {5, "0 'm.'", "5 m."},
+        {-1, "X", "FFFFFFFF"},
+        {255u, "x8", "000000ff"},
+        {NaN, "F2", "NaN"},
+        {LogType::Warning, "", "Warning"},
+        {static_cast<LogType>(9), "", "9"},
+        {TimeSpan::FromSeconds(3725), R"(hh\:mm\:ss)", "01:02:05"},
+    };
+    for (const auto& [value, format, text] : cases) EXPECT_EQ(value.Text(format), text) << format;
+}
+
+TEST(Format, FillsHolesAndRefusesBrokenTemplates) {
+    EXPECT_EQ(Format("{{{1}}} {0,3} {0:F1}", 2, "a"), "{a}   2 2.0");
+    for (const char* broken : {"{", "}", "{a}", "{1}", "{0:Q}"}) EXPECT_THROW(Format(broken, 1), FormatError) << broken;
+}
+
+TEST(Maths, RotationsAreLeftHandedAndSafeAtTheirEdges) {
+    EXPECT_TRUE(Near(Euler(0, 90, 0) * Axis::Forward, Axis::Right));
+    EXPECT_TRUE(Near(Euler(90, 0, 0) * Axis::Forward, Axis::Down));
+    EXPECT_LT(Distance(EulerAngles(Euler(20, -30, 40)), {20, 330, 40}), 1e-3f);
+    EXPECT_TRUE(Near(LookRotation(Axis::Right), Euler(0, 90, 0)));
+    EXPECT_TRUE(Near(LookRotation(Axis::Up) * Axis::Forward, Axis::Up));
+    EXPECT_EQ(LookRotation({}), Quaternion());
+    EXPECT_NEAR(SignedAngle(Axis::Forward, Axis::Left, Axis::Up), -90, 1e-3f);
+    EXPECT_NEAR(Length(Slerp(Axis::Forward, Axis::Back * 3.0f, 0.5f)), 2, 1e-4f);
+    EXPECT_EQ(ToInteger(1e20), INT32_MAX);
+    EXPECT_EQ(ToInteger(NaN), 0);
+}
+
+TEST(Text, CountsAndLowersBeyondAscii) {
+    EXPECT_EQ(ToLower("ÑANDÚ"), "ñandú");
+    EXPECT_EQ(Utf16Length("a😀"), 3);
+    EXPECT_EQ(FromUtf16(ToUtf16("a😀")), "a😀");
+    EXPECT_EQ(ToCodePoints("\xff"), U"\uFFFD");
+}
+
+TEST(Random, TheSequenceIsFixed) { EXPECT_EQ(Random(0).NextBits(), 0xE220A8397B1DCDAFu); }
+
+TEST(Digest, MatchesKnownValuesAndRefusesDamage) {
+    EXPECT_EQ(Crc32(AsBytes("123456789")), 0xCBF43926u);
+    EXPECT_EQ(ToHex(Md5(AsBytes("abc"))), "900150983cd24fb0d6963f7d28e17f72");
+
+    const std::string hash = HashPassword("secret");
+    EXPECT_TRUE(VerifyPassword("secret", hash));
+    EXPECT_FALSE(VerifyPassword("Secret", hash));
+
+    const Bytes plain(100'000, 7), packed = Gzip(plain);
+    EXPECT_EQ(Gunzip(packed), plain);
+    EXPECT_THROW(Gunzip(packed, 1000), InvalidDataError);
+    EXPECT_THROW(Gunzip(ByteView(packed).first(20)), InvalidDataError);
+}
+
+TEST(Preferences, SurviveARestartWhateverTheyHold) {
+    Preferences::SetString("a=b", "one\ntwo %3D");
+    Preferences::SetInt("count", -4);
+    Preferences::SetInt("gone", 1);
+    Preferences::Delete("gone");
+    ResetAll();
+    EXPECT_EQ(Preferences::GetString("a=b"), "one\ntwo %3D");
+    EXPECT_EQ(Preferences::GetInt("count"), -4);
+    EXPECT_FALSE(Preferences::Has("gone"));
+    EXPECT_THROW(WriteFile(Profile::Folder() + "/preferences.txt/below", ""), FileError);
+}
+
+}
+}

@@ -1,0 +1,111 @@
+#include "platform/scene/node.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/base/errors.h"
+#include "platform/base/loop.h"
+#include "platform/scene/constraints.h"
+#include "tests/support/log_capture.h"
+
+namespace Engine {
+namespace {
+
+using testing::ElementsAre;
+using Lines = std::vector<std::string>;
+
+struct Probe : Component {
+    explicit Probe(std::shared_ptr<Lines> trace, int order = 0) : trace(trace), order(order) {}
+
+    void Note(const std::string& hook) {
+        trace->push_back(Name() + " " + hook);
+        if (hook == actOn) act(*this);
+    }
+    int ExecutionOrder() const override { return order; }
+    void OnAwake() override { Note("awake"); }
+    void OnEnable() override { Note("enable"); }
+    void OnStart() override { Note("start"); }
+    void OnUpdate() override { Note("update"); }
+    void OnLateUpdate() override { Note("late"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+
+    std::shared_ptr<Lines> trace;
+    int order;
+    std::string actOn;
+    std::function<void(Probe&)> act;
+};
+
+TEST(Node, HooksRunInOrderDownTheTree) {
+    const auto trace = std::make_shared<Lines>();
+    const Ref<Node> parent = Node::Create("a");
+    parent->SetActive(false);
+    parent->AddComponent<Probe>(trace);
+    const Ref<Probe> child = Node::Create("b", parent)->AddComponent<Probe>(trace, -1);
+    EXPECT_TRUE(trace->empty());
+
+    parent->SetActive(true);
+    EXPECT_THAT(std::exchange(*trace, {}), ElementsAre("b awake", "b enable", "a awake", "a enable"));
+    Destroy(parent);
+    EXPECT_TRUE(child);
+    Loop::Step();
+    EXPECT_THAT(*trace, ElementsAre("b start", "a start", "b update", "a update", "b late", "a late", "b disable",
+                                    "a disable", "a destroy", "b destroy"));
+    EXPECT_FALSE(child);
+    EXPECT_THROW(child->Name(), NullReferenceError);
+}
+
+TEST(Node, AComponentMayDestroyItsNodeOrFailInAnyHook) {
+    for (const char* hook : {"awake", "enable", "start", "update", "late", "disable", "destroy"}) {
+        Testing::LogCapture log;
+        const Ref<Node> node = Node::Create("a");
+        node->SetActive(false);
+        const Ref<Probe> probe = node->AddComponent<Probe>(std::make_shared<Lines>());
+        probe->actOn = hook;
+        probe->act = [](Probe& self) {
+            DestroyNow(self.GetNode());
+            throw InvalidOperationError("still " + self.Name());
+        };
+        node->SetActive(true);
+        Loop::Step();
+        DestroyNow(probe);
+        Loop::Step();
+        EXPECT_FALSE(node) << hook;
+        EXPECT_TRUE(log.HasError("still a")) << hook;
+    }
+}
+
+TEST(Node, ReparentingKeepsTheWorldPoseOnlyWhenAsked) {
+    Transform& parent = Node::Create()->GetTransform();
+    parent.SetPositionAndRotation({10, 0, 0}, Euler(0, 90, 0));
+    parent.SetLocalScale(Vector3(2));
+    const Ref<Node> child = Node::Create("child", parent.GetNode());
+    child->GetTransform().SetLocalPosition({0, 0, 1});
+    EXPECT_LT(Distance(child->GetTransform().Position(), {12, 0, 0}), 1e-4f);
+
+    child->SetParent({});
+    EXPECT_LT(Distance(child->GetTransform().LocalPosition(), {12, 0, 0}), 1e-4f);
+    EXPECT_LT(Distance(child->GetTransform().LocalScale(), Vector3(2)), 1e-4f);
+    EXPECT_LT(Distance(child->GetTransform().Forward(), Axis::Right), 1e-4f);
+
+    child->SetParent(parent.GetNode(), false);
+    EXPECT_LT(Distance(child->GetTransform().Position(), {10, 0, -24}), 1e-3f);
+    EXPECT_THROW(parent.GetNode().SetParent(child), InvalidOperationError);
+
+    parent.SetLocalScale({2, 2, 0});
+    EXPECT_TRUE(IsFinite(child->GetTransform().InverseTransformPoint({1, 2, 3})));
+}
+
+TEST(Node, AConstraintFollowsItsSourceUntilThatIsGone) {
+    const Ref<Node> leader = Node::Create(), follower = Node::Create();
+    const auto constraint = follower->AddComponent<ParentConstraint>();
+    constraint->AddSource({leader->GetTransform(), 1});
+    constraint->SetConstraintActive(true);
+    leader->GetTransform().SetPosition({1, 2, 3});
+    Loop::Step();
+    DestroyNow(leader);
+    Loop::Step();
+    EXPECT_EQ(follower->GetTransform().Position(), Vector3(1, 2, 3));
+}
+
+}
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/canvas/rect_transform.h"
+
+namespace Engine {
+
+enum class CanvasMode {
+    Overlay,  // covers the screen; world units are pixels
+    Camera,   // covers the view of its camera, at the plane distance
+    World,    // stays where it is put in the world
+};
+ENUM_NAMES(CanvasMode, Overlay, Camera, World)
+
+// The root of a tree of rectangles that is drawn and takes pointers. A root canvas is scaled so that its reference
+// size just fits the screen, and grows along the other axis. A canvas below another only sorts, if it is told to.
+class Canvas : public UiComponent {
+public:
+    // The nearest one at or above the node.
+    static Ref<Canvas> Of(const Node& node) { return node.GetComponentInParent<Canvas>(Search::IncludeInactive); }
+
+    // The enabled root canvases, in the order they were enabled.
+    static std::vector<Canvas*> Roots();
+
+    Ref<Canvas> Root();
+    bool IsRoot() const;
+
+    // These are the root's.
+    CanvasMode Mode() { return Root()->_mode; }
+    Ref<Camera> WorldCamera() { return Root()->_camera; }
+    float ScaleFactor();  // pixels to a unit
+
+    // The camera that its points are seen through: none on an overlay.
+    Camera* ViewCamera();
+
+    void SetMode(CanvasMode mode);
+    void SetWorldCamera(Ref<Camera> camera);
+    Vector2 ReferenceSize() const { return _referenceSize; }
+    void SetReferenceSize(Vector2 size);
+
+    // Higher orders are drawn later and hit first.
+    int SortingOrder() const { return _order; }
+    void SetSortingOrder(int order) { _order = order; }
+    bool OverrideSorting() const { return _overrideSorting; }
+    void SetOverrideSorting(bool overrides) { _overrideSorting = overrides; }
+
+    // Brings a root's rectangle in line with the screen. The player loop does so every frame.
+    void FitToScreen();
+
+    // Others find their canvas at its full size when they wake.
+    int ExecutionOrder() const override { return -1000; }
+
+    STORED_FIELDS(_mode, _camera, _planeDistance, _referenceSize, _order, _overrideSorting)
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnParentChanged() override { FitToScreen(); }
+
+private:
+    CanvasMode _mode = CanvasMode::Overlay;
+    Ref<Camera> _camera;
+    float _planeDistance = 10;
+    Vector2 _referenceSize{1920, 1080};
+    int _order = 0;
+    bool _overrideSorting = false;
+};
+
+// Fades everything at and below its node, and can keep pointers from it.
+class CanvasGroup : public UiComponent {
+public:
+    float Alpha() const { return _alpha; }
+    void SetAlpha(float alpha) { _alpha = alpha; }
+
+    // Off: pointers pass through to what lies beneath.
+    bool BlocksRaycasts() const { return _blocksRaycasts; }
+    void SetBlocksRaycasts(bool blocks) { _blocksRaycasts = blocks; }
+
+    // Off: the controls are disabled.
+    bool Interactable() const { return _interactable; }
+    void SetInteractable(bool interactable) { _interactable = interactable; }
+
+    STORED_FIELDS(_alpha, _blocksRaycasts, _interactable)
+
+private:
+    float _alpha = 1;
+    bool _blocksRaycasts = true;
+    bool _interactable = true;
+};
+
+// What lies below its node is drawn and hit only inside its rectangle.
+class Mask : public UiComponent {};
+
+}

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "platform/base/msgpack/vectors.h"
+
+namespace MessagePack {
+namespace {
+
+using ByteList = std::vector<uint8_t>;
+
+template <class T>
+void ExpectWireForm(const T& value, const ByteList& bytes) {
+    Buffer buffer;
+    Writer(buffer).Write(value);
+    EXPECT_EQ(buffer.ToVector(), bytes);
+    EXPECT_TRUE(Reader(bytes).Read<T>() == value);
+
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        const ByteList cut(bytes.begin(), bytes.begin() + static_cast<long>(length));
+        EXPECT_THROW(Reader(cut).Read<T>(), Error);
+        EXPECT_THROW(Reader(cut).Skip(), Error);
+    }
+}
+
+TEST(MessagePackValues, HaveFixedFormsAndEveryTruncationThrows) {
+    ExpectWireForm(127, {0x7f});
+    ExpectWireForm(128, {0xcc, 0x80});
+    ExpectWireForm(300, {0xcd, 0x01, 0x2c});
+    ExpectWireForm(-32, {0xe0});
+    ExpectWireForm(-129, {0xd1, 0xff, 0x7f});
+    ExpectWireForm(0xe0080200u, {0xce, 0xe0, 0x08, 0x02, 0x00});
+    ExpectWireForm(true, {0xc3});
+    ExpectWireForm(1.0f, {0xca, 0x3f, 0x80, 0x00, 0x00});
+    ExpectWireForm(1.0, {0xcb, 0x3f, 0xf0, 0, 0, 0, 0, 0, 0});
+    ExpectWireForm(std::string("ab"), {0xa2, 'a', 'b'});
+    ExpectWireForm(glm::vec3(1, 0, 2), {0x93, 0xca, 0x3f, 0x80, 0, 0, 0xca, 0, 0, 0, 0, 0xca, 0x40, 0, 0, 0});
+}
+
+TEST(MessagePackReader, AcceptsAnyFormThatFits) {
+    EXPECT_EQ(Reader(ByteList{0xd2, 0, 0, 0, 5}).ReadByte(), 5);
+    EXPECT_EQ(Reader(ByteList{0xfe}).ReadSingle(), -2.0f);
+    EXPECT_THROW(Reader(ByteList{0xcd, 1, 0}).ReadByte(), Engine::OverflowError);
+    EXPECT_THROW(Reader(ByteList{0xff}).ReadUInt32(), Engine::OverflowError);
+    EXPECT_THROW(Reader(ByteList{0xce, 0x80, 0, 0, 0}).ReadInt32(), Engine::OverflowError);
+    EXPECT_THROW(Reader(ByteList{0xca, 0, 0, 0, 0}).ReadInt32(), Error);
+}
+
+TEST(MessagePackReader, SkipsWholeValuesWithinLimits) {
+    const ByteList nested{0x92, 0x81, 0xa1, 'k', 0xd5, 1, 2, 3, 0xc7, 1, 9, 9, 42};
+    Reader reader(nested);
+    reader.Skip();
+    EXPECT_EQ(reader.ReadByte(), 42);
+
+    ByteList deep(1000, 0x91);
+    deep.push_back(0);
+    EXPECT_THROW(Reader(deep).Skip(), Error);
+    EXPECT_THROW(Reader(ByteList{0xdd, 0xff, 0xff, 0xff, 0xff}).ReadArrayHeader(), Error);
+}
+
+TEST(MessagePackWriter, ReservedBytesCanBePatchedAfterGrowth) {
+    Buffer buffer;
+    Writer writer(buffer);
+    writer.Write(1);
+    const size_t mask = writer.Reserve(1);
+    writer.Write(std::string(500, 'x'));
+    writer.PatchByte(mask, 0xc1);
+
+    Reader reader(buffer.Written());
+    EXPECT_EQ(reader.ReadByte(), 1);
+    EXPECT_EQ(reader.ReadRawByte(), 0xc1);
+    EXPECT_EQ(reader.ReadString().size(), 500u);
+}
+
+}
+}

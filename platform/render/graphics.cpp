@@ -1,0 +1,136 @@
+#include "platform/render/graphics.h"
+
+#include "platform/base/errors.h"
+#include "platform/base/loop.h"
+#include "platform/render/debug_draw.h"
+#include "platform/render/gl/device.h"
+#include "platform/render/light.h"
+#include "platform/render/static_batches.h"
+
+namespace Engine {
+
+Event<OverlayFrame&>& OverlayComposing() {
+    static Event<OverlayFrame&> composing;
+    return composing;
+}
+
+}
+
+namespace Engine::Graphics {
+namespace {
+
+constexpr int TextureLimitWithoutDevice = 4096;
+constexpr float LongestMovingShadow = 4;
+
+// All that exists only while there is something to draw with. The lists are kept to be filled again.
+struct Drawing {
+    Gl::Device Device;
+    StaticBatches Scenery;
+    std::vector<const MeshRenderer*> SceneryRenderers;
+    ScenePicture Picture;
+    OverlayFrame Overlay;
+    int DrawCalls = 0;
+};
+
+std::unique_ptr<Drawing> drawing;
+
+void CollectDrawables(ScenePicture& picture, LayerMask layers) {
+    drawing->SceneryRenderers.clear();
+    for (Drawable* drawable : Drawable::AllEnabled()) {
+        const auto* mesh = dynamic_cast<const MeshRenderer*>(drawable);
+        if (mesh && StaticBatches::Accepts(*mesh)) {
+            drawing->SceneryRenderers.push_back(mesh);
+        } else if (layers.Contains(drawable->GetNode().Layer())) {
+            drawable->Submit(picture.Visible);
+        }
+    }
+    drawing->Scenery.Update(drawing->SceneryRenderers);
+    drawing->Scenery.Submit(picture, layers);
+    DebugDraw::Submit(picture.Visible);
+}
+
+void CollectMovingCasters(ScenePicture& picture) {
+    const Matrix4 viewProjection = picture.Visible.Eye.Projection * picture.Visible.Eye.View;
+    const Vector3 fall = -picture.Light.ToSun * LongestMovingShadow;
+    for (const DrawItem& item : picture.Visible.Items) {
+        if (!item.MovingCaster) continue;
+        Extent withShadow = item.Box;
+        withShadow.Add(Extent{item.Box.Min + fall, item.Box.Max + fall});
+        if (withShadow.MayBeSeenBy(viewProjection)) picture.MovingCasters.Items.push_back(item);
+    }
+}
+
+const ScenePicture& PictureOf(Camera& camera, Vector2 size) {
+    ScenePicture& picture = drawing->Picture;
+    for (DrawList* list : {&picture.Visible, &picture.StaticCasters, &picture.MovingCasters}) list->Clear();
+    picture.Visible.Eye = camera.ViewpointFor(size.x / size.y);
+    picture.Light = CurrentLighting();
+    picture.Clear = camera.Clear();
+    picture.Background = ToVector(camera.Background());
+    picture.Time = Time::Now();
+    picture.Finished = [&camera](CameraPass& pass) { CameraFinished().Invoke(camera, pass); };
+    CollectDrawables(picture, camera.CullingMask());
+    CollectMovingCasters(picture);
+    return picture;
+}
+
+Bitmap Filled(glm::ivec2 size, Vector4 color) {
+    Bitmap bitmap(size, TextureFormat::Rgba8);
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) bitmap.Set(x, y, color);
+    }
+    return bitmap;
+}
+
+}
+
+void OpenDevice() {
+    if (drawing) throw InvalidOperationError("The graphics device is open already");
+    drawing = std::make_unique<Drawing>();
+}
+
+void CloseDevice() { drawing.reset(); }
+
+bool HasDevice() { return drawing != nullptr; }
+
+int MaxTextureSize() { return drawing ? drawing->Device.MaxTextureSize() : TextureLimitWithoutDevice; }
+
+void DrawFrame() {
+    if (!drawing) return;
+    OverlayFrame& overlay = drawing->Overlay;
+    overlay.Vertices.clear();
+    overlay.Indices.clear();
+    overlay.Batches.clear();
+    OverlayComposing().Invoke(overlay);
+
+    std::vector<Camera*> cameras = Camera::AllEnabled();
+    std::ranges::stable_sort(cameras, {}, &Camera::Depth);
+    drawing->Device.BeginFrame(Screen::Size(), Quality::Current());
+    for (Camera* camera : cameras) drawing->Device.DrawScene(PictureOf(*camera, Screen::Size()));
+    drawing->DrawCalls = drawing->Device.FinishFrame(overlay);
+}
+
+Bitmap Capture() {
+    if (!drawing) throw InvalidOperationError("There is no picture to capture: nothing is being drawn");
+    DrawFrame();
+    return drawing->Device.ReadScreen();
+}
+
+int DrawCalls() { return drawing ? drawing->DrawCalls : 0; }
+
+Event<Camera&, CameraPass&>& CameraFinished() {
+    static Event<Camera&, CameraPass&> finished;
+    return finished;
+}
+
+Bitmap DrawToBitmap(Camera& camera, glm::ivec2 size, int samples) {
+    if (size.x < 1 || size.y < 1) throw ArgumentOutOfRangeError("A picture needs a size above zero", "size");
+    if (!drawing) return Filled(size, ToVector(camera.Background()));
+    return DrawToBitmap(PictureOf(camera, size), size, samples);
+}
+
+Bitmap DrawToBitmap(const ScenePicture& picture, glm::ivec2 size, int samples) {
+    return drawing ? drawing->Device.DrawToBitmap(picture, size, samples) : Filled(size, picture.Background);
+}
+
+}

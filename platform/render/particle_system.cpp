@@ -1,0 +1,158 @@
+#include "platform/render/particle_system.h"
+
+#include "platform/assets/registry.h"
+#include "platform/base/loop.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/material.h"
+
+namespace Engine {
+namespace {
+
+constexpr size_t MaxParticles = 1000;
+constexpr int AfterConstraints = 100;
+
+// Softness, radius of the hole, and how much of a star.
+Vector3 OutlineOf(ParticleShape shape) {
+    switch (shape) {
+        case ParticleShape::Disc: return {0.25f, 0, 0};
+        case ParticleShape::Ring: return {0.12f, 0.88f, 0};
+        case ParticleShape::Star: return {0.45f, 0, 0.8f};
+        default: return {0.85f, 0, 0};
+    }
+}
+
+}
+
+REGISTER_TYPE(ParticleSystem)
+REGISTER_ACTION(ParticleSystem, Play)
+
+void ParticleSystem::OnEnable() {
+    Drawable::OnEnable();
+    _hook = Loop::On(
+        Phase::Layout, this, [this] { Advance(Time::Delta()); }, AfterConstraints);
+    if (_playOnEnable) Begin();
+}
+
+void ParticleSystem::OnDisable() {
+    Drawable::OnDisable();
+    _hook.Dispose();
+    _emitting = false;
+    _particles.clear();
+}
+
+void ParticleSystem::Play() {
+    for (const Ref<ParticleSystem>& system : GetComponentsInChildren<ParticleSystem>()) {
+        if (!system->_emitting) system->Begin();
+    }
+}
+
+void ParticleSystem::Stop(ParticleStop how) {
+    for (const Ref<ParticleSystem>& system : GetComponentsInChildren<ParticleSystem>()) {
+        system->_emitting = false;
+        if (how == ParticleStop::EmittingAndClear) system->_particles.clear();
+    }
+}
+
+void ParticleSystem::Restart() {
+    Stop(ParticleStop::EmittingAndClear);
+    Play();
+}
+
+// The burst waits for the next advance, by when whoever started the system has also placed it.
+void ParticleSystem::Begin() {
+    _emitting = true;
+    _burstDue = true;
+    _runTime = 0;
+    _owed = 0;
+}
+
+void ParticleSystem::Advance(float seconds) {
+    for (Particle& particle : _particles) Move(particle, seconds);
+    std::erase_if(_particles, [](const Particle& particle) { return particle.Age >= particle.Lifetime; });
+    if (_emitting) EmitFor(seconds);
+}
+
+void ParticleSystem::EmitFor(float seconds) {
+    if (std::exchange(_burstDue, false)) {
+        for (int i = 0; i < _burst; ++i) Emit(0);
+    }
+    // Each is as old as it would be had it left on time, so that a stream is even at any frame rate.
+    for (_owed += _rate * seconds; _owed >= 1;) Emit((_owed -= 1) / _rate);
+    _runTime += seconds;
+    if (_runTime < _duration) return;
+    _emitting = _burstDue = _looping;
+    _runTime = 0;
+}
+
+void ParticleSystem::Emit(float age) {
+    if (_particles.size() >= MaxParticles) return;
+    auto draw = [&](Vector2 range) { return _random.Range(range.x, range.y); };
+    float around = _random.Range(0, 2 * Pi);
+    float along = _random.Range(std::cos(_spread * DegreesToRadians), 1);
+    Vector3 outward(std::cos(around), std::sin(around), 0);
+    Vector3 inBox{draw({-0.5f, 0.5f}), draw({-0.5f, 0.5f}), draw({-0.5f, 0.5f})};
+
+    Particle particle{};
+    particle.Position = outward * _radius + inBox * _box;
+    particle.Heading = outward * std::sqrt(std::max(1 - along * along, 0.0f)) + Axis::Forward * along;
+    if (_worldSpace) {
+        particle.Position = GetTransform().TransformPoint(particle.Position);
+        particle.Heading = MultiplyVector(GetTransform().LocalToWorld(), particle.Heading);
+    }
+    particle.Velocity = particle.Heading * draw(_speed);
+    particle.Paint = _color;
+    particle.Lifetime = draw(_lifetime);
+    particle.Size = draw(_size);
+    particle.Roll = _random.Range(0, 2 * Pi);
+    Move(particle, age);
+    if (particle.Age < particle.Lifetime) _particles.push_back(particle);
+}
+
+void ParticleSystem::Move(Particle& particle, float seconds) const {
+    if (_gravity != 0) {
+        Vector3 down = _worldSpace ? Axis::Down : GetTransform().InverseTransformDirection(Axis::Down);
+        particle.Velocity += down * _gravity * seconds;
+    }
+    particle.Velocity /= 1 + _drag * seconds;
+    particle.Position += particle.Velocity * seconds;
+    particle.Age += seconds;
+    if (SqrLength(particle.Velocity) > 0) particle.Heading = particle.Velocity;
+}
+
+void ParticleSystem::Submit(DrawList& list) {
+    if (_particles.empty()) return;
+    list.BeginQuads(*Material::Plain("Particle"));
+    float scale = GetTransform().LossyScale().x;
+    for (const Particle& particle : _particles) SubmitParticle(list, particle, scale);
+}
+
+void ParticleSystem::SubmitParticle(DrawList& list, const Particle& particle, float scale) const {
+    const Transform& transform = GetTransform();
+    float life = particle.Age / particle.Lifetime;
+    Color color = particle.Paint * Lerp(Color::White(), _endTint, life * life);
+    if (life < _fadeIn) color.a *= life / _fadeIn;
+    float radius = particle.Size * scale * Lerp(1.0f, _growth, life * (2 - life)) / 2;
+
+    Vertex center;
+    center.Position = _worldSpace ? particle.Position : transform.TransformPoint(particle.Position);
+    center.Paint = ToBytes(ToVector(color));
+    center.Surface = ToBytes({_additive, OutlineOf(_shape)});
+
+    if (_facing == ParticleFacing::Motion) {
+        Vector3 way = Normalized(_worldSpace ? particle.Heading : transform.TransformDirection(particle.Heading));
+        Vector3 toEye = Normalized(list.Eye.Position - center.Position);
+        Vector3 across = Normalized(Cross(way, toEye));
+        // Seen end on, a streak is still as long as it is wide.
+        Vector3 tail = way * (radius * (_length - 1));
+        center.Position -= tail;
+        return list.AddShape(center, across * radius, tail + Cross(toEye, across) * radius);
+    }
+    bool flat = _facing == ParticleFacing::Forward;
+    Vector3 right = (flat ? transform.Right() : list.Eye.Right) * radius;
+    Vector3 up = (flat ? transform.Up() : list.Eye.Up) * radius;
+    float cosine = std::cos(particle.Roll);
+    float sine = std::sin(particle.Roll);
+    list.AddShape(center, right * cosine + up * sine, up * cosine - right * sine);
+}
+
+}

@@ -2,7 +2,7 @@ find_package(PkgConfig REQUIRED)
 find_package(GTest REQUIRED)
 
 # Each line gives the target PkgConfig::NAME. Header-only libraries need none, and plain ones are linked by name.
-pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet-float64)
 pkg_check_modules(CRYPTO REQUIRED IMPORTED_TARGET libcrypto)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)

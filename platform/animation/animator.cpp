@@ -1,0 +1,247 @@
+#include "platform/animation/animator.h"
+
+#include "platform/assets/registry.h"
+#include "platform/base/log.h"
+#include "platform/base/loop.h"
+
+namespace Engine {
+
+REGISTER_TYPE(Animator)
+
+void Animator::SetController(Ref<AnimatorController> controller) {
+    if (controller == _controller) return;
+    WriteDefaultValues();
+    _controller = std::move(controller);
+    _behaviours.clear();
+    _rig = {};
+}
+
+void Animator::SetFloat(AnimatorKey parameter, float value) {
+    EnsureStarted();
+    const int index = _controller ? _controller->FindParameter(parameter) : -1;
+    if (index >= 0 && std::isfinite(value)) _values[index] = value;
+}
+
+float Animator::GetFloat(AnimatorKey parameter) {
+    EnsureStarted();
+    return _controller ? Value(_controller->FindParameter(parameter), 0) : 0;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+    if (LayerState* found = FindLayer(layer)) found->Weight = Clamp01(weight);
+}
+
+float Animator::LayerWeight(int layer) {
+    const LayerState* found = FindLayer(layer);
+    return found ? found->Weight : 0;
+}
+
+void Animator::Play(AnimatorKey state) {
+    EnsureStarted();
+    for (LayerState& layer : _layers) {
+        const std::vector<State>& states = layer.Definition->states;
+        const auto found = std::ranges::find(states, state, &State::key);
+        if (found != states.end()) return Enter(layer, static_cast<int>(found - states.begin()), 0);
+    }
+}
+
+bool Animator::IsInState(AnimatorKey state, int layer) {
+    const LayerState* found = FindLayer(layer);
+    return found && found->Definition->states[found->Playing.back().Index].key == state;
+}
+
+void Animator::Update(float seconds) {
+    EnsureStarted();
+    seconds *= _speed;
+    TakeTransitions();
+
+    RootMotion motion;
+    for (LayerState& layer : _layers) {
+        Fade(layer, seconds);
+        for (PlayingState& playing : layer.Playing) {
+            const RootMotion step = Advance(layer, playing, seconds);
+            if (&layer == &_layers.front()) motion = {motion.move + step.move, motion.turn + step.turn};
+        }
+        _rig.EndLayer(layer.Weight, layer.Definition->additive);
+    }
+    _rig.Apply();
+    Move(motion);
+    Announce();
+}
+
+void Animator::Rebind() {
+    if (!_controller) return;
+    for (const AnimatorController::Layer& layer : _controller->Layers()) {
+        for (const State& state : layer.states) {
+            for (const AnimatorController::Motion& motion : state.motions) _rig.Bind(GetNode(), *motion.clip);
+        }
+    }
+}
+
+void Animator::WriteDefaultValues() {
+    _rig.Apply();
+    _layers.clear();
+    _dueBehaviours.clear();
+}
+
+void Animator::OnEnable() {
+    _hook = Loop::On(Phase::Animation, this, [this] { Update(Time::Delta()); });
+}
+
+void Animator::OnDisable() {
+    _hook.Dispose();
+    if (!GetNode().ActiveInHierarchy()) WriteDefaultValues();
+}
+
+void Animator::EnsureStarted() {
+    if (!_controller) return _layers.clear();
+    if (!_layers.empty()) return;
+    Rebind();
+    _values.clear();
+    for (const AnimatorController::Parameter& parameter : _controller->Parameters())
+        _values.push_back(parameter.initial);
+
+    // The copies outlast a restart, since their listeners do.
+    const bool copyBehaviours = _behaviours.empty();
+    for (const AnimatorController::Layer& layer : _controller->Layers()) {
+        for (const State& state : layer.states) {
+            for (const auto& behaviour : state.behaviours) {
+                if (copyBehaviours) _behaviours.push_back({&state, Cloned(behaviour, {})});
+            }
+        }
+        Enter(_layers.emplace_back(&layer, layer.weight), 0, 0);
+    }
+}
+
+Animator::LayerState* Animator::FindLayer(int layer) {
+    EnsureStarted();
+    return layer >= 0 && layer < std::ssize(_layers) ? &_layers[layer] : nullptr;
+}
+
+bool Animator::IsOpen(const Transition& transition, const PlayingState& current) const {
+    const auto holds = [&](const AnimatorController::Condition& condition) {
+        const float value = _values[condition.parameter];
+        return condition.above ? value > condition.threshold : value < condition.threshold;
+    };
+    const auto isTrigger = [&](const auto& condition) {
+        return _controller->Parameters()[condition.parameter].isTrigger;
+    };
+
+    if (transition.after > 0 && current.Phase < transition.after) return false;
+    if (!std::ranges::all_of(transition.when, holds)) return false;
+    if (!transition.from.empty()) return std::ranges::count(transition.from, current.Index) > 0;
+    // A flag that stays set must not restart its state on every step.
+    return transition.to != current.Index || std::ranges::any_of(transition.when, isTrigger);
+}
+
+// At most one per layer. A trigger is used up only afterwards, so that every layer sees it.
+void Animator::TakeTransitions() {
+    for (LayerState& layer : _layers) {
+        for (const Transition& transition : layer.Definition->transitions) {
+            if (!IsOpen(transition, layer.Playing.back())) continue;
+            for (const auto& condition : transition.when) {
+                if (_controller->Parameters()[condition.parameter].isTrigger)
+                    _usedTriggers.push_back(condition.parameter);
+            }
+            Enter(layer, transition.to, transition.fade);
+            break;
+        }
+    }
+    for (const int trigger : _usedTriggers) _values[trigger] = 0;
+    _usedTriggers.clear();
+}
+
+void Animator::Enter(LayerState& layer, int state, float fadeSeconds) {
+    const auto note = [&](int index, bool entered) {
+        for (const Behaviour& behaviour : _behaviours) {
+            if (behaviour.Owner == &layer.Definition->states[index])
+                _dueBehaviours.emplace_back(behaviour.Copy, entered);
+        }
+    };
+    if (!layer.Playing.empty()) note(layer.Playing.back().Index, false);
+    note(state, true);
+
+    if (fadeSeconds <= 0) layer.Playing.clear();
+    layer.Playing.push_back({state, 0, layer.Playing.empty() ? 1.0f : 0.0f});
+    layer.FadeSeconds = fadeSeconds;
+}
+
+// The current state gains what the others lose, so a fade that interrupts another makes no jump.
+void Animator::Fade(LayerState& layer, float seconds) {
+    const float before = layer.Playing.back().Weight;
+    if (before >= 1) return;
+    const float after = Clamp01(before + seconds / layer.FadeSeconds);
+    for (PlayingState& playing : layer.Playing) playing.Weight *= (1 - after) / (1 - before);
+    layer.Playing.back().Weight = after;
+    std::erase_if(layer.Playing, [&, current = &layer.Playing.back()](const PlayingState& playing) {
+        return &playing != current && playing.Weight < 1e-4f;
+    });
+}
+
+// Each motion's weight falls from 1 at its own point to 0 at every other's. Along one axis that is a plain mix of the
+// two neighbours.
+void Animator::WeighMotions(const State& state) {
+    const Vector2 point(Value(state.blendBy[0], 0), Value(state.blendBy[1], 0));
+    _motionWeights.clear();
+    float total = 0;
+    for (const AnimatorController::Motion& motion : state.motions) {
+        float weight = 1;
+        for (const AnimatorController::Motion& other : state.motions) {
+            const Vector2 towards = other.at - motion.at;
+            if (SqrLength(towards) > 0)
+                weight = std::min(weight, 1 - Dot(point - motion.at, towards) / SqrLength(towards));
+        }
+        total += _motionWeights.emplace_back(std::max(weight, 0.0f));
+    }
+    for (float& weight : _motionWeights) weight /= total;
+}
+
+// Blended clips share one phase, which keeps their footfalls together.
+RootMotion Animator::Advance(const LayerState& layer, PlayingState& playing, float seconds) {
+    const State& state = layer.Definition->states[playing.Index];
+    WeighMotions(state);
+    float length = state.motions.empty() ? 1 : 0;
+    for (size_t i = 0; i < state.motions.size(); ++i) length += state.motions[i].clip->Length() * _motionWeights[i];
+    const float from = playing.Phase;
+    const float to = playing.Phase += seconds * state.speed * Value(state.speedBy, 1) / length;
+    if (state.motions.empty() || layer.Weight <= 0) return {};
+
+    RootMotion motion;
+    for (size_t i = 0; i < state.motions.size(); ++i) {
+        const AnimationClip& clip = *state.motions[i].clip;
+        const float weight = _motionWeights[i] * playing.Weight;
+        if (weight <= 0) continue;
+        _rig.Add(clip, to, weight);
+        const RootMotion start = clip.MotionAt(from), end = clip.MotionAt(to);
+        motion = {motion.move + (end.move - start.move) * weight, motion.turn + (end.turn - start.turn) * weight};
+    }
+
+    if (!_fireEvents || &playing != &layer.Playing.back()) return motion;
+    const AnimationClip& strongest =
+        *state.motions[std::ranges::max_element(_motionWeights) - _motionWeights.begin()].clip;
+    for (const AnimationEvent& event : strongest.Events()) {
+        if (strongest.Passes(event.at, from, to)) _dueEvents.push_back(&event);
+    }
+    return motion;
+}
+
+void Animator::Move(RootMotion motion) {
+    Transform& transform = GetTransform();
+    _deltaPosition = transform.TransformDirection(motion.move);
+    _deltaRotation = AngleAxis(motion.turn, Axis::Up);
+    if (Moved.HasHandlers()) {
+        Guarded([this] { Moved(); });
+    } else if (_applyRootMotion) {
+        transform.SetPositionAndRotation(transform.Position() + _deltaPosition, transform.Rotation() * _deltaRotation);
+    }
+}
+
+void Animator::Announce() {
+    for (const AnimationEvent* event : std::exchange(_dueEvents, {}))
+        Guarded([&] { ClipEvent(event->call, event->value); });
+    for (const auto& due : std::exchange(_dueBehaviours, {})) {
+        Guarded([&] { due.second ? due.first->OnStateEnter() : due.first->OnStateExit(); });
+    }
+}
+
+}

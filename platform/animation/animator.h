@@ -1,0 +1,122 @@
+// Poses the nodes below it by a controller's states. While enabled it advances by itself, after the updates; a disabled
+// one can be advanced by hand. Parameters, states and layers that the controller lacks are ignored.
+#pragma once
+
+#include <vector>
+
+#include "platform/animation/animator_controller.h"
+#include "platform/animation/rig.h"
+#include "platform/base/event.h"
+
+namespace Engine {
+
+class Animator : public Component {
+public:
+    const Ref<AnimatorController>& Controller() const { return _controller; }
+    // Another controller starts afresh.
+    void SetController(Ref<AnimatorController> controller);
+
+    void SetFloat(AnimatorKey parameter, float value);
+    float GetFloat(AnimatorKey parameter);
+    void SetBool(AnimatorKey parameter, bool value) { SetFloat(parameter, value); }
+    bool GetBool(AnimatorKey parameter) { return GetFloat(parameter) != 0; }
+    // A trigger stays set until a transition has used it.
+    void SetTrigger(AnimatorKey parameter) { SetFloat(parameter, 1); }
+    void ResetTrigger(AnimatorKey parameter) { SetFloat(parameter, 0); }
+
+    void SetLayerWeight(int layer, float weight);
+    float LayerWeight(int layer);
+    // Starts the state at once, on the first layer that has it.
+    void Play(AnimatorKey state);
+    bool IsInState(AnimatorKey state, int layer = 0);
+
+    float Speed() const { return _speed; }
+    void SetSpeed(float speed) { _speed = speed; }
+    void SetFireEvents(bool fire) { _fireEvents = fire; }
+    void SetApplyRootMotion(bool apply) { _applyRootMotion = apply; }
+
+    void Update(float seconds);
+    // Looks for the clips' nodes again, after the model has changed.
+    void Rebind();
+    // Back to the start: the rest pose, the first states, and the controller's parameter values and layer weights.
+    void WriteDefaultValues();
+
+    // The first layer's root motion in the last step. The position is in world space.
+    Vector3 DeltaPosition() const { return _deltaPosition; }
+    Quaternion DeltaRotation() const { return _deltaRotation; }
+
+    // This animator's copy of the first state behaviour that is a T.
+    template <class T>
+    std::shared_ptr<T> GetBehaviour() {
+        EnsureStarted();
+        for (const Behaviour& behaviour : _behaviours) {
+            if (auto found = std::dynamic_pointer_cast<T>(behaviour.Copy)) return found;
+        }
+        return nullptr;
+    }
+
+    // After each step. A handler takes the root motion over: the animator then leaves its own node where it is.
+    Event<> Moved;
+    // (call, value) of a clip's event, once the step's pose is in place. Of blended clips only the strongest reports.
+    Event<const std::string&, int> ClipEvent;
+
+    STORED_FIELDS(_controller, _speed, _applyRootMotion, _fireEvents)
+
+private:
+    using State = AnimatorController::State;
+    using Transition = AnimatorController::Transition;
+
+    struct PlayingState {
+        int Index = 0;
+        float Phase = 0;
+        float Weight = 1;
+    };
+
+    struct LayerState {
+        const AnimatorController::Layer* Definition;
+        float Weight = 1;
+        float FadeSeconds = 0;
+        std::vector<PlayingState> Playing;  // the last is the current one; the others are fading out
+    };
+
+    struct Behaviour {
+        const State* Owner;
+        std::shared_ptr<StateBehaviour> Copy;
+    };
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void EnsureStarted();
+    LayerState* FindLayer(int layer);
+    float Value(int parameter, float fallback) const { return parameter < 0 ? fallback : _values[parameter]; }
+    bool IsOpen(const Transition& transition, const PlayingState& current) const;
+    void TakeTransitions();
+    void Enter(LayerState& layer, int state, float fadeSeconds);
+    static void Fade(LayerState& layer, float seconds);
+    void WeighMotions(const State& state);
+    RootMotion Advance(const LayerState& layer, PlayingState& playing, float seconds);
+    void Move(RootMotion motion);
+    void Announce();
+
+    Ref<AnimatorController> _controller;
+    float _speed = 1;
+    bool _applyRootMotion = false;
+    bool _fireEvents = true;
+
+    Rig _rig;
+    std::vector<float> _values;
+    std::vector<LayerState> _layers;
+    std::vector<Behaviour> _behaviours;
+    Vector3 _deltaPosition;
+    Quaternion _deltaRotation;
+    Subscription _hook;
+
+    // Scratch space of one step. Listeners are told only at its end, since they may change anything.
+    std::vector<float> _motionWeights;
+    std::vector<int> _usedTriggers;
+    std::vector<const AnimationEvent*> _dueEvents;
+    std::vector<std::pair<std::shared_ptr<StateBehaviour>, bool>> _dueBehaviours;  // true: entered
+};
+
+}

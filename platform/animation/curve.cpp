@@ -1,0 +1,54 @@
+#include "platform/animation/curve.h"
+
+#include "platform/assets/data.h"
+#include "platform/base/maths.h"
+
+namespace Engine {
+
+float Curve::Evaluate(float time) const {
+    if (_keys.empty()) return 0;
+    const size_t next = std::ranges::upper_bound(_keys, time, {}, &Key::time) - _keys.begin();
+    if (next == 0) return _keys.front().value;
+    if (next == _keys.size()) return _keys.back().value;
+
+    const Key& from = _keys[next - 1];
+    const Key& to = _keys[next];
+    const float span = to.time - from.time;
+    const float t = (time - from.time) / span;
+    if (!_smooth) return LerpUnclamped(from.value, to.value, t);
+    const float bulge = span * t * (1 - t) * ((1 - t) * SlopeAt(next - 1) - t * SlopeAt(next));
+    return LerpUnclamped(from.value, to.value, t * t * (3 - 2 * t)) + bulge;
+}
+
+// Level at the ends and at every turning point; elsewhere the harmonic mean of the slopes on either side.
+float Curve::SlopeAt(size_t index) const {
+    if (index == 0 || index + 1 == _keys.size()) return 0;
+    const auto slope = [&](size_t i) {
+        return (_keys[i + 1].value - _keys[i].value) / (_keys[i + 1].time - _keys[i].time);
+    };
+    const float before = slope(index - 1);
+    const float after = slope(index);
+    return before * after > 0 ? 2 / (1 / before + 1 / after) : 0;
+}
+
+void Curve::Load(const Data& data) {
+    _keys.clear();
+    for (const auto& [time, value] : TimedValues(data, false)) _keys.push_back({time, value->Float()});
+}
+
+std::vector<std::pair<float, const Data*>> TimedValues(const Data& data, bool cycle) {
+    std::vector<std::pair<float, const Data*>> values;
+    if (data.IsMap()) {
+        for (const Data& member : data.Members()) {
+            const float time = member.KeyData().Float();
+            if (!values.empty() && !(time > values.back().first)) member.Fail("the times of keys must rise");
+            values.emplace_back(time, &member);
+        }
+        return values;
+    }
+    const float gaps = std::max(static_cast<float>(data.Items().size()) - (cycle ? 0 : 1), 1.0f);
+    for (const Data& item : data.Items()) values.emplace_back(static_cast<float>(values.size()) / gaps, &item);
+    return values;
+}
+
+}

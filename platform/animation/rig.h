@@ -1,0 +1,41 @@
+// Binds clips to the nodes of one model, and mixes them into its pose: Add the clips of a layer, EndLayer, and after
+// the last layer Apply. A track whose node the model lacks is passed over.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/animation/animation_clip.h"
+#include "platform/scene/node.h"
+
+namespace Engine {
+
+class Rig {
+public:
+    // A node's pose when it is first bound is its rest pose.
+    void Bind(Node& root, const AnimationClip& clip);
+
+    void Add(const AnimationClip& clip, float phase, float weight);
+    // A layer replaces, or adds to, only the channels that its clips animate.
+    void EndLayer(float weight, bool additive);
+    // Writes every bound channel; those that no layer touched go back to rest.
+    void Apply();
+
+private:
+    struct Channel {
+        Ref<Transform> Target;
+        PoseChannel Kind;
+        Vector3 RestVector;
+        Quaternion RestRotation;
+        Vector3 Value;
+        Vector3 LayerSum;
+        float LayerWeight = 0;
+    };
+
+    int ChannelOf(Transform& target, PoseChannel kind);
+
+    std::vector<Channel> _channels;
+    std::map<const AnimationClip*, std::vector<int>> _trackChannels;  // -1 for a track without a node
+};
+
+}

@@ -1,0 +1,126 @@
+#include <recastnavigation/DetourCrowd.h>
+
+#include <algorithm>
+
+#include "platform/navigation/mesh.h"
+
+namespace Engine::Navigation {
+
+struct Crowd {
+    Mesh Ground;
+    std::shared_ptr<dtCrowd> Agents;
+};
+
+namespace {
+
+// Wider than the crowd's own search, so that a spawn point or a target set a little off the ground still lands on it.
+constexpr glm::vec3 PlacementExtents(2, 4, 2);
+
+// How finely each quality samples the velocities that would avoid a collision.
+struct AvoidancePreset {
+    uint8_t Divisions, Rings, Depth;
+};
+constexpr AvoidancePreset AvoidancePresets[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+
+dtCrowdAgentParams CrowdParamsOf(const AgentParams& params) {
+    dtCrowdAgentParams result{};
+    result.radius = params.Radius;
+    result.height = params.Height;
+    result.maxAcceleration = params.MaxAcceleration;
+    result.maxSpeed = params.MaxSpeed;
+    result.collisionQueryRange = params.Radius * 12;
+    result.pathOptimizationRange = params.Radius * 30;
+    result.separationWeight = params.SeparationWeight;
+    result.updateFlags = params.UpdateFlags;
+    result.obstacleAvoidanceType = std::min<uint8_t>(params.ObstacleAvoidanceType, std::size(AvoidancePresets) - 1);
+    result.queryFilterType = std::min<uint8_t>(params.QueryFilterType, DT_CROWD_MAX_QUERY_FILTER_TYPE - 1);
+    return result;
+}
+
+const dtCrowdAgent* ActiveAgent(const Crowd* crowd, int index) {
+    const dtCrowdAgent* agent = crowd ? crowd->Agents->getAgent(index) : nullptr;
+    return agent && agent->active ? agent : nullptr;
+}
+
+}
+
+Crowd* rcCreateCrowd(Mesh* mesh, int maxAgents, float maxAgentRadius) {
+    if (!mesh || maxAgents < 1 || !(maxAgentRadius > 0)) return nullptr;
+    Crowd crowd{*mesh, {dtAllocCrowd(), dtFreeCrowd}};
+    if (!crowd.Agents->init(maxAgents, maxAgentRadius, mesh->Tiles.get())) return nullptr;
+
+    int quality = 0;
+    for (const AvoidancePreset& preset : AvoidancePresets) {
+        dtObstacleAvoidanceParams avoidance = *crowd.Agents->getObstacleAvoidanceParams(quality);
+        avoidance.velBias = 0.5f;
+        avoidance.adaptiveDivs = preset.Divisions;
+        avoidance.adaptiveRings = preset.Rings;
+        avoidance.adaptiveDepth = preset.Depth;
+        crowd.Agents->setObstacleAvoidanceParams(quality++, &avoidance);
+    }
+    return new Crowd(std::move(crowd));
+}
+
+void rcDestroyCrowd(Crowd* crowd) { delete crowd; }
+
+int rcCrowdGetAgentCount(const Crowd* crowd) {
+    int count = 0;
+    for (int i = 0; crowd && i < crowd->Agents->getAgentCount(); ++i) count += ActiveAgent(crowd, i) != nullptr;
+    return count;
+}
+
+int rcCrowdAddAgent(Crowd* crowd, glm::vec3 position, const AgentParams* params) {
+    if (!crowd || !IsFinitePoint(position)) return -1;
+    PolyPosition start{0, position};
+    rcNavigationFindNearestPoly(&crowd->Ground, {position, PlacementExtents}, &start);
+    const dtCrowdAgentParams agent = CrowdParamsOf(*params);
+    return crowd->Agents->addAgent(&start.Position.x, &agent);
+}
+
+void rcCrowdRemoveAgent(Crowd* crowd, int index) {
+    if (ActiveAgent(crowd, index)) crowd->Agents->removeAgent(index);
+}
+
+bool rcCrowdSetAgentVelocity(Crowd* crowd, int index, glm::vec3 velocity) {
+    return ActiveAgent(crowd, index) && IsFinitePoint(velocity) &&
+           crowd->Agents->requestMoveVelocity(index, &velocity.x);
+}
+
+bool rcCrowdSetAgentTarget(Crowd* crowd, int index, glm::vec3 target) {
+    const dtCrowdAgent* agent = ActiveAgent(crowd, index);
+    PolyPosition goal;
+    if (!agent || !rcNavigationFindNearestPoly(&crowd->Ground, {target, PlacementExtents}, &goal)) return false;
+
+    // A request restarts the search, so repeating one every frame would never let a long path be found.
+    const bool underWay = agent->targetState == DT_CROWDAGENT_TARGET_VALID ||
+                          agent->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                          agent->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+    if (underWay && agent->targetRef == goal.Poly &&
+        std::equal(agent->targetPos, agent->targetPos + 3, &goal.Position.x)) {
+        return true;
+    }
+    return crowd->Agents->requestMoveTarget(index, goal.Poly, &goal.Position.x);
+}
+
+bool rcCrowdSetAgentParams(Crowd* crowd, int index, const AgentParams* params) {
+    if (!ActiveAgent(crowd, index)) return false;
+    const dtCrowdAgentParams agent = CrowdParamsOf(*params);
+    crowd->Agents->updateAgentParameters(index, &agent);
+    return true;
+}
+
+bool rcCrowdGetAgentProps(Crowd* crowd, int index, AgentPropResult* result) {
+    const dtCrowdAgent* agent = ActiveAgent(crowd, index);
+    if (!agent) return false;
+    *result = {{agent->npos[0], agent->npos[1], agent->npos[2]},
+               {agent->vel[0], agent->vel[1], agent->vel[2]},
+               static_cast<CrowdAgentState>(agent->state),
+               static_cast<MoveRequestState>(agent->targetState)};
+    return true;
+}
+
+void rcCrowdUpdate(Crowd* crowd, float seconds) {
+    if (crowd && std::isfinite(seconds) && seconds > 0) crowd->Agents->update(seconds, nullptr);
+}
+
+}

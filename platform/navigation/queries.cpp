@@ -1,0 +1,167 @@
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "platform/base/random.h"
+#include "platform/navigation/mesh.h"
+
+namespace Engine::Navigation {
+namespace {
+
+constexpr int MaxCorridor = 1024;
+constexpr glm::vec3 SeedExtents(2, 4, 2);
+
+float RandomShare() { return Random::Shared().Value(); }
+
+float PolygonArea(const dtNavMesh& mesh, dtPolyRef reference) {
+    const dtMeshTile* tile;
+    const dtPoly* polygon;
+    mesh.getTileAndPolyByRefUnsafe(reference, &tile, &polygon);
+    const auto corner = [&](int index) { return &tile->verts[polygon->verts[index] * 3]; };
+    float area = 0;
+    for (int i = 2; i < polygon->vertCount; ++i) area += std::abs(dtTriArea2D(corner(0), corner(i - 1), corner(i)));
+    return area / 2;
+}
+
+void ForEachOpenPolygon(const dtNavMesh& mesh, auto visit) {
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        for (int polygon = 0; tile->header && polygon < tile->header->polyCount; ++polygon) {
+            if (tile->polys[polygon].flags != 0) visit(mesh.getPolyRefBase(tile) | dtPolyRef(polygon));
+        }
+    }
+}
+
+// Adds everything that can be walked to from `start`, and gives the area added.
+float Flood(const dtNavMesh& mesh, dtPolyRef start, std::set<dtPolyRef>& reached) {
+    float area = 0;
+    for (std::vector<dtPolyRef> open{start}; !open.empty();) {
+        const dtPolyRef reference = open.back();
+        open.pop_back();
+        if (!reached.insert(reference).second) continue;
+        area += PolygonArea(mesh, reference);
+        const dtMeshTile* tile;
+        const dtPoly* polygon;
+        mesh.getTileAndPolyByRefUnsafe(reference, &tile, &polygon);
+        for (unsigned link = polygon->firstLink; link != DT_NULL_LINK; link = tile->links[link].next) {
+            open.push_back(tile->links[link].ref);
+        }
+    }
+    return area;
+}
+
+dtPolyRef PolygonOfLargestArea(const dtNavMesh& mesh) {
+    std::set<dtPolyRef> seen;
+    dtPolyRef best = 0;
+    float bestArea = 0;
+    ForEachOpenPolygon(mesh, [&](dtPolyRef reference) {
+        const float area = Flood(mesh, reference, seen);
+        if (area <= bestArea) return;
+        best = reference;
+        bestArea = area;
+    });
+    return best;
+}
+
+glm::vec3 RandomPointIn(const Mesh& mesh, dtPolyRef reference) {
+    const dtMeshTile* tile;
+    const dtPoly* polygon;
+    mesh.Tiles->getTileAndPolyByRefUnsafe(reference, &tile, &polygon);
+    float corners[DT_VERTS_PER_POLYGON * 3];
+    float areas[DT_VERTS_PER_POLYGON];
+    for (int i = 0; i < polygon->vertCount; ++i) dtVcopy(&corners[i * 3], &tile->verts[polygon->verts[i] * 3]);
+
+    const float s = RandomShare();
+    const float t = RandomShare();
+    glm::vec3 flat, point;
+    dtRandomPointInConvexPoly(corners, polygon->vertCount, areas, s, t, &flat.x);
+    mesh.Query->closestPointOnPoly(reference, &flat.x, &point.x, nullptr);
+    return point;
+}
+
+}
+
+bool rcNavigationFindNearestPoly(Mesh* mesh, FindNearestPolyQuery query, PolyPosition* result) {
+    if (!mesh || !IsFinitePoint(query.Position) || !IsFinitePoint(query.Extents)) return false;
+    PolyPosition found;
+    mesh->Query->findNearestPoly(&query.Position.x, &query.Extents.x, DefaultFilter(), &found.Poly, &found.Position.x);
+    if (found.Poly != 0) *result = found;
+    return found.Poly != 0;
+}
+
+bool rcNavigationFindPath(Mesh* mesh, PathFindQuery query, PathFindResult* result) {
+    PolyPosition start, end;
+    if (!rcNavigationFindNearestPoly(mesh, {query.Source, query.FindNearestPolyExtent}, &start)) return false;
+    if (!rcNavigationFindNearestPoly(mesh, {query.Target, query.FindNearestPolyExtent}, &end)) return false;
+    if (!result->PathPoints || query.MaxPathPoints < 1) return false;
+
+    dtPolyRef corridor[MaxCorridor];
+    int length = 0;
+    mesh->Query->findPath(start.Poly, end.Poly, &start.Position.x, &end.Position.x, DefaultFilter(), corridor, &length,
+                          MaxCorridor);
+    if (length == 0) return false;
+    glm::vec3 last;
+    mesh->Query->closestPointOnPoly(corridor[length - 1], &end.Position.x, &last.x, nullptr);
+    return dtStatusSucceed(mesh->Query->findStraightPath(&start.Position.x, &last.x, corridor, length,
+                                                         &result->PathPoints->x, nullptr, nullptr,
+                                                         &result->NumPathPoints, query.MaxPathPoints));
+}
+
+bool rcNavigationRaycast(Mesh* mesh, RaycastQuery query, RaycastHit* result) {
+    PolyPosition start;
+    if (!IsFinitePoint(query.Target)) return false;
+    if (!rcNavigationFindNearestPoly(mesh, {query.Source, query.FindNearestPolyExtent}, &start)) return false;
+    dtRaycastHit hit{};
+    if (dtStatusFailed(
+            mesh->Query->raycast(start.Poly, &start.Position.x, &query.Target.x, DefaultFilter(), 0, &hit))) {
+        return false;
+    }
+    *result = {hit.t <= 1, {hit.hitNormal[0], hit.hitNormal[1], hit.hitNormal[2]}, std::min(hit.t, 1.0f)};
+    return true;
+}
+
+// Evenly by area, so that a corner cut into many small polygons is not favoured.
+bool rcNavigationFindRandomPoint(Mesh* mesh, PolyPosition* result) {
+    if (!mesh) return false;
+    float total = 0;
+    ForEachOpenPolygon(*mesh->Tiles, [&](dtPolyRef reference) { total += PolygonArea(*mesh->Tiles, reference); });
+    float remaining = RandomShare() * total;
+    dtPolyRef chosen = 0;
+    ForEachOpenPolygon(*mesh->Tiles, [&](dtPolyRef reference) {
+        if (remaining < 0) return;
+        chosen = reference;
+        remaining -= PolygonArea(*mesh->Tiles, reference);
+    });
+    if (chosen != 0) *result = {chosen, RandomPointIn(*mesh, chosen)};
+    return chosen != 0;
+}
+
+bool rcNavigationFindRandomPolyAroundCircle(Mesh* mesh, FindRandomAroundQuery query, PolyPosition* result) {
+    PolyPosition centre;
+    if (!rcNavigationFindNearestPoly(mesh, {query.Position, query.Extents}, &centre)) return false;
+    return dtStatusSucceed(mesh->Query->findRandomPointAroundCircle(centre.Poly, &centre.Position.x, query.Radius,
+                                                                    DefaultFilter(), RandomShare, &result->Poly,
+                                                                    &result->Position.x));
+}
+
+void rcNavigationCloseUnreachable(Mesh* mesh, std::span<const glm::vec3> seeds) {
+    if (!mesh) return;
+    dtNavMesh& tiles = *mesh->Tiles;
+    std::set<dtPolyRef> reached;
+    for (const glm::vec3& seed : seeds) {
+        PolyPosition start;
+        if (rcNavigationFindNearestPoly(mesh, {seed, SeedExtents}, &start)) Flood(tiles, start.Poly, reached);
+    }
+    if (reached.empty()) {
+        if (const dtPolyRef largest = PolygonOfLargestArea(tiles)) Flood(tiles, largest, reached);
+    }
+    ForEachOpenPolygon(tiles, [&](dtPolyRef reference) {
+        if (!reached.contains(reference)) tiles.setPolyFlags(reference, 0);
+    });
+}
+
+}

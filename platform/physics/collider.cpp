@@ -1,0 +1,73 @@
+#include "platform/physics/collider.h"
+
+#include "platform/assets/registry.h"
+#include "platform/physics/collider_set.h"
+
+namespace Engine {
+
+REGISTER_TYPE(Body)
+REGISTER_TYPE(BoxCollider)
+REGISTER_TYPE(SphereCollider)
+REGISTER_TYPE(CapsuleCollider)
+
+Collider::Collider() = default;
+Collider::~Collider() = default;
+
+void Collider::SetCenter(Vector3 center) {
+    _center = center;
+    ShapeChanged();
+}
+
+Node& Collider::BodyNode() const {
+    const Ref<Body> body = GetComponentInParent<Body>();
+    return body ? body->GetNode() : GetNode();
+}
+
+void Collider::OnEnable() { ColliderSet::Instance().Add(*this); }
+
+void Collider::OnDisable() { ColliderSet::Instance().Remove(*this); }
+
+void Collider::ShapeChanged() {
+    _shapeChanged = true;
+    ColliderSet::Instance().NoteChangedShape();
+}
+
+Collision::Pose Collider::WorldPose() const {
+    return {GetTransform().TransformPoint(_center), GetTransform().Rotation()};
+}
+
+void BoxCollider::SetSize(Vector3 size) {
+    _size = size;
+    ShapeChanged();
+}
+
+Collision::Shape BoxCollider::ScaledShape(Vector3 scale) const {
+    return {.Type = Collision::Shape::Kind::Box, .HalfExtents = glm::abs(_size * scale) / 2.0f};
+}
+
+void SphereCollider::SetRadius(float radius) {
+    _radius = radius;
+    ShapeChanged();
+}
+
+Collision::Shape SphereCollider::ScaledShape(Vector3 scale) const {
+    return Collision::Shape::Sphere(_radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}));
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+    _radius = radius;
+    ShapeChanged();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+    _height = height;
+    ShapeChanged();
+}
+
+Collision::Shape CapsuleCollider::ScaledShape(Vector3 scale) const {
+    const float radius = _radius * std::max(std::abs(scale.x), std::abs(scale.z));
+    const float halfLength = std::max(_height * std::abs(scale.y) / 2 - radius, 0.0f);
+    return {.Type = Collision::Shape::Kind::Capsule, .Radius = radius, .HalfLength = halfLength};
+}
+
+}

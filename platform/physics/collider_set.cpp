@@ -1,0 +1,127 @@
+#include "platform/physics/collider_set.h"
+
+#include "platform/assets/layers.h"
+#include "platform/base/log.h"
+
+namespace Engine {
+namespace {
+
+// A turning node's scale is read back with rounding noise, which must not rebuild its shape.
+Vector3 SteadyScale(const Transform& transform) {
+    constexpr float Steps = 4096;
+    return glm::round(transform.LossyScale() * Steps) / Steps;
+}
+
+void Tell(const Ref<Collider>& collider, const Ref<Collider>& other, void (ITriggerListener::*hook)(Collider&)) {
+    if (!collider) return;
+    for (const Ref<ITriggerListener>& listener : collider->GetComponents<ITriggerListener>()) {
+        if (listener && other) Guarded([&] { ((*listener).*hook)(*other); });
+    }
+}
+
+}
+
+class ColliderSet::TouchFinder final : public Collision::IQuery {
+public:
+    explicit TouchFinder(const ColliderSet& set) : _set(set) {}
+
+    bool Accepts(const Collider& owner) const override { return !owner.IsTrigger() && !_set.IsScenery(owner); }
+    void Report(const Collision::Contact& contact) override { Found.push_back(contact.Owner); }
+
+    std::vector<Collider*> Found;
+
+private:
+    const ColliderSet& _set;
+};
+
+ColliderSet& ColliderSet::Instance() {
+    // Never destroyed, since colliders may outlive any static. It empties itself as they are disabled.
+    static auto* const set = new ColliderSet;
+    return *set;
+}
+
+void ColliderSet::Add(Collider& collider) {
+    _colliders.push_back(&collider);
+    collider.ShapeChanged();
+}
+
+void ColliderSet::Remove(Collider& collider) {
+    std::erase(_colliders, &collider);
+    std::erase_if(_touches, [&](const Touch& touch) {
+        return !touch.Trigger || !touch.Other || touch.Trigger.Get() == &collider || touch.Other.Get() == &collider;
+    });
+    collider._body.reset();
+}
+
+const Collision::World& ColliderSet::World() {
+    if (std::exchange(_anyShapeChanged, false)) {
+        for (Collider* collider : _colliders) {
+            if (collider->_shapeChanged) Place(*collider);
+        }
+    }
+    return _world;
+}
+
+void ColliderSet::Sync() {
+    for (Collider* collider : _colliders) {
+        if (collider->_shapeChanged || collider->_poseVersion != collider->GetTransform().PoseVersion())
+            Place(*collider);
+    }
+}
+
+void ColliderSet::Place(Collider& collider) {
+    collider._shapeChanged = false;
+    collider._poseVersion = collider.GetTransform().PoseVersion();
+    const Collision::Shape shape = collider.ScaledShape(SteadyScale(collider.GetTransform()));
+    const Collision::Pose pose = collider.WorldPose();
+    std::unique_ptr<Collision::Body>& body = collider._body;
+    if (body && body->GetPose() != pose) collider._hasMoved = true;
+
+    if (!IsFinite(pose.Position) || !std::isfinite(pose.Rotation.w)) {
+        body.reset();
+    } else if (body && body->GetShape() == shape) {
+        body->MoveTo(pose);
+    } else {
+        body = std::make_unique<Collision::Body>(_world, collider, shape, pose);
+    }
+}
+
+// The floor that a trigger stands on has not entered it.
+bool ColliderSet::IsScenery(const Collider& collider) const {
+    const int layer = collider.GetNode().Layer();
+    return !collider._hasMoved && (layer == 0 || layer == LayerByName("Environment") || layer == LayerByName("Floor"));
+}
+
+// In the order of enabling, not of the broad phase, so that every run raises the same events in the same order.
+std::vector<ColliderSet::Touch> ColliderSet::FindTouches() const {
+    std::vector<Touch> touches;
+    for (Collider* trigger : _colliders) {
+        if (!trigger->IsTrigger() || !trigger->_body) continue;
+        TouchFinder finder(*this);
+        _world.Overlap(*trigger->_body, finder);
+        if (finder.Found.empty()) continue;
+        for (Collider* other : _colliders) {
+            if (std::ranges::count(finder.Found, other) > 0) touches.push_back({trigger, other});
+        }
+    }
+    return touches;
+}
+
+void ColliderSet::RaiseTriggerEvents() {
+    const std::vector<Touch> now = FindTouches();
+    if (now == _touches) return;
+    const std::vector<Touch> before = std::exchange(_touches, now);
+    for (const Touch& touch : before) {
+        if (std::ranges::count(now, touch) > 0) continue;
+        Tell(touch.Trigger, touch.Other, &ITriggerListener::OnTriggerExit);
+        Tell(touch.Other, touch.Trigger, &ITriggerListener::OnTriggerExit);
+    }
+    for (const Touch& touch : now) {
+        // An earlier listener may have disabled one of the two.
+        if (std::ranges::count(before, touch) > 0 || std::ranges::count(_touches, touch) == 0) continue;
+        Tell(touch.Trigger, touch.Other, &ITriggerListener::OnTriggerEnter);
+        Tell(touch.Other, touch.Trigger, &ITriggerListener::OnTriggerEnter);
+    }
+}
+
+}

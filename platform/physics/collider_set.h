@@ -1,0 +1,44 @@
+// The enabled colliders: keeps their bodies where their transforms are, and finds out who is in which trigger.
+// For this folder only.
+#pragma once
+
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/world/collision_world.h"
+
+namespace Engine {
+
+class ColliderSet {
+public:
+    static ColliderSet& Instance();
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void NoteChangedShape() { _anyShapeChanged = true; }
+
+    // With every new or resized collider in place.
+    const Collision::World& World();
+    void Sync();
+    void RaiseTriggerEvents();
+
+private:
+    struct Touch {
+        Ref<Collider> Trigger;
+        Ref<Collider> Other;
+
+        bool operator==(const Touch&) const = default;
+    };
+    class TouchFinder;
+
+    void Place(Collider& collider);
+    bool IsScenery(const Collider& collider) const;
+    std::vector<Touch> FindTouches() const;
+
+    Collision::World _world;
+    std::vector<Collider*> _colliders;  // in the order they were enabled
+    std::vector<Touch> _touches;
+    bool _anyShapeChanged = false;
+};
+
+}

@@ -1,0 +1,155 @@
+#include "platform/physics/physics.h"
+
+#include "platform/physics/collider_set.h"
+
+namespace Engine::Physics {
+namespace {
+
+// An unlimited cast goes this far, well beyond any scene.
+constexpr float FarthestCast = 10000;
+
+class FilteredQuery : public Collision::IQuery {
+public:
+    explicit FilteredQuery(Filter filter) : _filter(filter) {}
+
+    bool Accepts(const Collider& owner) const override {
+        return _filter.layers.Contains(owner.GetNode().Layer()) &&
+               (!owner.IsTrigger() || _filter.triggers == Triggers::Include);
+    }
+
+private:
+    Filter _filter;
+};
+
+// Keeps the nearest hits, one per collider. Ties go to the older collider, whatever order they are reported in.
+class NearestHits final : public FilteredQuery {
+public:
+    NearestHits(Filter filter, std::span<RaycastHit> hits) : FilteredQuery(filter), _hits(hits) {}
+
+    int Count() const { return static_cast<int>(_count); }
+
+    void Report(const Collision::Contact& contact) override {
+        const RaycastHit hit{contact.Point, contact.Normal, contact.Distance, contact.Owner};
+        size_t slot = std::ranges::find(_hits.first(_count), hit.collider, &RaycastHit::collider) - _hits.begin();
+        if (slot == _count && _count < _hits.size()) {
+            ++_count;
+        } else {
+            slot = std::min(slot, _count - 1);
+            if (_hits.empty() || !Before(hit, _hits[slot])) return;
+        }
+        for (; slot > 0 && Before(hit, _hits[slot - 1]); --slot) _hits[slot] = _hits[slot - 1];
+        _hits[slot] = hit;
+    }
+
+private:
+    static bool Before(const RaycastHit& a, const RaycastHit& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.collider->InstanceId() < b.collider->InstanceId();
+    }
+
+    std::span<RaycastHit> _hits;
+    size_t _count = 0;
+};
+
+// Passes on only what a sweep meets after it has started to move.
+class HitsAhead final : public Collision::IQuery {
+public:
+    explicit HitsAhead(Collision::IQuery& inner) : _inner(inner) {}
+
+    bool Accepts(const Collider& owner) const override { return _inner.Accepts(owner); }
+    void Report(const Collision::Contact& contact) override {
+        if (contact.Distance > 0) _inner.Report(contact);
+    }
+
+private:
+    Collision::IQuery& _inner;
+};
+
+class Overlaps final : public FilteredQuery {
+public:
+    Overlaps(Filter filter, std::span<Ref<Collider>> colliders) : FilteredQuery(filter), _colliders(colliders) {}
+
+    std::span<Ref<Collider>> Found() const { return _colliders.first(_count); }
+
+    void Report(const Collision::Contact& contact) override {
+        const Ref<Collider> collider = contact.Owner;
+        if (_count < _colliders.size() && std::ranges::count(Found(), collider) == 0) _colliders[_count++] = collider;
+    }
+
+private:
+    std::span<Ref<Collider>> _colliders;
+    size_t _count = 0;
+};
+
+// A cast's path, made fit for the collision world.
+struct Path {
+    Path(Vector3 from, Vector3 along, float maxDistance)
+        : origin(from), direction(Normalized(along)), distance(std::min(maxDistance, FarthestCast)) {}
+
+    bool IsValid() const { return IsFinite(origin) && SqrLength(direction) > 0 && distance > 0; }
+
+    Vector3 origin;
+    Vector3 direction;
+    float distance;
+};
+
+void SweepSphere(const Path& path, float radius, Collision::IQuery& query) {
+    if (!path.IsValid() || !std::isfinite(radius)) return;
+    HitsAhead ahead(query);
+    ColliderSet::Instance().World().Sweep(Collision::Shape::Sphere(radius), path.origin, path.direction, path.distance,
+                                          ahead);
+}
+
+void TouchSphere(Vector3 center, float radius, Collision::IQuery& query) {
+    if (!IsFinite(center) || !(radius >= 0)) return;
+    ColliderSet::Instance().World().Overlap(Collision::Shape::Sphere(std::min(radius, FarthestCast)), center, query);
+}
+
+}
+
+void SyncTransforms() { ColliderSet::Instance().Sync(); }
+
+void Simulate() {
+    SyncTransforms();
+    ColliderSet::Instance().RaiseTriggerEvents();
+}
+
+bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, Filter filter) {
+    hit = {};
+    return RaycastAll(origin, direction, {&hit, 1}, maxDistance, filter) > 0;
+}
+
+bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance, Filter filter) {
+    hit = {};
+    NearestHits nearest(filter, {&hit, 1});
+    SweepSphere({origin, direction, maxDistance}, radius, nearest);
+    return nearest.Count() > 0;
+}
+
+bool Linecast(Vector3 start, Vector3 end, Filter filter) {
+    RaycastHit hit;
+    return Raycast(start, end - start, hit, Distance(start, end), filter);
+}
+
+int RaycastAll(Vector3 origin, Vector3 direction, std::span<RaycastHit> hits, float maxDistance, Filter filter) {
+    const Path path(origin, direction, maxDistance);
+    NearestHits nearest(filter, hits);
+    if (path.IsValid()) ColliderSet::Instance().World().Ray(path.origin, path.direction, path.distance, nearest);
+    return nearest.Count();
+}
+
+int SphereCastAll(Vector3 origin, float radius, Vector3 direction, std::span<RaycastHit> hits, float maxDistance,
+                  Filter filter) {
+    NearestHits nearest(filter, hits);
+    TouchSphere(origin, radius, nearest);
+    SweepSphere({origin, direction, maxDistance}, radius, nearest);
+    return nearest.Count();
+}
+
+int OverlapSphere(Vector3 center, float radius, std::span<Ref<Collider>> colliders, Filter filter) {
+    Overlaps overlaps(filter, colliders);
+    TouchSphere(center, radius, overlaps);
+    std::ranges::sort(overlaps.Found(), {}, [](const Ref<Collider>& collider) { return collider->InstanceId(); });
+    return static_cast<int>(overlaps.Found().size());
+}
+
+}

@@ -1,0 +1,96 @@
+// Shapes in space, and the geometric questions that can be asked about them. Knows nothing of nodes or layers.
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <span>
+
+namespace Engine {
+class Collider;
+}
+
+namespace Engine::Collision {
+
+// In world units, centred on its pose.
+struct Shape {
+    enum class Kind { Box, Capsule, Triangles };
+
+    Kind Type = Kind::Box;
+    glm::vec3 HalfExtents{};  // of a box; for triangles, the scale of their vertices
+    float Radius = 0;
+    float HalfLength = 0;  // of a capsule's straight part, along y; 0 makes it a sphere
+    std::span<const glm::vec3> Vertices;
+    std::span<const int> Indices;
+
+    static Shape Sphere(float radius) { return {.Type = Kind::Capsule, .Radius = radius}; }
+    bool operator==(const Shape& other) const;
+};
+
+struct Pose {
+    glm::vec3 Position{};
+    glm::quat Rotation{1, 0, 0, 0};
+
+    bool operator==(const Pose&) const = default;
+};
+
+struct Contact {
+    Collider* Owner = nullptr;
+    glm::vec3 Point{};
+    glm::vec3 Normal{};  // of the surface met
+    float Distance = 0;
+};
+
+// Takes part in a query. A body may be reported more than once, and bodies come in no particular order.
+class IQuery {
+public:
+    virtual bool Accepts(const Collider& owner) const = 0;
+    virtual void Report(const Contact& contact) = 0;
+
+protected:
+    ~IQuery() = default;
+};
+
+class World;
+
+// A shape that is in the world for as long as this object lives.
+class Body {
+public:
+    Body(World& world, Collider& owner, const Shape& shape, const Pose& pose);
+    ~Body();
+
+    const Shape& GetShape() const { return _shape; }
+    const Pose& GetPose() const { return _pose; }
+    void MoveTo(const Pose& pose);
+
+private:
+    friend class World;
+    struct Parts;
+
+    World& _world;
+    Shape _shape;
+    Pose _pose;
+    std::unique_ptr<Parts> _parts;
+};
+
+// No query allocates. Directions are unit vectors.
+class World {
+public:
+    World();
+    ~World();
+
+    // A ray does not meet a convex body that it starts in.
+    void Ray(glm::vec3 origin, glm::vec3 direction, float distance, IQuery& query) const;
+    // These two take a capsule, standing upright, or a sphere.
+    void Sweep(const Shape& capsule, glm::vec3 origin, glm::vec3 direction, float distance, IQuery& query) const;
+    void Overlap(const Shape& capsule, glm::vec3 centre, IQuery& query) const;
+    void Overlap(const Body& body, IQuery& query) const;
+
+private:
+    friend class Body;
+    struct Parts;
+
+    std::unique_ptr<Parts> _parts;
+};
+
+}

@@ -1,0 +1,157 @@
+#include "platform/navigation/library.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <glm/geometric.hpp>
+#include <memory>
+#include <random>
+
+namespace Engine::Navigation {
+namespace {
+
+constexpr glm::vec3 Extent(2, 4, 2);
+constexpr glm::vec3 West(-6, 0, 0);
+constexpr glm::vec3 East(6, 0, 0);
+
+// A 24 m square floor over four tiles, with a solid wall 4 m thick and 12 m long across its middle.
+class WalledFloor : public testing::Test {
+protected:
+    WalledFloor() {
+        AddBox({-12, -1, -12}, {12, 0, 12});
+        AddBox({-2, 0, -6}, {2, 3, 6});
+        Mesh* built = rcNavigationCreateNavmesh(TileEdge);
+        for (glm::ivec2 tile : {glm::ivec2(-1, -1), {-1, 0}, {0, -1}, {0, 0}}) AddTile(built, tile);
+        rcNavigationCloseUnreachable(built, {});
+        saved.resize(rcGetSaveSize(built));
+        rcSaveMesh(built, saved.data(), static_cast<int>(saved.size()));
+        rcNavigationDestroyNavmesh(built);
+
+        mesh = rcNavigationLoadNavmesh(saved.data(), static_cast<int>(saved.size()));
+        crowd = rcCreateCrowd(mesh, 2, 0.5f);
+    }
+    ~WalledFloor() override {
+        rcNavigationDestroyNavmesh(mesh);
+        rcDestroyCrowd(crowd);
+    }
+
+    static void ExpectOnFloor(glm::vec3 point) {
+        EXPECT_NEAR(point.y, 0, 0.01f);
+        EXPECT_TRUE(std::abs(point.x) < 12 && std::abs(point.z) < 12);
+        EXPECT_TRUE(std::abs(point.x) > 2 || std::abs(point.z) > 6) << point.x << ", " << point.z;
+    }
+
+    glm::vec3 Walk(int agent, float seconds) {
+        AgentPropResult props;
+        for (float time = 0; time < seconds; time += 0.02f) {
+            rcCrowdUpdate(crowd, 0.02f);
+            rcCrowdGetAgentProps(crowd, agent, &props);
+            ExpectOnFloor(props.Position);
+        }
+        return props.Position;
+    }
+
+    const AgentParams walker{.MaxAcceleration = FLT_MAX, .MaxSpeed = 4, .UpdateFlags = 25};
+    std::vector<uint8_t> saved;
+    Mesh* mesh;
+    Crowd* crowd;
+
+private:
+    static constexpr float TileEdge = 64 * 0.3f;
+
+    void AddBox(glm::vec3 min, glm::vec3 max) {
+        const int first = static_cast<int>(_vertices.size());
+        for (int i = 0; i < 8; ++i)
+            _vertices.emplace_back(i & 1 ? max.x : min.x, i & 2 ? max.y : min.y, i & 4 ? max.z : min.z);
+        for (int corner : {2, 6, 7, 2, 7, 3, 0, 2, 3, 0, 3, 1, 5, 7, 6, 5, 6, 4, 4, 6, 2, 4, 2, 0, 1, 3, 7, 1, 7, 5}) {
+            _indices.push_back(first + corner);
+        }
+    }
+
+    void AddTile(Mesh* target, glm::ivec2 tile) {
+        const glm::vec3 min(float(tile.x) * TileEdge, -1, float(tile.y) * TileEdge);
+        const BuildSettings settings{
+            .BoundsMin = min, .BoundsMax = min + glm::vec3(TileEdge, 4, TileEdge), .TilePosition = tile};
+        const std::vector<uint8_t> areas(_indices.size() / 3, 1);
+        Builder* builder = rcNavigationCreateBuilderWithLog(nullptr);
+        rcNavigationSetSettings(builder, &settings);
+        const GeneratedData* data = rcNavigationBuildNavmesh(builder, _vertices.data(), int(_vertices.size()),
+                                                             _indices.data(), int(_indices.size()), areas.data());
+        EXPECT_TRUE(rcNavigationAddTile(target, data->NavmeshData, data->NavmeshDataLength));
+        rcNavigationDestroyBuilder(builder);
+    }
+
+    std::vector<glm::vec3> _vertices;
+    std::vector<int> _indices;
+};
+
+TEST_F(WalledFloor, AgentWalksRoundTheWallToItsTarget) {
+    const int agent = rcCrowdAddAgent(crowd, West + glm::vec3(0, 1.5f, 0), &walker);
+    ASSERT_TRUE(rcCrowdSetAgentTarget(crowd, agent, East));
+    EXPECT_LT(glm::distance(Walk(agent, 8), East), 0.1f);
+}
+
+TEST_F(WalledFloor, AgentSteeredByVelocitySlidesAlongTheWallAndStopsAtTheEdge) {
+    const int agent = rcCrowdAddAgent(crowd, West, &walker);
+    rcCrowdSetAgentVelocity(crowd, agent, {4, 0, 0});
+    EXPECT_LT(Walk(agent, 3).x, -2);
+    rcCrowdSetAgentVelocity(crowd, agent, {3, 0, 2});
+    EXPECT_GT(Walk(agent, 12).x, 10);
+}
+
+TEST_F(WalledFloor, FullCrowdAndBadRequestsAreHarmless) {
+    EXPECT_EQ(rcCrowdAddAgent(crowd, West, &walker), 0);
+    EXPECT_EQ(rcCrowdAddAgent(crowd, East, &walker), 1);
+    EXPECT_EQ(rcCrowdAddAgent(crowd, East, &walker), -1);
+    for (int index : {-1, 1, 2}) rcCrowdRemoveAgent(crowd, index);
+    EXPECT_EQ(rcCrowdGetAgentCount(crowd), 1);
+    EXPECT_FALSE(rcCrowdSetAgentTarget(crowd, 1, West));
+    EXPECT_FALSE(rcCrowdSetAgentVelocity(crowd, 0, {NAN, 0, 0}));
+    EXPECT_LT(glm::distance(Walk(0, 0.1f), West), 0.01f);
+}
+
+TEST_F(WalledFloor, QueriesSeeTheWall) {
+    RaycastHit hit;
+    ASSERT_TRUE(rcNavigationRaycast(mesh, {West, East, Extent, 16}, &hit));
+    EXPECT_TRUE(hit.Hit);
+    EXPECT_NEAR(hit.T, 0.28f, 0.05f);
+    ASSERT_TRUE(rcNavigationRaycast(mesh, {West, {-6, 0, 5}, Extent, 16}, &hit));
+    EXPECT_FALSE(hit.Hit);
+    EXPECT_EQ(hit.T, 1);
+
+    glm::vec3 corners[16];
+    PathFindResult path{corners};
+    ASSERT_TRUE(rcNavigationFindPath(mesh, {West, East, Extent, 16}, &path));
+    ASSERT_GE(path.NumPathPoints, 4);
+    EXPECT_LT(glm::distance(corners[path.NumPathPoints - 1], East), 0.01f);
+}
+
+TEST_F(WalledFloor, RandomPointsAvoidTheRoofAndTheInsideOfTheWall) {
+    for (int i = 0; i < 300; ++i) {
+        PolyPosition point;
+        ASSERT_TRUE(i % 2 ? rcNavigationFindRandomPoint(mesh, &point)
+                          : rcNavigationFindRandomPolyAroundCircle(mesh, {West, Extent, 3}, &point));
+        ExpectOnFloor(point.Position);
+    }
+}
+
+TEST_F(WalledFloor, CutOrDamagedBytesAreRefusedOrStaySafe) {
+    for (size_t length = 0; length < saved.size(); length += 7) {
+        EXPECT_EQ(rcNavigationLoadNavmesh(saved.data(), static_cast<int>(length)), nullptr);
+    }
+    std::mt19937 random(3);
+    int refused = 0;
+    for (int i = 0; i < 500; ++i) {
+        std::vector<uint8_t> damaged = saved;
+        damaged[random() % damaged.size()] ^= 0x41;
+        Mesh* loaded = rcNavigationLoadNavmesh(damaged.data(), static_cast<int>(damaged.size()));
+        refused += loaded == nullptr;
+        PolyPosition point;
+        rcNavigationFindNearestPoly(loaded, {West, Extent}, &point);
+        rcNavigationDestroyNavmesh(loaded);
+    }
+    EXPECT_GT(refused, 0);
+}
+
+}
+}

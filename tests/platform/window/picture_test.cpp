@@ -1,0 +1,138 @@
+#include <gmock/gmock.h>
+
+#include "platform/assets/content.h"
+#include "platform/assets/instantiate.h"
+#include "platform/base/files.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/program.h"
+#include "platform/render/graphics.h"
+#include "platform/render/overlay.h"
+#include "platform/render/screen.h"
+#include "platform/render/shader.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
+#include "platform/window/window.h"
+
+namespace Engine {
+namespace {
+
+// The sun stands in the west, 45 degrees up, so a shadow reaches as far east as its caster is high.
+constexpr const char* Yard = R"(
+children:
+  - {name: Eye, tag: MainCamera, position: [0, 7, -9], rotation: [25, 0, 0], Camera: {}}
+  - {name: Sun, rotation: [45, 90, 0], Light: {shadowArea: 30}}
+  - {name: Air, Atmosphere: {zenith: "#0000FF", horizon: "#0000FF", ground: "#0000FF"}}
+  - {name: Floor, MeshRenderer: {static: true, mesh: {box: [20, 1, 20], at: [0, -0.5, 0], color: "#A0A0A0"}}}
+  - {name: Wall, position: [-5, 1, 0], MeshRenderer: {static: true, mesh: {box: 2, color: "#00C000"}}}
+  - {name: Crate, position: [2, 1, 0], MeshRenderer: {mesh: {box: 2, color: "#C00000"}}}
+)";
+
+class Picture : public testing::Test, public Tracked {
+protected:
+    Picture() {
+        Content::AddText("views/yard", Yard);
+        _yard = InstantiateContent("views/yard");
+    }
+
+    static Vector4 SeenAt(Vector3 point) {
+        Vector2Int pixel = Camera::Main()->WorldToScreenPoint(point);
+        return Graphics::Capture().Get(pixel.x, pixel.y);
+    }
+
+    static bool IsShaded(Vector3 onFloor) { return SeenAt(onFloor).g < 0.85f * SeenAt({0, 0, 6}).g; }
+
+    static void AddRectangle(OverlayFrame& frame, Rect area, Vector4 tint, OverlayBatch batch) {
+        auto first = static_cast<uint32_t>(frame.Vertices.size());
+        for (Vector2 corner : {Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)}) {
+            Vector2 position = area.Min() + area.Size() * corner;
+            frame.Vertices.push_back({position, position / Vector2(Screen::Size()), tint, {}});
+        }
+        batch.FirstIndex = static_cast<uint32_t>(frame.Indices.size());
+        batch.IndexCount = 6;
+        frame.Indices.insert(frame.Indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        frame.Batches.push_back(batch);
+    }
+
+    Window _window{{WindowMode::Offscreen, {320, 180}, "", false}};
+    Ref<Node> _yard;
+};
+
+TEST_F(Picture, ShowsLitSolidsUnderTheSkyAtEveryQuality) {
+    for (int level = 0; level < std::ssize(Quality::Names()); ++level) {
+        Quality::SetLevel(level);
+        Vector4 top = SeenAt({2, 2, 0});
+        Vector4 front = SeenAt({2, 1, -1});
+        Vector4 sky = SeenAt({0, 7, 50});
+        EXPECT_GT(top.r, top.g + 0.4f) << level;
+        EXPECT_GT(top.r, front.r + 0.1f) << level;
+        EXPECT_GT(SeenAt({-5, 2, 0}).g, 0.6f) << level;
+        EXPECT_GT(sky.b, sky.r + 0.7f) << level;
+    }
+}
+
+TEST_F(Picture, ShadowsFollowWhatMovesAndLeaveNothingBehind) {
+    EXPECT_TRUE(IsShaded({-3, 0, 0}));
+    EXPECT_TRUE(IsShaded({4.4f, 0, 0}));
+
+    _yard->Find("Crate")->GetTransform().SetPosition({2, 1, -3});
+    _yard->Find("Wall")->SetActive(false);
+
+    EXPECT_FALSE(IsShaded({-3, 0, 0}));
+    EXPECT_TRUE(IsShaded({4.4f, 0, -3}));
+    _yard->Find("Crate")->GetTransform().SetPosition({2, 1, 4});
+    EXPECT_FALSE(IsShaded({4.4f, 0, -3}));
+}
+
+TEST_F(Picture, SceneryAndWhatIsOutOfViewCostNoDrawCalls) {
+    Graphics::DrawFrame();
+    Graphics::DrawFrame();
+    const int before = Graphics::DrawCalls();
+    for (int i = 0; i < 50; ++i) {
+        Instantiate(*_yard->Find("Wall"), {0.1f * static_cast<float>(i), 1, 3}, {});
+        Instantiate(*_yard->Find("Crate"), {0, 1, -40}, {});
+    }
+    Graphics::DrawFrame();
+    Graphics::DrawFrame();
+    EXPECT_EQ(Graphics::DrawCalls(), before);
+}
+
+TEST_F(Picture, OverlayIsClippedAndCanBlurWhatLiesBeneath) {
+    bool blurred = false;
+    OverlayComposing().Add(this, [&](OverlayFrame& frame) {
+        const Rect screen{0, 0, 320, 180};
+        AddRectangle(frame, screen, {0, 0, 0, 1}, {});
+        AddRectangle(frame, screen, {1, 1, 1, 1}, {0, 0, nullptr, nullptr, glm::ivec4(0, 0, 160, 90), false});
+        if (blurred) AddRectangle(frame, screen, {1, 1, 1, 1}, {0, 0, nullptr, nullptr, {}, true});
+    });
+
+    Bitmap sharp = Graphics::Capture();
+    EXPECT_EQ(sharp.Get(159, 89).r, 1);
+    EXPECT_EQ(sharp.Get(160, 89).r, 0);
+    EXPECT_EQ(sharp.Get(159, 90).r, 0);
+    blurred = true;
+    EXPECT_NEAR(Graphics::Capture().Get(160, 10).r, 0.5f, 0.1f);
+}
+
+TEST_F(Picture, AModelsSpriteHasItsCellsColoursOnNothing) {
+    Content::AddText("icons/ball",
+                     "{type: Sprite, resolution: [32, 32], model: {sphere: 3, cell: 1}, colors: ['#F00', '#0F0']}");
+    Ref<Texture> icon = Content::Load<Sprite>("icons/ball")->GetTexture();
+
+    EXPECT_GT(icon->GetPixel(16, 16).g, icon->GetPixel(16, 16).r + 0.4f);
+    EXPECT_EQ(icon->GetPixel(16, 16).a, 1);
+    EXPECT_EQ(icon->GetPixel(1, 1).a, 0);
+}
+
+TEST_F(Picture, EveryShaderCompilesPlainAndWithAllItsFeatures) {
+    const std::vector<std::string> keywords{"TEXTURED", "_AlphaClippingEnabled", "_PannerAnimationSupport"};
+    const std::string folder = ContentFolder() + "/shaders/";
+    for (const std::string& file : ListFiles(folder)) {
+        if (file.starts_with("include/")) continue;
+        const Shader& shader = Shader::Get(ReadShaderSource(folder + file).Name);
+        EXPECT_NO_THROW(Gl::Program::Of(shader, 0, {})) << file;
+        EXPECT_NO_THROW(Gl::Program::Of(shader, ~0u, keywords)) << file;
+    }
+}
+
+}
+}

@@ -26,7 +26,7 @@ Container::Container(const std::vector<Container*>& parents) : _state(std::make_
     }
     for (Container* parent : parents) std::ranges::for_each(parent->_state->Lineage, join);
     for (State* ancestor : lineage | std::views::drop(1)) {
-        ++ancestor->Descendants;
+        ancestor->Descendants.push_back(_state.get());
         _state->SharedAncestors.push_back(ancestor->Self.weak_from_this().lock());
     }
 
@@ -133,8 +133,20 @@ void Container::LateDisposeServices() {
 
 void Container::Dispose() { LateDisposeServices(); }
 
+void Container::DisposeWithDescendants() {
+    // Looked up afresh each time: disposing one container may make or end others.
+    const std::vector<State*>& below = _state->Descendants;
+    for (;;) {
+        const auto newest =
+            std::find_if(below.rbegin(), below.rend(), [](State* state) { return !state->Self.IsDisposed(); });
+        if (newest == below.rend()) break;
+        (*newest)->Self.Dispose();
+    }
+    Dispose();
+}
+
 void Container::State::ReleaseWhenChildless() {
-    if (IsReleaseDue && Descendants == 0) Release();
+    if (IsReleaseDue && Descendants.empty()) Release();
 }
 
 void Container::State::Release() {
@@ -148,7 +160,7 @@ void Container::State::Release() {
     const std::vector<State*> ancestors(Lineage.begin() + 1, Lineage.end());
     Lineage.resize(1);
     for (State* ancestor : ancestors) {
-        --ancestor->Descendants;
+        std::erase(ancestor->Descendants, this);
         ancestor->ReleaseWhenChildless();
     }
     for (std::shared_ptr<Container>& ancestor : SharedAncestors) ancestor.reset();

@@ -243,6 +243,9 @@ public:
     void LateDisposeServices();
     void Dispose();
 
+    // For the end of the run: first every container below this one, the newest first.
+    void DisposeWithDescendants();
+
     bool IsDisposed() const;
 
 private:

@@ -96,7 +96,7 @@ struct Container::State {
     // This container, then its parents, then theirs; each once.
     std::vector<State*> Lineage;
     std::vector<std::shared_ptr<Container>> SharedAncestors;
-    int Descendants = 0;
+    std::vector<State*> Descendants;  // Those that still have their services, oldest first.
 
     std::deque<Source> Sources;
     std::deque<Entry> Entries;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/base/tracked.h"
+#include "platform/base/event.h"
 #include "platform/di/life_cycle.h"
 
 namespace Di {

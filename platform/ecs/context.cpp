@@ -81,7 +81,7 @@ IComponent& ContextBase::TakeComponent(int index, IComponent* (*make)()) {
 }
 
 void ContextBase::ReturnComponent(int index, IComponent& component) {
-    if (!_kinds[index].IsFlag) _kinds[index].Spares.push_back(&component);
+    if (&component != _kinds[index].SharedFlag) _kinds[index].Spares.push_back(&component);
 }
 
 // Every group is brought up to date before any handler runs, so that no handler sees a stale one.

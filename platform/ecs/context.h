@@ -44,12 +44,13 @@ protected:
     std::vector<Entity*> _living;
 
 private:
+    friend class ContextObserver;
     friend class Entity;
 
     struct Kind {
         std::vector<IComponent*> Spares;
         std::vector<GroupBase*> Groups;
-        bool IsFlag = false;
+        IComponent* SharedFlag = nullptr;  // Belongs to no pool.
     };
 
     struct Change {

@@ -1,6 +1,8 @@
 // Shows a context in the scene tree for debugging: one node for the context, and below it one for each living entity.
 #pragma once
 
+#include <vector>
+
 #include "platform/base/tracked.h"
 #include "platform/ecs/handle.h"
 
@@ -19,7 +21,7 @@ public:
 
     // Stops following the context and takes the nodes down. Harmless when repeated.
     void Deactivate();
-    bool IsActive() const { return _isActive; }
+    bool IsActive() const { return IsAlive(); }
 
     // The node that shows the entity; null when no observer shows it.
     static Engine::Node* NodeOf(const Entity& entity);
@@ -35,7 +37,6 @@ private:
 
     Engine::Ref<Engine::Node> _root;
     std::vector<Shown> _shown;
-    bool _isActive = true;
 };
 
 }  // namespace Ecs

@@ -56,7 +56,7 @@ void Entity::SetFlag(int index, IComponent& shared, bool value) {
     if (_mask[index] == value) return;
     if (!value) return RemoveComponent(index);
     RequireEnabled("add", index);
-    _context->_kinds[index].IsFlag = true;
+    _context->_kinds[index].SharedFlag = &shared;
     AddComponent(index, shared);
 }
 

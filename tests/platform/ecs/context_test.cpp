@@ -1,0 +1,225 @@
+#include "platform/ecs/context.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/base/errors.h"
+#include "platform/ecs/reactive_system.h"
+
+namespace ContextTest {
+
+using namespace Ecs;
+using testing::ElementsAre;
+
+enum Kind { Health, Shield, Dead };
+constexpr std::string_view names[] = {"HealthComponent", "ShieldComponent", "Dead"};
+
+struct Number : IComponent {
+    int Value = 0;
+};
+
+struct Thing : Entity {
+    void Set(int kind, int value = 0) {
+        Number& number = CreateComponent<Number>(kind);
+        number.Value = value;
+        ReplaceComponent(kind, number);
+    }
+};
+
+struct World : Context<Thing> {
+    World() : Context({"World", names}, 0) {}
+
+    Thing& Make(std::initializer_list<int> kinds) {
+        Thing& thing = CreateEntity();
+        for (const int kind : kinds) thing.Set(kind);
+        return thing;
+    }
+};
+
+const Matcher<Thing> any;
+
+std::string ValueOf(IComponent& component) { return std::to_string(static_cast<Number&>(component).Value); }
+
+std::vector<Thing*> Contents(const Collector<Thing>& collector) {
+    std::vector<Thing*> things;
+    for (int i = 0; i < collector.Count(); ++i) things.push_back(&collector.At(i));
+    return things;
+}
+
+struct Entities : testing::Test, Engine::Tracked {
+    World world;
+    std::vector<std::string> events;
+};
+
+TEST_F(Entities, MisuseFailsAndChangesNothing) {
+    Thing& thing = world.CreateEntity();
+    thing.Set(Health, 7);
+
+    EXPECT_THROW(thing.AddComponent(Health, thing.CreateComponent<Number>(Health)), Engine::InvalidOperationError);
+    EXPECT_THROW(thing.GetComponent(Shield), Engine::InvalidOperationError);
+    EXPECT_THROW(thing.RemoveComponent(Shield), Engine::InvalidOperationError);
+    EXPECT_THROW(thing.Release(this), Engine::InvalidOperationError);
+    thing.UserRetain(this);
+    EXPECT_THROW(thing.UserRetain(this), Engine::InvalidOperationError);
+    EXPECT_EQ(thing.GetComponent<Number>(Health).Value, 7);
+    EXPECT_EQ(thing.FullName(), "Entity_0(Health)");
+
+    thing.Destroy();
+    EXPECT_THROW(thing.Set(Health), Engine::InvalidOperationError);
+    EXPECT_THROW(thing.Destroy(), Engine::InvalidOperationError);
+}
+
+TEST_F(Entities, GroupsFollowTheirMatchers) {
+    Thing& both = world.Make({Health, Shield});
+    Thing& dead = world.Make({Health, Dead});
+    Thing& shielded = world.Make({Shield});
+    Group<Thing>& living = world.GetGroup(any.AllOf(Health).NoneOf(Dead));
+
+    EXPECT_EQ(&living, &world.GetGroup(any.NoneOf(any.AllOf(Dead)).AllOf(Health)));
+    EXPECT_EQ(living.GetSingleEntity(), &both);
+    EXPECT_THAT(world.GetGroup(any.AnyOf(Shield, Dead)).GetEntities(), ElementsAre(&both, &dead, &shielded));
+    EXPECT_THAT(world.GetGroup(any.AllOf(Health).AnyOf(Shield, Dead)).GetEntities(), ElementsAre(&both, &dead));
+
+    dead.RemoveComponent(Dead);
+    EXPECT_THAT(living.GetEntities(), ElementsAre(&both, &dead));
+    EXPECT_THROW(living.GetSingleEntity(), Engine::InvalidOperationError);
+
+    Group<Thing>& notDead = world.GetGroup(any.NoneOf(Dead));
+    world.DestroyAllEntities();
+    EXPECT_EQ(living.GetSingleEntity(), nullptr);
+    EXPECT_EQ(notDead.Count(), 0);
+}
+
+TEST_F(Entities, ReplaceIsRemovalAdditionAndUpdateEvenForEqualValues) {
+    Thing& thing = world.Make({Health, Shield});
+    Group<Thing>& group = world.GetGroup(any.AllOf(Health));
+    group.OnEntityRemoved.Add(this,
+                              [&](auto&, auto&, int, IComponent& c) { events.push_back("removed " + ValueOf(c)); });
+    group.OnEntityAdded.Add(this, [&](auto&, auto&, int, IComponent& c) { events.push_back("added " + ValueOf(c)); });
+    group.OnEntityUpdated.Add(this, [&](auto&, auto&, int, auto&, auto&) { events.push_back("updated"); });
+    thing.OnComponentReplaced.Add(this, [&](Entity&, int, IComponent& previous, IComponent& current) {
+        events.push_back(ValueOf(previous) + ">" + ValueOf(current));
+    });
+
+    thing.Set(Health, 5);
+    thing.Set(Shield, 0);
+
+    EXPECT_THAT(events, ElementsAre("removed 0", "added 5", "updated", "0>5", "0>0"));
+}
+
+TEST_F(Entities, HandlersSeeEveryGroupUpToDateAndMayChangeEntities) {
+    Group<Thing>& first = world.GetGroup(any.AllOf(Health));
+    Group<Thing>& second = world.GetGroup(any.AllOf(Health).NoneOf(Dead));
+    const auto shields = world.CreateCollector(any.AllOf(Shield));
+    first.OnEntityAdded.Add(this, [&](auto&, Thing& thing, int, auto&) {
+        events.push_back(second.ContainsEntity(thing) ? "current" : "stale");
+        thing.Set(Shield);
+    });
+    second.OnEntityAdded.Add(this, [&](auto&, auto&, int, auto&) { events.push_back("second"); });
+
+    world.Make({Health});
+
+    EXPECT_THAT(events, ElementsAre("current", "second"));
+    EXPECT_EQ(shields->Count(), 1);
+}
+
+TEST_F(Entities, CollectorHoldsEachEntityOnceInOrderOfFirstCollection) {
+    Thing& a = world.Make({Shield});
+    Thing& b = world.CreateEntity();
+    const auto collector = world.CreateCollector(any.AllOf(Health), any.AllOf(Shield).Removed());
+
+    b.Set(Health);
+    a.RemoveComponent(Shield);
+    b.Set(Health);
+    b.Destroy();
+    EXPECT_THAT(Contents(*collector), ElementsAre(&b, &a));
+    EXPECT_FALSE(b.HasComponent(Health));
+
+    collector->Deactivate();
+    a.Set(Health);
+    EXPECT_EQ(collector->Count(), 0);
+    EXPECT_EQ(a.RetainCount(), 0);
+
+    collector->Activate();
+    a.Set(Health);
+    EXPECT_THAT(Contents(*collector), ElementsAre(&a));
+}
+
+TEST_F(Entities, DestroyedEntityIsReusedOnlyWhenNothingHoldsIt) {
+    Thing& thing = world.Make({Health});
+    Handle<Thing> handle = thing;
+    thing.Retain(this);
+    thing.UserRetain(this);
+    thing.OnDestroyEntity.Add(this, [&](Entity& dying) {
+        events.push_back(dying.FullName());
+        dying.Release(this);
+    });
+
+    thing.Destroy();
+    thing.UserRelease(this);
+    EXPECT_NE(&world.CreateEntity(), &thing);
+    EXPECT_FALSE(handle->IsEnabled());
+
+    handle = nullptr;
+    EXPECT_EQ(&world.CreateEntity(), &thing);
+    EXPECT_EQ(thing.FullName(), "Entity_2()");
+    thing.Destroy();
+    EXPECT_THAT(events, ElementsAre("Entity_0(Health)"));
+}
+
+TEST_F(Entities, ComponentsArePooledPerKind) {
+    Thing& thing = world.CreateEntity();
+    thing.Set(Health, 9);
+    IComponent* instance = &thing.GetComponent(Health);
+    thing.RemoveComponent(Health);
+
+    EXPECT_NE(&thing.CreateComponent<Number>(Shield), instance);
+    EXPECT_EQ(&thing.CreateComponent<Number>(Health), instance);
+}
+
+TEST_F(Entities, HandlesAndCollectorsOutliveTheirContext) {
+    auto gone = std::make_unique<World>();
+    const auto collector = gone->CreateCollector(any.AllOf(Health));
+    const Handle<Thing> handle = gone->Make({Health});
+    gone->Make({Health}).UserRetain(this);
+
+    gone.reset();
+
+    EXPECT_FALSE(handle->IsEnabled());
+    EXPECT_FALSE(handle->HasComponent(Health));
+    EXPECT_EQ(collector->Count(), 0);
+}
+
+struct Healer : ReactiveSystem<Thing> {
+    using ReactiveSystem::Execute;
+    using ReactiveSystem::ReactiveSystem;
+
+    CollectorPtr<Thing> GetCollector(Context<Thing>& context) override {
+        return context.CreateCollector(any.AllOf(Health));
+    }
+    bool Filter(Thing& thing) override { return thing.HasComponent(Health); }
+
+    void Execute(const EntityList<Thing>& things) override {
+        Runs.push_back(things);
+        if (Runs.size() == 1) things.front()->Set(Health, 1);
+        if (Runs.size() == 2) throw Engine::InvalidOperationError();
+    }
+
+    std::vector<EntityList<Thing>> Runs;
+};
+
+TEST_F(Entities, ReactiveSystemFiltersWhenItRunsAndKeepsItsOwnChangesForLater) {
+    const auto healer = MakeSystem<Healer>(world);
+    Thing& a = world.Make({Health});
+    world.Make({Health}).Destroy();
+    Thing& c = world.Make({Health});
+
+    healer->Execute();
+    EXPECT_THROW(healer->Execute(), Engine::InvalidOperationError);
+    healer->Execute();
+
+    EXPECT_THAT(healer->Runs, ElementsAre(ElementsAre(&a, &c), ElementsAre(&a)));
+    EXPECT_EQ(a.RetainCount(), 0);
+    EXPECT_EQ(world.ReusableEntitiesCount(), 1);
+}
+
+}  // namespace ContextTest

@@ -1,0 +1,25 @@
+// What the managing client remembers about an entity's replicated states, so that it can send only what changed.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/base/enum_names.h"
+
+namespace GameCore::Entities::Network::Snapshots {
+
+// The two-bit code of one state in one snapshot. A payload follows for the last two.
+enum class SnapshotDeltaState : std::uint8_t { Skipped = 0, Removed = 1, Replaced = 2, Added = 3 };
+ENUM_NAMES(SnapshotDeltaState, Skipped, Removed, Replaced, Added)
+
+// What the other clients were last told about a state. Removed also stands for "never sent".
+enum class SnapshotState : std::uint8_t { Removed = 0, Replaced = 1, Added = 2 };
+ENUM_NAMES(SnapshotState, Removed, Replaced, Added)
+
+// Both lists go by state index.
+struct ISnapshotData {
+    std::vector<SnapshotState> States;
+    std::vector<bool> DirtyState;  // Replaced since the last delta was made.
+};
+
+}  // namespace GameCore::Entities::Network::Snapshots

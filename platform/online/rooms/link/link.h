@@ -1,0 +1,52 @@
+// One end of a packet transport: a server's, with many peers, or a client's, with one.
+// Packets to a peer arrive in the order sent. Unreliable ones may be lost, but never overtake.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/online/rooms/wire/room_types.h"
+
+namespace Online {
+
+// Never reused by a link.
+using PeerId = uint64_t;
+
+// The only peer of a client's link.
+inline constexpr PeerId ServerPeer = 0;
+
+inline constexpr double DefaultTimeoutSeconds = 10;
+
+// Monotonic seconds.
+using TimeSource = std::function<double()>;
+
+struct LinkEvent {
+    enum class Kind : uint8_t { Connected, Received, Closed };
+
+    Kind Type = Kind::Closed;
+    PeerId Peer = ServerPeer;
+    std::vector<uint8_t> Packet = {};
+    DisconnectCause Cause = DisconnectCause::None;
+};
+
+// Destroying a link closes its connections.
+class ILink {
+public:
+    virtual ~ILink() = default;
+
+    // Also what shows the other end that this one is alive. Silence ends in a Closed event.
+    virtual std::optional<LinkEvent> Poll() = 0;
+    // Copies the packet. A peer that has gone is ignored.
+    virtual void Send(PeerId peer, Bytes packet, bool reliable) = 0;
+    virtual void Flush() {}
+    // After what was sent so far. Only the other end gets a Closed event.
+    virtual void Close(PeerId peer, DisconnectCause cause) = 0;
+    // For how long after the last Poll a client's link goes on showing that it is alive.
+    virtual void SetKeepAlive(double /*seconds*/) {}
+};
+
+// Starts connecting to a server. The outcome is the link's first event.
+using Dialer = std::function<std::unique_ptr<ILink>(const std::string& address)>;
+
+}

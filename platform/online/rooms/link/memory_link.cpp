@@ -1,0 +1,115 @@
+#include "platform/online/rooms/link/memory_link.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+
+namespace Online {
+
+struct MemoryNetwork::Shared {
+    TimeSource Now;
+    double Timeout;
+    End* Server = nullptr;
+    PeerId LastPeer = ServerPeer;
+};
+
+class MemoryNetwork::End final : public ILink {
+public:
+    explicit End(std::shared_ptr<Shared> shared) : _shared(std::move(shared)), _lastPoll(_shared->Now()) {}
+
+    ~End() override {
+        const auto cause =
+            IsServer() ? DisconnectCause::DisconnectByServerLogic : DisconnectCause::DisconnectByClientLogic;
+        while (!_peers.empty()) Close(_peers.begin()->first, cause);
+        if (IsServer()) _shared->Server = nullptr;
+    }
+
+    void ConnectToServer() {
+        End* server = _shared->Server;
+        if (!server) return PushClosed(ServerPeer, DisconnectCause::ExceptionOnConnect);
+
+        const PeerId id = ++_shared->LastPeer;
+        _peers[ServerPeer] = {server, id};
+        server->_peers[id] = {this, ServerPeer};
+        _inbox.push_back({LinkEvent::Kind::Connected, ServerPeer});
+        server->_inbox.push_back({LinkEvent::Kind::Connected, id});
+    }
+
+    std::optional<LinkEvent> Poll() override {
+        if (_inbox.empty()) ExchangeSignsOfLife();
+        if (_inbox.empty()) return std::nullopt;
+        LinkEvent event = std::move(_inbox.front());
+        _inbox.pop_front();
+        return event;
+    }
+
+    void Send(PeerId peer, Bytes packet, bool) override {
+        const auto found = _peers.find(peer);
+        if (found == _peers.end()) return;
+        const Peer& remote = found->second;
+        remote.Other->_inbox.push_back({LinkEvent::Kind::Received, remote.OurId, {packet.begin(), packet.end()}});
+    }
+
+    void Close(PeerId peer, DisconnectCause cause) override {
+        const auto removed = _peers.extract(peer);
+        if (!removed) return;
+        const Peer& remote = removed.mapped();
+        remote.Other->_peers.erase(remote.OurId);
+        remote.Other->PushClosed(remote.OurId, cause);
+    }
+
+private:
+    struct Peer {
+        End* Other = nullptr;
+        PeerId OurId = ServerPeer;  // What the other end calls this one.
+        double Silence = 0;
+    };
+
+    bool IsServer() const { return _shared->Server == this; }
+
+    void PushClosed(PeerId peer, DisconnectCause cause) {
+        _inbox.push_back({LinkEvent::Kind::Closed, peer, {}, cause});
+    }
+
+    void ExchangeSignsOfLife() {
+        // Both ends stand still during a long frame, so it must not count as the other's silence.
+        const double now = _shared->Now();
+        const double elapsed = std::min(now - _lastPoll, _shared->Timeout / 4);
+        _lastPoll = now;
+
+        const auto cause = IsServer() ? DisconnectCause::ServerTimeout : DisconnectCause::ClientTimeout;
+        for (auto next = _peers.begin(); next != _peers.end();) {
+            const PeerId id = next->first;
+            Peer& remote = (next++)->second;
+            remote.Other->_peers.at(remote.OurId).Silence = 0;
+            remote.Silence += elapsed;
+            if (remote.Silence < _shared->Timeout) continue;
+            Close(id, cause);
+            PushClosed(id, cause);
+        }
+    }
+
+    std::shared_ptr<Shared> _shared;
+    std::map<PeerId, Peer> _peers;
+    std::deque<LinkEvent> _inbox;
+    double _lastPoll;
+};
+
+MemoryNetwork::MemoryNetwork(TimeSource now, double timeoutSeconds)
+    : _shared(std::make_shared<Shared>(Shared{std::move(now), timeoutSeconds})) {}
+
+std::unique_ptr<ILink> MemoryNetwork::Listen() {
+    auto end = std::make_unique<End>(_shared);
+    _shared->Server = end.get();
+    return end;
+}
+
+Dialer MemoryNetwork::MakeDialer() const {
+    return [shared = _shared](const std::string&) {
+        auto end = std::make_unique<End>(shared);
+        end->ConnectToServer();
+        return end;
+    };
+}
+
+}

@@ -1,0 +1,24 @@
+// The link to a room service that runs inside the same program, on the same thread and clock.
+#pragma once
+
+#include "platform/online/rooms/link/link.h"
+
+namespace Online {
+
+class MemoryNetwork {
+public:
+    explicit MemoryNetwork(TimeSource now, double timeoutSeconds = DefaultTimeoutSeconds);
+
+    // The server's end. Dialling fails while there is none.
+    std::unique_ptr<ILink> Listen();
+    // Reaches that server whatever the address. It may outlive the network.
+    Dialer MakeDialer() const;
+
+private:
+    struct Shared;
+    class End;
+
+    std::shared_ptr<Shared> _shared;
+};
+
+}

@@ -1,0 +1,21 @@
+#include "platform/online/rooms/wire/room_types.h"
+
+#include <algorithm>
+
+namespace Online {
+
+void EventTable::Set(uint8_t key, EventValue value) {
+    const auto found = std::ranges::find(_entries, key, &Entry::Key);
+    if (found == _entries.end()) {
+        _entries.push_back({key, value});
+    } else {
+        found->Value = value;
+    }
+}
+
+const EventValue* EventTable::Find(uint8_t key) const {
+    const auto found = std::ranges::find(_entries, key, &Entry::Key);
+    return found == _entries.end() ? nullptr : &found->Value;
+}
+
+}

@@ -1,0 +1,43 @@
+// The events that a room keeps for those who join later, in the order they were added.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/online/rooms/wire/room_types.h"
+
+namespace Server {
+
+class EventCache {
+public:
+    struct Entry {
+        uint8_t Code;
+        int Owner;
+        std::vector<uint8_t> Content;    // As it travels.
+        std::vector<std::string> Terms;  // What a removal can ask for.
+    };
+
+    // `table` is the content's entries, empty when the content is no table.
+    void Add(uint8_t code, int owner, Online::Bytes content, const Online::EventTable& table);
+    // Code 0 stands for any code, and no owners for any owner.
+    void Remove(uint8_t code, const std::vector<int>& owners, const Online::EventTable& filter);
+    void RemoveOwnedBy(int owner) { Remove(0, {owner}, {}); }
+
+    const std::map<uint64_t, Entry>& Entries() const { return _entries; }
+    size_t SizeInBytes() const { return _sizeInBytes; }
+
+private:
+    std::vector<uint64_t> Candidates(const std::vector<std::string>& terms) const;
+    void Erase(uint64_t number);
+
+    // By a running number, which keeps the order.
+    std::map<uint64_t, Entry> _entries;
+    // Every character replaces its snapshot each step, so a removal looks only at the entries of its rarest term.
+    std::map<std::string, std::set<uint64_t>> _entriesByTerm;
+    uint64_t _lastNumber = 0;
+    size_t _sizeInBytes = 0;
+};
+
+}

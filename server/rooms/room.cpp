@@ -1,0 +1,105 @@
+#include "server/rooms/room.h"
+
+#include <algorithm>
+
+namespace Server {
+
+using namespace Online;
+
+Room::Room(ILink& link, std::string name, RoomOptions options)
+    : _link(link), _name(std::move(name)), _options(std::move(options)) {}
+
+RoomInfo Room::Info() const { return {_name, _options.IsOpen, static_cast<int>(_members.size())}; }
+
+std::optional<MatchFailure> Room::Obstacle(const std::string& userId) const {
+    if (!_options.IsOpen) return MatchFailure::RoomClosed;
+    if (_members.size() >= (_options.MaxPlayers == 0 ? UINT8_MAX : _options.MaxPlayers)) return MatchFailure::RoomFull;
+    for (const auto& [actor, member] : _members) {
+        if (member.Player.UserId == userId) return MatchFailure::AlreadyJoined;
+    }
+    return std::nullopt;
+}
+
+bool Room::Matches(const Wire::JoinRandomRoom& search) const {
+    if (!IsVisible() || (search.MaxPlayers != 0 && search.MaxPlayers != _options.MaxPlayers)) return false;
+    return std::ranges::all_of(search.Filter, [&](const auto& wanted) {
+        const auto found = _options.Properties.find(wanted.first);
+        return found != _options.Properties.end() && found->second == wanted.second &&
+               std::ranges::count(_options.ListedProperties, wanted.first) > 0;
+    });
+}
+
+int Room::Enter(PeerId peer, const std::string& userId, const std::string& nickName) {
+    const RoomPlayer player{++_lastActor, nickName, userId};
+    Broadcast(Wire::Encode(_packet, Wire::PlayerEntered{player}));
+    const bool created = IsEmpty();
+    _members[player.ActorNumber] = {peer, player};
+
+    Wire::RoomJoined joined{created, _name, _options, {}, player.ActorNumber, MasterActor()};
+    for (const auto& [actor, member] : _members) joined.Players.push_back(member.Player);
+    _link.Send(peer, Wire::Encode(_packet, joined), true);
+    for (const auto& [number, entry] : _cache.Entries()) {
+        _link.Send(peer, EncodeEvent(entry.Code, entry.Owner, entry.Content), true);
+    }
+    return player.ActorNumber;
+}
+
+void Room::Leave(int actor) {
+    _members.erase(actor);
+    _cache.RemoveOwnedBy(actor);
+    if (!IsEmpty()) Broadcast(Wire::Encode(_packet, Wire::PlayerLeft{actor, MasterActor()}));
+}
+
+void Room::Rename(int actor, const std::string& nickName) {
+    _members.at(actor).Player.NickName = nickName;
+    Broadcast(Wire::Encode(_packet, Wire::PlayerRenamed{actor, nickName}));
+}
+
+void Room::SetVisible(int actor, bool visible) {
+    if (actor != MasterActor()) return;
+    _options.IsVisible = visible;
+    Broadcast(Wire::Encode(_packet, Wire::VisibilityChanged{visible}));
+}
+
+void Room::Raise(int sender, const Wire::RaiseEvent& event, Bytes content) {
+    if (event.EventCode > MaxEventCode || event.Options.Receivers > ReceiverGroup::MasterClient) {
+        throw Engine::InvalidDataError("An event has an invalid code or receiver group");
+    }
+    Wire::ReadContent(content, _table);
+
+    switch (event.Options.Caching) {
+        case EventCaching::DoNotCache: break;
+        case EventCaching::AddToRoomCache: _cache.Add(event.EventCode, sender, content, _table); break;
+        case EventCaching::AddToRoomCacheGlobal: _cache.Add(event.EventCode, RoomActor, content, _table); break;
+        case EventCaching::RemoveFromRoomCache:
+            return _cache.Remove(event.EventCode, event.Options.TargetActors, _table);
+        case EventCaching::SliceIncreaseIndex:
+        case EventCaching::SliceSetIndex:
+        case EventCaching::SlicePurgeIndex:
+        case EventCaching::SlicePurgeUpToIndex: return;
+        default: throw Engine::InvalidDataError("An event has an unknown cache operation");
+    }
+
+    const Bytes packet = EncodeEvent(event.EventCode, sender, content);
+    for (const auto& [actor, member] : _members) {
+        if (Receives(actor, sender, event.Options)) _link.Send(member.Peer, packet, event.Reliable);
+    }
+}
+
+bool Room::Receives(int actor, int sender, const RaiseEventOptions& options) const {
+    if (!options.TargetActors.empty()) return std::ranges::count(options.TargetActors, actor) > 0;
+    if (options.Receivers == ReceiverGroup::MasterClient) return actor == MasterActor();
+    return options.Receivers == ReceiverGroup::All || actor != sender;
+}
+
+Bytes Room::EncodeEvent(uint8_t code, int sender, Bytes content) {
+    Wire::Encode(_packet, Wire::Event{code, sender});
+    MessagePack::Writer(_packet).WriteRaw(content);
+    return _packet.Written();
+}
+
+void Room::Broadcast(Bytes packet) {
+    for (const auto& [actor, member] : _members) _link.Send(member.Peer, packet, true);
+}
+
+}

@@ -1,0 +1,56 @@
+// One room: its members, its master and its cache. Everything that happens in it is sent on at once, which gives all
+// members one order of events.
+#pragma once
+
+#include <optional>
+
+#include "platform/online/rooms/link/link.h"
+#include "platform/online/rooms/wire/messages.h"
+#include "server/rooms/event_cache.h"
+
+namespace Server {
+
+class Room {
+public:
+    Room(Online::ILink& link, std::string name, Online::RoomOptions options);
+
+    const std::string& Name() const { return _name; }
+    bool IsVisible() const { return _options.IsVisible; }
+    bool IsEmpty() const { return _members.empty(); }
+    const EventCache& Cache() const { return _cache; }
+    Online::RoomInfo Info() const;
+
+    std::optional<Online::MatchFailure> Obstacle(const std::string& userId) const;
+    bool Matches(const Online::Wire::JoinRandomRoom& search) const;
+
+    // Gives the newcomer's actor number.
+    int Enter(Online::PeerId peer, const std::string& userId, const std::string& nickName);
+    void Leave(int actor);
+    void Rename(int actor, const std::string& nickName);
+    void SetVisible(int actor, bool visible);
+    // Throws when the event is malformed.
+    void Raise(int sender, const Online::Wire::RaiseEvent& event, Online::Bytes content);
+
+private:
+    struct Member {
+        Online::PeerId Peer;
+        Online::RoomPlayer Player;
+    };
+
+    // The creator has the lowest number, so this is also the creator for as long as it stays.
+    int MasterActor() const { return _members.begin()->first; }
+    bool Receives(int actor, int sender, const Online::RaiseEventOptions& options) const;
+    Online::Bytes EncodeEvent(uint8_t code, int sender, Online::Bytes content);
+    void Broadcast(Online::Bytes packet);
+
+    Online::ILink& _link;
+    std::string _name;
+    Online::RoomOptions _options;
+    std::map<int, Member> _members;
+    int _lastActor = Online::RoomActor;
+    EventCache _cache;
+    MessagePack::Buffer _packet;
+    Online::EventTable _table;
+};
+
+}

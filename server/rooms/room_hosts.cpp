@@ -1,0 +1,44 @@
+#include "server/rooms/room_hosts.h"
+
+#include <chrono>
+
+#include "platform/base/loop.h"
+
+namespace Server {
+
+namespace {
+
+// Places beyond the limit, so that those who are turned away can be told why.
+constexpr int SpareConnections = 16;
+
+RoomServiceClocks GameClocks() {
+    return {&Engine::Time::UnscaledNow, [] { return Engine::Time::UtcMilliseconds() / 1000; }};
+}
+
+RoomServiceClocks SystemClocks() {
+    using namespace std::chrono;
+    return {[start = steady_clock::now()] { return duration<double>(steady_clock::now() - start).count(); },
+            [] { return duration_cast<seconds>(system_clock::now().time_since_epoch()).count(); }};
+}
+
+}
+
+EmbeddedRoomService::EmbeddedRoomService(RoomTokens tokens, RoomLimits limits)
+    : _network(&Engine::Time::UnscaledNow),
+      _link(_network.Listen()),
+      _service(*_link, std::move(tokens), GameClocks(), limits) {
+    constexpr int beforeClients = -1;
+    Engine::Loop::On(
+        Engine::Phase::Answers, this, [this] { _service.Service(); }, beforeClients);
+}
+
+ServedRoomService::ServedRoomService(const std::string& host, uint16_t port, RoomTokens tokens, RoomLimits limits)
+    : _link(Online::ListenOnUdp(host, port, limits.MaxConnections + SpareConnections)),
+      _service(*_link, std::move(tokens), SystemClocks(), limits) {}
+
+void ServedRoomService::ServeOnce(double mostSeconds) {
+    _link->Wait(mostSeconds);
+    _service.Service();
+}
+
+}

@@ -1,0 +1,97 @@
+// The room service: authenticates peers, matches them into rooms and relays their events. It knows nothing of the game
+// and is the same code over either link. One thread drives it.
+#pragma once
+
+#include <list>
+
+#include "server/rooms/room.h"
+#include "server/token/room_tokens.h"
+
+namespace Server {
+
+// A peer that goes over a limit is dropped; everybody else plays on.
+struct RoomLimits {
+    int MaxConnections = 1024;
+    size_t MaxRooms = 256;
+    // A client that runs fifteen bots sends about 2000 a second, and catches up in a burst after a long frame.
+    double RequestsPerSecond = 6000;
+    double RequestBurst = 30000;
+    size_t MaxCachedEvents = 20000;  // Per room, as are the bytes.
+    size_t MaxCachedBytes = 8 << 20;
+    double SecondsToAuthenticate = 30;
+};
+
+struct RoomServiceClocks {
+    Online::TimeSource Seconds;            // What clients get as the server time.
+    std::function<int64_t()> UnixSeconds;  // What tokens expire by.
+};
+
+class RoomService {
+public:
+    RoomService(Online::ILink& link, RoomTokens tokens, RoomServiceClocks clocks, RoomLimits limits = {});
+
+    // Handles what has arrived and sends the answers.
+    void Service();
+
+    size_t ConnectionCount() const { return _peers.size(); }
+    size_t RoomCount() const { return _rooms.size(); }
+    size_t CachedEventCount() const;
+
+private:
+    // Players meet only those of their own application and game version.
+    using Partition = std::pair<std::string, std::string>;
+
+    struct HostedRoom {
+        Partition Audience;
+        Server::Room Room;
+    };
+
+    struct Peer {
+        Online::PeerId Id;
+        double ConnectedAt;
+        double Allowance;
+        double AllowanceTime;
+        std::string UserId = {};  // Empty until authenticated.
+        std::string NickName = {};
+        Partition Audience = {};
+        bool InLobby = false;
+        Server::Room* Room = nullptr;
+        int Actor = Online::RoomActor;
+    };
+
+    void Accept(Online::PeerId id);
+    void Receive(Peer& peer, Online::Bytes packet);
+    bool SpendAllowance(Peer& peer) const;
+    void Handle(Peer& peer, MessagePack::Reader& reader);
+    void Authenticate(Peer& peer, const Online::Wire::Hello& hello);
+    void JoinLobby(Peer& peer);
+    void JoinRandomRoom(Peer& peer, const Online::Wire::JoinRandomRoom& search);
+    void CreateRoom(Peer& peer, const Online::Wire::CreateRoom& request);
+    void JoinRoom(Peer& peer, const std::string& name);
+    void RaiseEvent(Peer& peer, MessagePack::Reader& reader);
+    void Enter(Peer& peer, Room& room);
+    void Leave(Peer& peer);
+    void Drop(Peer& peer, Online::DisconnectCause cause, std::string_view why);
+    void Forget(Peer& peer);
+    void DropStrangers();
+    void PublishRoomLists();
+    Online::Wire::RoomList ListRooms(const Partition& audience) const;
+    Room* FindRoom(const Partition& audience, const std::string& name);
+
+    template <class Message>
+    void Send(const Peer& peer, const Message& message) {
+        _link.Send(peer.Id, Online::Wire::Encode(_packet, message), true);
+    }
+
+    Online::ILink& _link;
+    RoomTokens _tokens;
+    RoomServiceClocks _clocks;
+    RoomLimits _limits;
+    std::map<Online::PeerId, Peer> _peers;
+    std::list<HostedRoom> _rooms;  // Oldest first.
+    std::set<Partition> _changedLists;
+    double _nextUpkeep = 0;
+    MessagePack::Buffer _packet;
+};
+
+}

@@ -1,0 +1,227 @@
+#include "platform/base/files.h"
+#include "platform/base/random.h"
+#include "platform/online/rooms/wire/messages.h"
+#include "tests/server/rooms/room_fixture.h"
+#include "tests/support/log_capture.h"
+
+namespace Online {
+namespace {
+
+class Rooms : public RoomFixture {};
+INSTANTIATE_TEST_SUITE_P(, Rooms, testing::Values(LinkKind::Memory, LinkKind::Udp),
+                         [](const auto& link) { return link.param == LinkKind::Memory ? "Memory" : "Udp"; });
+
+const RaiseEventOptions ToAll{ReceiverGroup::All, EventCaching::DoNotCache, {}};
+const RaiseEventOptions KeptForSender{ReceiverGroup::Others, EventCaching::AddToRoomCache, {}};
+const RaiseEventOptions KeptForRoom{ReceiverGroup::Others, EventCaching::AddToRoomCacheGlobal, {}};
+
+RaiseEventOptions Removal(std::vector<int> owners) {
+    return {ReceiverGroup::All, EventCaching::RemoveFromRoomCache, std::move(owners)};
+}
+
+TEST_P(Rooms, MatchmakingHonoursFilterVersionSizeAndVisibility) {
+    Witness& host = Connect("1");
+    host.Client.CreateRoom("r", {2, true, true, {{"mode", "a"}}, {"mode"}});
+    ExpectHeard(host, {"created", "joined r"});
+
+    Witness& otherVersion = Connect("2", "9");
+    otherVersion.Client.JoinRandomRoom();
+    ExpectHeard(otherVersion, {"random NoRandomMatch"});
+    Witness& twin = Connect("1");
+    twin.Client.JoinRoom("r");
+    ExpectHeard(twin, {"join AlreadyJoined"});
+
+    // The lobby's answer comes first, but must not land inside the search.
+    Witness& guest = Connect("3");
+    guest.Client.JoinLobby();
+    guest.Client.JoinRandomRoom({{"mode", "b"}});
+    ExpectHeard(guest, {"random NoRandomMatch", "lobby"});
+    ASSERT_EQ(guest.Rooms.size(), 1u);
+    guest.Client.CreateRoom("r", {});
+    ExpectHeard(guest, {"create NameTaken"});
+
+    host.Client.SetRoomVisible(false);
+    Await([&] { return guest.Rooms.empty(); });
+    guest.Client.JoinRandomRoom();
+    ExpectHeard(guest, {"random NoRandomMatch"});
+    host.Client.SetRoomVisible(true);
+    Await([&] { return !guest.Rooms.empty(); });
+    guest.Client.JoinRandomRoom({{"mode", "a"}});
+    ExpectHeard(guest, {"joined r"});
+    EXPECT_EQ(guest.Client.CurrentRoom()->FindPlayer(1)->UserId, "1");
+
+    twin.Client.JoinRoom("r");
+    ExpectHeard(twin, {"join RoomFull"});
+}
+
+TEST_P(Rooms, EverybodyHearsOneOrderIncludingTheSender) {
+    const auto members = FillRoom(3);
+    for (int round = 0; round < 20; ++round) {
+        for (Witness* member : members) member->Raise(1, std::to_string(round), ToAll);
+        if (round % 3 == 0) Step();
+    }
+    for (Witness* member : members) Await([&] { return member->Heard.size() == 60; });
+    EXPECT_EQ(members[0]->Heard, members[1]->Heard);
+    EXPECT_EQ(members[0]->Heard, members[2]->Heard);
+    EXPECT_NEAR(members[0]->Client.ServerTime(), _now() + 5000, 0.5);
+}
+
+TEST_P(Rooms, EventsReachOnlyTheirReceiversAndWaitWhileDispatchIsOff) {
+    const auto members = FillRoom(3);
+    members[2]->Client.SetMessageQueueRunning(false);
+    members[1]->Raise(1, "others", {});
+    members[1]->Raise(1, "master", {ReceiverGroup::MasterClient, EventCaching::DoNotCache, {}});
+    members[1]->Raise(1, "third", {ReceiverGroup::All, EventCaching::DoNotCache, {3}});
+    members[1]->Raise(1, std::string(MaxPayloadSize, 'x'), {ReceiverGroup::All, EventCaching::DoNotCache, {2}});
+    members[1]->Raise(1, "all", ToAll);
+
+    ExpectHeard(*members[0], {"2>others", "2>master", "2>all"});
+    ExpectHeard(*members[1], {"2>" + std::string(MaxPayloadSize, 'x'), "2>all"});
+    EXPECT_TRUE(members[2]->Heard.empty());
+    members[2]->Client.SetMessageQueueRunning(true);
+    ExpectHeard(*members[2], {"2>others", "2>third", "2>all"});
+}
+
+TEST_P(Rooms, LateJoinerGetsWhatRemovalsAndLeaversLeftInTheCache) {
+    const auto members = FillRoom(2);
+    Witness &first = *members[0], &second = *members[1];
+    second.Raise(5, "goes with its sender", KeptForSender);
+    second.Raise(5, "stays", KeptForRoom);
+    second.Client.LeaveRoom();
+    ExpectHeard(first, {"2>goes with its sender", "2>stays", "leave 2"});
+
+    first.Raise(5, "old", KeptForRoom, int32_t{7});
+    first.Raise(5, "text key", KeptForRoom, std::string_view("7"));
+    first.Raise(6, "other code", KeptForRoom, int32_t{7});
+    first.Raise(5, "other owner", KeptForSender, int32_t{7});
+    first.Raise(5, "new", Removal({RoomActor}), uint8_t{7});
+    first.Raise(5, "new", KeptForRoom, int32_t{7});
+    first.Raise(9, "any code", KeptForSender, int32_t{8});
+    first.Raise(0, "", Removal({}), int32_t{8});
+    first.Raise(1, "done", ToAll);
+    ExpectHeard(first, {"1>done"});
+
+    Witness& late = Connect("F");
+    late.Client.JoinRoom("r");
+    ExpectHeard(late, {"joined r", "0>stays", "0>text key", "0>other code", "1>other owner", "0>new"});
+    EXPECT_EQ(late.Client.CurrentRoom()->LocalActor(), 3);
+}
+
+TEST_P(Rooms, MasterSwitchComesBeforePlayerLeftAndAnEmptyRoomDies) {
+    const auto members = FillRoom(2);
+    members[0]->Client.LeaveRoom();
+    ExpectHeard(*members[0], {"left", "master server"});
+    ExpectHeard(*members[1], {"master 2", "leave 1"});
+    EXPECT_TRUE(members[1]->Client.IsMasterClient());
+
+    members[1]->Client.Disconnect();
+    ExpectHeard(*members[1], {"left", "disconnected DisconnectByClientLogic"});
+    Await([&] { return _service->RoomCount() == 0; });
+}
+
+TEST_P(Rooms, SilenceEndsInATimeoutAndTheClientCanConnectAgain) {
+    Start({}, 1.5);
+    const auto members = FillRoom(2);
+    Witness& silent = *members[1];
+    silent.Client.SetKeepAliveInBackground(0);
+    silent.Client.SetInBackground(true);
+    silent.IsFrozen = true;
+    ExpectHeard(*members[0], {"leave 2"});
+
+    silent.IsFrozen = false;
+    Await([&] { return silent.Client.State() == ClientState::Disconnected; });
+    EXPECT_THAT(silent.Take(), testing::ElementsAre("left", testing::EndsWith("Timeout")));
+    ASSERT_TRUE(silent.Client.ConnectToRegion("eu"));
+    ExpectHeard(silent, {"master server"});
+
+    _isServerFrozen = true;
+    ExpectHeard(silent, {"disconnected ClientTimeout"});
+}
+
+TEST_P(Rooms, ShutdownUnknownRegionAndUnreachableServerEachHaveTheirCause) {
+    Start({}, 1.5);
+    Witness& witness = Connect("1");
+    _service.reset();
+    _link.reset();
+    ExpectHeard(witness, {"disconnected DisconnectByServerLogic"});
+    witness.Client.ConnectToRegion("moon");
+    ExpectHeard(witness, {"disconnected InvalidRegion"});
+    witness.Client.ConnectToRegion("eu");
+    EXPECT_FALSE(witness.Client.ConnectToRegion("eu"));
+    ExpectHeard(witness, {"disconnected ExceptionOnConnect"});
+}
+
+TEST_P(Rooms, BadTokensAreRefused) {
+    const std::string good = _tokens.Issue("1", "app", Today + 1);
+    for (const std::string& token :
+         {Server::RoomTokens::WithRandomKey().Issue("1", "app", Today + 1), _tokens.Issue("1", "app", Today),
+          _tokens.Issue("2", "app", Today + 1), _tokens.Issue("1", "other", Today + 1), "9" + good, std::string()}) {
+        Witness& witness = Make("1", token);
+        witness.Client.ConnectToBestRegion();
+        ExpectHeard(witness, {"refused", "disconnected CustomAuthenticationFailed"});
+    }
+}
+
+TEST_P(Rooms, PeersOverALimitAreDroppedAndTheOthersPlayOn) {
+    Start({.MaxConnections = 3, .RequestsPerSecond = 50, .RequestBurst = 100, .MaxCachedEvents = 2});
+    const auto members = FillRoom(3);
+    Witness& surplus = Make("4", _tokens.Issue("4", "app", Today + 1));
+    surplus.Client.ConnectToBestRegion();
+    ExpectHeard(surplus, {"disconnected MaxCcuReached"});
+
+    for (int i = 0; i < 1000; ++i) members[1]->Raise(1, "flood", Removal({}));
+    ExpectHeard(*members[1], {"left", "disconnected DisconnectByOperationLimit"});
+    for (int i = 0; i < 3; ++i) members[2]->Raise(1, "hoard", KeptForSender);
+    ExpectHeard(*members[0], {"leave 2", "3>hoard", "3>hoard", "leave 3"});
+}
+
+TEST_P(Rooms, DamagedPacketsCostOnlyTheirSenderTheConnection) {
+    const Testing::LogCapture log;
+    Witness& bystander = *FillRoom(1)[0];
+    MessagePack::Buffer buffer;
+    EventTable table;
+    table.Set(4, std::string_view("key"));
+    Wire::Encode(buffer, Wire::RaiseEvent{1, true, Removal({7, 300})});
+    Wire::WriteContent(MessagePack::Writer(buffer), &table);
+    const std::vector<uint8_t> valid = buffer.ToVector();
+
+    Engine::Random random(1);
+    for (size_t attempt = 0; attempt < 60; ++attempt) {
+        std::vector<uint8_t> packet = valid;
+        if (attempt < valid.size()) packet.resize(attempt);
+        for (size_t i = attempt % 4; attempt >= valid.size() && i < packet.size(); ++i)
+            packet[i] = uint8_t(random.Next());
+
+        const auto link = _dial(_address);
+        const auto awaitLink = [&](LinkEvent::Kind kind) {
+            Await([&] {
+                const auto event = link->Poll();
+                return event && event->Type == kind;
+            });
+        };
+        awaitLink(LinkEvent::Kind::Connected);
+        const Wire::Hello hello{Wire::ProtocolVersion, "app", "1", "B", _tokens.Issue("B", "app", Today + 1), ""};
+        link->Send(ServerPeer, Wire::Encode(buffer, hello), true);
+        link->Send(ServerPeer, Wire::Encode(buffer, Wire::JoinRoom{"r"}), true);
+        link->Send(ServerPeer, packet, true);
+        // Random bytes can spell a valid request; a second greeting ends those attempts too.
+        if (attempt >= valid.size()) link->Send(ServerPeer, Wire::Encode(buffer, hello), true);
+        awaitLink(LinkEvent::Kind::Closed);
+    }
+
+    EXPECT_TRUE(log.HasWarning("malformed packet"));
+    bystander.Raise(1, "still here", ToAll);
+    Await([&] { return bystander.Heard.back() == "1>still here"; });
+    EXPECT_EQ(_service->ConnectionCount(), 1u);
+}
+
+TEST(RoomTokenKey, IsKeptForItsOwnerAloneAndUsedAgain) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(Engine::Profile::Folder()) / "server";
+    const std::string token = Server::RoomTokens::LoadOrCreate(folder).Issue("1", "app", 2);
+    EXPECT_TRUE(Server::RoomTokens::LoadOrCreate(folder).Verify(token, "1", "app", 1));
+    EXPECT_EQ(fs::status(folder / "room_token.key").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+}
+}

@@ -1,0 +1,43 @@
+#include "game/gameplay/bots/tree/behavior_tree.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Utility::TarnwickBehaviorTree::Runtime::BehaviorTree {
+
+BehaviorTree::BehaviorTree(std::string name) : _name(std::move(name)) { SyncNodes(*_root); }
+
+void BehaviorTree::RemoveActiveTask(Tasks::ITask& task) {
+    const auto found = std::ranges::find(_tasks, task.shared_from_this());
+    if (found != _tasks.end()) _tasks.erase(found);
+}
+
+Tasks::TaskStatus BehaviorTree::Tick() {
+    const Tasks::TaskStatus status = _root->Update();
+    if (status != Tasks::TaskStatus::Process) Reset();
+    return status;
+}
+
+void BehaviorTree::Reset() {
+    for (const auto& task : std::exchange(_tasks, {})) task->End();
+    ++_tickCount;
+}
+
+void BehaviorTree::AddNode(TaskParents::INodeComposite& parent, std::shared_ptr<Tasks::ITask> child) {
+    parent.AddChild(child);
+    child->SetParentTree(this);
+}
+
+void BehaviorTree::Splice(TaskParents::INodeComposite& parent, const BehaviorTree& tree) {
+    parent.AddChild(tree._root);
+    SyncNodes(*tree._root);
+}
+
+void BehaviorTree::SyncNodes(Tasks::ITask& nodeParent) {
+    nodeParent.SetParentTree(this);
+    if (const auto* composite = dynamic_cast<TaskParents::INodeComposite*>(&nodeParent)) {
+        for (const auto& child : composite->Children()) SyncNodes(*child);
+    }
+}
+
+}

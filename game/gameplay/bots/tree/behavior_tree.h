@@ -1,0 +1,52 @@
+// A behaviour tree. Each tick runs it from the root; once the root has finished, the next tick starts afresh.
+#pragma once
+
+#include "game/gameplay/bots/tree/composites.h"
+
+namespace Utility::TarnwickBehaviorTree::Runtime::BehaviorTree {
+
+class IBehaviorTree {
+public:
+    virtual ~IBehaviorTree() = default;
+
+    virtual const std::string& Name() const = 0;
+    virtual TaskParents::NodeRoot& Root() const = 0;
+    // How often the tree has been reset.
+    virtual int TickCount() const = 0;
+    virtual void AddActiveTask(Tasks::ITask& task) = 0;
+    virtual void RemoveActiveTask(Tasks::ITask& task) = 0;
+};
+
+class BehaviorTree : public IBehaviorTree {
+public:
+    explicit BehaviorTree(std::string name = {});
+    BehaviorTree(const BehaviorTree&) = delete;
+    BehaviorTree& operator=(const BehaviorTree&) = delete;
+
+    const std::string& Name() const override { return _name; }
+    TaskParents::NodeRoot& Root() const override { return *_root; }
+    Tasks::ITask& RootTask() const { return *_root; }
+    int TickCount() const override { return _tickCount; }
+    // The leaves that are running.
+    std::span<const std::shared_ptr<Tasks::ITask>> ActiveTasks() const { return _tasks; }
+    void AddActiveTask(Tasks::ITask& task) override { _tasks.push_back(task.shared_from_this()); }
+    void RemoveActiveTask(Tasks::ITask& task) override;
+
+    Tasks::TaskStatus Tick();
+    // Ends the running leaves and forgets every node's progress.
+    void Reset();
+
+    void AddNode(TaskParents::INodeComposite& parent, std::shared_ptr<Tasks::ITask> child);
+    // Takes over the other tree's nodes; that tree is not to be ticked any more.
+    void Splice(TaskParents::INodeComposite& parent, const BehaviorTree& tree);
+
+private:
+    void SyncNodes(Tasks::ITask& nodeParent);
+
+    std::string _name;
+    std::shared_ptr<TaskParents::NodeRoot> _root = std::make_shared<TaskParents::NodeRoot>();
+    std::vector<std::shared_ptr<Tasks::ITask>> _tasks;
+    int _tickCount = 0;
+};
+
+}

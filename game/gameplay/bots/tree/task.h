@@ -1,0 +1,90 @@
+// The nodes of a behaviour tree: what they all have, and the base of the leaves, which do the work.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Utility::TarnwickBehaviorTree::Runtime {
+
+namespace BehaviorTree {
+class IBehaviorTree;
+}
+
+namespace Tasks {
+
+// `Process`: still running, to be resumed on the next tick.
+enum class TaskStatus : uint8_t { Success, Failure, Process, None };
+
+constexpr TaskStatus SuccessIf(bool condition) { return condition ? TaskStatus::Success : TaskStatus::Failure; }
+
+class ITask : public std::enable_shared_from_this<ITask> {
+public:
+    virtual ~ITask() = default;
+
+    virtual const std::string& Name() const = 0;
+    virtual void SetName(std::string name) = 0;
+    // A node that is not enabled is left out when it is added to a composite.
+    virtual bool Enabled() const = 0;
+    virtual void SetEnabled(bool enabled) = 0;
+    virtual BehaviorTree::IBehaviorTree* ParentTree() const = 0;
+    virtual void SetParentTree(BehaviorTree::IBehaviorTree* tree) = 0;
+    virtual TaskStatus LastStatus() const = 0;
+    virtual bool HasBeenActive() const = 0;
+
+    virtual TaskStatus Update() = 0;
+    // Breaks off a run.
+    virtual void End() = 0;
+    virtual void Reset() = 0;
+};
+
+class CommonTaskBase : public ITask {
+public:
+    const std::string& Name() const final { return _name; }
+    void SetName(std::string name) final { _name = std::move(name); }
+    bool Enabled() const final { return _enabled; }
+    void SetEnabled(bool enabled) final { _enabled = enabled; }
+    BehaviorTree::IBehaviorTree* ParentTree() const final { return _parentTree; }
+    void SetParentTree(BehaviorTree::IBehaviorTree* tree) final { _parentTree = tree; }
+    TaskStatus LastStatus() const final { return _lastStatus; }
+    bool HasBeenActive() const final { return _hasBeenActive; }
+
+    TaskStatus Update() override;
+
+protected:
+    TaskStatus Record(TaskStatus status) { return _lastStatus = status; }
+    // A tree does not visit its nodes to reset them: each notices, when next updated, that the tick count has moved.
+    void ResetIfTreeWasReset();
+
+private:
+    std::string _name;
+    BehaviorTree::IBehaviorTree* _parentTree = nullptr;
+    int _lastTickCount = 0;
+    TaskStatus _lastStatus = TaskStatus::Success;
+    bool _enabled = true;
+    bool _hasBeenActive = false;
+};
+
+class TaskBase : public CommonTaskBase {
+public:
+    TaskStatus Update() final;
+    void End() final;
+    void Reset() final;
+
+protected:
+    virtual TaskStatus GetUpdate() { return TaskStatus::Failure; }
+    // Once in the leaf's life.
+    virtual void OnInit() {}
+    // Once per run.
+    virtual void OnStart() {}
+    virtual void OnExit() {}
+
+private:
+    bool _init = false;
+    bool _start = false;
+    bool _exit = false;
+    bool _active = false;
+};
+
+}
+}

@@ -1,0 +1,141 @@
+#include "platform/animation/animator.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/animation/clip_player.h"
+#include "platform/assets/content.h"
+#include "platform/assets/instantiate.h"
+#include "platform/base/loop.h"
+
+namespace Engine {
+namespace {
+
+class Animated : public testing::Test, public Tracked {
+protected:
+    Animated() {
+        Content::AddText("clips", R"(
+type: AnimationClip
+each:
+  idle: {loop: true, position: {Hips: [0]}}
+  ahead: {loop: true, position: {Hips: [[0, 0, 1]]}, events: [{at: 0.5, call: Step, value: 1}]}
+  aside: {loop: true, position: {Hips: [[1, 0, 0]]}, events: [{at: 0.5, call: Step, value: 2}]}
+  turn: {length: 0.5, turn: [0, 90], move: [[0, 0, 0], [0, 0, 2]]}
+  wave: {smooth: false, rotation: {Arm: [0, 80]}, position: {Missing: [1]}})");
+        Content::AddText("controller", R"(
+type: AnimatorController
+parameters: {X: 0, Y: 0, Pace: 1, Moving: false, Turn: trigger}
+layers:
+  - states:
+      Idle: {clip: clips/idle}
+      Move:
+        blend: [X, Y]
+        speedBy: Pace
+        clips: [{clip: clips/idle}, {clip: clips/ahead, at: [0, 1]}, {clip: clips/aside, at: [1, 0]}]
+      Turn: {clip: clips/turn}
+    transitions:
+      - {to: Turn, when: Turn, fade: 0}
+      - {from: Idle, to: Move, when: Moving, fade: 1}
+      - {from: Move, to: Idle, when: not Moving, fade: 1}
+      - {from: Turn, to: Idle, after: 1}
+  - {weight: 0, states: {Wave: {clip: clips/wave}}})");
+        Content::AddText("figure", R"(
+Animator: {enabled: false, controller: controller, applyRootMotion: true}
+children: [{name: Hips, position: [0, 1, 0], children: [{name: Arm}]}])");
+        figure = InstantiateContent("figure");
+        animator = figure->GetComponent<Animator>();
+    }
+
+    void ExpectHips(Vector3 position) {
+        EXPECT_LT(Distance(figure->Find("Hips")->GetTransform().LocalPosition(), position), 1e-3f);
+    }
+    float ArmSwing() { return figure->Find("Arm")->GetTransform().LocalEulerAngles().x; }
+
+    Ref<Node> figure;
+    Ref<Animator> animator;
+};
+
+TEST_F(Animated, InterruptedFadeMakesNoJump) {
+    animator->SetFloat("Y", 1);
+    animator->SetBool("Moving", true);
+    animator->Update(0.5f);
+    ExpectHips({0, 1, 0.5f});
+    animator->SetBool("Moving", false);
+    animator->Update(0.1f);
+    ExpectHips({0, 1, 0.45f});
+    animator->Update(1);
+    ExpectHips({0, 1, 0});
+}
+
+TEST_F(Animated, BlendMixesNeighboursAndOnlyTheStrongestReportsEvents) {
+    std::string steps;
+    animator->ClipEvent.Add(this, [&](const std::string& call, int value) { steps += call + std::to_string(value); });
+    animator->SetBool("Moving", true);
+    animator->Play("Move");
+    animator->SetFloat("X", 0.75f);
+    animator->SetFloat("Pace", 2);
+    for (int i = 0; i < 10; ++i) animator->Update(0.1f);
+    ExpectHips({0.75f, 1, 0});
+    EXPECT_EQ(steps, "Step2Step2");
+}
+
+TEST_F(Animated, TriggerPlaysRootMotionOnceUnlessAHandlerTakesItOver) {
+    const auto turn = [&] {
+        animator->SetTrigger("Turn");
+        for (int i = 0; i < 20; ++i) animator->Update(0.07f);
+    };
+    turn();
+    EXPECT_NEAR(figure->GetTransform().EulerAngles().y, 90, 0.1f);
+    EXPECT_TRUE(animator->IsInState("Idle"));
+
+    Quaternion taken;
+    animator->Moved.Add(this, [&] { taken = taken * animator->DeltaRotation(); });
+    turn();
+    EXPECT_NEAR(EulerAngles(taken).y, 90, 0.1f);
+    EXPECT_NEAR(figure->GetTransform().EulerAngles().y, 90, 0.1f);
+}
+
+TEST_F(Animated, LayerTouchesOnlyItsOwnNodesAndDefaultsUndoEverything) {
+    animator->SetBool("Moving", true);
+    animator->SetFloat("Y", 1);
+    animator->SetLayerWeight(1, 0.5f);
+    animator->Update(1);
+    ExpectHips({0, 1, 1});
+    EXPECT_NEAR(ArmSwing(), 40, 0.1f);
+
+    animator->WriteDefaultValues();
+    ExpectHips({0, 1, 0});
+    animator->Update(1);
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    EXPECT_NEAR(ArmSwing(), 0, 0.1f);
+}
+
+TEST_F(Animated, ClipPlayerRunsToTheEndAndStops) {
+    Content::AddText("prop", "{ClipPlayer: {clip: clips/wave}, children: [{name: Arm}]}");
+    figure = InstantiateContent("prop");
+    Loop::RunFor(0.5f);
+    EXPECT_NEAR(ArmSwing(), 40, 2);
+    Loop::RunFor(0.6f);
+    EXPECT_FALSE(figure->GetComponent<ClipPlayer>()->IsPlaying());
+    EXPECT_NEAR(ArmSwing(), 80, 0.1f);
+}
+
+TEST(AnimatorController, UnknownNamesAreContentErrors) {
+    int file = 0;
+    for (const char* layer :
+         {"{states: {A: {}}, transitions: [{to: B}]}", "{states: {A: {}}, transitions: [{to: A, when: Nope}]}",
+          "{states: {A: {blend: Nope}}}", "{states: {A: {clip: nope}}}"}) {
+        Content::AddText(std::to_string(++file), std::string("{type: AnimatorController, layers: [") + layer + "]}");
+        EXPECT_THROW(Content::LoadAsset(std::to_string(file)), ContentError) << layer;
+    }
+}
+
+TEST(Curve, PassesThroughItsKeysWithoutOvershoot) {
+    const Curve curve({{0, 0}, {0.1f, 0.9f}, {0.8f, 1}, {1, 0}});
+    for (float time = -0.5f; time < 1.5f; time += 0.01f)
+        EXPECT_TRUE(curve.Evaluate(time) >= 0 && curve.Evaluate(time) <= 1) << time;
+    EXPECT_FLOAT_EQ(curve.Evaluate(0.1f), 0.9f);
+    EXPECT_EQ(Curve().Evaluate(0.5f), 0);
+}
+
+}
+}

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "platform/animation/ik/aim_solver.h"
+#include "platform/animation/ik/limb_solvers.h"
+#include "platform/assets/content.h"
+#include "platform/assets/instantiate.h"
+
+namespace Engine {
+namespace {
+
+class Figure : public testing::Test {
+protected:
+    Figure() {
+        Content::AddText("figure", R"(
+rotation: [0, 25, 0]
+AimSolver: {chain: [{bone: Spine, weight: 0.4}, {bone: Chest}], aimed: Sight, poleTarget: Pole, poleWeight: 1}
+BipedSolver: {leftArm: {upper: Arm, middle: Forearm, end: Hand}}
+children:
+  - {name: Pole, position: [0, 100, 0]}
+  - name: Spine
+    position: [0, 1, 0]
+    children:
+      - name: Chest
+        position: [0, 0.4, 0]
+        children:
+          - {name: Sight, position: [0.2, 0, 0.6], rotation: [10, -15, 20]}
+          - name: Arm
+            position: [-0.2, 0.1, 0]
+            children: [{name: Forearm, position: [0, -0.3, 0], children: [{name: Hand, position: [0, -0.28, 0]}]}])");
+        figure = InstantiateContent("figure");
+    }
+
+    Transform& Joint(const char* name) { return figure->Find(name)->GetTransform(); }
+
+    Ref<Node> figure;
+};
+
+TEST_F(Figure, HandReachesItsTargetAndKeepsItsRotation) {
+    BipedSolver& solver = *figure->GetComponent<BipedSolver>();
+    const Quaternion rotation = Joint("Hand").Rotation();
+    solver.LeftHandEffector().positionWeight = 1;
+    for (const Vector3& offset : {Vector3(0.2f, -0.1f, 0.4f), {0, -0.2f, 0}, {-0.3f, 0.3f, 0.1f}}) {
+        solver.LeftHandEffector().position = Joint("Arm").Position() + offset;
+        solver.Update();
+        EXPECT_LT(Distance(Joint("Hand").Position(), solver.LeftHandEffector().position), 0.01f);
+        EXPECT_LT(Angle(Joint("Hand").Rotation(), rotation), 1);
+    }
+    solver.LeftHandEffector().position = Joint("Arm").Position() + Axis::Forward * 5.0f;
+    solver.Update();
+    EXPECT_LT(Distance(Joint("Hand").Position(), Joint("Arm").Position() + Axis::Forward * 0.58f), 0.01f);
+}
+
+TEST_F(Figure, OffsetsLastOneSolveAndNeverPileUp) {
+    BipedSolver& solver = *figure->GetComponent<BipedSolver>();
+    const Vector3 rest = Joint("Hand").Position();
+    for (int i = 0; i < 3; ++i) {
+        solver.LeftHandEffector().positionOffset = {0, 0.1f, 0};
+        solver.Update();
+        EXPECT_LT(Distance(Joint("Hand").Position(), rest + Vector3(0, 0.1f, 0)), 0.01f);
+    }
+    solver.Update();
+    EXPECT_LT(Distance(Joint("Hand").Position(), rest), 0.001f);
+}
+
+TEST_F(Figure, WeaponPointsAtItsTargetUpright) {
+    AimSolver& solver = *figure->GetComponent<AimSolver>();
+    const auto miss = [&] { return Angle(Joint("Sight").Forward(), solver.IkPosition() - Joint("Sight").Position()); };
+    for (const Vector3& target : {Vector3(0, 1.5f, 30), {3, 0, 1}, {-6, 6, 8}}) {
+        solver.SetIkPosition(target);
+        solver.Update();
+        EXPECT_LT(miss(), 1);
+        EXPECT_NEAR(Joint("Sight").Right().y, 0, 0.03f);
+    }
+    solver.SetPositionWeight(0);
+    solver.Update();
+    EXPECT_LT(Angle(Joint("Chest").LocalRotation(), Quaternion()), 0.1f);
+}
+
+}
+}

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/assets/content.h"
+#include "platform/assets/instantiate.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/synthesis/synthesiser.h"
+#include "platform/base/loop.h"
+
+namespace Engine {
+namespace {
+
+Ref<AudioSource> Source(const std::string& fields) {
+    Content::AddText("source", "AudioSource: {clip: {length: 0.5, voices: [{decay: 0.4}]}, " + fields + "}");
+    return InstantiateContent("source")->GetComponent<AudioSource>();
+}
+
+TEST(AudioSource, PlaysForItsLengthOnTheVirtualClockWithoutADevice) {
+    const Ref<AudioSource> source = Source("playOnEnable: true");
+    Loop::RunFor(0.45f);
+    EXPECT_TRUE(source->IsPlaying());
+    Loop::RunFor(0.1f);
+    EXPECT_FALSE(source->IsPlaying());
+
+    source->SetLoop(true);
+    source->Play();
+    Loop::RunFor(2);
+    EXPECT_TRUE(source->IsPlaying());
+    source->GetNode().SetActive(false);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST(AudioSource, MoreSourcesThanChannelsAllPlayAndEnd) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    ASSERT_TRUE(Audio::OpenDevice());
+    const Ref<AudioSource> first = Source("playOnEnable: true");
+    std::vector<Ref<AudioSource>> sources;
+    for (int i = 0; i < 60; ++i) sources.push_back(Instantiate(*first));
+    Loop::StepFrames(4000, 0.0001f);
+    EXPECT_TRUE(std::ranges::all_of(sources, &AudioSource::IsPlaying));
+    Loop::RunFor(0.2f);
+    EXPECT_TRUE(std::ranges::none_of(sources, &AudioSource::IsPlaying));
+}
+
+TEST(AudioSource, LoudnessIsVolumeTimesMixerTimesDistanceAndSnapshotsKeepVolumes) {
+    const Ref<AudioSource> source = Source(
+        "volume: 0.5, spatialBlend: 1, maxDistance: 21, rolloffMode: Linear, mixer: sounds/mixers/game, group: Sfx");
+    Node::Create()->AddComponent<AudioListener>()->GetTransform().SetPosition({11, 0, 0});
+    AudioMixer& mixer = source->Output()->Mixer();
+    ASSERT_TRUE(mixer.SetVolume("GameMaster", -17));
+    EXPECT_FALSE(mixer.SetVolume("Master", 0));
+    EXPECT_NEAR(source->AudibleGain(), 0.5f * 0.1f * 0.5f, 1e-4f);
+
+    mixer.TransitionTo("Stop", 0.1f);
+    Loop::RunFor(0.2f);
+    EXPECT_EQ(source->AudibleGain(), 0);
+    mixer.TransitionTo("Play", 0);
+    EXPECT_NEAR(source->AudibleGain(), 0.025f, 1e-4f);
+}
+
+TEST(Synthesiser, NoteSoundsAtItsPitchAndInItsStep) {
+    const auto samples =
+        Synthesis::Synthesise({.length = 3, .tempo = 60, .voices = {{.sustain = 1, .notes = ". A3 .", .step = 1}}});
+    const auto cycles = [&](int second) {
+        int count = 0;
+        for (int i = second * Synthesis::SampleRate + 1; i < (second + 1) * Synthesis::SampleRate; ++i) {
+            count += samples.Values[i - 1] < 0.1f && samples.Values[i] >= 0.1f;
+        }
+        return count;
+    };
+    EXPECT_EQ(cycles(0), 0);
+    EXPECT_NEAR(cycles(1), 220, 1);
+    EXPECT_THROW(Synthesis::Check({.voices = {{.notes = "A3 H2"}}}), FormatError);
+}
+
+TEST(Synthesiser, EverySoundOfTheGameIsAudibleAndNeitherClipsNorClicks) {
+    const auto clips = Content::LoadAll<AudioClip>("sounds");
+    ASSERT_FALSE(clips.empty());
+    for (const Ref<AudioClip>& clip : clips) {
+        SCOPED_TRACE(clip->Name());
+        const auto [channels, values] = Synthesis::Synthesise(clip->GetRecipe());
+        double energy = 0;
+        for (const float value : values) energy += value * value;
+        EXPECT_TRUE(std::ranges::all_of(values, [](float value) { return std::abs(value) < 1; }));
+        EXPECT_GT(std::sqrt(energy / static_cast<double>(values.size())), 0.015);
+        EXPECT_NEAR(values.front(), values[values.size() - channels], 0.06f);
+    }
+}
+
+}
+}

@@ -1,0 +1,140 @@
+#include "platform/physics/physics.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/assets/content.h"
+#include "platform/assets/instantiate.h"
+#include "platform/base/loop.h"
+#include "platform/physics/capsule_mover.h"
+
+namespace Engine {
+namespace {
+
+Ref<Node> Place(const std::string& name, std::string_view yaml) {
+    Content::AddText(name, yaml);
+    return InstantiateContent(name);
+}
+
+Ref<Node> Floor() {
+    return Place("floor", "{layer: Environment, BoxCollider: {size: [200, 1, 200], center: [0, -0.5, 0]}}");
+}
+
+Ref<Node> HitBox(const std::string& name, Vector3 position) {
+    const Ref<Node> node = Place(name, "{layer: HitBox, CapsuleCollider: {height: 2, center: [0, 1, 0]}}");
+    node->GetTransform().SetPosition(position);
+    return node;
+}
+
+LayerMask Only(const char* layer) { return LayerMask::Of(LayerByName(layer)); }
+
+struct TouchLog : Component, ITriggerListener {
+    void OnTriggerEnter(Collider& other) override { Text += "+" + other.Name(); }
+    void OnTriggerExit(Collider& other) override { Text += "-" + other.Name(); }
+
+    std::string Text;
+};
+
+TEST(Physics, CastsGiveExactPointsAndNormalsOnEveryShape) {
+    struct Case {
+        const char* yaml;
+        float distance;
+        Vector3 normal;
+    };
+    for (const Case& c : {Case{"{position: [0, 0, 10], scale: [50, 50, 2], BoxCollider: {}}", 9, {0, 0, -1}},
+                          {"{position: [0, 0, 10], rotation: [0, 30, 0], BoxCollider: {size: [20, 20, 0.866]}}",
+                           9.5f,
+                           {-0.5f, 0, -0.866f}},
+                          {"{position: [0, 0, 10], scale: 2, SphereCollider: {}}", 9, {0, 0, -1}},
+                          {"{position: [0, 0.3, 10], CapsuleCollider: {}}", 9.5f, {0, 0, -1}},
+                          {"{position: [0.3, 0.1, 10], MeshCollider: {mesh: {box: [4, 4, 4]}}}", 8, {0, 0, -1}}}) {
+        SCOPED_TRACE(c.yaml);
+        const Ref<Node> node = Place(std::to_string(std::hash<std::string>()(c.yaml)), c.yaml);
+        RaycastHit ray, sphere;
+        ASSERT_TRUE(Physics::Raycast({}, {0, 0, 5}, ray));
+        EXPECT_EQ(ray.collider, node->GetComponent<Collider>());
+        EXPECT_LT(Distance(ray.point, {0, 0, c.distance}), 0.003f);
+        EXPECT_LT(Angle(ray.normal, c.normal), 1);
+        ASSERT_TRUE(Physics::SphereCast({}, 0.25f, Axis::Forward, sphere));
+        EXPECT_NEAR(sphere.distance, c.distance + 0.25f / c.normal.z, 0.005f);
+        EXPECT_LT(Angle(sphere.normal, c.normal), 1);
+        EXPECT_FALSE(Physics::Raycast({}, Axis::Forward, ray, c.distance - 0.05f));
+        DestroyNow(node);
+    }
+}
+
+TEST(Physics, CastSeesAMovedHitBoxAfterASyncAndNotAnInactiveOne) {
+    const Ref<Node> box = HitBox("a", {5, 0, 5});
+    const auto blocked = [] { return Physics::Linecast({0, 1, 0}, {0, 1, 10}); };
+    EXPECT_FALSE(blocked());
+    box->GetTransform().SetPosition({0, 0, 5});
+    EXPECT_FALSE(blocked());
+    Physics::SyncTransforms();
+    EXPECT_TRUE(blocked());
+    box->SetActive(false);
+    EXPECT_FALSE(blocked());
+}
+
+TEST(Physics, AllHitsComeNearestFirstAndAFullBufferKeepsTheNearest) {
+    for (const int z : {9, 3, 12, 6}) HitBox(std::to_string(z), {0, 0, z});
+    RaycastHit hits[3];
+    const auto names = [&](int count) {
+        std::string text;
+        for (const RaycastHit& hit : std::span(hits, count)) text += hit.collider->Name();
+        return text;
+    };
+    EXPECT_EQ(names(Physics::RaycastAll({0, 1, 0}, Axis::Forward, hits)), "369");
+    EXPECT_EQ(names(Physics::RaycastAll({0, 1, 6.1f}, Axis::Forward, hits)), "912");
+    EXPECT_EQ(names(Physics::SphereCastAll({0, 1, 5.8f}, 0.1f, Axis::Forward, hits, 4)), "69");
+    EXPECT_EQ(hits[0].distance, 0);
+    ASSERT_TRUE(Physics::SphereCast({0, 1, 5.8f}, 0.1f, Axis::Forward, hits[0]));
+    EXPECT_EQ(names(1), "9");
+    EXPECT_EQ(Physics::RaycastAll({NaN, 1, 0}, Axis::Forward, hits), 0);
+}
+
+TEST(Physics, OverlapHonoursMasksTriggersAndExactShapes) {
+    Floor();
+    HitBox("near", {2, 0, 0});
+    HitBox("corner", {1.9f, 0, 1.9f});
+    Place("volume", "{layer: HitBox, SphereCollider: {isTrigger: true}}");
+    Ref<Collider> found[8];
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 2, found), 2);
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 2, found, {Only("HitBox"), Physics::Triggers::Include}), 2);
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 2, found, LayerMask()), 0);
+    EXPECT_EQ(Physics::OverlapSphere({0, -0.5f, 30}, 0.15f, found), 1);
+    ASSERT_EQ(Physics::OverlapSphere({0, 1, 0}, 2, found, Only("HitBox")), 1);
+    EXPECT_EQ(found[0]->Name(), "near");
+}
+
+TEST(Physics, CapsulesMovedByTheirTransformsEnterAndLeaveATriggerButTheFloorDoesNot) {
+    Floor();
+    const auto log = Place("zone", "{BoxCollider: {isTrigger: true, size: 6}}")->AddComponent<TouchLog>();
+    const Ref<Node> a = HitBox("a", {9, 0, 0}), b = HitBox("b", {-9, 0, 0});
+    const auto step = [&] {
+        Physics::Simulate();
+        return std::exchange(log->Text, "");
+    };
+    EXPECT_EQ(step(), "");
+    b->GetTransform().SetPosition({-3.4f, 0, 0});
+    a->GetTransform().SetPosition({});
+    EXPECT_EQ(step(), "+a+b");
+    EXPECT_EQ(step(), "");
+    b->GetTransform().SetPosition({-3.6f, 0, 0});
+    a->SetActive(false);
+    EXPECT_EQ(step(), "-b");
+    a->SetActive(true);
+    EXPECT_EQ(step(), "+a");
+}
+
+TEST(Physics, MoverSlidesAlongAWall) {
+    Floor();
+    Place("wall", "{position: [3, 0, 0], BoxCollider: {size: [2, 9, 40]}}");
+    const auto mover =
+        Place("mover", "{position: [0, 0.05, 0], CapsuleMover: {center: [0, 1, 0]}}")->GetComponent<CapsuleMover>();
+    Loop::Step();
+    mover->Move({4, -1, 4});
+    EXPECT_LT(Distance(mover->GetTransform().Position(), {1.5f, 0, 4}), 0.05f);
+    EXPECT_GT(mover->Velocity().z, 0);
+}
+
+}
+}

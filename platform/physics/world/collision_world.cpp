@@ -1,5 +1,6 @@
 #include "platform/physics/world/collision_world.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -157,6 +158,8 @@ World::~World() = default;
 
 void World::Ray(glm::vec3 origin, glm::vec3 direction, float distance, IQuery& query) const {
     RayReporter reporter(query);
+    // The default method misses about one ray in five hundred that graze a capsule.
+    reporter.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     reporter.From = Precise(origin);
     reporter.To = reporter.From + Precise(direction) * distance;
     _parts->Objects.rayTest(reporter.From, reporter.To, reporter);

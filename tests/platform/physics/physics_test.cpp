@@ -5,6 +5,7 @@
 #include "platform/assets/content.h"
 #include "platform/assets/instantiate.h"
 #include "platform/base/loop.h"
+#include "platform/base/random.h"
 #include "platform/physics/capsule_mover.h"
 
 namespace Engine {
@@ -59,6 +60,18 @@ TEST(Physics, CastsGiveExactPointsAndNormalsOnEveryShape) {
         EXPECT_LT(Angle(sphere.normal, c.normal), 1);
         EXPECT_FALSE(Physics::Raycast({}, Axis::Forward, ray, c.distance - 0.05f));
         DestroyNow(node);
+    }
+}
+
+TEST(Physics, NoRayThroughACapsuleIsLost) {
+    HitBox("a", {});
+    Random random(1);
+    for (int i = 0; i < 3000; ++i) {
+        const Vector3 inside = Vector3(0, random.Range(0.5f, 1.5f), 0) + random.OnUnitSphere() * 0.49f;
+        const Vector3 origin = random.OnUnitSphere() * random.Range(3, 40);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(origin, inside - origin, hit, 60));
+        ASSERT_NEAR(Distance(hit.point, {0, Clamp(hit.point.y, 0.5f, 1.5f), 0}), 0.5f, 0.003f);
     }
 }
 

@@ -9,7 +9,7 @@
 
 #include "game/ecs/entities/scene_objects/scene_object_data.h"
 #include "game/ecs/model/listeners.h"
-#include "game/gameplay/bots/navigation/poly_position.h"
+#include "game/gameplay/bots/navigation/recast_types.h"
 #include "game/network/core/user_id.h"
 #include "game/settings/data/item_id.h"
 #include "platform/base/maths.h"

@@ -1,0 +1,77 @@
+#include "platform/online/backend/backend_link.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "platform/online/backend/protocol.h"
+#include "platform/online/http/http.h"
+
+namespace Online {
+namespace {
+
+class EmbeddedBackendLink final : public IBackendLink {
+public:
+    explicit EmbeddedBackendLink(std::function<Answer(std::string_view)> handle) : _handle(std::move(handle)) {}
+
+    void Send(std::string request) override { _answers.push_back(_handle(request)); }
+    std::vector<Answer> TakeAnswers() override { return std::exchange(_answers, {}); }
+
+private:
+    std::function<Answer(std::string_view)> _handle;
+    std::vector<Answer> _answers;
+};
+
+// One request at a time, so that the backend sees them in the order sent.
+class HttpBackendLink final : public IBackendLink {
+public:
+    explicit HttpBackendLink(const std::string& address)
+        : _http(address), _worker([this](std::stop_token closing) { Work(closing); }) {}
+
+    void Send(std::string request) override {
+        const std::scoped_lock lock(_mutex);
+        _requests.push_back(std::move(request));
+        _wake.notify_one();
+    }
+
+    std::vector<Answer> TakeAnswers() override {
+        const std::scoped_lock lock(_mutex);
+        return std::exchange(_answers, {});
+    }
+
+private:
+    void Work(const std::stop_token& closing) {
+        std::unique_lock lock(_mutex);
+        while (_wake.wait(lock, closing, [this] { return !_requests.empty(); })) {
+            const std::string request = std::move(_requests.front());
+            _requests.pop_front();
+            lock.unlock();
+            Answer answer = _http.Post(BackendRequestPath, request);
+            // A game that is closing does not wait out one time-out for each request.
+            if (!answer && closing.stop_requested()) return;
+            lock.lock();
+            _answers.push_back(std::move(answer));
+        }
+    }
+
+    HttpClient _http;
+    std::mutex _mutex;
+    std::condition_variable_any _wake;
+    std::deque<std::string> _requests;
+    std::vector<Answer> _answers;
+    std::jthread _worker;  // Last: it has to end before the rest goes.
+};
+
+}  // namespace
+
+std::unique_ptr<IBackendLink> MakeEmbeddedBackendLink(std::function<IBackendLink::Answer(std::string_view)> handle) {
+    return std::make_unique<EmbeddedBackendLink>(std::move(handle));
+}
+
+std::unique_ptr<IBackendLink> MakeHttpBackendLink(const std::string& address) {
+    return std::make_unique<HttpBackendLink>(address);
+}
+
+}  // namespace Online

@@ -1,0 +1,31 @@
+// How request texts reach a backend and its answers come back: inside the process, or over HTTP.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Online {
+
+class IBackendLink {
+public:
+    // Empty when the backend could not be reached.
+    using Answer = std::optional<std::string>;
+
+    virtual ~IBackendLink() = default;
+    // A request is delivered even if the link is destroyed right after: the last save of a run depends on it.
+    virtual void Send(std::string request) = 0;
+    // Those that have arrived: one for every request, in the order sent.
+    virtual std::vector<Answer> TakeAnswers() = 0;
+};
+
+// Runs `handle` inside Send, so that a game on a virtual clock stays repeatable.
+std::unique_ptr<IBackendLink> MakeEmbeddedBackendLink(std::function<IBackendLink::Answer(std::string_view)> handle);
+
+// Waits for the network on a thread of its own. `address` is "http://host:port" or "https://host[:port]".
+std::unique_ptr<IBackendLink> MakeHttpBackendLink(const std::string& address);
+
+}  // namespace Online

@@ -1,0 +1,44 @@
+// The backend: accounts, belongings, rewards and friends. It knows no transport; the game calls Handle directly and
+// the server program calls it from HTTP.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "server/token/room_tokens.h"
+
+namespace Server {
+
+struct BackendOptions {
+    // The game's own documents, the database and the token key in `dataFolder`, and the player loop's wall clock.
+    static BackendOptions ForDataFolder(const std::filesystem::path& dataFolder, bool testPurchases);
+
+    std::filesystem::path DocumentsFolder;
+    // Empty keeps everything in memory.
+    std::filesystem::path DatabaseFile;
+    // Whether receipts of the stand-in store count. They cost nothing and anybody can write one.
+    bool TestPurchases = false;
+    // Unix milliseconds.
+    std::function<std::int64_t()> UtcNow;
+    RoomTokens Tokens;  // The room service checks with a copy of these.
+};
+
+class Backend {
+public:
+    // Throws when a document or the database cannot be read.
+    explicit Backend(BackendOptions options);
+    ~Backend();
+
+    // One request is one transaction: unless it succeeds, nothing changes. Safe from any thread; never throws.
+    std::string Handle(std::string_view request);
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+};
+
+}  // namespace Server

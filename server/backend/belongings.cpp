@@ -1,0 +1,80 @@
+#include "server/backend/belongings.h"
+
+#include <algorithm>
+
+namespace Server {
+namespace {
+
+constexpr const char* PalettesRecord = "Palettes";
+constexpr std::size_t MaxClientRecordBytes = 2048;
+
+void GrantKey(const Call& call, const std::string& key) {
+    if (call.Documents.Palettes.contains(key)) GrantPalette(call, key);
+    const std::optional<std::string> category = call.Documents.CategoryOf(key);
+    if (category && !call.Store.FindItem(call.Caller, *category, key))
+        call.Store.SaveItem(call.Caller, {.Category = *category, .Key = key});
+}
+
+}  // namespace
+
+std::int32_t WholeAmount(double amount) {
+    return amount > 0 ? static_cast<std::int32_t>(std::min<double>(amount, INT32_MAX)) : 0;
+}
+
+void AddMoney(const Call& call, const PlayerId& player, std::int32_t amount) {
+    Player record = call.Store.FindPlayer(player).value();
+    record.Money = WholeAmount(static_cast<double>(record.Money) + amount);
+    call.Store.SavePlayer(record);
+}
+
+bool TrySpend(const Call& call, std::int32_t price) {
+    if (call.CallerRecord().Money < price) return false;
+    AddMoney(call, call.Caller, -price);
+    return true;
+}
+
+Json::Value OwnedPalettes(const Call& call) {
+    Json::Value owned = ReadRecord(call, call.Caller, RecordArea::ReadOnly, PalettesRecord);
+    return owned.IsNull() ? Json::Value::Object({{PalettesRecord, Json::Value::Array()}}) : owned;
+}
+
+bool OwnsPalette(const Call& call, const std::string& palette) {
+    const Json::Value owned = OwnedPalettes(call);
+    return std::ranges::count(owned[PalettesRecord].Items(), Json::Value(palette)) > 0;
+}
+
+void GrantPalette(const Call& call, const std::string& palette) {
+    if (OwnsPalette(call, palette)) return;
+    Json::Value owned = OwnedPalettes(call);
+    owned[PalettesRecord].Add(palette);
+    call.Store.SaveRecord(call.Caller, RecordArea::ReadOnly, PalettesRecord, owned.ToString());
+}
+
+void GrantProduct(const Call& call, const Product& product) {
+    GrantKey(call, product.ItemId);
+    for (const std::string& key : product.Bundle.Items) GrantKey(call, key);
+    if (const auto money = product.Bundle.Currencies.find(MoneyCode); money != product.Bundle.Currencies.end())
+        AddMoney(call, call.Caller, money->second);
+}
+
+Json::Value DescribeItems(const std::vector<OwnedItem>& items) {
+    Json::Value categories = Json::Value::Object();
+    for (const OwnedItem& item : items) {
+        categories[item.Category][item.Key] = Json::Value::Object(
+            {{"Level", item.Level}, {"InventorySlot", item.Slot}, {"ColoredData", Json::Value::Parse(item.Colors)}});
+    }
+    return categories;
+}
+
+Json::Value ReadRecord(const Call& call, const PlayerId& player, RecordArea area, const std::string& key) {
+    const std::optional<std::string> text = call.Store.Record(player, area, key);
+    return text ? Json::Value::Parse(*text) : Json::Value();
+}
+
+void SaveClientRecord(const Call& call, const std::string& key, const std::string& value) {
+    if (key != "Session" && key != "Security") throw Refusal{BackendError::NotAllowed};
+    if (value.size() > MaxClientRecordBytes) throw Refusal{BackendError::InvalidRequest};
+    call.Store.SaveRecord(call.Caller, RecordArea::Public, key, value);
+}
+
+}  // namespace Server

@@ -1,0 +1,220 @@
+#include <algorithm>
+
+#include "platform/base/json/records.h"
+#include "server/backend/belongings.h"
+#include "server/backend/functions/functions.h"
+#include "server/rules/result_hash.h"
+
+namespace Server::Functions {
+namespace {
+
+constexpr const char* DailyRecord = "DRewards";
+constexpr const char* LevelRecord = "Level";
+constexpr const char* LastGameRecord = "LastGame";
+constexpr std::int64_t MillisecondsPerMinute = 60'000;
+constexpr double KillDeathScale = 10'000;
+
+struct DailyClaim {
+    std::int64_t UpdateTime = 0;
+    std::int32_t DayIdx = -1;
+    void JsonFields(auto& field) {
+        field("UpdateTime", UpdateTime);
+        field("DayIdx", DayIdx);
+    }
+};
+
+DailyClaim LastDailyClaim(const Call& call) {
+    return Json::FromValue<DailyClaim>(ReadRecord(call, call.Caller, RecordArea::Internal, DailyRecord));
+}
+
+struct MatchResult {
+    std::string ModeKey;
+    std::int32_t TeamIdx, TeamPoints, TeamPlace;
+    std::int32_t Kills, Deaths, Assists, ObjScore;
+
+    bool Won() const { return TeamPlace == 1; }
+    std::int32_t Hash() const {
+        return Rules::ResultHash(ModeKey, Rules::TeamHash(TeamIdx, TeamPoints, TeamPlace), Kills, Deaths, Assists,
+                                 ObjScore);
+    }
+};
+
+MatchResult ReadMatchResult(const Json::Value& stats) {
+    const Json::Value& team = stats.At("TeamStat");
+    return {stats.At("ModeKey").AsString(), team.At("Idx").AsInt(),      team.At("Points").AsInt(),
+            team.At("Place").AsInt(),       stats.At("Kills").AsInt(),   stats.At("Deaths").AsInt(),
+            stats.At("Assists").AsInt(),    stats.At("ObjScore").AsInt()};
+}
+
+MatchResult WithinLimits(MatchResult result, const MatchRewards& rules) {
+    const auto limit = [&](const char* name, std::int32_t& value) {
+        if (const auto most = rules.Limits.find(name); most != rules.Limits.end())
+            value = std::min(value, most->second);
+        value = std::max(value, 0);
+    };
+    limit("Kills", result.Kills);
+    limit("Deaths", result.Deaths);
+    limit("Assists", result.Assists);
+    limit("ObjScore", result.ObjScore);
+    return result;
+}
+
+struct Earnings {
+    std::int32_t Score = 0;
+    std::int32_t Money = 0;
+    std::int32_t Exp = 0;
+    Json::Value ExpDetailed;
+};
+
+Earnings Earn(const MatchResult& result, const ModeScore& mode, const MatchRewards& rules) {
+    const float factor = result.Won() ? mode.WinMtp : 1;
+    const float byKills = mode.KillMtp * static_cast<float>(result.Kills);
+    const float byObjective = mode.ObjectiveSecMtp * static_cast<float>(result.ObjScore);
+    const float byAssists = mode.AssistMtp * static_cast<float>(result.Assists);
+    const float score = byKills + byObjective + byAssists;
+
+    Earnings earnings;
+    earnings.Score = WholeAmount(score);
+    earnings.Money = WholeAmount((rules.BaseMoney + score * rules.MoneyPerScore) * factor);
+    for (const auto& [name, exp] : {std::pair{"ExpBase", rules.BaseExp}, std::pair{"ExpByKills", byKills},
+                                    std::pair{"ExpByObjective", byObjective}, std::pair{"ExpByAssists", byAssists}}) {
+        earnings.ExpDetailed[name] = WholeAmount(exp * factor);
+        earnings.Exp += WholeAmount(exp * factor);
+    }
+    return earnings;
+}
+
+// Answers the money due for the levels gained.
+std::int32_t AddExperience(const Call& call, const PlayerId& player, std::int32_t gained) {
+    const Json::Value record = ReadRecord(call, player, RecordArea::ReadOnly, LevelRecord);
+    int level = record.IsNull() ? 1 : record.At("Level").AsInt();
+    float exp = static_cast<float>(gained) + (record.IsNull() ? 0 : record.At("Exp").AsFloat());
+
+    double money = 0;
+    for (float needed; (needed = call.Documents.LevelExp.At(level)) >= 1 && exp >= needed;) {
+        exp -= needed;
+        money += WholeAmount(call.Documents.LevelRewards.At(++level));
+    }
+    call.Store.SaveRecord(player, RecordArea::ReadOnly, LevelRecord,
+                          Json::Value::Object({{"Level", level}, {"Exp", exp}}).ToString());
+    return WholeAmount(money);
+}
+
+void CountMatch(const Call& call, const PlayerId& player, const MatchResult& result, const Earnings& earnings) {
+    const auto add = [&](const char* name, std::int32_t amount) {
+        const std::int32_t total = WholeAmount(static_cast<double>(call.Store.Statistic(player, name)) + amount);
+        call.Store.SaveStatistic(player, name, total);
+        return total;
+    };
+    add("GamesPlayed", 1);
+    add("Wins", result.Won() ? 1 : 0);
+    add("Score", earnings.Score);
+    add("Experience", earnings.Exp);
+    const std::int32_t kills = add("Kills", result.Kills);
+    const std::int32_t deaths = add("Deaths", result.Deaths);
+    call.Store.SaveStatistic(player, "KillDeath", WholeAmount(KillDeathScale * kills / std::max(1, deaths)));
+}
+
+Json::Value DescribeMoney(std::int32_t amount) {
+    return Json::Value::Array({Json::Value::Object({{"CurrencyKey", MoneyCode}, {"Amount", amount}})});
+}
+
+Json::Value DescribeGame(const std::string& game, const MatchResult& result, const Earnings& earnings,
+                         std::int32_t levelMoney) {
+    using Json::Value;
+    const Value statistics = Value::Object({{"Score", earnings.Score},
+                                            {"Kills", result.Kills},
+                                            {"Deaths", result.Deaths},
+                                            {"Assists", result.Assists},
+                                            {"Objective", result.ObjScore}});
+    const Value experience = Value::Object({{"Exp", earnings.Exp}, {"ExpDetailed", earnings.ExpDetailed}});
+    const Value rewards = Value::Object({{"SessionCurrency", DescribeMoney(earnings.Money)},
+                                         {"LevelCurrency", DescribeMoney(levelMoney)},
+                                         {"Experience", experience},
+                                         {"Doubled", false}});
+    return Value::Object({{"SessionKey", game},
+                          {"ModeKey", result.ModeKey},
+                          {"TeamPlace", result.TeamPlace},
+                          {"TeamIdx", result.TeamIdx},
+                          {"TeamPoints", result.TeamPoints},
+                          {"Statistics", statistics},
+                          {"Rewards", rewards}});
+}
+
+void PayMatch(const Call& call, const PlayerId& player, const std::string& game, const MatchResult& result) {
+    const auto mode = call.Documents.Scores.find(result.ModeKey);
+    if (mode == call.Documents.Scores.end()) throw FunctionRefusal{FunctionCode::ItemNotFound};
+
+    const Earnings earnings = Earn(result, mode->second, call.Documents.MatchRewards);
+    const std::int32_t levelMoney = AddExperience(call, player, earnings.Exp);
+    AddMoney(call, player, earnings.Money);
+    AddMoney(call, player, levelMoney);
+    CountMatch(call, player, result, earnings);
+    call.Store.SaveRecord(player, RecordArea::ReadOnly, LastGameRecord,
+                          DescribeGame(game, result, earnings, levelMoney).ToString());
+}
+
+}  // namespace
+
+std::string GetDailyState(const Call& call) {
+    const DailyClaim last = LastDailyClaim(call);
+    return Json::Value::Object({{"UpdateTime", last.UpdateTime}, {"ServerTime", call.Now}, {"DayIdx", last.DayIdx}})
+        .ToString();
+}
+
+std::string ClaimDaily(const Call& call) {
+    const DailyRewards& rules = call.Documents.DailyRewards;
+    const DailyClaim last = LastDailyClaim(call);
+    const std::int64_t elapsed = call.Now - last.UpdateTime;
+    const bool first = last.DayIdx < 0;
+    if (!first && elapsed <= rules.NextMin * MillisecondsPerMinute) throw FunctionRefusal{FunctionCode::ItemNotFound};
+
+    const bool restart = first || elapsed >= rules.ResetMin * MillisecondsPerMinute;
+    const std::size_t day = restart ? 0 : static_cast<std::size_t>(last.DayIdx + 1) % rules.Days.size();
+    AddMoney(call, call.Caller, rules.Days[day].Money);
+    call.Store.SaveRecord(call.Caller, RecordArea::Internal, DailyRecord,
+                          Json::Serialize(DailyClaim{call.Now, static_cast<std::int32_t>(day)}));
+    return {};
+}
+
+std::string ProveResult(const Call& call) {
+    if (call.Text("PlayerId") != call.Caller) throw Refusal{BackendError::NotAllowed};
+    const std::string& game = call.Text("GameId");
+    const std::int32_t hash = call.Parameters.At("Hash").AsInt();
+    const std::optional<Proof> earlier = call.Store.FindProof(game, call.Caller);
+    if (!earlier || !earlier->Paid) call.Store.SaveProof(game, call.Caller, {hash});
+    return {};
+}
+
+// The caller reports a neighbour, or itself when alone; either way it must have played that game.
+std::string ReportResult(const Call& call) {
+    const std::string& game = call.Text("GameId");
+    const PlayerId& player = call.Text("PlayerId");
+    const MatchResult result = ReadMatchResult(call.Parameters.At("GameStatistics"));
+    const std::optional<Proof> proof = call.Store.FindProof(game, player);
+    const bool proven = proof && proof->Hash == result.Hash() && proof->Hash == call.Parameters.At("Hash").AsInt();
+    if (!proven || !call.Store.FindProof(game, call.Caller)) throw FunctionRefusal{FunctionCode::ItemNotFound};
+    if (proof->Paid) return {};
+
+    PayMatch(call, player, game, WithinLimits(result, call.Documents.MatchRewards));
+    call.Store.SaveProof(game, player, {proof->Hash, true});
+    return {};
+}
+
+std::string DoubleRewards(const Call& call) {
+    Json::Value game = ReadRecord(call, call.Caller, RecordArea::ReadOnly, LastGameRecord);
+    if (game["SessionKey"].AsText() != call.Text("SessionKey") || game["Rewards"]["Doubled"].AsBool())
+        throw FunctionRefusal{FunctionCode::ItemNotFound};
+
+    Json::Value& rewards = game["Rewards"];
+    for (const char* kind : {"SessionCurrency", "LevelCurrency"}) {
+        const std::int32_t paid = rewards[kind].Items().at(0)["Amount"].AsInt();
+        AddMoney(call, call.Caller, paid);
+        rewards[kind] = DescribeMoney(WholeAmount(2.0 * paid));
+    }
+    rewards["Doubled"] = true;
+    call.Store.SaveRecord(call.Caller, RecordArea::ReadOnly, LastGameRecord, game.ToString());
+    return game.ToString();
+}
+
+}  // namespace Server::Functions

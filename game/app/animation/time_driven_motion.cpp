@@ -5,7 +5,9 @@
 
 namespace GameLayer::Utils::Animation {
 
-void AroundRotationControl::OnUpdate() { GetTransform().SetLocalRotation(Engine::AngleAxis(Engine::Time::Now() * _angleSpeed, _axis)); }
+void AroundRotationControl::OnUpdate() {
+    GetTransform().SetLocalRotation(Engine::AngleAxis(Engine::Time::Now() * _angleSpeed, _axis));
+}
 
 void CameraShaker::OnUpdate() {
     Engine::Vector3 angles;

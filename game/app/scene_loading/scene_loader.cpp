@@ -15,7 +15,8 @@ Engine::Scene LoadedScene(const Engine::Operation<Engine::Scene>& load) {
 }
 
 // None when one of them has been disposed.
-std::optional<std::vector<Di::Container*>> LivingContainers(const std::vector<std::weak_ptr<Di::Container>>& containers) {
+std::optional<std::vector<Di::Container*>> LivingContainers(
+    const std::vector<std::weak_ptr<Di::Container>>& containers) {
     std::vector<Di::Container*> living;
     for (const auto& container : containers) {
         if (container.expired() || container.lock()->IsDisposed()) return std::nullopt;
@@ -26,8 +27,8 @@ std::optional<std::vector<Di::Container*>> LivingContainers(const std::vector<st
 
 }
 
-void SceneLoader::LoadScene(std::string sceneName, std::vector<std::string> decoratorScenes, std::vector<std::string> additiveScenes,
-                            std::vector<Di::Container*> parentContainers) {
+void SceneLoader::LoadScene(std::string sceneName, std::vector<std::string> decoratorScenes,
+                            std::vector<std::string> additiveScenes, std::vector<Di::Container*> parentContainers) {
     Request request{std::move(sceneName), std::move(decoratorScenes), std::move(additiveScenes)};
     for (Di::Container* parent : parentContainers) request.parentContainers.push_back(parent->weak_from_this());
     Engine::Start(this, LoadingSceneProcess(std::move(request)));
@@ -84,7 +85,8 @@ Engine::Routine SceneLoader::DisposeCurrentScene() {
     co_await Engine::Seconds(_config->DelayStartLoading());
     if (!_currentSceneController) co_return;
 
-    for (auto* service : _currentSceneController->SceneContainer().ResolveAll<IScenePreUnloadEvent>()) service->OnScenePreUnload();
+    for (auto* service : _currentSceneController->SceneContainer().ResolveAll<IScenePreUnloadEvent>())
+        service->OnScenePreUnload();
     co_await RunToEnd(_currentSceneController->Unload());
     _currentSceneController = nullptr;
 }
@@ -112,7 +114,9 @@ Engine::Routine SceneLoader::LoadScenes(Request request) {
     });
     const auto target = Engine::LoadSceneAsync(request.sceneName, mode());
     while (!target.IsDone()) {
-        _listenerList([&](ISceneLoaderListener& listener) { listener.SceneLoadingProgress(request.sceneName, target.Progress()); });
+        _listenerList([&](ISceneLoaderListener& listener) {
+            listener.SceneLoadingProgress(request.sceneName, target.Progress());
+        });
         co_await Engine::NextFrame();
     }
     _currentScene = LoadedScene(target);
@@ -135,7 +139,8 @@ void SceneLoader::RunSceneContexts() {
 Engine::Routine SceneLoader::InitializeCurrentScene() {
     RaiseOnce(ScenePostLoadCallback);
     co_await RunToEnd(_currentSceneController->Load());
-    for (auto* service : _currentSceneController->SceneContainer().ResolveAll<IScenePostLoadEvent>()) service->OnScenePostLoad();
+    for (auto* service : _currentSceneController->SceneContainer().ResolveAll<IScenePostLoadEvent>())
+        service->OnScenePostLoad();
     SceneLoaded(*this, _currentScene);
     co_await Engine::Seconds(_config->DelayEndLoading());
 }

@@ -33,8 +33,8 @@ public:
     bool InLoading() const override { return _inLoading; }
 
     using ISceneLoader::LoadScene;
-    void LoadScene(std::string sceneName, std::vector<std::string> decoratorScenes, std::vector<std::string> additiveScenes,
-                   std::vector<Di::Container*> parentContainers) override;
+    void LoadScene(std::string sceneName, std::vector<std::string> decoratorScenes,
+                   std::vector<std::string> additiveScenes, std::vector<Di::Container*> parentContainers) override;
     Engine::Subscription Report(Engine::Ref<ISceneLoaderListener> listener) override;
     void SetCurrentSceneController(SceneControllerBase& sceneController) override;
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/data/items/i_item_base.h"
+#include "game/data/items/model/i_item.h"
 #include "game/network/core/user_id.h"
 #include "platform/base/event.h"
 

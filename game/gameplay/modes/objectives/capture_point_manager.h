@@ -1,0 +1,88 @@
+// Works out who holds each capture point. A team's time is how long it has had anybody inside; the point falls to the
+// team whose lead over the runner-up reaches the capture time. Every client decides this from its own world.
+#pragma once
+
+#include <optional>
+
+#include "game/core/structures/time_interval_tree.h"
+#include "game/gameplay/modes/objectives/objective_manager.h"
+#include "game/gameplay/modes/statistics/game_statistics.h"
+#include "platform/ecs/handle.h"
+
+class GameEntity;
+
+namespace GameCore::Network::NetworkTime {
+class INetworkTimeManager;
+}
+namespace GameCore::SessionModes::Game::Interfaces {
+class IGameManager;
+}
+
+namespace GameLayer::GameObjectiveSystem {
+
+class CapturePointManager final
+    : public GameCore::GameObjectivesSystem::CapturePoint::CapturePointManagerBase<GameEntity>,
+      public GameCore::GameObjectivesSystem::ICapturePointManager<GameEntity> {
+public:
+    CapturePointManager(GameCore::Network::Sessions::Interfaces::ISessionController& sessionController,
+                        GameCore::CommonGameStatistics::GameStatistics::IUserStatisticsManager& userStatistics,
+                        GameCore::CommonGameStatistics::GameStatistics::ITeamsStatisticsManager& teamStatistics,
+                        GameCore::SessionModes::Game::Interfaces::IGameManager& gameManager,
+                        GameCore::Network::NetworkTime::INetworkTimeManager& timeManager);
+
+    void SetActive(bool active) override;
+    bool RegisterPoint(GameEntity& capturePointEntity) override;
+    bool UnregisterPoint(GameEntity& capturePointEntity) override;
+    void OnEntityEntered(GameEntity& trigger, GameEntity& entity, uint16_t startTick) override;
+    void OnEntityUpdate(GameEntity& trigger, GameEntity& entity, uint16_t contractTick) override;
+    void OnEntityLeft(GameEntity& trigger, GameEntity& entity, uint16_t endTick) override;
+    void RecalculateTimes() override;
+    void Reset() override;
+
+private:
+    // The user and the team are noted on entry: by the time an avatar leaves it may have been destroyed.
+    struct CaptureEntityData {
+        Ecs::Handle<GameEntity> Entity;
+        GameCore::Network::UserId User;
+        int Team;
+        uint16_t StartTick;
+        uint16_t CurrentTick = 0;  // Its time inside so far.
+    };
+
+    struct CaptureTeamData {
+        Utility::Structures::TimeIntervalTree TimeTree{16};  // The stays that have ended.
+    };
+
+    struct CapturePointData {
+        Ecs::Handle<GameEntity> Point;
+        Engine::OrderedMap<int, CaptureTeamData> Teams = {};  // In order of first entry.
+        std::vector<CaptureEntityData> Inside = {};
+
+        std::vector<CaptureEntityData>::iterator FindInside(const GameEntity& entity);
+        bool IsContested() const;
+    };
+
+    struct Lead {
+        int Team;
+        float Ticks;
+    };
+
+    CapturePointData* Find(const GameEntity& point);
+    CapturePointData* FindReported(GameEntity& trigger, std::string_view report);
+    float TeamTime(const CapturePointData& data, int team);
+    Lead LeadIn(const CapturePointData& data);
+    void Recalculate(GameEntity& point, Lead lead);
+    void Capture(GameEntity& point, Lead lead, uint16_t captureTicks);
+    void OnCheckObjective(std::optional<uint8_t> subCode, MessagePack::Reader& reader,
+                          GameCore::Network::UserId sender);
+
+    GameCore::Network::Sessions::Interfaces::ISessionController& _sessionController;
+    GameCore::CommonGameStatistics::GameStatistics::IUserStatisticsManager& _userStatistics;
+    GameCore::CommonGameStatistics::GameStatistics::ITeamsStatisticsManager& _teamStatistics;
+    GameCore::SessionModes::Game::Interfaces::IGameManager& _gameManager;
+    GameCore::Network::NetworkTime::INetworkTimeManager& _timeManager;
+    std::vector<CapturePointData> _capturePoints;
+    Utility::Structures::TimeIntervalTree _scratchTree;
+};
+
+}

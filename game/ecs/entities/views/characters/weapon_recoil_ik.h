@@ -1,0 +1,106 @@
+// Kicks a character's hands and arms after each shot, and between shots keeps its second hand on the weapon.
+#pragma once
+
+#include <vector>
+
+#include "platform/animation/curve.h"
+#include "platform/animation/ik/limb_solvers.h"
+
+namespace Engine {
+class AimSolver;
+}
+
+namespace GameLayer::GameEntities::Views::Components {
+
+class WeaponRecoilIk : public Engine::OffsetModifier {
+public:
+    enum class Handedness { Right, Left };
+
+    // One push, shared among effectors. What is left of it at the next shot adds to that one's.
+    class RecoilOffset {
+    public:
+        class EffectorLink {
+        public:
+            Engine::BipedEffector Effector() const { return _effector; }
+            float Weight() const { return _weight; }
+
+            STORED_FIELDS(_effector, _weight)
+
+        private:
+            Engine::BipedEffector _effector = Engine::BipedEffector::Body;
+            float _weight = 0;
+        };
+
+        void Start();
+        // `remaining` runs from 1 at the shot to 0.
+        void Apply(Engine::BipedSolver& solver, Engine::Quaternion look, float masterWeight, float remaining);
+
+        Engine::Vector3 offset;  // at full weight, in the space of the look
+
+        STORED_FIELDS(offset, _additivity, _maxAdditiveOffsetMag, _effectorLinks)
+
+    private:
+        float _additivity = 1;
+        float _maxAdditiveOffsetMag = 0.2f;
+        std::vector<EffectorLink> _effectorLinks;
+        Engine::Vector3 _additiveOffset;
+        Engine::Vector3 _lastOffset;
+    };
+
+    bool IsFinished() const;
+    const Engine::Ref<Engine::Transform>& SecondHandTarget() const { return _secondHandTarget; }
+    void SetSecondHandTarget(Engine::Ref<Engine::Transform> target) { _secondHandTarget = std::move(target); }
+
+    void Fire(float magnitude, float animationWeight, float blendTime, float duration);
+    // The rotation that the primary hand recoils from, for the next update only.
+    void SetHandRotations(Engine::Quaternion leftHandRotation, Engine::Quaternion rightHandRotation);
+
+    STORED_FIELDS_WITH(OffsetModifier, _offsets, _aimIK, _aimIkSolvedLast, _handedness, _secondHandTarget,
+                       _recoilWeight, _magnitudeRandom, _rotationRandom, _handRotationOffset, _duration, _blendTime)
+
+private:
+    void OnModifyOffset() override;
+    void AfterFullBody();
+    void AfterAim();
+
+    bool IsRecoiling() const;
+    void Recoil();
+    Engine::Quaternion LookRotation() const;
+    void TurnPrimaryHand();
+    void CarrySecondaryHand();
+
+    Engine::IkEffector& PrimaryHandEffector() const;
+    Engine::IkEffector& SecondaryHandEffector() const;
+    Engine::Transform& PrimaryHand() const { return *PrimaryHandEffector().bone; }
+    Engine::Transform& SecondaryHand() const { return *SecondaryHandEffector().bone; }
+
+    std::vector<RecoilOffset> _offsets;
+    Engine::Ref<Engine::AimSolver> _aimIK;
+    bool _aimIkSolvedLast = false;
+    Handedness _handedness = Handedness::Right;
+    Engine::Ref<Engine::Transform> _secondHandTarget;
+    Engine::Curve _recoilWeight;  // read from 1, at the shot, down to 0
+    float _magnitudeRandom = 0.1f;
+    Engine::Vector3 _rotationRandom;
+    Engine::Vector3 _handRotationOffset;
+    float _duration = 0.2f;
+    float _blendTime = 0;
+
+    bool _initiated = false;
+    float _endTime = -1;
+    float _blendWeight = 0;
+    float _currentWeight = 0;
+    float _magnitudeMlp = 1;
+    bool _handRotationsSet = false;
+    int _modifiedFrame = -1;
+    Engine::Vector3 _aimIkAxis;
+    Engine::Quaternion _randomRotation;
+    Engine::Quaternion _primaryHandRotation;
+    Engine::Quaternion _rotationOffset;
+    Engine::Quaternion _handRotation;
+    Engine::Quaternion _secondaryHandRelativeRotation;
+};
+
+ENUM_NAMES(WeaponRecoilIk::Handedness, Right, Left)
+
+}

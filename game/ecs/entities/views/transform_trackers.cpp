@@ -1,0 +1,32 @@
+#include "game/ecs/entities/views/transform_trackers.h"
+
+#include "platform/assets/registry.h"
+
+namespace GameCore::Entities::Views::Components::TransformTrackers {
+
+REGISTER_TYPE(EntityTrackedZone)
+
+std::shared_ptr<TransformTracker> TransformTracker::Create(const Engine::Ref<Engine::Transform>& transform) {
+    if (!transform) throw Engine::ArgumentNullError("A tracker needs a transform", "transform");
+    return std::shared_ptr<TransformTracker>(new TransformTracker(transform));
+}
+
+bool EntityTrackedZone::TryGetValue(TrackZoneType zone, Trackers& trackers) const {
+    const Trackers* found = Find(zone);
+    trackers = found ? *found : Trackers();
+    return found != nullptr;
+}
+
+void EntityTrackedZone::OnLoaded() {
+    _trackers.clear();
+    _allZones.clear();
+    _allTrackers.clear();
+    for (const TrackedBoneData& entry : _zones)
+        _trackers[entry.Zone()].push_back(TransformTracker::Create(entry.Bone()));
+    for (const auto& [zone, trackers] : _trackers) {
+        _allZones.push_back(zone);
+        _allTrackers.insert(_allTrackers.end(), trackers.begin(), trackers.end());
+    }
+}
+
+}

@@ -1,0 +1,63 @@
+#include "game/presentation/recolor/dynamic_recolor_controller.h"
+
+#include "game/presentation/recolor/recolor_manager.h"
+#include "platform/assets/registry.h"
+#include "platform/base/format.h"
+#include "platform/base/log.h"
+#include "platform/render/renderer.h"
+
+namespace Utility::Graphics::Recolor {
+
+using namespace Engine;
+
+REGISTER_TYPE(DynamicRecolorController)
+
+void DynamicRecolorController::SetColor(uint8_t colorIdx, Color color) {
+    if (colorIdx >= _albedoColors.size()) {
+        return Log::Warning(
+            Format("Color index: {0} is greater than colors array size ({1}).", colorIdx, _albedoColors.size()));
+    }
+    _albedoColors[colorIdx] = color;
+    _emissionColors[colorIdx] = color * color.a;
+    _isDirty = true;
+}
+
+void DynamicRecolorController::ResetColors() {
+    for (size_t index = 0; index < _albedoColors.size(); ++index) SetColor(static_cast<uint8_t>(index), Color::Black());
+}
+
+void DynamicRecolorController::OnEnable() {
+    _albedoColors.assign(static_cast<size_t>(std::max(_recolorSize.x * _recolorSize.y, 0)), Color());
+    _emissionColors = _albedoColors;
+    FindRenderer();
+    GetMaterial();
+}
+
+void DynamicRecolorController::OnDisable() {
+    RecolorMaterialProvider::Instance().TryRemoveColoredGroup(_groupId, this);
+}
+
+void DynamicRecolorController::OnLateUpdate() {
+    if (std::exchange(_isDirty, false)) UpdateMaterial();
+}
+
+void DynamicRecolorController::FindRenderer() {
+    if (!_targetRenderer) _targetRenderer = GetComponentInChildren<Renderer>();
+}
+
+void DynamicRecolorController::GetMaterial() {
+    RecolorManager& manager = RecolorMaterialProvider::Instance();
+    if (manager.TryCreateColoredGroup(std::to_string(InstanceId()), _groupId)) UpdateMaterial();
+    if (Ref<Material> material; manager.TryGetColoredGroup(_groupId, material, this))
+        _targetRenderer->SetMaterial(material);
+}
+
+void DynamicRecolorController::UpdateMaterial() {
+    if (_albedoColors.empty()) return;
+    RecolorManager& manager = RecolorMaterialProvider::Instance();
+    manager.SetLayerColors(_groupId, RecolorMaterialProvider::AlbedoGroupId, _recolorSize, _albedoColors);
+    manager.SetLayerColors(_groupId, RecolorMaterialProvider::EmissionGroupId, _recolorSize, _emissionColors);
+    manager.ApplyChanges();
+}
+
+}

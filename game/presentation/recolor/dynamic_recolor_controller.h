@@ -1,0 +1,41 @@
+// Recolours one renderer with colours that are set at run time. Each time it is enabled it starts with a new group, all
+// black; a frame's changes reach the texture together, after the updates.
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/node.h"
+
+namespace Engine {
+class Renderer;
+}
+
+namespace Utility::Graphics::Recolor {
+
+class DynamicRecolorController : public Engine::Component {
+public:
+    // The colour's alpha says how much it glows.
+    void SetColor(uint8_t colorIdx, Engine::Color color);
+    void ResetColors();
+
+    STORED_FIELDS(_targetRenderer, _recolorSize)
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnLateUpdate() override;
+
+    void FindRenderer();
+    void GetMaterial();
+    void UpdateMaterial();
+
+    Engine::Ref<Engine::Renderer> _targetRenderer;
+    Engine::Vector2Int _recolorSize{4, 2};
+
+    uint32_t _groupId = 0;
+    std::vector<Engine::Color> _albedoColors;
+    std::vector<Engine::Color> _emissionColors;
+    bool _isDirty = false;
+};
+
+}

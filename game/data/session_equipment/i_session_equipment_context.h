@@ -14,8 +14,8 @@ namespace GameCore::DataContexts::SessionEquipment {
 class ISessionEquipmentContext {
 public:
     using UserId = Network::UserId;
-    using ItemPtr = std::shared_ptr<Items::IItemBase>;
-    using ItemFilter = std::function<bool(const Items::IItemBase&)>;
+    using ItemPtr = std::shared_ptr<Items::Interfaces::IItemBase>;
+    using ItemFilter = std::function<bool(const Items::Interfaces::IItemBase&)>;
 
     virtual ~ISessionEquipmentContext() = default;
 

@@ -1,0 +1,194 @@
+#include <gmock/gmock.h>
+
+#include "game/ecs/model/game/game_context.h"
+#include "game/ecs/model/input/input_context.h"
+#include "game/ecs/model/systems/notify_systems.h"
+#include "game/ecs/model/systems/rexo.h"
+
+namespace EntityModelTest {
+
+using namespace GameCore::Ecsara::SystemsExtension::Features;
+using testing::ElementsAre;
+using Lookup = GameComponentsLookup;
+
+TEST(ComponentKinds, AreInTheOrderOfTheirFullClassNames) {
+    std::vector<std::string> names;
+    for (int index = 0; index < Lookup::TotalComponents; ++index) {
+        std::string name = Engine::FullTypeName(*Lookup::componentTypes[index]);
+        EXPECT_TRUE(name.ends_with(Lookup::componentNames[index])) << name;
+        for (char& letter : name) letter = letter == ':' ? '.' : static_cast<char>(std::tolower(letter));
+        names.push_back(name);
+    }
+    for (std::size_t i = 1; i < names.size(); ++i) EXPECT_LT(names[i - 1], names[i]);
+    EXPECT_EQ(names.size(), 155u);
+    EXPECT_EQ(Lookup::SnapshotData, 47);
+    EXPECT_EQ(Lookup::Position, 66);
+    EXPECT_EQ(InputComponentsLookup::componentNames[1], "ControllableAvatarComponent");
+    EXPECT_EQ(
+        GameMatcher::AllOf(GameMatcher::Position(), GameMatcher::Character()).NoneOf(GameMatcher::Died()).ToString(),
+        "AllOf(Character, Position).NoneOf(Died)");
+}
+
+TEST(Accessors, OverwriteEveryFieldOfAPooledComponentAndIgnoreAnUnchangedFlag) {
+    GameContext game;
+    GameEntity& entity = game.CreateEntity();
+    entity.AddShootingState(1, 2, 3);
+    entity.RemoveShootingState();
+    entity.ReplaceShootingState(4, 5, 6);
+    EXPECT_THROW(entity.AddShootingState(7, 8, 9), Engine::InvalidOperationError);
+    const auto& state = entity.shootingState();
+    EXPECT_THAT((std::vector{state.StartTime, state.Time, state.EndTime}), ElementsAre(4, 5, 6));
+
+    entity.SetIsDied(true);
+    const auto changes =
+        game.CreateCollector(GameMatcher::Died().AddedOrRemoved(), GameMatcher::Frozen().AddedOrRemoved());
+    entity.SetIsDied(true);
+    entity.SetIsFrozen(false);
+    EXPECT_EQ(changes->Count(), 0);
+}
+
+TEST(UniqueKinds, LiveOnOneEntityOfTheirOwnWorld) {
+    GameContext game;
+    game.ReplaceLastFixedTime(1);
+    const Ecs::Handle<GameEntity> holder = game.lastFixedTimeEntity();
+    game.ReplaceLastFixedTime(2);
+
+    EXPECT_EQ(holder->lastFixedTime().Time, 2);
+    EXPECT_FALSE(GameContext().hasLastFixedTime());
+    EXPECT_THAT([&] { game.SetLastFixedTime(3); }, testing::ThrowsMessage<Engine::Error>(testing::StartsWith(
+                                                       "Could not set LastFixedTime!\nGame already has an entity with "
+                                                       "Entities.Components.Common.Times.LastFixedTimeComponent!")));
+
+    game.RemoveLastFixedTime();
+    EXPECT_FALSE(holder->IsEnabled());
+    EXPECT_THROW(game.lastFixedTime(), Engine::NullReferenceError);
+}
+
+struct Listener : Engine::Tracked, IPositionListener, IRotationListener, IDiedListener, IControllableAvatarListener {
+    Listener(std::string name, std::vector<std::string>& calls) : Name(std::move(name)), Calls(calls) {}
+
+    void OnPositionChanged(Engine::Vector3 value) override {
+        Calls.push_back(Name + std::to_string(static_cast<int>(value.x)));
+        if (auto then = std::exchange(Then, nullptr)) then();
+    }
+    void OnRotationChanged(Engine::Quaternion) override { Calls.push_back(Name + " turned"); }
+    void OnDiedChanged(bool isDied) override { Calls.push_back(Name + (isDied ? " dead" : " alive")); }
+    void OnControllableAvatarChanged(GameEntity* value) override { Calls.push_back(value->ToString()); }
+
+    std::string Name;
+    std::vector<std::string>& Calls;
+    std::function<void()> Then;
+};
+
+struct Listeners : testing::Test {
+    Listeners() {
+        ContainerEntityExtension::BindFeature<UpdateFeature>(container);
+        ContainerEntityExtension::BindFeature<FixedTimeFeature>(container);
+        ContainerEntityExtension::BindContext<GameContext>(container);
+        ContainerEntityExtension::BindContext<InputContext>(container);
+        container.Install<TamrTransformInstaller<UpdateFeature>>();
+        container.Install<TamrUserInterfaceInstaller<UpdateFeature>>();
+        container.Install<TamrCharacterInstaller<FixedTimeFeature>>();
+        container.Start();
+        entity = container.Resolve<GameContext>().CreateEntity();
+    }
+
+    void Update() { container.Resolve<UpdateFeature>().Execute(); }
+
+    Di::Container container;
+    Ecs::Handle<GameEntity> entity;
+    std::vector<std::string> calls;
+    Listener a{"a", calls}, b{"b", calls}, c{"c", calls}, d{"d", calls};
+};
+
+TEST_F(Listeners, ManyChangesGiveOneCallWithTheLastValue) {
+    entity->AddPositionListener(&a);
+    entity->AddDiedListener(&a);
+    for (const float x : {1.0f, 2.0f, 3.0f}) entity->ReplacePosition({x, 0, 0});
+    entity->SetIsDied(true);
+    entity->SetIsDied(false);
+
+    Update();
+    Update();
+    EXPECT_THAT(calls, ElementsAre("a3"));
+
+    container.Resolve<FixedTimeFeature>().Execute();
+    entity->ReplacePosition({4, 0, 0});
+    entity->RemovePosition();
+    Update();
+    EXPECT_THAT(calls, ElementsAre("a3", "a alive"));
+}
+
+TEST_F(Listeners, AreToldAtOnceWhatTheEntityAlreadyHas) {
+    entity->AddPosition({1, 0, 0});
+    entity->AddRotation({});
+
+    GameEntityListenersExtensions::AddListener(*entity, &a);
+    GameEntityListenersExtensions::AddListener(*entity, nullptr);
+    EXPECT_THAT(calls, ElementsAre("a turned", "a1"));
+    EXPECT_THROW(entity->AddPositionListener(nullptr), Engine::ArgumentNullError);
+
+    GameEntityListenersExtensions::RemoveListener(*entity, &a);
+    EXPECT_FALSE(entity->hasPositionListeners() || entity->hasDiedListeners());
+    EXPECT_FALSE(entity->RemovePositionListener(&a));
+}
+
+TEST_F(Listeners, MayComeAndGoDuringANotification) {
+    auto gone = std::make_unique<Listener>("gone", calls);
+    for (Listener* listener : {&a, &b, gone.get(), &c, &c}) entity->AddPositionListener(listener);
+    EXPECT_EQ(entity->positionListeners().Listeners->size(), 8u);
+    a.Then = [&] {
+        entity->RemovePositionListener(&a);
+        entity->RemovePositionListener(&b);
+        gone.reset();
+        entity->position().Value.x = 2;
+        entity->AddPositionListener(&d);
+    };
+    entity->AddPosition({1, 0, 0});
+
+    Update();
+    EXPECT_THAT(calls, ElementsAre("a1", "d2", "c2", "c2"));
+
+    calls.clear();
+    c.Then = [&] { entity->Destroy(); };
+    entity->ReplacePosition({3, 0, 0});
+    Update();
+    EXPECT_THAT(calls, ElementsAre("c3"));
+}
+
+TEST_F(Listeners, FollowTheControlledAvatarInTheInputWorld) {
+    InputContext& input = container.Resolve<InputContext>();
+    InputEntityListenersExtensions::AddListener(input.SetControllableAvatar(entity), &a);
+    input.ReplaceControllableAvatar(&container.Resolve<GameContext>().CreateEntity());
+
+    Update();
+
+    EXPECT_THAT(calls, ElementsAre("Entity_0", "Entity_1"));
+}
+
+TEST(EntityStreams, PassOneKindUntilDisposed) {
+    using namespace Utility::ECS_Ecsara::Rexo;
+    using Speed = Entities::Components::Common::SpeedComponent;
+    GameContext game;
+    GameEntity& entity = game.CreateEntity();
+    auto& group = game.GetGroup(GameMatcher::AnyOf(GameMatcher::Speed(), GameMatcher::Time()));
+    Engine::Tracked owner;
+    std::vector<float> seen;
+    auto replaced = EcsaraRexoEntity::OnReplacedAsObservable<GameEntity, Speed>(entity).Subscribe(
+        &owner,
+        [&](const ReplacedArgs<GameEntity, Speed>& args) { seen.push_back(10 * args.Previous->MetersPerSecond); });
+    EcsaraRexoGroup::OnAddedAsObservable<GameEntity, Speed>(group).Subscribe(
+        &owner,
+        [&](const GroupChangedArgs<GameEntity, Speed>& args) { seen.push_back(args.Component->MetersPerSecond); });
+
+    entity.AddSpeed(1);
+    entity.AddTime(7);
+    entity.ReplaceTime(8);
+    entity.ReplaceSpeed(2);
+    replaced.Dispose();
+    entity.ReplaceSpeed(3);
+
+    EXPECT_THAT(seen, ElementsAre(1, 2, 10, 3));
+}
+
+}  // namespace EntityModelTest

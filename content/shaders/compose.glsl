@@ -1,4 +1,5 @@
-// The finished world picture: the scene, the halo of what glows, and slightly darker corners.
+// The finished world picture: the scene, the halo of what glows, and slightly darker corners. With SMOOTH_EDGES, for a
+// scene drawn without samples, each stair-step of an edge is blended along that edge.
 #pragma shader Compose
 #pragma cull off
 #pragma depth off
@@ -10,8 +11,25 @@ void main() { CoverScreen(); }
 uniform sampler2D _Source;
 uniform sampler2D _Halo;
 
+#ifdef SMOOTH_EDGES
+uniform vec4 _Step;
+
+float Brightness(float x, float y) { return dot(texture(_Source, vUv + _Step.xy * vec2(x, y)).rgb, vec3(0.3, 0.55, 0.15)); }
+
+vec3 Scene() {
+    float rising = Brightness(0.5, 0.5) - Brightness(-0.5, -0.5);
+    float falling = Brightness(0.5, -0.5) - Brightness(-0.5, 0.5);
+    vec2 along = vec2(rising - falling, -rising - falling);
+    // Where there is no edge the two reads fall together, and nothing is blurred.
+    vec2 reach = clamp(along / (min(abs(along.x), abs(along.y)) + 0.04), -2.0, 2.0) * 0.3 * _Step.xy;
+    return 0.5 * (texture(_Source, vUv + reach).rgb + texture(_Source, vUv - reach).rgb);
+}
+#else
+vec3 Scene() { return texelFetch(_Source, ivec2(gl_FragCoord.xy), 0).rgb; }
+#endif
+
 void main() {
-    vec3 scene = texelFetch(_Source, ivec2(gl_FragCoord.xy), 0).rgb;
+    vec3 scene = Scene();
     vec3 halo = texture(_Halo, vUv).rgb;
     vec2 fromCentre = vUv - 0.5;
     oColor = vec4((scene + halo * (1.2 - 0.7 * scene)) * (1.0 - 0.35 * dot(fromCentre, fromCentre)), 1.0);

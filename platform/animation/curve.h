@@ -2,6 +2,7 @@
 // In content: a map from time to value, {0: 0, 0.8: 1, 1: 0}, or a list of values spread evenly from 0 to 1.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace Engine {

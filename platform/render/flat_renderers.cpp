@@ -1,6 +1,7 @@
 #include "platform/render/flat_renderers.h"
 
 #include "platform/assets/registry.h"
+#include "platform/base/loop.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"
@@ -9,6 +10,7 @@
 namespace Engine {
 
 REGISTER_TYPE(LineRenderer)
+REGISTER_TYPE(TrailRenderer)
 REGISTER_TYPE(SpriteRenderer)
 
 void LineRenderer::SetPositionCount(int count) {
@@ -49,6 +51,34 @@ void LineRenderer::Submit(DrawList& list) {
     };
     list.BeginQuads(*GetMaterial()).Overrides = Overrides();
     for (size_t i = 1; i < _positions.size(); ++i) list.AddBeam(vertex(i - 1), vertex(i), width(i - 1), width(i));
+}
+
+void TrailRenderer::OnEnable() {
+    LineRenderer::OnEnable();
+    _hook = Loop::On(Phase::Layout, this, [this] { Follow(); });
+}
+
+void TrailRenderer::OnDisable() {
+    LineRenderer::OnDisable();
+    _hook.Dispose();
+    _samples.clear();
+    SetPositionCount(0);
+}
+
+void TrailRenderer::Follow() {
+    if (Time::Delta() <= 0) return;
+    for (Sample& sample : _samples) sample.Age += Time::Delta();
+    _samples.insert(_samples.begin(), {GetTransform().Position(), 0});
+
+    // The tail is cut between two samples, so that its length does not depend on the frame rate.
+    const auto tail = std::ranges::find_if(_samples, [&](const Sample& sample) { return sample.Age > _seconds; });
+    if (tail != _samples.end() && tail != _samples.begin()) {
+        const Sample& before = *(tail - 1);
+        *tail = {Lerp(before.Position, tail->Position, InverseLerp(before.Age, tail->Age, _seconds)), _seconds};
+        _samples.erase(tail + 1, _samples.end());
+    }
+    SetPositionCount(static_cast<int>(_samples.size()));
+    for (int index = 0; index < PositionCount(); ++index) SetPosition(index, _samples[index].Position);
 }
 
 Bounds SpriteRenderer::WorldBounds() const {

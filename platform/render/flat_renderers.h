@@ -41,6 +41,26 @@ private:
     float _softness = 0.3f;
 };
 
+// A line along the way that its node has come lately, from where it is now. It starts afresh when it is enabled.
+class TrailRenderer : public LineRenderer {
+public:
+    STORED_FIELDS_WITH(LineRenderer, _seconds)
+
+private:
+    struct Sample {
+        Vector3 Position;
+        float Age;
+    };
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Follow();
+
+    float _seconds = 0.2f;
+    std::vector<Sample> _samples;  // the newest first
+    Subscription _hook;
+};
+
 // A sprite's texture in its node's xy plane, centred on it. Without a sprite, a plain rectangle.
 class SpriteRenderer : public Renderer {
 public:

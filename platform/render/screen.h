@@ -24,8 +24,8 @@ namespace Engine::Quality {
 struct Settings {
     float RenderScale;  // of the world; the overlay is always sharp
     int ShadowMapSize;  // zero: contact shadows only
-    bool SoftShadows;
-    bool Halo;  // around what glows
+    bool Smooth;        // the edges of shadows, and of things where there are no samples
+    bool Halo;          // around what glows
     int Samples;
     int SoftwareSamples;  // where the processor does the drawing
 };

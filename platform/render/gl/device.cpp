@@ -48,7 +48,6 @@ void Device::BeginFrame(glm::ivec2 screenSize, const Quality::Settings& quality)
     _quality = quality;
     _quality.Samples = std::min(_software ? quality.SoftwareSamples : quality.Samples, _maxSamples);
     _quality.ShadowMapSize = std::min(quality.ShadowMapSize, _maxTextureSize);
-    _quality.SoftShadows = quality.SoftShadows && (!_software || quality.SoftwareSamples > 0);
     Fit(_screen, Target::Kind::Screen, screenSize);
     _worldDrawn = false;
     _painter.TakeDrawCount();
@@ -84,7 +83,7 @@ void Device::ShowWorld() {
     }
     if (!_quality.Halo || world->Size() != _screen->Size()) return world->CopyColorTo(*_screen);
     _painter.SetPassImage(HaloId, &ShrinkAndBlur(*world, _halo, Glow, 1));
-    Filter("Compose", *world, *_screen, {});
+    Filter("Compose", *world, *_screen, {1, 1}, _quality.Smooth && _quality.Samples == 0 ? SmoothEdges : 0u);
     _painter.SetPassImage(HaloId, nullptr);
 }
 

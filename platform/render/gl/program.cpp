@@ -10,7 +10,7 @@
 namespace Engine::Gl {
 namespace {
 
-constexpr const char* FeatureNames[] = {"JOINTED", "PANELS", "SHADOWS", "SOFT_SHADOWS", "GLOW"};
+constexpr const char* FeatureNames[] = {"JOINTED", "PANELS", "SHADOWS", "SOFT_SHADOWS", "GLOW", "SMOOTH_EDGES"};
 
 constexpr const char* VertexPrelude = R"(#define VERTEX
 #define VARYING out

@@ -14,7 +14,7 @@ class Shader;
 namespace Engine::Gl {
 
 // What the device itself switches on in a shader. Each is defined there under its name in capitals.
-enum Feature : uint32_t { Jointed = 1, Panels = 2, Shadows = 4, SoftShadows = 8, Glow = 16 };
+enum Feature : uint32_t { Jointed = 1, Panels = 2, Shadows = 4, SoftShadows = 8, Glow = 16, SmoothEdges = 32 };
 
 // A shader compiled for one set of features and keywords.
 class Program : public Object {

@@ -29,7 +29,7 @@ void ScenePass::Draw(const ScenePicture& picture, const Target& target, const Qu
     _shadowFeatures = 0;
     if (quality.ShadowMapSize > 0 && !picture.Light.ShadowArea.IsEmpty()) {
         _shadows.Update(_painter, picture, quality.ShadowMapSize);
-        _shadowFeatures = quality.SoftShadows ? Shadows | SoftShadows : Shadows;
+        _shadowFeatures = quality.Smooth ? Shadows | SoftShadows : Shadows;
     }
 
     target.Bind();

@@ -22,6 +22,8 @@ void EffectBase::WarnOfMissingComponent() const {
     DebugLog::Warning(LogCtg::Content, "Audio source must be assigned to gameobject " + Name(), this);
 }
 
+void ParticleEffect::OnAwake() { CheckComponent(_particles); }
+
 void ParticleEffect::Play() { _particles->Play(); }
 
 float ParticleEffect::GetEffectDuration() const { return _particles->Duration(); }

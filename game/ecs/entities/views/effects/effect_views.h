@@ -41,7 +41,7 @@ public:
     STORED_FIELDS(_particles)
 
 private:
-    void OnAwake() override { CheckComponent(_particles); }
+    void OnAwake() override;
 
     Engine::Ref<Engine::ParticleSystem> _particles;
 };

@@ -7,7 +7,7 @@
 
 class GameEntity;
 
-namespace GameCore::DataContexts {
+namespace GameCore::DataContexts::Items::UserItems {
 class IBalanceValuesDataContext;
 }
 namespace GameCore::Network::Interfaces {
@@ -21,7 +21,7 @@ public:
     GameEntityDeathRegistry(GameCore::CommonGameStatistics::GameStatistics::ITeamsStatisticsManager& teamStatistics,
                             GameCore::CommonGameStatistics::GameStatistics::IUserStatisticsManager& userStatistics,
                             GameCore::Network::Sessions::Interfaces::ISessionController& sessionController,
-                            GameCore::DataContexts::IBalanceValuesDataContext& balanceCtx);
+                            GameCore::DataContexts::Items::UserItems::IBalanceValuesDataContext& balanceCtx);
 
     void RegisterEntityDeath(GameEntity& deadEntity) override;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <ranges>
 
 #include "game/core/structures/time_interval_tree.h"
 #include "game/gameplay/modes/objectives/objective_manager.h"
@@ -29,6 +30,11 @@ public:
                         GameCore::CommonGameStatistics::GameStatistics::ITeamsStatisticsManager& teamStatistics,
                         GameCore::SessionModes::Game::Interfaces::IGameManager& gameManager,
                         GameCore::Network::NetworkTime::INetworkTimeManager& timeManager);
+
+    // The registered points, in order of registration.
+    auto Points() const {
+        return std::views::transform(_capturePoints, [](const CapturePointData& data) { return data.Point.Get(); });
+    }
 
     void SetActive(bool active) override;
     bool RegisterPoint(GameEntity& capturePointEntity) override;

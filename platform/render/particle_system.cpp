@@ -41,16 +41,20 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Play() {
-    for (const Ref<ParticleSystem>& system : GetComponentsInChildren<ParticleSystem>()) {
-        if (!system->_emitting) system->Begin();
-    }
+    for (const Ref<ParticleSystem>& system : GetComponentsInChildren<ParticleSystem>()) system->PlayAlone();
 }
 
 void ParticleSystem::Stop(ParticleStop how) {
-    for (const Ref<ParticleSystem>& system : GetComponentsInChildren<ParticleSystem>()) {
-        system->_emitting = false;
-        if (how == ParticleStop::EmittingAndClear) system->_particles.clear();
-    }
+    for (const Ref<ParticleSystem>& system : GetComponentsInChildren<ParticleSystem>()) system->StopAlone(how);
+}
+
+void ParticleSystem::PlayAlone() {
+    if (!_emitting) Begin();
+}
+
+void ParticleSystem::StopAlone(ParticleStop how) {
+    _emitting = false;
+    if (how == ParticleStop::EmittingAndClear) _particles.clear();
 }
 
 void ParticleSystem::Restart() {

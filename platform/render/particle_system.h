@@ -27,6 +27,9 @@ public:
     // Starts a run, unless one is under way.
     void Play();
     void Stop(ParticleStop how = ParticleStop::Emitting);
+    // The same for this system only.
+    void PlayAlone();
+    void StopAlone(ParticleStop how = ParticleStop::Emitting);
     // Drops all particles and starts afresh.
     void Restart();
 

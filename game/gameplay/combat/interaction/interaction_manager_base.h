@@ -1,0 +1,176 @@
+// Asks the physics world questions, and answers in terms of match entities. Its buffers only grow, so queries allocate
+// nothing once warm. Results are appended to the caller's lists.
+#pragma once
+
+#include <bit>
+#include <vector>
+
+#include "game/core/config/config.h"
+#include "game/gameplay/combat/interaction/interaction_physics_configuration.h"
+#include "platform/ecs/entity_link.h"
+#include "platform/physics/physics.h"
+
+namespace GameCore::InteractionSystem {
+
+// The entity is null for the environment.
+template <class TEntity>
+struct InteractionHit {
+    static const InteractionHit Empty;
+
+    InteractionHit() = default;
+    explicit InteractionHit(Engine::RaycastHit hit, TEntity* entity = nullptr)
+        : Hit(std::move(hit)), Entity(entity), IsEntity(entity != nullptr) {}
+    bool operator==(const InteractionHit&) const = default;
+
+    Engine::RaycastHit Hit;
+    TEntity* Entity = nullptr;
+    bool IsEntity = false;
+    bool IsEmpty = false;
+};
+
+template <class TEntity>
+const InteractionHit<TEntity> InteractionHit<TEntity>::Empty;
+
+template <class TEntity>
+struct InteractionCollide {
+    static const InteractionCollide Empty;
+
+    InteractionCollide() = default;
+    explicit InteractionCollide(Engine::Ref<Engine::Collider> collider, TEntity* entity = nullptr)
+        : Collider(std::move(collider)), Entity(entity), IsEntity(entity != nullptr) {}
+    bool operator==(const InteractionCollide&) const = default;
+
+    Engine::Ref<Engine::Collider> Collider;
+    TEntity* Entity = nullptr;
+    bool IsEntity = false;
+    bool IsEmpty = false;
+};
+
+template <class TEntity>
+const InteractionCollide<TEntity> InteractionCollide<TEntity>::Empty;
+
+namespace Aiming {
+
+// A target, which is locked once its holder has counted the fixation time down.
+template <class TEntity>
+struct TargetingData {
+    static const TargetingData Null;
+
+    TargetingData() = default;
+    TargetingData(Ecs::Handle<TEntity> target, float aimFixationTime)
+        : CurrentFixationTime(aimFixationTime), Target(std::move(target)), AimFixationTime(aimFixationTime) {}
+    bool IsLocked() const { return CurrentFixationTime <= 0; }
+
+    float CurrentFixationTime = 0;
+    Ecs::Handle<TEntity> Target;
+    float AimFixationTime = 0;
+};
+
+template <class TEntity>
+const TargetingData<TEntity> TargetingData<TEntity>::Null;
+
+}
+
+template <class TEntity>
+class InteractionManagerBase {
+public:
+    using Vector3 = Engine::Vector3;
+
+    // Anything thinner is cast as a ray.
+    static constexpr double MinSphereCastRadius = 0.001;
+    static constexpr size_t DefaultBufferSize = 8;
+
+    explicit InteractionManagerBase(Configuration::Config<Configs::InteractionPhysicsConfiguration> configuration)
+        : _configuration(std::move(configuration)) {}
+    virtual ~InteractionManagerBase() = default;
+
+    // The nearest hit box or obstacle.
+    bool RayCast(Vector3 origin, Vector3 direction, float radius, float maxDistance,
+                 InteractionHit<TEntity>& hitResult) const {
+        Engine::RaycastHit hit;
+        const bool found = radius < MinSphereCastRadius
+                               ? Engine::Physics::Raycast(origin, direction, hit, maxDistance, ShotMask())
+                               : Engine::Physics::SphereCast(origin, radius, direction, hit, maxDistance, ShotMask());
+        hitResult = found ? ConvertRayHitToResult(hit) : InteractionHit<TEntity>::Empty;
+        return found;
+    }
+
+    // All of them, nearest first.
+    int RayCastAll(Vector3 origin, Vector3 direction, float radius, float maxDistance,
+                   std::vector<InteractionHit<TEntity>>& hits) {
+        const auto found = Gather(_hitCache, [&] {
+            if (radius < MinSphereCastRadius)
+                return Engine::Physics::RaycastAll(origin, direction, _hitCache, maxDistance, ShotMask());
+            return Engine::Physics::SphereCastAll(origin, radius, direction, _hitCache, maxDistance, ShotMask());
+        });
+        for (const Engine::RaycastHit& hit : found) hits.push_back(ConvertRayHitToResult(hit));
+        return static_cast<int>(found.size());
+    }
+
+    // Only the environment blocks sight.
+    bool HasVisibility(Vector3 start, Vector3 end) const {
+        return !Engine::Physics::Linecast(start, end, _configuration->EnvironmentObstaclesMask());
+    }
+
+    // The interactable and the environment colliders within the sphere.
+    int SphereQuery(Vector3 position, float radius, std::vector<InteractionCollide<TEntity>>& resultBuffer,
+                    bool sortByDistance, bool checkVisibility) {
+        const size_t first = resultBuffer.size();
+        for (const auto& collider : Overlap(
+                 position, radius, _configuration->InteractionMask() | _configuration->EnvironmentObstaclesMask())) {
+            if (checkVisibility && !HasVisibility(position, collider->GetTransform().Position())) continue;
+            resultBuffer.emplace_back(collider, EntityOf(*collider));
+        }
+        const auto distance = [&](const InteractionCollide<TEntity>& result) {
+            return Engine::SqrLength(result.Collider->GetTransform().Position() - position);
+        };
+        if (sortByDistance) std::ranges::stable_sort(resultBuffer.begin() + first, resultBuffer.end(), {}, distance);
+        return static_cast<int>(resultBuffer.size() - first);
+    }
+
+    // Writes the entities within the sphere to the front of the array, once for each collider, and gives their number.
+    int OverlapInteraction(Vector3 position, float overlapRadius, bool checkVisibility, std::vector<TEntity*>& array) {
+        const auto colliders = Overlap(position, overlapRadius, _configuration->InteractionMask());
+        if (array.size() < colliders.size()) array.resize(colliders.size());
+        int count = 0;
+        for (const auto& collider : colliders) {
+            TEntity* entity = EntityOf(*collider);
+            if (entity && (!checkVisibility || HasVisibility(position, GetVisionPoint(*entity))))
+                array[count++] = entity;
+        }
+        return count;
+    }
+
+protected:
+    // The point of an entity that has to be visible for it to count as seen.
+    virtual Vector3 GetVisionPoint(TEntity& entity) const = 0;
+
+private:
+    static TEntity* EntityOf(const Engine::Collider& collider) {
+        return Ecs::EntityLink::EntityOf<TEntity>(collider.BodyNode());
+    }
+    static InteractionHit<TEntity> ConvertRayHitToResult(const Engine::RaycastHit& hit) {
+        return InteractionHit<TEntity>(hit, EntityOf(*hit.collider));
+    }
+
+    // A full buffer may have left results out, so it grows and the query runs again.
+    template <class T, class Query>
+    static std::span<const T> Gather(std::vector<T>& buffer, Query query) {
+        size_t count = 0;
+        while ((count = query()) == buffer.size()) buffer.resize(std::bit_ceil(count + 1));
+        return {buffer.data(), count};
+    }
+
+    auto Overlap(Vector3 position, float radius, uint32_t mask) {
+        return Gather(_colliderCache,
+                      [&] { return Engine::Physics::OverlapSphere(position, radius, _colliderCache, mask); });
+    }
+
+    uint32_t ShotMask() const { return _configuration->HitBoxQueryMask() | _configuration->EnvironmentObstaclesMask(); }
+
+    Configuration::Config<Configs::InteractionPhysicsConfiguration> _configuration;
+    std::vector<Engine::Ref<Engine::Collider>> _colliderCache{DefaultBufferSize};
+    std::vector<Engine::RaycastHit> _hitCache{DefaultBufferSize};
+};
+
+}

@@ -1,0 +1,44 @@
+#include "game/data/session_equipment/bot_equipment_context.h"
+
+namespace GameCore::DataContexts::SessionEquipment::Impl {
+
+void BotEquipmentContext::Dispose() {
+    _bots.clear();
+    _balance.Calculated.Remove(this, &BotEquipmentContext::BuildRequestedBots);
+}
+
+const Items::UserItems::EquipmentSlots* BotEquipmentContext::FindEquipment(int botId) const {
+    const auto* container = _bots.Find(botId);
+    return container ? &(*container)->UserEquipment().Slots() : nullptr;
+}
+
+void BotEquipmentContext::EquipmentRequest(const std::vector<int>& bots) {
+    _requestedBots.insert(_requestedBots.end(), bots.begin(), bots.end());
+    if (_balance.IsCalculated()) BuildRequestedBots();
+}
+
+void BotEquipmentContext::BuildRequestedBots() {
+    for (const int botId : std::exchange(_requestedBots, {})) Build(botId);
+}
+
+void BotEquipmentContext::Build(int botId) {
+    using Items::ItemCategoryType;
+    using Items::ItemSlotType;
+
+    const auto container = _containerProvider.CreateContainer();
+    const Items::ColorPreset preset = _balance.GenerateBotPreset(_balance.GenerateCoef01(botId, 0));
+    const auto give = [&](int offset, ItemCategoryType category, ItemSlotType slot, const Items::ColorMap& colors) {
+        const float coef = _balance.GenerateCoef01(botId, offset);
+        const auto level = Engine::ToInteger<uint16_t>(_balance.GenerateBotItemLvl(coef, category));
+        container->TryToWriteItem(category, slot, _balance.GenerateBotItemKey(coef, category), level, colors);
+    };
+    give(1, ItemCategoryType::Avatar, ItemSlotType::Avatar, preset.Avatar);
+    give(2, ItemCategoryType::Ship, ItemSlotType::Ship, preset.Ship);
+    give(3, ItemCategoryType::PrimaryWeapon, ItemSlotType::PrimaryWeapon, preset.PrimaryWeapon);
+    give(4, ItemCategoryType::SecondaryWeapon, ItemSlotType::SecondaryWeapon, preset.SecondaryWeapon);
+
+    _bots[botId] = container;
+    BotItemsUpdated(botId);
+}
+
+}

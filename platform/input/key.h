@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
+
+#include "platform/base/enum_names.h"
 
 namespace Engine {
 
@@ -19,9 +19,15 @@ enum class Key : uint8_t {
     MouseLeft, MouseRight, MouseMiddle,
     Count
 };
+ENUM_NAMES(Key,
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Space, Return, Escape, Backspace, Delete, Tab,
+    Left, Right, Up, Down, Home, End,
+    Shift, Control, Alt, Plus, Minus, BackQuote,
+    MouseLeft, MouseRight, MouseMiddle)
 // clang-format on
-
-// The key whose enumerator is spelled so.
-std::optional<Key> KeyByName(std::string_view name);
 
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <concepts>
+#include <optional>
 #include <vector>
 
 #include "platform/rx/subject.h"
@@ -33,23 +34,21 @@ bool IsSameValue(const std::vector<T>&, const std::vector<T>&) {
 template <class T>
 struct Latest final : Broadcast<T> {
     Engine::Subscription Subscribe(Observer<T> observer) override {
-        if (HasValue && !this->HasEnded()) observer.OnNext(T(Value));
+        if (Value && !this->HasEnded()) observer.OnNext(T(*Value));
         return Broadcast<T>::Subscribe(std::move(observer));
     }
 
     // Subscribers get the argument, not the field, which one of them may set again.
     void Force(T value) {
         Value = value;
-        HasValue = true;
         this->Publish(value);
     }
 
     void Set(T value) {
-        if (!HasValue || !IsSameValue(Value, value)) Force(std::move(value));
+        if (!Value || !IsSameValue(*Value, value)) Force(std::move(value));
     }
 
-    T Value{};
-    bool HasValue = false;
+    std::optional<T> Value;
 };
 
 }  // namespace Detail
@@ -59,8 +58,11 @@ template <class T>
 class ReadOnlyReactiveProperty : public Detail::Publisher<T, Detail::Latest<T>> {
 public:
     // The default of T while there is no value.
-    const T& Value() const { return this->Stream().Value; }
-    bool HasValue() const { return this->Stream().HasValue; }
+    const T& Value() const {
+        static const T none{};
+        return HasValue() ? *this->Stream().Value : none;
+    }
+    bool HasValue() const { return this->Stream().Value.has_value(); }
 
 protected:
     ReadOnlyReactiveProperty() = default;

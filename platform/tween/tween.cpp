@@ -143,12 +143,14 @@ Sequence Sequence::Append(const Tween& tween) const {
 }
 
 Sequence Sequence::Join(const Tween& tween) const {
-    if (auto* items = Items()) items->Insert(items->JoinTime, tween._animation);
-    return *this;
+    return Insert(Items() ? Items()->JoinTime : 0.0f, tween);
 }
 
 Sequence Sequence::Insert(float time, const Tween& tween) const {
-    if (auto* items = Items()) items->Insert(std::max(time, 0.0f), tween._animation);
+    if (auto* items = Items())
+        items->Insert(std::max(time, 0.0f), tween._animation);
+    else
+        tween.Kill();  // It would otherwise play on its own, after its sequence was stopped.
     return *this;
 }
 

@@ -11,6 +11,8 @@ namespace Engine::EventSystem {
 void Raycast(Vector2 screenPoint, std::vector<Ref<Node>>& hits);
 Node* TopHit(Vector2 screenPoint);
 
+bool Handles(const Node& node, PointerMessage message);
+
 // The first object from `start` upwards that handles the message.
 Node* FindHandler(Node* start, PointerMessage message);
 

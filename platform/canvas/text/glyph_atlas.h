@@ -34,6 +34,7 @@ public:
 
     // The rows [first, end) written since the last call.
     std::pair<int, int> TakeChangedRows();
+    void MarkAllChanged() { _changedRows = {0, Side}; }
 
 private:
     GlyphAtlas();

@@ -112,21 +112,18 @@ struct Equipment : GameCore::DataContexts::SessionEquipment::ISessionEquipmentCo
                                       {one, one, one, one, one, one, one, one});
         const ShipCommonItem ship("ship", 1, nullptr, ItemCategoryType::Ship, 0, {}, {},
                                   std::make_shared<Balance::ShipBalanceValue>(2), {one});
-        Items = {std::make_shared<User::AvatarUserItem>(1, 3, std::make_shared<AvatarCommonItem>(avatar)),
-                 std::make_shared<User::ShipUserItem>(1, 4, std::make_shared<ShipCommonItem>(ship))};
+        Items[3] = std::make_shared<User::AvatarUserItem>(1, 3, std::make_shared<AvatarCommonItem>(avatar));
+        Items[4] = std::make_shared<User::ShipUserItem>(1, 4, std::make_shared<ShipCommonItem>(ship));
     }
 
-    int GetItems(UserId userId, const ItemFilter&, std::vector<ItemPtr>& resultBuffer) const override {
-        if (userId.Tag == UserTag::Inspector) return 0;
-        resultBuffer.insert(resultBuffer.end(), Items.begin(), Items.end());
-        return static_cast<int>(Items.size());
+    const GameCore::DataContexts::Items::UserItems::EquipmentSlots* FindEquipment(UserId userId) const override {
+        return userId.Tag == UserTag::Inspector ? nullptr : &Items;
     }
 
     void EquipmentRequest(const std::vector<UserId>&) override { Unused(); }
-    bool HasEquipment(UserId) const override { Unused(); }
 
     GameCore::InventorySystem::Data::AvatarInfo Avatar;
-    std::vector<ItemPtr> Items;
+    GameCore::DataContexts::Items::UserItems::EquipmentSlots Items;
 };
 
 struct Bags : GameCore::InventorySystem::IInventoryManager<GameEntity> {

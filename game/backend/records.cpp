@@ -1,0 +1,56 @@
+#include "game/backend/account_info.h"
+#include "game/backend/products.h"
+#include "game/backend/user_stats.h"
+#include "platform/base/errors.h"
+#include "platform/base/format.h"
+#include "platform/base/text.h"
+#include "server/rules/result_hash.h"
+
+namespace GameCore::Backend::Account {
+
+std::string PlayerIdText(std::uint64_t id) {
+    return Engine::ToText(id, "X");
+}
+
+std::optional<std::uint64_t> TryParsePlayerId(std::string_view text) {
+    return Engine::ParseInteger<std::uint64_t>(text, 16);
+}
+
+AccountInfo::AccountInfo(std::string name, std::string accountId, std::string titleId)
+    : _idStg(std::move(accountId)), _titleId(std::move(titleId)), _name(std::move(name)) {
+    const std::optional<std::uint64_t> id = TryParsePlayerId(_idStg);
+    if (!id) throw Engine::FormatError("A player id is at most 16 hexadecimal digits.", "accountId");
+    _id = *id;
+}
+
+}
+
+namespace GameCore::Backend::Catalog {
+
+std::string TransactionData::ToString() const {
+    return Engine::Format("Category: {0} // Product: {1} // Currency: {2} // Price: {3} // UpgradeState: {4}",
+                          CategoryKey, ProductKey, CurrencyKey, Price, UpgradeState);
+}
+
+}
+
+namespace GameCore::Backend::GameStatistics {
+
+std::int32_t TeamStat::GetHashCode() const {
+    return Rules::TeamHash(Idx, Points, Place);
+}
+
+std::string TeamStat::ToString() const {
+    return Engine::Format("Idx: {0}, Points: {1}, Place: {2}", Idx, Points, Place);
+}
+
+std::int32_t UserStats::GetHashCode() const {
+    return Rules::ResultHash(ModeKey, TeamStat.GetHashCode(), Kills, Deaths, Assists, ObjScore);
+}
+
+std::string UserStats::ToString() const {
+    return Engine::Format("ModeKey: {0}, TeamStat: {1}, Kills: {2}, Deaths: {3}, Assists: {4}, ObjScore: {5}", ModeKey,
+                          TeamStat, Kills, Deaths, Assists, ObjScore);
+}
+
+}

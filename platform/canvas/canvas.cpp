@@ -1,0 +1,91 @@
+#include "platform/canvas/canvas.h"
+
+#include "platform/assets/registry.h"
+#include "platform/base/loop.h"
+#include "platform/render/camera.h"
+#include "platform/render/screen.h"
+
+namespace Engine {
+namespace {
+
+std::vector<Canvas*> EnabledCanvases;
+
+void FitCanvasesToScreen() {
+    for (Canvas* canvas : Canvas::Roots()) canvas->FitToScreen();
+}
+
+// Ahead of the pointers, since the window may just have changed; and ahead of the layout, since the camera has moved.
+const Loop::System fitBeforePointers(Phase::Input, FitCanvasesToScreen, 50);
+const Loop::System fitBeforeLayout(Phase::Layout, FitCanvasesToScreen, 50);
+
+}
+
+REGISTER_TYPE(Canvas)
+REGISTER_TYPE(CanvasGroup)
+REGISTER_TYPE(Mask)
+REGISTER_ACTION(CanvasGroup, SetAlpha)
+REGISTER_ACTION(CanvasGroup, SetBlocksRaycasts)
+REGISTER_ACTION(CanvasGroup, SetInteractable)
+
+std::vector<Canvas*> Canvas::Roots() {
+    std::vector<Canvas*> roots;
+    std::ranges::copy_if(EnabledCanvases, std::back_inserter(roots), &Canvas::IsRoot);
+    return roots;
+}
+
+bool Canvas::IsRoot() const { return !GetNode().Parent() || !Of(*GetNode().Parent()); }
+
+Ref<Canvas> Canvas::Root() { return IsRoot() ? this : Of(*GetNode().Parent())->Root(); }
+
+float Canvas::ScaleFactor() {
+    const Vector2 fit = Vector2(Screen::Size()) / Root()->_referenceSize;
+    return std::max(std::min(fit.x, fit.y), 0.001f);
+}
+
+Camera* Canvas::ViewCamera() {
+    if (Mode() == CanvasMode::Overlay) return nullptr;
+    return WorldCamera() || Mode() == CanvasMode::Camera ? WorldCamera().Get() : Camera::Main().Get();
+}
+
+void Canvas::SetMode(CanvasMode mode) {
+    _mode = mode;
+    FitToScreen();
+}
+
+void Canvas::SetWorldCamera(Ref<Camera> camera) {
+    _camera = std::move(camera);
+    FitToScreen();
+}
+
+void Canvas::SetReferenceSize(Vector2 size) {
+    _referenceSize = size;
+    FitToScreen();
+}
+
+void Canvas::FitToScreen() {
+    if (_mode == CanvasMode::World || !IsRoot()) return;
+    const Vector2 screen = Screen::Size();
+    RectTransform& rect = GetRectTransform();
+    rect.Pin(Anchor::Center);
+    rect.SetSizeDelta(screen / ScaleFactor());
+
+    const Camera* camera = ViewCamera();
+    if (!camera) {
+        rect.SetPosition(Vector3(screen / 2.0f, 0));
+        rect.SetLocalScale(Vector3(ScaleFactor()));
+        return;
+    }
+    const Vector3 centre = camera->ViewportToWorldPoint({0.5f, 0.5f, _planeDistance});
+    const float height = 2 * Distance(centre, camera->ViewportToWorldPoint({0.5f, 1, _planeDistance}));
+    rect.SetPositionAndRotation(centre, camera->GetTransform().Rotation());
+    rect.SetLocalScale(Vector3(height / rect.Size().y));
+}
+
+void Canvas::OnEnable() {
+    EnabledCanvases.push_back(this);
+    FitToScreen();
+}
+
+void Canvas::OnDisable() { std::erase(EnabledCanvases, this); }
+
+}

@@ -1,0 +1,109 @@
+#include "platform/canvas/layout/layout.h"
+
+#include "platform/assets/registry.h"
+#include "platform/base/loop.h"
+#include "platform/canvas/layout/layout_group.h"
+
+namespace Engine {
+namespace {
+
+std::vector<LayoutController*> EnabledControllers;
+
+void MarkControllersOf(const Node& node) {
+    for (const auto& component : node.Components()) {
+        if (auto* controller = dynamic_cast<LayoutController*>(component.get())) controller->MarkDirty();
+    }
+}
+
+template <class Controller>
+void RunIfPresent(const Node& node, UiAxis axis) {
+    const Ref<Controller> controller = node.GetComponent<Controller>();
+    if (controller && controller->Enabled()) controller->Run(axis);
+}
+
+void ArrangeTree(const Node& node, UiAxis axis) {
+    RunIfPresent<SizeFitter>(node, axis);
+    RunIfPresent<LayoutGroup>(node, axis);
+    for (const Node* child : node.Children()) {
+        if (child->ActiveSelf()) ArrangeTree(*child, axis);
+    }
+}
+
+// A child's change can move everything in the groups above it.
+const Node& OutermostGroup(const Node& node) {
+    const Ref<Node> parent = node.Parent();
+    return parent && parent->GetComponent<LayoutGroup>() ? OutermostGroup(*parent) : node;
+}
+
+// A rebuild can resize a rectangle that was visited before it, which the second round catches.
+void RebuildChangedLayouts() {
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < EnabledControllers.size(); ++i) {
+            if (EnabledControllers[i]->NeedsRebuild()) Layout::RebuildNow(OutermostGroup(EnabledControllers[i]->GetNode()));
+        }
+    }
+}
+
+const Loop::System layoutSystem(Phase::Layout, RebuildChangedLayouts, 60);
+
+}
+
+REGISTER_TYPE(LayoutElement)
+REGISTER_TYPE(SizeFitter)
+
+void LayoutElement::SetPreferredSize(UiAxis axis, std::optional<float> size) {
+    (axis == Horizontal ? _width : _height) = size;
+    Layout::MarkDirty(GetNode());
+}
+
+void LayoutElement::SetFlex(std::optional<float> flex) {
+    _flex = flex;
+    Layout::MarkDirty(GetNode());
+}
+
+void LayoutController::Run(UiAxis axis) {
+    Arrange(axis);
+    _arrangedSize = GetRectTransform().Size();
+    _dirty = false;
+}
+
+void LayoutController::OnEnable() {
+    EnabledControllers.push_back(this);
+    _dirty = true;
+}
+
+void LayoutController::OnDisable() { std::erase(EnabledControllers, this); }
+
+void SizeFitter::SetFits(bool width, bool height) {
+    _width = width;
+    _height = height;
+    MarkDirty();
+}
+
+void SizeFitter::Arrange(UiAxis axis) {
+    if (!(axis == Horizontal ? _width : _height)) return;
+    if (const auto size = Layout::PreferredSize(GetNode(), axis)) GetRectTransform().FitTo(axis, *size);
+}
+
+namespace Layout {
+
+std::optional<float> PreferredSize(const Node& node, UiAxis axis) {
+    const Ref<LayoutElement> element = node.GetComponent<LayoutElement>();
+    if (element && element->PreferredSize(axis)) return element->PreferredSize(axis);
+    const Ref<ILayoutContent> content = node.GetComponent<ILayoutContent>();
+    return content ? std::optional(content->PreferredSize(axis)) : std::nullopt;
+}
+
+void MarkDirty(const Node& node) {
+    MarkControllersOf(node);
+    if (const Ref<Node> parent = node.Parent()) MarkControllersOf(*parent);
+}
+
+void RebuildNow(const Node& node) {
+    ArrangeTree(node, Horizontal);
+    ArrangeTree(node, Vertical);
+}
+
+}
+
+}

@@ -1,0 +1,28 @@
+#include "platform/device/device.h"
+
+#include "platform/base/loop.h"
+
+namespace Engine {
+namespace {
+
+struct DeviceState {
+    DeviceType type = DeviceType::Desktop;
+    float batteryLevel = -1;
+    std::string version = APPLICATION_VERSION;
+};
+
+DeviceState device;
+const ResetHook resetDevice([] { device = {}; });
+
+}
+
+DeviceType Device::Type() { return device.type; }
+void Device::SetType(DeviceType type) { device.type = type; }
+
+float Device::BatteryLevel() { return device.batteryLevel; }
+void Device::SetBatteryLevel(float level) { device.batteryLevel = level; }
+
+const std::string& ApplicationVersion() { return device.version; }
+void SetApplicationVersion(std::string version) { device.version = std::move(version); }
+
+}

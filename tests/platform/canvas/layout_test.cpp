@@ -1,0 +1,87 @@
+#include "platform/canvas/layout/layout.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/canvas/graphics/label.h"
+#include "tests/support/touch_screen.h"
+
+namespace Engine {
+namespace {
+
+using namespace TouchScreen;
+
+void ExpectAt(const Ref<Node>& node, Rect expected) {
+    const Rect actual = ScreenRectOf(*node);
+    EXPECT_LT(Distance(actual.Min(), expected.Min()) + Distance(actual.Max(), expected.Max()), 0.01f)
+        << node->Name() << " is at " << actual.x << ", " << actual.y << ", " << actual.width << ", " << actual.height;
+}
+
+}
+
+TEST(RectTransform, ShorthandPinsStretchesAndSurvivesCloning) {
+    const auto root = Show(R"(
+children:
+  - {name: Bar, RectTransform: {anchor: Top, size: [0, 100], margin: 20}}
+  - {name: Corner, RectTransform: {anchor: BottomRight, size: [200, 50], at: [-10, 10]}}
+  - {name: Inset, RectTransform: {margin: [1, 2, 3, 4]}}
+)");
+    ExpectAt(root->Find("Bar"), {20, 960, 1880, 100});
+    ExpectAt(root->Find("Corner"), {1710, 10, 200, 50});
+    ExpectAt(root->Find("Inset"), {1, 4, 1916, 1074});
+    ExpectAt(Instantiate(*root->Find("Bar"), root), {20, 960, 1880, 100});
+
+    Screen::SetSize({1200, 540});
+    Loop::Step();
+    ExpectAt(root->Find("Bar"), {10, 480, 1180, 50});
+}
+
+TEST(RectTransform, PositionsStayConsistentWithoutDepthScale) {
+    const auto root = Show("scale: [2, 2, 0]\nchildren: [{name: Box, RectTransform: {size: 100, pivot: 0}}]");
+    RectTransform& box = *RectTransform::Of(*root->Find("Box"));
+    box.SetPosition({1000, 500, 0});
+    EXPECT_EQ(box.AnchoredPosition(), Vector2(20, -20));
+    EXPECT_EQ(box.ScreenToLocal({1010, 540}), Vector2(5, 20));
+
+    box.SetOffsetMax(box.OffsetMax() + Vector2(10, 0));
+    ExpectAt(box.GetNode(), {1000, 500, 220, 200});
+    box.SetInsetFromParentEdge(RectTransform::Edge::Top, 270, 30);
+    EXPECT_FLOAT_EQ(ScreenRectOf(box.GetNode()).Max().y, 1080);
+}
+
+TEST(Layout, RowSharesWhatIsLeftAndFollowsItsChildren) {
+    const auto root = Show(R"(
+RectTransform: {anchor: BottomLeft, size: [640, 100]}
+Row: {spacing: 10, padding: 10}
+children:
+  - {name: A, RectTransform: {size: [150, 40]}}
+  - {name: B}
+  - {name: C, LayoutElement: {flex: 2}}
+  - {name: D, LayoutElement: {ignore: true}}
+)");
+    ExpectAt(root->Find("A"), {10, 30, 150, 40});
+    ExpectAt(root->Find("B"), {170, 10, 150, 80});
+    ExpectAt(root->Find("C"), {330, 10, 300, 80});
+
+    root->Find("B")->SetActive(false);
+    root->Find("C")->SetAsFirstSibling();
+    Loop::Step();
+    ExpectAt(root->Find("C"), {10, 10, 460, 80});
+}
+
+TEST(Layout, FittedColumnGrowsWithWrappedTextAndGrid) {
+    const auto root = Show(R"(
+RectTransform: {anchor: TopLeft, size: [230, 0]}
+Column: {}
+SizeFitter: {height: true}
+children:
+  - {name: Text, Label: {text: short, size: 50, wrap: true}}
+  - {name: Cells, Grid: {cell: 100, spacing: 10}, children: [{name: A}, {name: B}, {name: C}]}
+)");
+    ExpectAt(root, {0, 810, 230, 270});
+    root->Find("Text")->GetComponent<Label>()->SetText("short words wrap");
+    Loop::Step();
+    ExpectAt(root, {0, 690, 230, 390});
+    ExpectAt(root->Find("C"), {0, 690, 100, 100});
+}
+
+}

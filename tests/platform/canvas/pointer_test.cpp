@@ -1,0 +1,127 @@
+#include <gmock/gmock.h>
+
+#include "platform/canvas/controls/button.h"
+#include "platform/canvas/events/event_system.h"
+#include "platform/canvas/events/pointer_relay.h"
+#include "platform/canvas/gui/gui.h"
+#include "tests/support/touch_screen.h"
+
+namespace Engine {
+namespace {
+
+using namespace TouchScreen;
+using testing::ElementsAre;
+
+class Pointers : public testing::Test, public Tracked {
+protected:
+    void Record(const Ref<Node>& node, PointerMessage message, std::string what) {
+        PointerRelay::On(*node, message).Add(this, [this, what](const PointerEvent& event) {
+            _heard.push_back(what);
+            _last = event;
+        });
+    }
+
+    std::vector<std::string> _heard;
+    PointerEvent _last;
+};
+
+}
+
+TEST_F(Pointers, HitsFollowSortingMasksAndGroups) {
+    const auto root = Show(R"(
+children:
+  - {name: Raised, Canvas: {overrideSorting: true, order: 1}, Image: {}, RectTransform: {size: 10}}
+  - {name: Back, Image: {}}
+  - {name: Window, Mask: {}, RectTransform: {size: 100}, children: [{name: Wide, Image: {}, RectTransform: {size: 500}}]}
+  - {name: Ghost, Image: {}, CanvasGroup: {blocksRaycasts: false}}
+  - {name: Caption, Label: {text: Hi}}
+)");
+    EXPECT_EQ(EventSystem::TopHit({960, 540})->Name(), "Raised");
+    EXPECT_EQ(EventSystem::TopHit({1000, 540})->Name(), "Wide");
+    EXPECT_EQ(EventSystem::TopHit({1100, 540})->Name(), "Back");
+}
+
+TEST_F(Pointers, DragStaysWithItsObjectAndDropsBeforeItEnds) {
+    const auto root = Show(R"(
+children:
+  - {name: Item, RectTransform: {anchor: BottomLeft, size: 100}, children: [{Image: {}}]}
+  - {name: Bin, RectTransform: {anchor: TopRight, size: 100}}
+)");
+    Record(root->Find("Item"), PointerMessage::Down, "down");
+    Record(root->Find("Item"), PointerMessage::Drag, "drag");
+    Record(root->Find("Item"), PointerMessage::Up, "up");
+    Record(root->Find("Item"), PointerMessage::Click, "click");
+    Record(root->Find("Item"), PointerMessage::EndDrag, "end");
+    Record(root->Find("Bin"), PointerMessage::Drop, "drop");
+
+    Down({50, 50});
+    Input::Feed(TouchEvent{0, TouchPhase::Moved, {500, 500}});
+    Move({1900, 1000});
+    EXPECT_EQ(_last.Delta, Vector2(1850, 950));
+    Up({1900, 1000});
+    EXPECT_THAT(_heard, ElementsAre("down", "drag", "up", "drop", "end"));
+    EXPECT_EQ(_last.Dragged, root->Find("Item"));
+}
+
+TEST_F(Pointers, AButtonMayDestroyItselfInItsClick) {
+    const auto root = Show("Button: {}");
+    root->GetComponent<Button>()->Clicked.Add(this, [&] { DestroyNow(root); });
+    Input::Feed(MouseMoveEvent{{5, 5}});
+    Press(Key::MouseLeft);
+    EXPECT_FALSE(root);
+    EXPECT_EQ(EventSystem::Selected(), nullptr);
+}
+
+TEST_F(Pointers, CapturedMouseAndKeysAimAndFireUntilADialogCoversThem) {
+    const auto root = Show(R"(
+children:
+  - {name: Pad, MousePointer: {}}
+  - {name: Fire, RectTransform: {anchor: BottomRight, size: 100}, KeyPointer: {keys: [MouseLeft]}}
+  - {name: Dialog, active: false, Image: {}}
+)");
+    Record(root->Find("Pad"), PointerMessage::Drag, "aim");
+    Record(root->Find("Fire"), PointerMessage::Down, "fire");
+    Record(root->Find("Fire"), PointerMessage::Up, "cease");
+
+    Input::Feed(MouseMoveEvent{{5, 5}, {3, 0}});
+    Loop::Step();
+    EXPECT_TRUE(Input::CursorLocked());
+    Input::Feed(KeyEvent{Key::MouseLeft, true});
+    Loop::Step();
+    Input::Feed(MouseMoveEvent{{5, 5}, {2, 0}});
+    Loop::Step();
+    EXPECT_EQ(_last.Delta, Vector2(2, 0));
+    Input::Feed(KeyEvent{Key::MouseLeft, false});
+    Loop::Step();
+
+    root->Find("Dialog")->SetActive(true);
+    Loop::Step();
+    EXPECT_FALSE(Input::CursorLocked());
+    Press(Key::MouseLeft);
+    EXPECT_THAT(_heard, ElementsAre("aim", "fire", "aim", "cease"));
+}
+
+TEST_F(Pointers, DebugWindowIsDraggedAndItsButtonClicked) {
+    Rect window{100, 100, 200, 200};
+    int clicks = 0;
+    Gui::Drawing().Add(this, [&] {
+        window = Gui::Window(1, window, [&] {
+            Gui::Label("Title");
+            Gui::Row([&] { clicks += Gui::Button("Go"); }, true);
+            Gui::DragWindow({0, 0, 200, 20});
+        });
+    });
+    Input::Feed(MouseMoveEvent{{250, 720 - 110}});
+    Input::Feed(KeyEvent{Key::MouseLeft, true});
+    Loop::Step();
+    Input::Feed(MouseMoveEvent{{300, 720 - 140}});
+    Input::Feed(KeyEvent{Key::MouseLeft, false});
+    Loop::Step();
+    EXPECT_EQ(window.Min(), Vector2(150, 130));
+
+    Input::Feed(MouseMoveEvent{{170, 720 - 172}});
+    Press(Key::MouseLeft);
+    EXPECT_EQ(clicks, 1);
+}
+
+}

@@ -33,7 +33,8 @@ public:
     const Setting<Engine::Color>& DirectionIconColor() const { return _directionIconColor; }
     const Setting<bool>& ShowDirection() const { return _showDirection; }
 
-    STORED_FIELDS(_highlightIcon, _iconColor, _minSize, _margin, _screenBoundsMargin, _hideByDistance, _hideDistance, _directionIconColor, _showDirection)
+    STORED_FIELDS(_highlightIcon, _iconColor, _minSize, _margin, _screenBoundsMargin, _hideByDistance, _hideDistance,
+                  _directionIconColor, _showDirection)
 
 private:
     Engine::Ref<Engine::Sprite> _highlightIcon;
@@ -52,17 +53,19 @@ public:
     bool ShowNameDefault() const { return _showNameDefault; }
     bool ShowDistanceDefault() const { return _showDistanceDefault; }
 
-    bool TryGetSettings(HighlightsManagement::HighlightCategory category, std::shared_ptr<HighlightCategorySettings>& settings) const {
-        settings = _settings.Contains(category) ? _settings.At(category) : nullptr;
+    bool TryGetSettings(HighlightsManagement::HighlightCategory category,
+                        std::shared_ptr<HighlightCategorySettings>& settings) const {
+        settings = _categoriesSettings.Contains(category) ? _categoriesSettings.At(category) : nullptr;
         return settings != nullptr;
     }
 
-    STORED_FIELDS(_showNameDefault, _showDistanceDefault, _settings)
+    STORED_FIELDS(_showNameDefault, _showDistanceDefault, _categoriesSettings)
 
 private:
     bool _showNameDefault = true;
     bool _showDistanceDefault = false;
-    Engine::OrderedMap<HighlightsManagement::HighlightCategory, std::shared_ptr<HighlightCategorySettings>> _settings;
+    Engine::OrderedMap<HighlightsManagement::HighlightCategory, std::shared_ptr<HighlightCategorySettings>>
+        _categoriesSettings;
 };
 
 }

@@ -166,7 +166,7 @@ TEST_F(Contexts, EachItemHasASubContextUntilItLeavesTheList) {
     rows.RemoveAt(0);
     items.Clear();
     EXPECT_EQ(rows.Count(), 1);
-    EXPECT_TRUE(log.Contains(":BindContext was changed"));
+    EXPECT_TRUE(log.HasError(":BindContext was changed"));
 }
 
 TEST_F(Contexts, DictionaryContractConvertsOnlyLaterEntries) {

@@ -13,7 +13,7 @@ public:
 };
 
 // Applies the level at a graphics notification, if it differs from the last one or the component was enabled since.
-class ConfigurableQualityComponentBase : public Engine::Component, public IConfigurableQualityComponent {
+class ConfigurableQualityComponentBase : public Engine::Component, public virtual IConfigurableQualityComponent {
 public:
     void OnSettingsChanged(GameSettingsType gameSettingsType, IGameSettings& gameSettings) final;
 
@@ -27,7 +27,7 @@ private:
 };
 
 // Shows its node only below a level, or only from that level up.
-class ActivateGraphicsComponent final : public ConfigurableQualityComponentBase {
+class ActivateGraphicsComponent : public ConfigurableQualityComponentBase {
 public:
     STORED_FIELDS(_targetLevel, _ifItsLessThan)
 

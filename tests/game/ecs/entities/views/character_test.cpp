@@ -1,0 +1,163 @@
+#include <gmock/gmock.h>
+
+#include "game/ecs/entities/views/characters/footsteps_entity_view.h"
+#include "game/ecs/entities/views/characters/locomotion_character_view.h"
+#include "game/ecs/entities/views/characters/weapon_character_view.h"
+#include "game/ecs/entities/views/characters/weapon_entity_view.h"
+#include "game/ecs/entities/views/recolor/dynamic_recolor_entity_view.h"
+#include "game/presentation/audio/audio_providers.h"
+#include "game/presentation/i_decal_manager.h"
+#include "platform/animation/animator.h"
+#include "platform/render/camera.h"
+#include "platform/render/graphics.h"
+#include "platform/window/window.h"
+#include "tests/support/game/view_fixtures.h"
+#include "tests/support/log_capture.h"
+
+namespace GameLayer::GameEntities::Views::Components {
+namespace {
+
+using namespace Engine;
+using GameCore::Entities::Views::IView;
+using Testing::PartOf;
+
+class Character : public testing::Test {
+protected:
+    // As the match's systems drive it.
+    void Run(float seconds) {
+        for (int frame = 0; frame < RoundToInt(seconds * 60); ++frame) {
+            Loop::Step();
+            _legs->DoAnimate(Time::Delta());
+            _arms->DoAnimate(Time::Delta());
+            _arms->OnIkSolve();
+        }
+    }
+
+    Ref<IView> Arm(const std::string& key, bool isOneHanded = false) {
+        const Ref<IView> weapon = _views.Rent(key);
+        _arms->SetWeaponView(*weapon, isOneHanded);
+        _arms->SetAimTarget(Target);
+        Run(0.5f);
+        return weapon;
+    }
+
+    Vector3 Joint(const char* name) const {
+        return _view->ViewTransform().GetNode().Find(name)->GetTransform().Position();
+    }
+    float Heading() const { return SignedAngle(Axis::Forward, _view->Forward(), Axis::Up); }
+    float AimError() const {
+        const Transform& barrel = _arms->WeaponView()->AimingJoint().Transform();
+        return Angle(barrel.Forward(), Target - barrel.Position());
+    }
+    float GripError() const {
+        return Distance(Joint("LeftHand"), _arms->WeaponView()->SecondJoint().Transform().Position());
+    }
+
+    static constexpr Vector3 Target{8, 1, 18};
+    Testing::LogCapture _log;
+    Testing::Views _views;
+    Ref<IView> _view = _views.Rent("avatar_ranger");
+    Ref<LocomotionCharacterView> _legs = PartOf<LocomotionCharacterView>(*_view);
+    Ref<WeaponCharacterView> _arms = PartOf<WeaponCharacterView>(*_view);
+    Ref<Animator> _animator = _view->ViewTransform().GetComponent<Animator>();
+};
+
+TEST_F(Character, StepsRoundAtOnceForALargeTurnAndLaterForASmallOne) {
+    _legs->OnRotationChanged({});
+    _legs->OnRotationChanged(Euler(0, 60, 0));
+    Run(1.0f / 60);
+    EXPECT_NEAR(Heading(), 15, 2);
+    EXPECT_NEAR(_animator->GetFloat("RotateAngle"), 45, 0.01f);
+    Run(1.2f);
+    EXPECT_NEAR(Heading(), 60, 3);
+
+    _legs->OnRotationChanged(Euler(0, 45, 0));
+    Run(0.5f);
+    EXPECT_NEAR(Heading(), 60, 3);
+    Run(1.5f);
+    EXPECT_NEAR(Heading(), 45, 2);
+}
+
+TEST_F(Character, MovementIsTakenRelativeToWhereItFaces) {
+    _legs->OnMovingChanged(true);
+    _legs->OnRotationChanged(Euler(0, 90, 0));
+    _legs->OnVelocityChanged({0, 0, 2});
+
+    EXPECT_NEAR(Heading(), 90, 0.01f);
+    EXPECT_NEAR(_animator->GetFloat("StrafeMovement"), -0.5f, 1e-4f);
+    EXPECT_NEAR(_animator->GetFloat("ForwardMovement"), 0, 1e-4f);
+}
+
+TEST_F(Character, HoldsEveryWeaponOnTargetInBothHandsWhileStrafing) {
+    _legs->OnRotationChanged({});
+    _legs->OnMovingChanged(true);
+    _legs->OnVelocityChanged({5, 0, 0});
+    for (const bool isOneHanded : {false, true}) {
+        const auto keys = isOneHanded
+                              ? std::vector{"spark_pistol", "wasp_repeater", "maul_revolver"}
+                              : std::vector{"pulse_rifle", "hornet_smg", "breaker_shotgun", "lance_rifle", "anvil_gun"};
+        for (const char* key : keys) {
+            Arm(key, isOneHanded);
+            EXPECT_LT(AimError(), 2) << key;
+            EXPECT_LT(GripError(), 0.02f) << key;
+            EXPECT_TRUE(_arms->DropWeaponView());
+        }
+    }
+    EXPECT_FALSE(_arms->DropWeaponView());
+    EXPECT_THAT(_log.Errors, testing::IsEmpty());
+}
+
+TEST_F(Character, RecoilKicksTheWeaponBackAndUpThenSettles) {
+    const Ref<IView> weapon = Arm("pulse_rifle");
+    const Vector3 rest = weapon->Position();
+
+    _arms->TriggerRecoil(1, 1, 0, 0.3f);
+    Run(0.07f);
+    EXPECT_LT(Dot(weapon->Position() - rest, weapon->Forward()), -0.03f);
+    EXPECT_GT(weapon->Forward().y, 0.03f);
+    EXPECT_LT(GripError(), 0.02f);
+    Run(0.4f);
+    EXPECT_LT(Distance(weapon->Position(), rest), 0.02f);
+}
+
+TEST_F(Character, FallsDownDeadAndIsRentedAgainStandingAndUnarmed) {
+    const Ref<IView> weapon = Arm("pulse_rifle");
+    _legs->OnDiedChanged(true);
+    _arms->OnDiedChanged(true);
+    Run(1.5f);
+    EXPECT_LT(Joint("Head").y, 0.4f);
+    EXPECT_THROW(_legs->OnDiedChanged(false), NotImplementedError);
+
+    _views.Factory.Release(_view);
+    EXPECT_FALSE(weapon->Parent());
+    ASSERT_EQ(_views.Rent("avatar_ranger"), _view);
+    Run(0.1f);
+    EXPECT_GT(Joint("Head").y, 1.4f);
+    EXPECT_FALSE(_arms->HasWeaponView());
+}
+
+TEST_F(Character, IsDrawnInItsColoursHoldingItsWeapon) {
+    const Window window({WindowMode::Offscreen, {480, 480}, "", false});
+    const Ref<Camera> camera = Node::Create()->AddComponent<Camera>();
+    camera->GetTransform().SetPositionAndRotation({2.5f, 1.3f, 0}, Euler(0, -90, 0));
+    const Ref<IView> weapon = Arm("pulse_rifle");
+    using GameCore::Entities::Views::ReColor::DynamicRecolorEntityView;
+    for (uint8_t cell = 0; cell < 4; ++cell) {
+        PartOf<DynamicRecolorEntityView>(*_view)->SetColor(cell, Color::Red());
+        PartOf<DynamicRecolorEntityView>(*weapon)->SetColor(cell, Color::Green());
+    }
+    Run(0.1f);
+
+    const Bitmap picture = Graphics::Capture();
+    const auto seenAt = [&](Vector3 point) {
+        const Vector2Int pixel = camera->WorldToScreenPoint(point);
+        return picture.Get(pixel.x, pixel.y);
+    };
+    const Vector4 helmet = seenAt(Joint("Head") + Axis::Up * 0.15f);
+    const Vector4 casing = seenAt(weapon->ViewTransform().TransformPoint({0, 0.1f, 0.4f}));
+    EXPECT_GT(helmet.r, helmet.g + 0.25f);
+    EXPECT_GT(casing.g, casing.r + 0.25f);
+}
+
+}
+}

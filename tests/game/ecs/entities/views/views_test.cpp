@@ -1,0 +1,205 @@
+#include <gmock/gmock.h>
+
+#include "game/ecs/entities/views/effects/decorations.h"
+#include "game/ecs/entities/views/effects/effect_views.h"
+#include "game/ecs/entities/views/physics/character_physics.h"
+#include "game/ecs/entities/views/recolor/recolor_material_controller.h"
+#include "game/ecs/entities/views/simple_views.h"
+#include "game/ecs/entities/views/transform_trackers.h"
+#include "game/ecs/entities/views/view_socket.h"
+#include "game/ecs/model/game/game_context.h"
+#include "platform/ecs/entity_link.h"
+#include "platform/render/flat_renderers.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/texture.h"
+#include "tests/support/game/view_fixtures.h"
+#include "tests/support/log_capture.h"
+
+namespace GameCore::Entities::Views {
+namespace {
+
+using namespace Engine;
+using namespace GameLayer::GameEntities::Views::Components;
+using namespace GameLayer::GameEntities::Views::Sockets;
+using testing::ElementsAre;
+using Testing::PartOf;
+
+TEST(ViewFactory, ThreeRequestsShareOneLoadAndTheLastIsAnsweredFirst) {
+    const Testing::LogCapture log;
+    Testing::Views views;
+    std::vector<int> answered;
+    for (int request : {1, 2, 3}) {
+        views.Factory.LoadViewAsync("decal", {log, [&, request](const std::string&) { answered.push_back(request); }},
+                                    {});
+    }
+    EXPECT_THROW(views.Factory.RentView("decal"), InvalidOperationError);
+    Loop::StepFrames(3);
+
+    EXPECT_THAT(answered, ElementsAre(3, 2, 1));
+    EXPECT_THAT(log.Errors, testing::IsEmpty());
+    EXPECT_THROW(views.Factory.LoadViewAsync("decal", {}, {}), InvalidOperationError);
+}
+
+TEST(ViewFactory, ReusesViewsUntilItIsCleared) {
+    Testing::Views views;
+    const Ref<IView> first = views.Rent("decal");
+    EXPECT_FALSE(views.Factory.TryRelease("DECAL"));
+    EXPECT_TRUE(views.Factory.TryRelease("decal"));
+    EXPECT_THROW(views.Factory.Release(first), InvalidOperationError);
+    EXPECT_EQ(views.Factory.RentView("Decal"), first);
+
+    views.Factory.Release(first);
+    views.Factory.Clear("decal");
+    EXPECT_TRUE(views.Rent("decal"));
+    EXPECT_FALSE(first);
+}
+
+TEST(ViewFactory, SaysWhyAViewCannotBeHad) {
+    const Testing::LogCapture log;
+    Content::AddText("views/effects/decal", "NoSuchComponent: {}");
+    Content::AddText("views/effects/laser", "name: Bare");
+    Testing::Views views;
+    std::vector<FailedReason> reasons;
+    for (const char* key : {"nothing", "decal", "decal", "weapon_laser", "weapon_laser"}) {
+        views.Factory.LoadViewAsync(key, {},
+                                    {log, [&](const std::string&, FailedReason reason) { reasons.push_back(reason); }});
+        Loop::StepFrames(3);
+    }
+
+    using enum FailedReason;
+    EXPECT_THAT(reasons, ElementsAre(NotFoundRef, LoadAsyncFailed, LoadAsyncFailed, RefIsInvalid, RefIsInvalid));
+    EXPECT_TRUE(log.HasWarning("Preload of view decal failed"));
+}
+
+TEST(ViewFactory, EveryViewOfTheGameCanBeRentedAndReturned) {
+    const Testing::LogCapture log;
+    Testing::Views views;
+    for (const std::string& key :
+         Content::Load<GameLayer::GameEntities::Views::ViewsResourcesData>("tables/views")->Keys()) {
+        const Ref<IView> view = views.Rent(key);
+        Loop::StepFrames(2);
+        if (PartOf<Weapons::IWeaponView>(*view)) {
+            using namespace Components::TransformTrackers;
+            EXPECT_TRUE(PartOf<EntityTrackedZone>(*view)->ContainsKey(TrackZoneType::Muzzle)) << key;
+        }
+        if (const auto effect = PartOf<Effects::IEffectView>(*view)) {
+            EXPECT_GT(effect->EffectDuration(), 0) << key;
+        }
+        views.Factory.Release(view);
+    }
+    EXPECT_THAT(log.Errors, testing::IsEmpty());
+    EXPECT_THAT(log.Warnings, testing::IsEmpty());
+}
+
+TEST(EntityView, LinksItsNodeToOneEntityAtATime) {
+    GameContext context;
+    GameEntity& entity = context.CreateEntity();
+    const auto view = Testing::Views::Make("EntityView: {}");
+
+    view->Attach(entity);
+    EXPECT_EQ(Ecs::EntityLink::EntityOf<GameEntity>(view->GetNode()), &entity);
+    EXPECT_THROW(view->Attach(entity), InvalidOperationError);
+    view->Detach();
+    EXPECT_EQ(Ecs::EntityLink::EntityOf<GameEntity>(view->GetNode()), nullptr);
+}
+
+TEST(Sockets, PlaceANodeByBothOffsetsAndLetGoOnlyOfTheirOwn) {
+    const auto holder = Testing::Views::Make(R"(
+EntityView: {}
+scale: 2
+children:
+  - {name: Hand, ItemViewSocket: {pointOffset: [0, 0.1, 0]}}
+  - {name: Back, EquippedItemSocket: {}}
+  - {name: Off, active: false, RootViewSocket: {}})");
+    const auto gun = Testing::Views::Make("EntityView: {nodeOffset: [0, 0.1, 0]}\nMuzzleSocket: {}");
+    Ref<ItemViewSocket> hand;
+    Ref<EquippedItemSocket> back;
+    Ref<MuzzleSocket> muzzle;
+    ASSERT_TRUE(holder->TryGetSocket(hand) && holder->TryGetSocket(back));
+
+    hand->Attach(gun);
+    std::vector<Ref<PluggableViews::IViewSocket>> free;
+    holder->GetSockets([](auto&) { return true; }, free);
+    EXPECT_LT(Distance(gun->LocalPosition(), {0, 0.1f, 0}), 1e-6f);
+    ASSERT_TRUE(holder->TryGetSocket(muzzle));
+    EXPECT_THAT(free, ElementsAre(Ref<PluggableViews::IViewSocket>(muzzle), Ref<PluggableViews::IViewSocket>(back)));
+
+    back->Attach(gun);
+    hand->Detach();
+    EXPECT_EQ(gun->GetNode().Parent()->Name(), "Back");
+    back->Detach();
+    EXPECT_FALSE(gun->GetNode().Parent());
+}
+
+TEST(Laser, EndsJustShortOfWhatItHits) {
+    Testing::Views views;
+    const Ref<IView> view = views.Rent("weapon_laser");
+    const Ref<Node> spot = view->ViewTransform().GetNode().Find("Spot");
+
+    PartOf<ILaserComponent>(*view)->DrawRayLaser(7, true, Axis::Left);
+    EXPECT_LT(Distance(spot->GetTransform().LocalPosition(), {0, 0, 6.97f}), 1e-4f);
+    PartOf<ILaserComponent>(*view)->DrawRayLaser(30, false, {});
+    EXPECT_FALSE(spot->ActiveSelf());
+}
+
+TEST(Bullet, AReusedViewDragsNoTracerFromItsLastFlight) {
+    Testing::Views views;
+    const Ref<IView> view = views.Rent("bullet_pulse");
+    const auto tracer = view->ViewTransform().GetComponent<TrailRenderer>();
+    const auto fly = [&](float from) {
+        for (float along = from; along < from + 10; ++along) {
+            view->SetPosition({0, 0, along});
+            Loop::Step();
+            ASSERT_GE(tracer->WorldBounds().Min().z, from - 1e-3f);
+        }
+    };
+    fly(0);
+    EXPECT_NEAR(tracer->WorldBounds().Size().z, 0.055f * 60, 0.05f);
+    views.Factory.Release(view);
+    ASSERT_EQ(views.Rent("bullet_pulse"), view);
+    fly(100);
+}
+
+TEST(BlockRecolor, ColoursSurviveGrowthAndAreNotInheritedFromTheLastHolder) {
+    const auto make = [] {
+        return Testing::Views::Make("EntityView: {}\nMeshRenderer: {}\nRecolorMaterialController: {}");
+    };
+    const auto tiling = [](const Ref<EntityView>& view) {
+        return view->GetComponent<MeshRenderer>()->GetPropertyBlock().GetVector(Shader::PropertyToId("_RecolorTiling"));
+    };
+    const auto first = make();
+    const Texture& texture = *first->GetComponent<MeshRenderer>()->GetMaterial()->MainTexture();
+    PartOf<ReColor::RecolorMaterialController>(*first)->SetColor(5, Color::Red());
+    Loop::Step();
+    EXPECT_EQ(tiling(first), Vector4(0, 0, 0.5f, 0.5f));
+
+    for (int i = 0; i < 3; ++i) make();
+    EXPECT_EQ(tiling(make()), Vector4(0.5f, 0, 0.25f, 0.25f));
+    Loop::Step();
+    EXPECT_EQ(tiling(first), Vector4(0, 0, 0.25f, 0.25f));
+    EXPECT_EQ(texture.GetPixel(1, 1), Color::Red());
+
+    first->GetNode().SetActive(false);
+    first->GetNode().SetActive(true);
+    Loop::Step();
+    EXPECT_EQ(texture.GetPixel(1, 1), Color::Clear());
+}
+
+TEST(HitBoxes, StandOnTheirOriginAndAreReused) {
+    Characters::Physic::CharacterHitBoxPool pool;
+    EXPECT_THROW(pool.CreateHitBox(), NullReferenceError);
+    pool.Initialize();
+    const auto hitBox = pool.CreateHitBox();
+
+    hitBox->SetBodyHeight(1.8f);
+    EXPECT_EQ(hitBox->GetComponent<CapsuleCollider>()->Center(), Vector3(0, 0.9f, 0));
+    EXPECT_TRUE(pool.Release(hitBox));
+    EXPECT_EQ(pool.CreateHitBox(), hitBox);
+    DestroyNow(hitBox->GetNode());
+    EXPECT_FALSE(pool.Release(hitBox));
+}
+
+}
+}

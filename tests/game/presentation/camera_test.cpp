@@ -1,0 +1,117 @@
+#include <gmock/gmock.h>
+
+#include "game/ecs/model/game/game_context.h"
+#include "game/presentation/camera/camera_targets.h"
+#include "game/presentation/camera/game_camera.h"
+#include "game/presentation/camera/look_at_direction_camera_behavior.h"
+#include "game/presentation/camera/screen_rect_entity_calculator.h"
+#include "platform/physics/physics.h"
+#include "tests/support/game/view_fixtures.h"
+
+namespace GameCore::Cameras {
+namespace {
+
+using namespace Engine;
+
+class FollowCamera : public testing::Test {
+protected:
+    FollowCamera() {
+        _camera.Initialize();
+        _camera.SetBehaviour(
+            std::make_shared<Behaviors::LookAtDirectionCameraBehavior<Targets::SingleCameraTarget>>(_target, _config));
+    }
+
+    Vector3 Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            Loop::Step();
+            _camera.Update();
+        }
+        return _camera.Position();
+    }
+
+    Targets::SingleCameraTarget& _target = Targets::SingleCameraTarget::Instance();
+    Configurations::CameraDirectionConfiguration _config;
+    GameCamera _camera;
+};
+
+TEST_F(FollowCamera, StandsBehindItsTargetWithTheTopOfTheViewOnTheGroundAhead) {
+    _target.SetPosition({10, 0, 0});
+    _target.SetRotation(Euler(0, 90, 0));
+
+    EXPECT_LT(Distance(Step(), {6, 6, 0}), 1e-4f);
+    EXPECT_LT(Distance(_camera.CameraComponent().WorldToViewportPoint({27, 0, 0}), {0.5f, 1, 18.914f}), 0.01f);
+    EXPECT_EQ(Camera::Main()->Name(), "Camera");
+}
+
+TEST_F(FollowCamera, SnapsInAtAWallAndEasesOut) {
+    _config.CollisionLayerMask = LayerMask::All();
+    const Ref<Node> wall = Node::Create("Wall");
+    wall->GetTransform().SetPosition({0, 0, -2.8f});
+    wall->AddComponent<BoxCollider>()->SetSize({20, 20, 1});
+    Physics::SyncTransforms();
+
+    EXPECT_LT(Distance(Step(), {0, 4, -2.1f}), 0.02f);
+    wall->SetActive(false);
+    EXPECT_NEAR(Step().y, 4.1f, 0.02f);
+    EXPECT_NEAR(Step(180).y, 6, 0.01f);
+}
+
+TEST_F(FollowCamera, LagsBehindATurnButNotAfterAReset) {
+    _config.DampingEnabled = true;
+    Step();
+    _target.SetRotation(Euler(0, 90, 0));
+    EXPECT_NEAR(Step().z, 0.5f, 0.02f);
+    EXPECT_NEAR(Step(120).z, 0, 0.001f);
+
+    _target.SetPosition({0, 0, 100});
+    _camera.ResetState();
+    EXPECT_LT(Distance(Step(), {-4, 6, 100}), 1e-3f);
+}
+
+class ScreenRects : public testing::Test {
+protected:
+    ScreenRects() {
+        _camera.Initialize();
+        _camera.CameraComponent().SetFieldOfView(90);
+        _calculator.Initialize();
+    }
+
+    Rect Framed(const GameEntity& entity) {
+        Rect rect;
+        EXPECT_TRUE(_calculator.TryGetScreenRect(&entity, {1600, 900}, {20, 20}, rect));
+        return {std::round(rect.x), std::round(rect.y), std::round(rect.width), std::round(rect.height)};
+    }
+
+    GameCamera _camera;
+    GameLayer::GameCameras::Utils::ScreenRectEntityCalculator _calculator{_camera};
+    GameContext _context;
+};
+
+TEST_F(ScreenRects, APositionIsFramedOnceAFrameAndKeepsItsSideBehindTheCamera) {
+    GameEntity& entity = _context.CreateEntity();
+    Rect rect;
+    EXPECT_FALSE(_calculator.TryGetScreenRect(&entity, {1600, 900}, rect));
+
+    entity.AddPosition({0, 0, 10});
+    EXPECT_EQ(Framed(entity), (Rect{790, 440, 20, 20}));
+    entity.ReplacePosition({10, 0, -10});
+    EXPECT_EQ(Framed(entity).x, 790);
+    _calculator.LateTick();
+    EXPECT_EQ(Framed(entity).x, 1240);
+}
+
+TEST_F(ScreenRects, AViewIsFramedByItsBonesOrWithoutAnyByItsBounds) {
+    const std::string body =
+        "position: [0, 0, 10]\nEntityView: {viewRenderer: .}\nMeshRenderer: {mesh: {box: 2}}\n"
+        "children: [{name: Top, position: [0, 4, 0]}]\n";
+    GameEntity& boned = _context.CreateEntity();
+    boned.AddEntityView(Testing::Views::Make(body + "EntityTrackedZone: {zones: [{bone: .}, {bone: Top}]}"));
+    GameEntity& boneless = _context.CreateEntity();
+    boneless.AddEntityView(Testing::Views::Make(body + "EntityTrackedZone: {}"));
+
+    EXPECT_EQ(Framed(boned), (Rect{790, 450, 20, 180}));
+    EXPECT_EQ(Framed(boneless), (Rect{750, 400, 100, 100}));
+}
+
+}
+}

@@ -21,8 +21,10 @@ public:
 
     template <class TValue>
     void Replace(std::uint32_t key, std::shared_ptr<TValue> value) {
-        if (Entry* entry = Find<TValue>(key)) entry->Value = std::move(value);
-        else Add(key, std::move(value));
+        if (Entry* entry = Find<TValue>(key))
+            entry->Value = std::move(value);
+        else
+            Add(key, std::move(value));
     }
 
     template <class TValue>
@@ -33,7 +35,7 @@ public:
     template <class TValue>
     bool TryGetValue(std::uint32_t key, std::shared_ptr<TValue>& result) {
         const Entry* entry = Find<TValue>(key);
-        result = entry ? std::static_pointer_cast<TValue>(entry->Value) : nullptr;
+        result = entry ? std::dynamic_pointer_cast<TValue>(entry->Value) : nullptr;
         return entry != nullptr;
     }
 

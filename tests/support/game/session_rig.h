@@ -10,6 +10,7 @@
 #include "game/backend/account_providers.h"
 #include "game/backend/services/analytics/game_analytics.h"
 #include "game/backend/social_providers.h"
+#include "game/core/config/config.h"
 #include "game/core/flow/utilities_installer.h"
 #include "game/gameplay/modes/controllers/mode_factories.h"
 #include "game/gameplay/modes/sessions/i_lobby_manager.h"
@@ -21,7 +22,7 @@
 #include "game/network/room/room_settings.h"
 #include "game/network/session/session_data_context_impl.h"
 #include "game/settings/data/version/project_version_provider.h"
-#include "game/settings/local/game_settings_manager.h"
+#include "game/settings/local/game_settings.h"
 #include "game/settings/local/language_manager.h"
 #include "game/ui/routes/presenters/ui_manager.h"
 #include "platform/base/loop.h"
@@ -87,6 +88,44 @@ private:
     void Reply(Done done) {
         Engine::Loop::Post(this, [this, done] { done(Answer, GameCore::Backend::ResultCode::Success); });
     }
+};
+
+// The clients of one test cannot share the one profile's stored settings.
+class NearestRegionSettings final : public GameCore::GameSettings::IGameSettingsManager {
+public:
+    using Quality = GameCore::GameSettings::GameQuality::RenderQualityLevel;
+    using Fps = GameCore::GameSettings::GameQuality::FpsRateTarget;
+    using Input = GameCore::GameSettings::GameQuality::InputType;
+
+    bool AutoSelectRegion() const override { return true; }
+    std::string NetworkConnectionRegion() const override { return {}; }
+
+    Quality CurrentRenderQualityLevel() const override { return {}; }
+    Fps CurrentFpsRate() const override { return {}; }
+    Fps MaxFpsRate() const override { return {}; }
+    bool FixedDragPointState() const override { return {}; }
+    Input CurrentInputType() const override { return {}; }
+    float TrackPadSensitivity() const override { return {}; }
+    float TrackPadAcceleration() const override { return {}; }
+    bool ShowPlayerNameInHighlight() const override { return {}; }
+    bool ShowPlayerDistanceInHighlight() const override { return {}; }
+    const GameCore::GameSettings::UiLayoutWithSprites& UiCustomsData() const override { return _layout; }
+    void SetRenderQualityLevel(Quality, bool) override {}
+    void SetTargetFps(Fps, bool) override {}
+    void SetRegionAutoSelection(bool, bool) override {}
+    void SetNetworkRegion(std::optional<std::string>, bool) override {}
+    void SetFixedDragPointState(bool, bool) override {}
+    void SetInputType(Input, bool) override {}
+    void SetTrackPadSensitivity(float, bool) override {}
+    void SetTrackPadAcceleration(float, bool) override {}
+    void SetShowAllyName(bool, bool) override {}
+    void SetShowAllyDistance(bool, bool) override {}
+    void SetUiCustomsData(GameCore::GameSettings::UiLayout, bool) override {}
+    void SaveSettings() override {}
+    void ResetUiCustomsData() override {}
+
+private:
+    GameCore::GameSettings::UiLayoutWithSprites _layout;
 };
 
 // A session without screens and without equipment.
@@ -168,8 +207,7 @@ private:
         c.Install<Network::RelayIntegration::RelayIntegrationInstaller>();
         c.Bind<DataContexts::ResourceManagement::ResourcesDataContext>()
             .As<DataContexts::ResourceManagement::IResourcesDataContext>();
-        c.Bind<GameLayer::GameSettings::GameSettingsManager>()
-            .As<GameSettings::IGameSettingsManager, Di::IInitializable>();
+        c.Bind<NearestRegionSettings>().As<GameSettings::IGameSettingsManager>();
         c.Bind<DatabaseSystem::ProjectVersionProvider>().As<DatabaseSystem::IProjectVersionProvider>();
         c.Bind<LanguageSystem::LanguageManager>().As<LanguageSystem::ILanguageManager>();
         c.Bind<Network::Implementation::ColorSlotManager>().As<Network::Interfaces::IColorSlotManager>();

@@ -11,13 +11,10 @@
 #include "platform/base/log.h"
 #include "platform/online/backend/protocol.h"
 #include "platform/online/http/http.h"
-#include "platform/online/rooms/link/udp_link.h"
 #include "server/backend/backend.h"
-#include "server/rooms/room_service.h"
+#include "server/rooms/room_hosts.h"
 
 namespace {
-
-constexpr double IdleSeconds = 0.02;
 
 struct Arguments {
     std::string Listen = "127.0.0.1";
@@ -33,42 +30,33 @@ std::int64_t UnixMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
 }
 
-Server::RoomServiceClocks RealClocks() {
-    const auto start = std::chrono::steady_clock::now();
-    return {[start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); },
-            [] { return UnixMilliseconds() / 1000; }};
-}
-
 void Serve(const Arguments& arguments) {
     Server::BackendOptions options = Server::BackendOptions::ForDataFolder(arguments.Data, arguments.TestPurchases);
     options.UtcNow = UnixMilliseconds;  // There is no player loop here.
     Server::Backend backend(options);
 
-    // TCP first: when any port will do, its are the ones more often taken.
+    // When any port will do, TCP picks: its ports are the ones more often taken.
     const Online::HttpServer http(arguments.Listen, arguments.Port, Online::BackendRequestPath,
                                   Online::MaxBackendRequestBytes,
                                   [&backend](std::string_view request) { return backend.Handle(request); });
-    const Server::RoomLimits limits;
-    const auto link = Online::ListenOnUdp(arguments.Listen, http.Port(), limits.MaxConnections);
-    Server::RoomService rooms(*link, options.Tokens, RealClocks(), limits);
+    Server::ServedRoomService rooms(arguments.Listen, http.Port(), options.Tokens);
 
     std::cout << "Listening on " << arguments.Listen << ":" << http.Port() << std::endl;
-    while (!stopRequested) {
-        link->Wait(IdleSeconds);
-        Engine::Guarded([&rooms] { rooms.Service(); });
-    }
+    while (!stopRequested) Engine::Guarded([&rooms] { rooms.ServeOnce(); });
 }
 
 }  // namespace
 
 int main(int count, char** words) {
     Arguments arguments;
-    CLI::App app("The Strandvoll server. Whoever knows an account's serial can sign in to it, so run it for players "
-                 "who trust each other.");
+    CLI::App app(
+        "The Strandvoll server. Whoever knows an account's serial can sign in to it, so run it for players "
+        "who trust each other.");
     app.add_option("--listen", arguments.Listen, "Address to listen on")->capture_default_str();
     app.add_option("--port", arguments.Port, "UDP and TCP port; 0 takes a free one")->capture_default_str();
     app.add_option("--data", arguments.Data, "Folder of the database and the token key")->capture_default_str();
-    app.add_flag("--test-purchases", arguments.TestPurchases, "Accept the stand-in store's receipts, which cost nothing");
+    app.add_flag("--test-purchases", arguments.TestPurchases,
+                 "Accept the stand-in store's receipts, which cost nothing");
     CLI11_PARSE(app, count, words);
 
     for (const int number : {SIGINT, SIGTERM}) std::signal(number, [](int) { stopRequested = true; });

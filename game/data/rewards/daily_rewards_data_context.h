@@ -89,7 +89,7 @@ private:
 
     void LoadCatalog(Engine::Callback<> answered);
     void ReadCatalog(const std::string& text);
-    bool TryReadRecord(const std::string& text);
+    void ReadRecord(const std::string& text);
     GameCore::Backend::BackendApiResponseFailed LogThen(Engine::Callback<> failed);
 
     GameCore::Backend::Catalog::IBackendRewardsProvider& _rewardsProvider;

@@ -76,7 +76,7 @@ private:
     void OnReset() override;
     Engine::Routine OnInitializeProcess() override;
 
-    void Send(const char* function, const std::string& targetId, FriendStatus status, Engine::Callback<> success,
+    void Send(const char* function, std::string targetId, FriendStatus status, Engine::Callback<> success,
               Refused failed);
     std::optional<FriendStatus> PendingStatus(const std::string& id) const;
     void SetPendingStatus(const std::string& id, std::optional<FriendStatus> status);

@@ -1,0 +1,216 @@
+#include "game/gameplay/bots/brain/simple_ai_brain.h"
+
+#include "game/ecs/entities/registry/game_entities_registry.h"
+#include "game/ecs/model/game/game_context.h"
+#include "game/gameplay/bots/navigation/recast_manager.h"
+#include "game/gameplay/combat/interaction/interaction_manager.h"
+#include "game/gameplay/combat/interaction/targeting.h"
+#include "game/gameplay/combat/items/records/i_items.h"
+#include "platform/assets/content.h"
+#include "tests/support/game/session_rig.h"
+
+namespace GameLayer::Ai {
+namespace {
+
+using namespace Engine;
+using namespace Plugins::RecastNavigation;
+using enum GameCore::EquipmentSystem::EquipmentType;
+using Recast::Vessin::RecastManager;
+
+struct TestWeapon final : Common::Items::IWeaponItem {
+    TestWeapon(float damage, float accuracy) : _damage(damage), _accuracy(accuracy) {}
+
+    float Damage() const override { return _damage; }
+    float Accuracy() const override { return _accuracy; }
+    float ProjectileCount() const override { return 1; }
+    float FireRate() const override { return 1; }
+    float Weight() const override { return 1; }
+    float ProjectileSpeed() const override { return 1; }
+    float ProjectileLifeTime() const override { return 1; }
+    GameCore::DataContexts::Items::ItemCategoryType CategoryType() const override { return {}; }
+    const GameCore::InventorySystem::Data::WeaponInfo* Info() const override { return nullptr; }
+    uint16_t InventorySlot() const override { return 0; }
+    GameCore::DatabaseSystem::PlayerConfiguration::ItemId ItemId() const override { return {}; }
+    const std::string& Key() const override { return _key; }
+    const GameCore::DataContexts::Items::ColorMap& Colors() const override { return _colors; }
+    void CopyFrom(const IItemBase&) override {}
+
+    float _damage, _accuracy;
+    std::string _key;
+    GameCore::DataContexts::Items::ColorMap _colors;
+};
+
+struct TestHands final : SimpleAiBrain::EquipmentManager {
+    bool TryGetEquipmentEntity(GameEntity&, uint8_t key,
+                               GameCore::EquipmentSystem::EquipmentInfo<GameEntity, uint8_t>& equipment) override {
+        equipment = {key, Weapons[key], true};
+        return Weapons[key] != nullptr;
+    }
+    bool TryUseItem(GameEntity&, uint8_t key) override {
+        Used = GameCore::EquipmentSystem::EquipmentType(key);
+        return true;
+    }
+    Rx::Observable<GameCore::EquipmentSystem::EquipmentChangedData<GameEntity, uint8_t>> WhenEquipmentChanged(
+        GameEntity&) override {
+        throw NotSupportedError();
+    }
+    bool HasEquipment(GameEntity&, uint8_t key) override { return Weapons[key] != nullptr; }
+    bool TryEquipItem(GameEntity&, uint8_t) override { return false; }
+    bool TryUnEquipItem(GameEntity&, uint8_t) override { return false; }
+    bool TryUseItemByBagSlotKey(GameEntity&, uint8_t) override { return false; }
+    void RemoveEquipment(GameEntity&) override {}
+    bool RemoveUsedItemLocally(GameEntity&) override { return false; }
+    void AutoEquipCheck(GameEntity&, uint8_t) override {}
+
+    std::array<GameEntity*, 3> Weapons{};
+    GameCore::EquipmentSystem::EquipmentType Used = PrimaryWeapon;
+};
+
+// One bot on an open, baked floor, moved as the match systems would move it. Its enemy stands still.
+class Bot : public Testing::SessionRig {
+protected:
+    Bot() {
+        Content::AddText("scenes/Floor",
+                         "children: [{position: [0, -0.5, 0], RecastMesh: {mesh: {box: [60, 1, 60]}}}]");
+        Content::AddText("floor_navigation", "{type: NavMeshData, scene: Floor}");
+        RecastManager::LoadNavigation(Content::Load<Recast::Vessin::NavMeshData>("floor_navigation")->RawData());
+        session.LoadGame(0);
+        registry = std::make_unique<Network::Factories::GameEntitiesRegistry>(session.IdAllocator(), session);
+        session.NetworkTimeManager().CreateNetworkTimer(Common::GameConst::GameTimerTag,
+                                                        session.NetworkTimeManager().GetNetTime());
+
+        self.AddOwner(client.Id());
+        self.AddPosition({});
+        self.AddLookRotation({});
+        self.AddSpeed(4);
+        self.AddTargetingManager(eyes);
+        self.AddNavigationAgent(RecastManager::RentAgent({}, {.MaxAcceleration = FloatMax, .MaxSpeed = 4}));
+        enemy.ReplaceOwner(Join("2", "deathmatch").Id());
+        registry->AddRegisteredProduct(7, enemy, enemy.owner().Id, {});
+
+        brain.emplace(GameCore::Ai::AiBrainArguments(), hands, sight, damage, session.NetworkTimeManager(), session,
+                      *registry);
+        brain->Init(self);
+    }
+
+    // After the brain was made, as in a match.
+    void Arm(GameCore::EquipmentSystem::EquipmentType slot, float weaponDamage, float accuracy) {
+        GameEntity& weapon = game.CreateEntity();
+        weapon.AddWeaponItemInfo(std::make_shared<TestWeapon>(weaponDamage, accuracy));
+        hands.Weapons[static_cast<size_t>(slot)] = &weapon;
+    }
+
+    void Spot(Vector3 position) {
+        enemy.ReplacePosition(position);
+        eyes->Target = &enemy;
+    }
+
+    void HitBy(GameEntity& source) {
+        self.ReplaceLastDamageTime(session.NetworkTimeManager().GetTime(Common::GameTimer::Game));
+        damage.HandledDamage(source, self, {});
+    }
+
+    void Live(float seconds) {
+        const int agent = self.navigationAgent().RentId;
+        for (float time = 0; time < seconds; time += Loop::DefaultFrame) {
+            Loop::Step();
+            brain->DoLogic(Loop::DefaultFrame);
+            if (self.hasLocomotionDirection())
+                RecastManager::SetAgentVelocity(agent, self.locomotionDirection().Value * 4.0f);
+            if (self.hasTargetNavigationPoint()) RecastManager::SetAgentTarget(agent, Goal());
+            RecastManager::CrowdUpdate(Loop::DefaultFrame);
+            AgentPropResult props;
+            RecastManager::GetAgentProps(agent, props);
+            self.ReplacePosition(props.Position);
+            self.ReplaceVelocity(props.Velocity);
+            self.SetIsMoving(SqrLength(props.Velocity) > 1e-6f);
+        }
+    }
+
+    Vector3 Goal() const { return self.targetNavigationPoint().Value.Position; }
+    float Range() const { return Distance(self.position().Value, enemy.position().Value); }
+
+    struct Eyes final
+        : GameCore::InteractionSystem::EntitiesInteraction::Triggers::IEntityTargetingManager<GameEntity> {
+        bool HasHighPriorityTarget() const override { return Target != nullptr; }
+        bool TryGetPriorityTarget(GameEntity*& entity) const override { return (entity = Target) != nullptr; }
+        void RefreshPriority(GameEntity&) override {}
+
+        GameEntity* Target = nullptr;
+    };
+
+    Testing::SessionClient& client = Join("1", "deathmatch");
+    SimpleAiBrain::SessionController& session = client.Session();
+    GameContext game;
+    GameEntity& self = game.CreateEntity();
+    GameEntity& enemy = game.CreateEntity();
+    TestHands hands;
+    std::shared_ptr<Eyes> eyes = std::make_shared<Eyes>();
+    Interaction::InteractionManager sight{
+        client.Configs.GetLazyConfig<GameCore::InteractionSystem::Configs::InteractionPhysicsConfiguration>()};
+    SimpleAiBrain::DamageEvents damage;
+    std::unique_ptr<Network::Factories::GameEntitiesRegistry> registry;
+    std::optional<SimpleAiBrain> brain;
+};
+
+TEST_F(Bot, WandersFromPointToPointFacingItsWay) {
+    Live(1.5f);
+    const Vector3 first = Goal();
+    EXPECT_LT(Angle(self.lookRotation().Value * Axis::Forward, first), 15);
+    Live(20);
+    EXPECT_NE(Goal(), first);
+    EXPECT_FALSE(self.isShooting());
+}
+
+TEST_F(Bot, TurnsShootsClosesInAndPicksItsWeaponByRange) {
+    Arm(PrimaryWeapon, 10, 0.9f);    // sure up to 3.2 m
+    Arm(SecondaryWeapon, 6, 0.97f);  // sure up to 10.6 m
+    Spot({0, 0, -20});
+    Live(0.1f);
+    EXPECT_FALSE(self.isShooting());
+    Live(1.5f);
+    EXPECT_TRUE(self.isShooting());
+    Live(8);
+    EXPECT_LT(Range(), 12);
+    EXPECT_EQ(hands.Used, SecondaryWeapon);
+
+    Spot(self.position().Value + Axis::Right * 2.0f);
+    Live(0.05f);
+    EXPECT_EQ(hands.Used, PrimaryWeapon);
+}
+
+TEST_F(Bot, UsesItsOnlyWeaponAndSurvivesATargetAtItsOwnFeet) {
+    Arm(SecondaryWeapon, 1, 0.8f);
+    Spot(self.position().Value);
+    Live(1);
+    EXPECT_EQ(hands.Used, SecondaryWeapon);
+    EXPECT_TRUE(IsFinite(self.locomotionDirection().Value));
+}
+
+TEST_F(Bot, ChasesALostTargetButNotADeadOne) {
+    Arm(PrimaryWeapon, 10, 0.9f);
+    for (const bool died : {false, true}) {
+        Spot({5, 0, 25});
+        Live(1.5f);
+        ASSERT_TRUE(self.isShooting());
+        eyes->Target = nullptr;
+        enemy.SetIsDied(died);
+        Live(0.01f);
+        EXPECT_FALSE(self.isShooting());
+        EXPECT_EQ(self.hasTargetNavigationPoint() && Distance(Goal(), {5, 0, 25}) < 0.1f, !died);
+    }
+}
+
+TEST_F(Bot, GoesToWhereAnEnemyHitItFromButIgnoresItsOwnSide) {
+    GameEntity& mate = game.CreateEntity();
+    mate.AddOwner(client.Id());
+    mate.AddPosition({9, 0, 9});
+    enemy.AddPosition({-12, 0, 7});
+    HitBy(enemy);
+    HitBy(mate);
+    Live(0.5f);
+    EXPECT_LT(Distance(Goal(), {-12, 0, 7}), 0.1f);
+}
+
+}
+}

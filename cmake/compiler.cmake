@@ -8,6 +8,11 @@ add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds -Wn
                     -Wno-stringop-overread -Wno-free-nonheap-object -Wno-use-after-free)
 add_compile_definitions(GLM_FORCE_CTOR_INIT GLM_FORCE_LEFT_HANDED)
 add_link_options(-pthread)
+
+option(DEVELOPMENT_LOGGING "Compile the information lines of the game's log in" OFF)
+if(DEVELOPMENT_LOGGING)
+  add_compile_definitions(DEVELOPMENT_LOGGING)
+endif()
 include_directories(${PROJECT_SOURCE_DIR})
 
 find_program(MOLD mold)

@@ -22,6 +22,7 @@ public:
     int AddSource(ConstraintSource source);
     void RemoveSource(int index);
     int SourceCount() const { return static_cast<int>(_sources.size()); }
+    const std::vector<ConstraintSource>& Sources() const { return _sources; }
 
     bool ConstraintActive() const { return _active; }
     void SetConstraintActive(bool active) { _active = active; }

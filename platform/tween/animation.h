@@ -14,6 +14,7 @@
 namespace Tweens {
 
 enum class LoopType { Restart, Yoyo };
+ENUM_NAMES(LoopType, Restart, Yoyo)
 
 // A loop count that never ends.
 inline constexpr int Endless = -1;

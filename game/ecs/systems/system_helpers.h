@@ -1,0 +1,35 @@
+#pragma once
+
+#include "game/core/logging/debug_log.h"
+#include "game/ecs/entities/views/i_view.h"
+#include "game/ecs/systems/system_bases.h"
+#include "game/network/core/network_time.h"
+
+// Small questions that the bodies of many systems ask.
+namespace Entities::EntitySystems {
+
+using Engine::Vector3;
+using GameCore::Logging::DebugLog;
+using GameCore::Logging::LogCtg;
+
+inline float GameTime(const INetworkTimeManager& timeManager) { return timeManager.GetTime(::Common::GameTimer::Game); }
+
+inline Vector3 LookDirection(const GameEntity& entity) { return entity.lookRotation().Value * Engine::Axis::Forward; }
+
+// Empty when the entity has no view, or its view has no such component.
+template <class T>
+Engine::Ref<T> ViewComponent(const GameEntity& entity) {
+    Engine::Ref<T> component;
+    if (entity.hasEntityView()) entity.entityView().Value->TryGetComponent(component);
+    return component;
+}
+
+// The weapon in the character's hands; null when there is none.
+inline GameEntity* UsedWeapon(IEquipmentManager<GameEntity>& equipmentManager, GameEntity& character) {
+    if (!character.hasUsedWeaponEquipment()) return nullptr;
+    GameCore::EquipmentSystem::EquipmentInfo<GameEntity, uint8_t> equipment;
+    const uint8_t slot = character.usedWeaponEquipment().EquipmentSlot;
+    return equipmentManager.TryGetEquipmentEntity(character, slot, equipment) ? equipment.EquipmentEntity() : nullptr;
+}
+
+}

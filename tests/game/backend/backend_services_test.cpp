@@ -1,0 +1,249 @@
+#include "game/backend/cloud/game_cloud_manager.h"
+#include "game/backend/services/in_app/in_app_manager.h"
+#include "game/data/store/in_app_data_context.h"
+#include "platform/base/preferences.h"
+#include "tests/support/game/player_rig.h"
+
+namespace GameCore::Backend {
+namespace {
+
+using Testing::BackendHost;
+using Testing::BackendLink;
+using testing::Contains;
+using Testing::Device;
+using testing::ElementsAre;
+
+class SignInOverLink : public Testing::PlayerRig, public testing::WithParamInterface<BackendLink> {
+protected:
+    SignInOverLink() : PlayerRig(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Links, SignInOverLink, testing::Values(BackendLink::Embedded, BackendLink::Http));
+
+TEST_P(SignInOverLink, FirstStartMakesAnAccountThatTheSecondFindsAndTheRoomServiceAdmits) {
+    Device& first = Load(Start("phone"));
+    const std::string id = first.Id();
+    EXPECT_TRUE(first.Authorization().FirstTimePlayed());
+    EXPECT_EQ(Engine::Preferences::GetString("_PlayerLocalID_"), id);
+    EXPECT_EQ(Account::PlayerIdText(first.Root().UserDataContext().AccountInfo()->Id()), id);
+    Kill(first);
+
+    Device& second = Load(Start("phone"));
+    EXPECT_EQ(second.Id(), id);
+    EXPECT_FALSE(second.Authorization().FirstTimePlayed());
+    EXPECT_TRUE(second.Authorization().LoggedInByGoogle());
+    second.Get<Network::Interfaces::INetManager>().Connect();
+    EXPECT_TRUE(Engine::Loop::RunUntil([&] { return second.Get<Network::Interfaces::INetworkLobby>().InLobby(); }));
+    EXPECT_TRUE(second.Popups.Buttons.empty());
+    EXPECT_THAT(_log.Errors, ElementsAre());
+    EXPECT_FALSE(_log.HasMessage(id) || _log.HasWarning(id));
+}
+
+TEST_P(SignInOverLink, NeighboursProveAndReportAMatch) {
+    Device& ann = Load(Start("ann"));
+    Device& bob = Load(Start("bob"));
+    const GameStatistics::UserStats won{"CapturePoint", {0, 3, 1}, 5, 2, 0, 60},
+        lost{"CapturePoint", {1, 1, 2}, 0, 5, 0, 0};
+    const auto results = [](Device & device) -> auto& {
+        return device.Get<GameStatistics::Interfaces::IBackendPlayerStatisticsProvider>();
+    };
+    results(ann).ProofGameResult("game", ann.Id(), won.GetHashCode(), {}, {});
+    results(bob).ProofGameResult("game", bob.Id(), lost.GetHashCode(), {}, {});
+    Settle();
+    results(ann).SendGameResult("game", bob.Id(), lost, {}, {});
+    results(bob).SendGameResult("game", ann.Id(), won, {}, {});
+    Settle();
+
+    ann.Root().UserDataContext().RefreshPlayerLevel();
+    bob.Root().InventoryMoneyDataContext().BackendRefresh();
+    std::string pages;
+    const auto note = [&](int page, const std::vector<LeaderBoards::LeaderBoardData>& rows, bool last) {
+        pages += Engine::Format("{0} {1} {2};", page, rows.at(0).StatValue, last);
+    };
+    for (Device* device : {&ann, &bob}) {
+        device->Get<GameStatistics::Interfaces::IBackendLeaderBoardProvider>().GetLeaderBoardAroundPlayer(
+            "Score", 1, {_log, note}, {});
+        Settle();
+    }
+    EXPECT_EQ(ann.Root().UserDataContext().Level(), 2);
+    EXPECT_EQ(bob.Money(), 100);
+    EXPECT_EQ(pages, "0 100 False;1 0 True;");
+}
+
+class BackendServices : public Testing::PlayerRig {
+protected:
+    BackendServices() {
+        _phone.Get<Account::IBackendResponseProvider>().ApiResultFailed.Add(
+            _log, [this](BackendResponseType type, BackendError code) {
+                _heard.push_back(Engine::Format("{0} {1}", type, code));
+            });
+    }
+
+    DoneCallback Note(std::string text) {
+        return {_log, [this, text] { _heard.push_back(text); }};
+    }
+    DataCallback NoteData() {
+        return {_log, [this](const std::string& data, ResultCode code) {
+                    _heard.push_back(Engine::Format("{0}:{1}", code, data));
+                }};
+    }
+    TextCallback NoteText() {
+        return {_log, [this](const std::string& text) { _heard.push_back(text); }};
+    }
+
+    Device& _phone = Play("phone");
+    std::vector<std::string> _heard;
+};
+
+TEST_F(BackendServices, FunctionAnswersAreReadByTheirCode) {
+    for (const std::string& answer : {BackendHost::FunctionAnswer(0, "{}"), BackendHost::FunctionAnswer(259, "x"),
+                                      BackendHost::FunctionAnswer(2, "y"), std::string(R"({"Result":{}})"),
+                                      std::string(R"({"Result":{"ScriptError":"boom"}})"),
+                                      std::string(R"({"Result":[1]})"), std::string(R"({"Error":77})")}) {
+        _host.Forged = {{"GetUserRData", answer}};
+        _phone.Get<Account::IBackendDataLoadProvider>().LoadUserReadOnlyData("Level", NoteData(), {});
+    }
+    Settle();
+    EXPECT_THAT(_heard, ElementsAre("Success:{}", "Failed:", "NotEnoughMoney:y",
+                                    "Failed:", "Error:", "UserData UnreadableAnswer", "UserData 77"));
+}
+
+TEST_F(BackendServices, AnUnreadableRevisionKeepsThePinnedOne) {
+    auto& loader = _phone.Get<Account::IBackendDataLoadProvider>();
+    for (const auto& [data, revision] : {std::pair{"57", 57}, {"soon", 57}, {"Latest", -1}}) {
+        _host.Forged = {{"GetRev", BackendHost::FunctionAnswer(0, data)}};
+        loader.LoadRevisionsVersion(NoteData(), {});
+        Settle();
+        EXPECT_EQ(loader.Revision().value_or(-1), revision);
+    }
+    EXPECT_EQ(_heard.size(), 3u);
+}
+
+TEST_F(BackendServices, ASecondLoginIsRefusedAndANewIdentifierIsNotLogged) {
+    _phone.Get<Account::IBackendAuthorizationProvider>().LoginByCustomId({}, {}, true);
+    EXPECT_THAT(_heard, ElementsAre("Login UserNotValid"));
+    GameCloudIntegration::GameCloudManager::CreateId();
+    EXPECT_TRUE(_log.HasMessage("UserId is"));
+    EXPECT_FALSE(_log.HasMessage(GameCloudIntegration::GameCloudManager::GetLocalId(false)));
+}
+
+TEST_F(BackendServices, StoredDataAnswersAFailedReadAndForgetsThePreviousPlayer) {
+    auto& data = _phone.Get<SaveSystem::IUserDataSystem>();
+    _host.Unreachable = "GetTitleData";
+    data.LoadCommonData("Project", NoteText(), Note("no title"), false);
+    data.SaveUserData("Security", "first");
+    data.LoadUserData("Security", NoteText(), Note("no record"), true);
+    Settle();
+    _phone.LogOut();
+    GameCloudIntegration::GameCloudManager::ResetId();
+    _phone.Get<Account::IBackendAuthorizationProvider>().LoginByCustomId({}, {}, true);
+    Settle();
+    data.LoadUserData("Security", NoteText(), Note("no record"), true);
+    Settle();
+    EXPECT_THAT(_heard, ElementsAre("no title", "first", "no record"));
+}
+
+TEST_F(BackendServices, BadRowsOfAnAnswerAreSkippedOrFailTheLoad) {
+    _host.Forged = {
+        {"GetCatalog", R"({"Result":{"Items":[{"ItemId":"a","Tags":["real","Odd"]}]}})"},
+        {"GetFriends",
+         R"({"Result":{"Friends":[{"Name":"none"},{"Name":"odd","Tags":["X"]},{"Name":"good","Tags":["C"]}]}})"},
+        {"AroundPlayer", R"({"Result":{"Rows":[]}})"}};
+    _phone.Get<Catalog::IBackendProductsCatalogProvider>().Load("MainProductCatalog", {}, Note("no catalog"));
+    const auto names = [&](const std::vector<Friends::FriendInfoData>& list) {
+        for (const auto& each : list) _heard.push_back(each.Name);
+    };
+    _phone.Get<Friends::IBackendFriendsProvider>().GetFriendsList({_log, names}, {});
+    _phone.Get<GameStatistics::Interfaces::IBackendLeaderBoardProvider>().GetLeaderBoardAroundPlayer(
+        "Wins", 25, {_log, [&](int page, const auto&, bool) { _heard.push_back("page " + std::to_string(page)); }}, {});
+    Settle();
+    EXPECT_THAT(_heard, ElementsAre("no catalog", "good", "page 0"));
+    EXPECT_TRUE(_log.HasError("Unregistered tag Odd"));
+}
+
+TEST_F(BackendServices, AnOrderChargesTheCatalogPrice) {
+    _phone.Get<Store::IBackendVirtualStoreManager>().VirtualPurchaseRequest(
+        "MainProductCatalog", "", BackendData::Types::BackendCurrencyType::VirtualCurrency, "palette_ember", 1,
+        NoteText(), {});
+    Settle();
+    _phone.Root().InventoryMoneyDataContext().BackendRefresh();
+    Settle();
+    EXPECT_THAT(_heard, ElementsAre("palette_ember"));
+    EXPECT_EQ(_phone.Money(), 200);
+}
+
+TEST_F(BackendServices, APaidPurchaseOutlastsAFailedValidationAndIsGrantedOnce) {
+    auto& store = _phone.Root().InAppDataContext();
+    store.RealPurchaseConfirmed.Add(NoteText());
+    EXPECT_EQ(store.GetPrice("money_case"), "$3.99");
+    EXPECT_EQ(store.GetPrice("pulse_rifle"), "[Invalid]");
+    _host.Unreachable = "ValidateReceipt";
+    store.ScheduleRealPurchase("money_case");
+    store.RealPurchase();
+    Settle();
+
+    _host.Unreachable.clear();
+    for (int login = 0; login < 2; ++login) {
+        _phone.LogOut();
+        Load(_phone);
+    }
+    EXPECT_THAT(_heard, ElementsAre("GooglePlayPurchase Unreachable", "money_case"));
+    EXPECT_EQ(_phone.Money(), 400 + 2200);
+}
+
+TEST_F(BackendServices, AnAdIsLoadedShownOnceAndCanFail) {
+    auto& ads = _phone.Get<Ads::IAdsManager>();
+    const auto place = Ads::AdConfigType::DailyReward;
+    ads.RewardedVideoFinished.Add(_log, [&](auto) { _heard.push_back("finished"); });
+    ads.RewardedVideoClosed.Add(_log, [&](auto) { _heard.push_back("closed"); });
+    ads.AdFailedToLoad.Add(_log, [&](auto) { _heard.push_back("not loaded"); });
+
+    EXPECT_FALSE(ads.RequestAdPreload(Ads::AdConfigType::None));
+    EXPECT_TRUE(ads.RequestAdPreload(place));
+    EXPECT_FALSE(ads.RequestAdPreload(place));
+    Settle();
+    EXPECT_TRUE(ads.ShowRewardedVideo(place));
+    Settle();
+    EXPECT_FALSE(ads.ShowRewardedVideo(place));
+    _phone.Get<Online::Ads>().FailsToLoad = true;
+    ads.RequestAdPreload(place);
+    Settle();
+    EXPECT_FALSE(ads.IsLoading(place));
+    EXPECT_THAT(_heard, ElementsAre("finished", "closed", "not loaded"));
+}
+
+TEST_F(BackendServices, AnalyticsWaitForALoginAndReportTheFrameRateOnceAfterASecondOne) {
+    using Analytics::EventsInterfaces::IGameAnalytics;
+    Start("other").Get<IGameAnalytics>().LevelUp(2);
+    EXPECT_TRUE(_log.HasWarning("Event LevelUp will be ignored, analytics not initialized yet."));
+
+    Engine::Loop::RunFor(5);
+    _phone.LogOut();
+    Load(_phone);
+    _phone.Get<Online::Analytics>().Recorded.Add(
+        _log, [&](const Json::Value& event) { _heard.push_back(event["Name"].AsText()); });
+    auto& analytics = _phone.Get<IGameAnalytics>();
+    analytics.WindowInteract(" a:b ", " ");
+    analytics.SettingChanged("Region", "eu:1");
+    analytics.GameOver("DM", 300, Analytics::Models::GameOverStatus::Finished);
+    Engine::Loop::RunFor(40);
+    EXPECT_THAT(_heard, ElementsAre("UI:Interact:a_b:None", "Settings:Region:eu:1", "GamePlay:GameEnd:DM:Finished",
+                                    "GA:AverageFPS"));
+}
+
+TEST_F(BackendServices, OnlyWellFormedFriendPushesAreRaised) {
+    _phone.Get<PushHub::INotificationEventProvider>().FriendMessageReceived.Add(
+        _log, [&](const PushHub::FriendNotificationData& data) { _heard.push_back(data.Nickname); });
+    const auto push = [&](const char* value, std::optional<Online::TextTable> notification) {
+        _phone.Get<Online::PushMessaging>().MessageReceived(
+            {Online::TextTable{{"new_friend_request", value}}, notification});
+    };
+    push(R"({"nickname": "silent"})", std::nullopt);
+    push("[1", Online::TextTable());
+    push(R"({"nickname": "Ann"})", Online::TextTable());
+    EXPECT_THAT(_heard, ElementsAre("Ann"));
+    EXPECT_TRUE(_log.HasWarning("Unreadable friend request"));
+}
+
+}
+}

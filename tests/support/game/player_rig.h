@@ -66,7 +66,11 @@ public:
         Container->Start();
     }
 
-    ~Device() override { Container->Dispose(); }
+    // The services last until the frame's end, and must not go on loading through a client that is gone.
+    ~Device() override {
+        Root().Reset();
+        Container->Dispose();
+    }
 
     template <class T>
     T& Get() {

@@ -53,10 +53,10 @@ void SetAnchor(RectTransform& source, AnchorPresets align, int offsetX, int offs
     source.SetAnchorMax(anchors->Max);
 }
 
-Tweens::Tween SetTweenAnchor(RectTransform& source, AnchorPresets align, float offsetX, float offsetY, float duration,
-                             Tweens::Ease ease) {
+::Tweens::Tween SetTweenAnchor(RectTransform& source, AnchorPresets align, float offsetX, float offsetY, float duration,
+                               ::Tweens::Ease ease) {
     const auto start = [&](auto get, auto set, Vector2 end) {
-        return Tweens::To(source, get, set, end, duration).SetEase(ease);
+        return ::Tweens::To(source, get, set, end, duration).SetEase(ease);
     };
     const AnchorPair anchors = AnchorsOf(align).value_or(AnchorPair{{0, 0}, {0, 0}});
     start(&RectTransform::AnchorMin, &RectTransform::SetAnchorMin, anchors.Min);
@@ -64,8 +64,8 @@ Tweens::Tween SetTweenAnchor(RectTransform& source, AnchorPresets align, float o
     return start(&RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition, {offsetX, offsetY});
 }
 
-Tweens::Tween SetTweenPivot(RectTransform& source, PivotPreset preset, float duration, Tweens::Ease ease) {
-    return Tweens::To(source, &RectTransform::Pivot, &RectTransform::SetPivot, PivotOffset(preset), duration)
+::Tweens::Tween SetTweenPivot(RectTransform& source, PivotPreset preset, float duration, ::Tweens::Ease ease) {
+    return ::Tweens::To(source, &RectTransform::Pivot, &RectTransform::SetPivot, PivotOffset(preset), duration)
         .SetEase(ease);
 }
 

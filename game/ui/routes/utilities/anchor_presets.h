@@ -57,9 +57,9 @@ void SetPivot(Engine::RectTransform& source, PivotPreset preset);
 void SetAnchor(Engine::RectTransform& source, AnchorPresets align, int offsetX = 0, int offsetY = 0);
 
 // Answers the tween of the anchored position. A preset without anchors moves both to (0, 0).
-Tweens::Tween SetTweenAnchor(Engine::RectTransform& source, AnchorPresets align, float offsetX, float offsetY,
-                             float duration, Tweens::Ease ease);
-Tweens::Tween SetTweenPivot(Engine::RectTransform& source, PivotPreset preset, float duration, Tweens::Ease ease);
+::Tweens::Tween SetTweenAnchor(Engine::RectTransform& source, AnchorPresets align, float offsetX, float offsetY,
+                               float duration, ::Tweens::Ease ease);
+::Tweens::Tween SetTweenPivot(Engine::RectTransform& source, PivotPreset preset, float duration, ::Tweens::Ease ease);
 
 // Mirror a corner or edge together with the offset from it.
 void FlipHorizontal(PivotPreset& preset, Engine::Vector2& offset);

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "platform/canvas/graphics/label.h"
+#include "platform/render/graphics.h"
+#include "platform/window/window.h"
+#include "tests/support/touch_screen.h"
+
+namespace Engine {
+namespace {
+
+// At half the reference size: two units to a pixel.
+class CanvasPicture : public testing::Test {
+protected:
+    Ref<Node> Draw(std::string_view children) {
+        const Ref<Node> root =
+            TouchScreen::Show("Image: {color: '#000000'}\nchildren:" + std::string(children), ScreenSize);
+        _picture = Graphics::Capture();
+        return root;
+    }
+
+    Vector3 At(int x, int y) const { return _picture.Get(x, y); }
+
+    int CountOf(Vector3 color) const {
+        int count = 0;
+        for (int y = 0; y < ScreenSize.y; ++y) {
+            for (int x = 0; x < ScreenSize.x; ++x) count += Distance(At(x, y), color) < 0.05f;
+        }
+        return count;
+    }
+
+    static constexpr Vector2Int ScreenSize{960, 540};
+    Window _window{{WindowMode::Offscreen, ScreenSize, "", false}};
+    Bitmap _picture;
+};
+
+}
+
+TEST_F(CanvasPicture, PanelTextAndIconShareADrawCall) {
+    Draw(" []");
+    const int bareDrawCalls = Graphics::DrawCalls();
+    const Ref<Node> root = Draw(R"(
+  - {RectTransform: {size: [1200, 400]}, Image: {color: "#0000FF", radius: 80, outline: 8, outlineColor: "#FFFF00"}}
+  - {Label: {text: "plain <color=#ff0000><b>red</b></color>", size: 120}}
+  - {RectTransform: {anchor: TopLeft, size: 200}, Image: {icon: stop, color: "#00FF00"}}
+)");
+    EXPECT_EQ(Graphics::DrawCalls(), bareDrawCalls);
+    EXPECT_EQ(At(200, 270), Vector3(0, 0, 1));
+    EXPECT_EQ(At(182, 270), Vector3(1, 1, 0));
+    EXPECT_EQ(At(182, 172), Vector3(0)) << "the corner is round";
+    EXPECT_EQ(At(50, 490), Vector3(0, 1, 0));
+    EXPECT_GT(CountOf({1, 1, 1}), 800);
+    EXPECT_GT(CountOf({1, 0, 0}), 800);
+
+    root->GetComponentInChildren<Label>()->SetRichText(false);
+    _picture = Graphics::Capture();
+    EXPECT_EQ(CountOf({1, 0, 0}), 0);
+}
+
+TEST_F(CanvasPicture, FillsMasksAndGroupsTakeAway) {
+    Draw(R"(
+  - {RectTransform: {size: 200}, Image: {color: "#FF0000", fill: 0.75, fillMethod: Clockwise}}
+  - {RectTransform: {anchor: Left, size: 100}, Mask: {}, children: [{RectTransform: {margin: -200}, Image: {color: "#00FF00"}}]}
+  - {RectTransform: {anchor: Right, size: 100}, CanvasGroup: {alpha: 0.5}, children: [{CanvasGroup: {alpha: 0.5}, Image: {}}]}
+)");
+    EXPECT_EQ(CountOf({1, 0, 0}), 7500);
+    EXPECT_EQ(At(460, 290), Vector3(0));
+    EXPECT_EQ(CountOf({0, 1, 0}), 2500);
+    EXPECT_NEAR(At(940, 270).r, 0.25f, 0.01f);
+}
+
+}

@@ -69,8 +69,8 @@ TEST_F(Dialogs, AMessageBoxShowsItsButtonsInOrderAndReportsAClickOnce) {
 
 TEST_F(Dialogs, EveryWidgetAndListedViewLoads) {
     for (const std::string& path : Engine::Content::List("views/widgets")) {
-        if (!path.ends_with("/theme") && !path.ends_with("/list"))
-            EXPECT_TRUE(Engine::Content::Load<Engine::Node>(path)) << path;
+        if (path.ends_with("/theme") || path.ends_with("/list")) continue;
+        EXPECT_TRUE(Engine::Content::Load<Engine::Node>(path)) << path;
     }
     const auto& config =
         Container->Resolve<GameCore::Configuration::ConfigManager>().GetConfig<Framework::UiConfiguration>();

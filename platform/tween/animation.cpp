@@ -12,7 +12,9 @@ Animation::Animation(Engine::Owner target, float duration, Ease ease)
 
 bool Animation::IsActive() const { return !_killed && Target.IsAlive() && (!_parent || _parent->IsActive()); }
 
-bool Animation::IsPlaying() const { return IsActive() && !Paused && !_complete && (!_parent || _parent->IsPlaying()); }
+bool Animation::IsPlaying() const {
+    return IsActive() && !Paused && (!_complete || Backwards) && (!_parent || _parent->IsPlaying());
+}
 
 double Animation::Length() const {
     if (Duration == 0.0f) return 0.0;

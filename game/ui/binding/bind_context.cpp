@@ -13,9 +13,7 @@ const Engine::ResetHook contextPoolReset([] { BindContext::Pool().Clear(); }, En
 
 BindKey::BindKey(std::string_view text) : _id(BindContext::GetHashKey(text)), _text(text), _blank(!IsValidKey(text)) {}
 
-bool IsValidKey(std::string_view key) {
-    return !Engine::IsBlank(key);
-}
+bool IsValidKey(std::string_view key) { return !Engine::IsBlank(key); }
 
 Utility::Pooling::ObjectPoolStrategy<BindContext>& BindContext::Pool() {
     static Utility::Pooling::ObjectPoolStrategy<BindContext> pool(&DataContextFactory, &Finalize);
@@ -26,9 +24,7 @@ std::uint32_t BindContext::GetHashKey(std::string_view key) {
     return Utility::Cryptography::HashUtility::GetHashKeyCached(key);
 }
 
-BindContextPtr BindContext::DataContextFactory() {
-    return std::make_shared<BindContext>();
-}
+BindContextPtr BindContext::DataContextFactory() { return std::make_shared<BindContext>(); }
 
 BindContextPtr BindContext::SubContext() {
     BindContextPtr context = Pool().Rent();
@@ -69,10 +65,9 @@ void BindContext::KeepAttached(std::shared_ptr<Utility::Objects::DisposableObjec
     _attached.push_back(std::move(bind));
 }
 
-void BindContext::RequireDistinct(const char* kind, BindKey sourceId, BindKey targetId) {
+void BindContext::RequireDistinct(const char* message, BindKey sourceId, BindKey targetId) {
     if (sourceId.Id() != targetId.Id()) return;
-    throw BindContextException(Engine::Format("The passed {0}(contractors) mustn't be same. SourceId: {1}, TargetID: {2}",
-                                              kind, sourceId.Id(), targetId.Id()));
+    throw BindContextException(Engine::Format(message, sourceId.Id(), targetId.Id()));
 }
 
 void BindContext::NoteUse(const void* cell, bool isNew, BindKey key, std::string_view type) {

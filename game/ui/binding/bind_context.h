@@ -87,13 +87,15 @@ public:
     template <class T>
     std::shared_ptr<Binds::ValueBind<T>> CreateBind(BindKey id, const Rx::Observable<T>& observable,
                                                     Rx::Observer<T> observer, RelationType relation) {
-        return Keep<Binds::ValueBind<T>>(CellOf<Binds::ReactiveValue<T>>(id), observable, std::move(observer), relation);
+        return Keep<Binds::ValueBind<T>>(CellOf<Binds::ReactiveValue<T>>(id), observable, std::move(observer),
+                                         relation);
     }
 
     template <class T>
     std::shared_ptr<Binds::CommandBind<T>> CreateCommandBind(BindKey id, const Rx::Observable<T>& observable,
                                                              Rx::Observer<T> observer, RelationType relation) {
-        return Keep<Binds::CommandBind<T>>(CellOf<Binds::CommandCell<T>>(id), observable, std::move(observer), relation);
+        return Keep<Binds::CommandBind<T>>(CellOf<Binds::CommandCell<T>>(id), observable, std::move(observer),
+                                           relation);
     }
 
     template <class TValue>
@@ -115,7 +117,7 @@ public:
     std::shared_ptr<Di::IDisposable> MakeCollectionContract(
         BindKey sourceId, BindKey targetId, std::shared_ptr<Binds::IConvertContract<TSource, TTarget>> contract) {
         using namespace Binds;
-        if (std::is_same_v<TSource, TTarget>) RequireDistinct("collections", sourceId, targetId);
+        if (std::is_same_v<TSource, TTarget>) RequireDistinct(SameCollections, sourceId, targetId);
         auto source = CellOf<CollectionBindScope<TSource>>(sourceId);
         return Keep<Binds::Collections::Contracts::CollectionContractBridge<TSource, TTarget>>(
             source, CellOf<CollectionBindScope<TTarget>>(targetId), targetId.Id(), std::move(contract));
@@ -125,7 +127,7 @@ public:
     std::shared_ptr<Di::IDisposable> MakeDictionaryContract(
         BindKey sourceId, BindKey targetId, std::shared_ptr<Binds::IConvertContract<TSource, TTarget>> contract) {
         using namespace Binds::Collections;
-        if (std::is_same_v<TSource, TTarget>) RequireDistinct("dictionary", sourceId, targetId);
+        if (std::is_same_v<TSource, TTarget>) RequireDistinct(SameDictionaries, sourceId, targetId);
         auto source = CellOf<DictionaryBindScope<TKey, TSource>>(sourceId);
         return Keep<Contracts::DictionaryContractBridge<TKey, TSource, TTarget>>(
             source, CellOf<DictionaryBindScope<TKey, TTarget>>(targetId), targetId.Id(), std::move(contract));
@@ -152,9 +154,14 @@ private:
         std::string_view Type;
     };
 
+    static constexpr const char* SameCollections =
+        "The passed collections(contractors) mustn't be same. SourceId: {0}, TargetID: {1}";
+    static constexpr const char* SameDictionaries =
+        "The passed dictionary(contractors) mustn't be same. SourceId: {0}, TargetID: {1}";
+
     static BindContextPtr DataContextFactory();
     static void Finalize(BindContext& bindCtx);
-    static void RequireDistinct(const char* kind, BindKey sourceId, BindKey targetId);
+    static void RequireDistinct(const char* message, BindKey sourceId, BindKey targetId);
 
     void NoteUse(const void* cell, bool isNew, BindKey key, std::string_view type);
     void KeepAttached(std::shared_ptr<Utility::Objects::DisposableObject> bind);

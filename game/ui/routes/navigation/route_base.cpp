@@ -32,22 +32,20 @@ void RouteBase::Configure() {
         .OnEntry(this, &RouteBase::OnHiding);
     state(Closing).SubstateOf(Hiding).Permit(HidingComplete, Disposed);
     state(Hidden).SubstateOf(Opened).Permit(Show, Showing).Permit(Close, Disposed).OnEntry(this, &RouteBase::OnHidden);
+    state(Hidden).OnEntry(this, &RouteBase::ResumeIfWanted);
     state(ParentHiding).SubstateOf(Hiding).Permit(HidingComplete, ParentHidden);
     state(ParentHidden).SubstateOf(Hidden).Permit(Show, Showing);
     state(Disposed).OnEntryFrom(HidingComplete, this, &RouteBase::OnHidden).OnEntry(this, &RouteBase::End);
     // clang-format on
 }
 
-Scenes::IUiSceneController& RouteBase::Scene() const {
-    return *_scene;
-}
+Scenes::IUiSceneController& RouteBase::Scene() const { return *_scene; }
 
-Scenes::ISceneController& RouteBase::InternalScene() const {
-    return *_scene;
-}
+Scenes::ISceneController& RouteBase::InternalScene() const { return *_scene; }
 
 bool RouteBase::HasActiveChild(const IRoute& route) const {
-    return std::ranges::any_of(_child, [&route](const RouteChildRecord& record) { return record.Child.get() == &route; });
+    return std::ranges::any_of(_child,
+                               [&route](const RouteChildRecord& record) { return record.Child.get() == &route; });
 }
 
 std::string RouteBase::ToString() const {
@@ -97,8 +95,10 @@ void RouteBase::OnTransitionAction(const Machine::Transition& transition) {
 }
 
 void RouteBase::OnChildStateChanged() {
-    if (_lockedChildState == -1) CheckChildState();
-    else ++_lockedChildState;
+    if (_lockedChildState == -1)
+        CheckChildState();
+    else
+        ++_lockedChildState;
 }
 
 void RouteBase::CheckChildState() {
@@ -116,15 +116,10 @@ void RouteBase::OnParentRouteStateChanged(RouteState, RouteState, RouteTriggers 
             if (IsInState(RouteState::ParentHidden)) Activate();
             break;
         case RouteTriggers::Hide:
-        case RouteTriggers::HideByParent:
-            TryFire(RouteTriggers::HideByParent);
-            break;
+        case RouteTriggers::HideByParent: TryFire(RouteTriggers::HideByParent); break;
         case RouteTriggers::Close:
-        case RouteTriggers::ForceClose:
-            RouteDown(true, false);
-            break;
-        default:
-            break;
+        case RouteTriggers::ForceClose: RouteDown(true, false); break;
+        default: break;
     }
 }
 
@@ -142,9 +137,7 @@ void RouteBase::BreakRelationship() {
     parent->_child.erase(record);
 }
 
-RoutePtr RouteBase::RouteTo(const std::string& key, bool activate) {
-    return RouteUp(_node->GetNode(key), activate);
-}
+RoutePtr RouteBase::RouteTo(const std::string& key, bool activate) { return RouteUp(_node->GetNode(key), activate); }
 
 bool RouteBase::TryRouteTo(const std::string& key, RoutePtr& transition) {
     transition = HasRoute(key) ? RouteTo(key, true) : nullptr;
@@ -180,8 +173,19 @@ std::shared_ptr<RouteBase> RouteBase::RouteDown(bool force, bool activatePreviou
     if (stacked) _scene->Pop();
     BreakRelationship();
     Close(force);
-    if (stacked && activatePrevious && _scene) _scene->Peek()->Activate();
+    if (stacked && activatePrevious && _scene) _scene->Peek()->Resume();
     return parent;
+}
+
+// Going back before the screen below has finished hiding must not leave the scene without any screen.
+void RouteBase::Resume() {
+    if (Activate() || State() != RouteState::Hiding) return;
+    _resumeWhenHidden = true;
+    CheckChildState();
+}
+
+void RouteBase::ResumeIfWanted() {
+    if (std::exchange(_resumeWhenHidden, false) && _scene && _scene->Peek().get() == this) Activate();
 }
 
 RoutePtr RouteBase::RouteDownUntil(const NodeTest& isTarget, bool autoActivate, bool force) {
@@ -189,8 +193,10 @@ RoutePtr RouteBase::RouteDownUntil(const NodeTest& isTarget, bool autoActivate, 
         const auto parent = RouteDown(force, false);
         return parent ? parent->RouteDownUntil(isTarget, false, false) : nullptr;
     }
-    if (!_node->IsStacked()) _scene->Peek()->Activate();
-    else if (autoActivate) Activate();
+    if (!_node->IsStacked())
+        _scene->Peek()->Activate();
+    else if (autoActivate)
+        Activate();
     return shared_from_this();
 }
 

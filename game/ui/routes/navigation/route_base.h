@@ -80,6 +80,8 @@ private:
     void OnParentRouteStateChanged(RouteState from, RouteState to, RouteTriggers trigger);
     void CheckChildState();
     void End();
+    void Resume();
+    void ResumeIfWanted();
 
     void SetParentInfo(RouteBase& parent);
     void BreakRelationship();
@@ -92,6 +94,7 @@ private:
     std::vector<RouteChildRecord> _child;
     // -1 outside a notification of this route; inside one, the children's changes that wait for its end.
     int _lockedChildState = -1;
+    bool _resumeWhenHidden = false;
     std::weak_ptr<RouteBase> _parent;
     std::shared_ptr<Scenes::Nodes::NodeBase> _node;
     Engine::Ref<Scenes::ISceneController> _scene;

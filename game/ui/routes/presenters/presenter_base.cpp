@@ -7,9 +7,7 @@ namespace GameCore::UserInterfaceFramework::Presenter {
 
 PresenterBase::PresenterBase() : _bindContext(DataBinding::BindContext::Pool().Rent()) {}
 
-DataBinding::BindContext& PresenterBase::Context() const {
-    return *_bindContext;
-}
+DataBinding::BindContext& PresenterBase::Context() const { return *_bindContext; }
 
 // Any hook may close the route, which takes the view away; so the view is tested after each.
 void PresenterBase::RouteInitialize() {
@@ -33,7 +31,8 @@ void PresenterBase::RouteHide(Engine::Callback<> onHidden) {
 }
 
 void PresenterBase::RouteHidden() {
-    if (_view) _view->GetNode().SetActive(false);
+    // A listener of the route's state may already have shown it again.
+    if (_view && !(_route && _route->IsShow())) _view->GetNode().SetActive(false);
     OnHidden();
 }
 

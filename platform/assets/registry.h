@@ -310,7 +310,8 @@ struct Stored<std::shared_ptr<T>> {
 
 private:
     static constexpr bool IsPlain =
-        std::is_default_constructible_v<T> && (Stored<T>::IsRecord || !std::is_polymorphic_v<T>);
+        std::is_default_constructible_v<T> &&
+        (!std::is_polymorphic_v<T> || requires(T & value, FieldList& list) { value.VisitFields(list); });
 
     static void Loaded(T& value) {
         if constexpr (requires { value.OnLoaded(); }) value.OnLoaded();

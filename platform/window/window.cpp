@@ -7,6 +7,7 @@
 #include "platform/base/errors.h"
 #include "platform/base/loop.h"
 #include "platform/input/input.h"
+#include "platform/window/browser.h"
 #include "platform/render/graphics.h"
 #include "platform/render/screen.h"
 #include "platform/window/event_translation.h"
@@ -67,6 +68,7 @@ public:
         SDL_GL_SetSwapInterval(1);
         SDL_StopTextInput();
         Clipboard::Attach(ReadClipboard, [](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
+        Browser::Opening().Add(this, [](const std::string& address) { SDL_OpenURL(address.c_str()); });
         MeasureScreen();
         Loop::On(
             Phase::Input, this, [this] { PumpEvents(); }, BeforeInput);

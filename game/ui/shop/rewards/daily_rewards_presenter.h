@@ -5,6 +5,7 @@
 
 #include "game/ui/shop/rewards/battery_movement.h"
 #include "game/ui/shop/rewards/reward_services.h"
+#include "platform/base/routine.h"
 
 namespace Engine {
 class Sprite;

@@ -8,6 +8,7 @@ namespace {
 struct DeviceState {
     DeviceType type = DeviceType::Desktop;
     float batteryLevel = -1;
+    bool keepsScreenAwake = false;
     std::string version = APPLICATION_VERSION;
 };
 
@@ -21,6 +22,9 @@ void Device::SetType(DeviceType type) { device.type = type; }
 
 float Device::BatteryLevel() { return device.batteryLevel; }
 void Device::SetBatteryLevel(float level) { device.batteryLevel = level; }
+
+bool Device::KeepsScreenAwake() { return device.keepsScreenAwake; }
+void Device::SetKeepsScreenAwake(bool awake) { device.keepsScreenAwake = awake; }
 
 const std::string& ApplicationVersion() { return device.version; }
 void SetApplicationVersion(std::string version) { device.version = std::move(version); }

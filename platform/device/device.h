@@ -17,6 +17,10 @@ void SetType(DeviceType type);
 float BatteryLevel();
 void SetBatteryLevel(float level);
 
+// While on, the window keeps the screen saver away.
+bool KeepsScreenAwake();
+void SetKeepsScreenAwake(bool awake);
+
 }
 
 // The version that the build was given, such as "1.0.0".

@@ -1,3 +1,4 @@
+#include "platform/device/device.h"
 #include "platform/window/window.h"
 
 #include <SDL.h>
@@ -84,6 +85,7 @@ private:
     static constexpr int BeforeInput = std::numeric_limits<int>::min();
 
     void PumpEvents() {
+        Device::KeepsScreenAwake() ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
         FollowInputWishes();
         for (SDL_Event event; SDL_PollEvent(&event);) {
             if (event.type == SDL_QUIT) Loop::Quit();

@@ -1,0 +1,34 @@
+// One run of the game: its services, in this process or on a server, the project's container, and the first scene.
+// The program around it opens the window and steps the player loop.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/di/container.h"
+
+namespace GameLayer {
+
+struct ApplicationOptions {
+    // "host:port" of a Strandvoll server. Without one, the services run in this process, with their data in the profile.
+    std::string Server;
+    // The folder of this player's preferences; by default the one in the user's data folder.
+    std::string Profile;
+};
+
+class Application final : Di::Installer {
+public:
+    // Throws an error that says what is wrong with an option.
+    explicit Application(const ApplicationOptions& options);
+    // Signs out, and leaves the engine as it was at start-up.
+    ~Application() override;
+
+private:
+    struct Services;
+
+    void InstallBindings(Di::Container& container) override;
+
+    std::unique_ptr<Services> _services;
+};
+
+}

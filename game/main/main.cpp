@@ -1,0 +1,48 @@
+// The game, in a window.
+
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <iostream>
+
+#include "game/app/project/application.h"
+#include "platform/audio/audio_source.h"
+#include "platform/base/clock.h"
+#include "platform/base/errors.h"
+#include "platform/base/loop.h"
+#include "platform/window/window.h"
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void Play(const GameLayer::ApplicationOptions& options, const Engine::WindowOptions& windowOptions) {
+    const Engine::Window window(windowOptions);
+    Engine::Audio::OpenDevice();
+    Engine::Time::UseRealClock();
+
+    const GameLayer::Application application(options);
+    for (const int number : {SIGINT, SIGTERM}) std::signal(number, [](int) { interrupted = 1; });
+    while (!Engine::Loop::IsQuitting() && !interrupted) Engine::Loop::Step();
+}
+
+}
+
+int main(int count, char** words) {
+    GameLayer::ApplicationOptions options;
+    Engine::WindowOptions window{.Title = "Strandvoll"};
+
+    CLI::App app("Strandvoll. Without a server you play against bots, and your progress stays on this machine.");
+    app.add_option("--server", options.Server, "HOST:PORT of a Strandvoll server");
+    app.add_option("--profile", options.Profile, "Folder of your settings and progress");
+    app.add_flag("--fullscreen", window.Fullscreen, "Cover the whole screen");
+    app.failure_message([](const CLI::App*, const CLI::Error& error) { return std::string(error.what()) + '\n'; });
+    CLI11_PARSE(app, count, words);
+
+    try {
+        Play(options, window);
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        return 1;
+    }
+}

@@ -1,5 +1,5 @@
-// Binders that join one key to one property or event of a control. Only content names them.
-#include "game/ui/binding/binders/view_binder_base.h"
+// Binders that join one key to one property or event of a control.
+#include "game/ui/binding/binders/button_binder.h"
 #include "platform/assets/registry.h"
 #include "platform/canvas/controls/button.h"
 #include "platform/canvas/controls/input_field.h"
@@ -137,18 +137,10 @@ private:
 };
 REGISTER_TYPE(RectSizeBinder)
 
-class ButtonBinder final : public ViewBinderBase {
-public:
-    STORED_FIELDS(_triggerKey)
-
-private:
-    void OnBind(BindContext&) override {
-        auto& button = Own<Engine::Button>();
-        Binds().Trigger(_triggerKey, Rx::FromEvent(&button, button.Clicked));
-    }
-
-    std::string _triggerKey;
-};
+void ButtonBinder::OnBind(BindContext&) {
+    auto& button = Own<Engine::Button>();
+    Binds().Trigger(_triggerKey, Rx::FromEvent(&button, button.Clicked));
+}
 REGISTER_TYPE(ButtonBinder)
 
 class ToggleBinder final : public ViewBinderBase {

@@ -40,6 +40,7 @@ std::shared_ptr<Presenter::PresenterBase> MainUiManager::CreatePresenter(Di::Con
 Views::ViewBase& MainUiManager::RentView(const std::string& viewKey) {
     ViewPool& pool = GetViewPool(viewKey);
     Views::ViewBase& view = *pool.Rent();
+    view.GetNode().SetName(viewKey);
     _rentedViews[&view] = &pool;
     return view;
 }

@@ -1,0 +1,134 @@
+#include "tests/support/game/player/fighter.h"
+
+#include "game/app/scene_loading/i_scene_loader.h"
+#include "game/ecs/systems/system_helpers.h"
+#include "game/gameplay/modes/sessions/i_game_manager.h"
+#include "game/network/session/session_controller.h"
+#include "platform/assets/layers.h"
+#include "platform/di/project_context.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/render/screen.h"
+
+namespace Testing {
+
+using Engine::Key;
+using Engine::Vector3;
+using Entities::EntitySystems::AllOf;
+using Entities::EntitySystems::Kind;
+using GameCore::Network::Sessions::Interfaces::ISessionController;
+
+namespace {
+
+// The match's container while a round is on.
+Di::Container* RunningRound() {
+    using GameCore::SessionModes::Game::Interfaces::IGameManager;
+    const auto scene = Di::ProjectContext::Root().Resolve<GameCore::SceneControllers::ISceneLoader>().SceneController();
+    if (!scene || !scene->IsLoaded()) return nullptr;
+    IGameManager* game = scene->SceneContainer().TryResolve<IGameManager>();
+    return game && game->StateManager().LocalState().IsInState(Common::GameState::RoundActiveStage) ? &scene->SceneContainer() : nullptr;
+}
+
+std::vector<GameEntity*> Living(Di::Container& match) {
+    return match.Resolve<GameContext>()
+        .GetGroup(AllOf(Kind::Character, Kind::Owner, Kind::Position).NoneOf(Kind::Died, Kind::Destroy))
+        .GetEntities();
+}
+
+GameEntity* OwnAvatar(Di::Container& match) {
+    for (GameEntity* character : Living(match)) {
+        if (character->owner().Id == match.Resolve<ISessionController>().LocalPlayerId()) return character;
+    }
+    return nullptr;
+}
+
+bool Sees(const GameEntity& avatar, const GameEntity& enemy) {
+    const Vector3 chest(0, 1.3f, 0);
+    return !Engine::Physics::Linecast(avatar.position().Value + chest, enemy.position().Value + chest,
+                                      1u << Engine::LayerByName("Environment"));
+}
+
+}
+
+bool Fighter::CanFight() {
+    Di::Container* match = RunningRound();
+    return match && OwnAvatar(*match);
+}
+
+void Fighter::Act() {
+    Di::Container* match = RunningRound();
+    if (!match) {
+        _bots.clear();
+        return LetGo();
+    }
+    const std::vector<GameEntity*> characters = Living(*match);
+    WatchBots(characters, match->Resolve<GameContext>().GetGroup(AllOf(Kind::CurrentOwnerTeamId, Kind::Position)).GetEntities());
+
+    const GameEntity* avatar = OwnAvatar(*match);
+    if (!avatar) return LetGo();
+
+    // One in sight comes before any that is not.
+    const GameEntity* enemy = nullptr;
+    std::pair<bool, float> best{true, Engine::Infinity};
+    for (const GameEntity* other : characters) {
+        if (other == avatar || match->Resolve<ISessionController>().InOneTeam(avatar->owner().Id, other->owner().Id)) continue;
+        const std::pair rank{!Sees(*avatar, *other), glm::distance(avatar->position().Value, other->position().Value)};
+        if (rank >= best) continue;
+        best = rank;
+        enemy = other;
+    }
+    enemy ? Engage(*avatar, *enemy, !best.first) : LetGo();
+}
+
+void Fighter::Engage(const GameEntity& avatar, const GameEntity& enemy, bool isVisible) {
+    constexpr float PixelsPerDegree = 2, FastestTurn = 60, FightingRange = 9, FiringRange = 24, FiringAngle = 8;
+    const Vector3 look = Entities::EntitySystems::LookDirection(avatar);
+    const Vector3 toEnemy = enemy.position().Value - avatar.position().Value;
+    const float angle = glm::degrees(std::atan2(look.z * toEnemy.x - look.x * toEnemy.z, look.x * toEnemy.x + look.z * toEnemy.z));
+    const float turn = std::clamp(angle * PixelsPerDegree, -FastestTurn, FastestTurn);
+    Engine::Input::Feed(Engine::MouseMoveEvent{glm::vec2(Engine::Screen::Size()) * 0.5f, {turn, 0}});
+
+    // What it runs into, it walks along.
+    const float now = Engine::Time::Now();
+    if (_own.Update(avatar.position().Value) > 0.7f) {
+        _goesLeft = !_goesLeft;
+        _sidestepUntil = now + 2;
+        _own.Since = now;
+    }
+    const bool isClose = isVisible && glm::length(toEnemy) < FightingRange;
+    const bool sidesteps = isClose || now < _sidestepUntil;
+    Hold(Key::W, !sidesteps);
+    Hold(Key::A, sidesteps && _goesLeft);
+    Hold(Key::D, sidesteps && !_goesLeft);
+    Hold(Key::MouseLeft, isVisible && std::abs(angle) < FiringAngle && glm::length(toEnemy) < FiringRange);
+}
+
+void Fighter::LetGo() {
+    for (const Key key : {Key::W, Key::A, Key::D, Key::MouseLeft}) Hold(key, false);
+}
+
+void Fighter::WatchBots(const std::vector<GameEntity*>& characters, const std::vector<GameEntity*>& points) {
+    constexpr float PointRadius = 6;
+    std::map<int, Rest> bots;
+    for (const GameEntity* character : characters) {
+        if (character->owner().Id.Tag != GameCore::Network::UserTag::Bot) continue;
+        const Vector3 position = character->position().Value;
+        const auto isNear = [&](const GameEntity* point) { return glm::distance(point->position().Value, position) < PointRadius; };
+        const auto known = _bots.find(character->owner().Id.Id);
+        const bool startsAnew = known == _bots.end() || std::ranges::any_of(points, isNear);
+        Rest& rest = bots[character->owner().Id.Id] = startsAnew ? Rest{position, Engine::Time::Now()} : known->second;
+        _longestIdle = std::max(_longestIdle, rest.Update(position));
+    }
+    _bots = std::move(bots);
+}
+
+void Fighter::Hold(Key key, bool down) {
+    if (std::exchange(_held[key], down) != down) Engine::Input::Feed(Engine::KeyEvent{key, down});
+}
+
+float Fighter::Rest::Update(Vector3 position) {
+    if (glm::distance(position, Place) > 1) *this = {position, Engine::Time::Now()};
+    return Engine::Time::Now() - Since;
+}
+
+}

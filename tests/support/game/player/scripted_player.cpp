@@ -1,0 +1,307 @@
+#include "tests/support/game/player/scripted_player.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/app/scene_loading/i_scene_loader.h"
+#include "game/data/root_data_context.h"
+#include "game/data/store/inventory_money_data_context.h"
+#include "game/gameplay/modes/configs/game_mode_info.h"
+#include "game/gameplay/modes/statistics/game_statistics.h"
+#include "game/network/session/session_controller.h"
+#include "game/network/session/session_data_context.h"
+#include "game/settings/data/resources_data_context.h"
+#include "game/settings/local/language_manager.h"
+#include "game/ui/binding/binders/button_binder.h"
+#include "game/ui/routes/views/view_base.h"
+#include "platform/base/files.h"
+#include "platform/base/json/value.h"
+#include "platform/base/random.h"
+#include "platform/canvas/controls/button.h"
+#include "platform/canvas/controls/input_field.h"
+#include "platform/canvas/events/event_system.h"
+#include "platform/canvas/graphics/label.h"
+#include "platform/online/rooms/room_client.h"
+#include "platform/render/graphics.h"
+#include "platform/scene/scene.h"
+#include "tests/support/game/player/fighter.h"
+#include "tests/support/touch_screen.h"
+
+namespace Testing {
+
+using Engine::Node;
+using Engine::Ref;
+using GameCore::Network::Sessions::Interfaces::ISessionDataContext;
+using GameCore::SceneControllers::ISceneLoader;
+using GameCore::UserInterfaceFramework::Views::ViewBase;
+
+namespace {
+
+double CpuMilliseconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double ResidentMegabytes() {
+    double size = 0, pages = 0;
+    std::ifstream("/proc/self/statm") >> size >> pages;
+    return pages * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+double Percentile99(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::ranges::sort(values);
+    return values[values.size() * 99 / 100];
+}
+
+// Lays the options over the table of modes, before the game reads it.
+void ChangeRules(const PlayerOptions& options) {
+    std::string rules = "use: /stock_modes\ndata:\n";
+    for (const std::string mode : {"deathmatch", "team_deathmatch", "capture_point"}) {
+        std::string lobby;
+        if (options.Humans) lobby += Engine::Format("minPlayers: {0}, ", options.Humans);
+        if (options.Participants) lobby += Engine::Format("maxPlayers: {0}, maxBotCount: {0}, ", options.Participants);
+        if (options.Participants && mode == "deathmatch") {
+            lobby += "teams: [";
+            for (int team = 1; team <= options.Participants; ++team)
+                lobby += Engine::Format("{{teamName: '{0}', teamColor: '#4FC3F7'}}, ", team);
+            lobby += "]";
+        }
+        const std::string game = options.Seconds ? Engine::Format("bestOf: 1, roundsDuration: {0}", options.Seconds) : "";
+        rules += "  " + mode + ": {lobbyConfig: {" + lobby + "}, gameConfig: {" + game + "}}\n";
+    }
+    Engine::Content::AddText("stock_modes", Engine::ReadFile(Engine::ContentFolder() + "/tables/game_modes.yaml").value());
+    Engine::Content::AddText("tables/game_modes", rules);
+}
+
+std::string ShownViews() {
+    std::string names;
+    for (const auto& view : Engine::FindComponents<ViewBase>()) {
+        if (view->IsActiveAndEnabled() && view->GetNode().Parent()->Parent()->Name().starts_with("layer_")) names += " " + view->Name();
+    }
+    return names;
+}
+
+int MoneyOfPlayer() {
+    return ScriptedPlayer::Get<GameLayer::DataContexts::DataContext>().InventoryMoneyDataContext().Money();
+}
+
+}
+
+std::string MatchReport::ToJson() const {
+    Json::Value kills = Json::Value::Object({});
+    for (const auto& [user, count] : Kills) kills[user] = count;
+    const auto rounded = [](double value) { return std::round(value * 100) / 100; };
+    return Json::Value::Object({{"mode", Mode},
+                                {"room", Room},
+                                {"humans", Humans},
+                                {"participants", Participants},
+                                {"kills", kills},
+                                {"paid", Paid},
+                                {"money", Money},
+                                {"errors", Errors},
+                                {"game_seconds", rounded(GameSeconds)},
+                                {"cpu_ms_per_game_second", rounded(CpuMsPerGameSecond)},
+                                {"frame_ms_p99", rounded(FrameMsP99)},
+                                {"bytes_sent_per_second", rounded(BytesSentPerSecond)},
+                                {"rss_mb", rounded(RssMb)},
+                                {"longest_bot_idle_seconds", rounded(LongestBotIdleSeconds)}})
+        .ToString();
+}
+
+ScriptedPlayer::ScriptedPlayer(PlayerOptions options)
+    : _options(std::move(options)),
+      _window({.Mode = _options.Shots.empty() ? Engine::WindowMode::None : Engine::WindowMode::Offscreen, .Size = _options.ScreenSize}) {
+    Engine::Log::Received().Add(this, [this](const std::string& text, const std::string&, Engine::LogType type) {
+        if (type != Engine::LogType::Log && type != Engine::LogType::Warning) _errors.push_back(text);
+    });
+    if (_options.RealTime || !_options.Game.Server.empty()) Engine::Time::UseRealClock();
+    Engine::SeedRun(_options.Seed);
+    ChangeRules(_options);
+    _game.emplace(_options.Game);
+}
+
+void ScriptedPlayer::ReachMenu() {
+    Await("the menu", [] { return View("nickname_view") || View("main_menu_view"); }, 60);
+    if (View("nickname_view")) {
+        Type("nickname_view", "Pilot" + std::to_string(_options.Seed));
+        Picture("nickname_view");
+        Press("nickname_view", "ConfirmNickname");
+        Press("first_enter_view", "SelectClick");
+        Wait(0.5f);
+        Picture("first_enter_view");
+        Press("first_enter_view", "ConfirmClick");
+    }
+    AwaitView("main_menu_view");
+    Wait(1.5f);
+    Picture("main_menu_view");
+}
+
+MatchReport ScriptedPlayer::PlayMatch(const std::string& modeKey) {
+    const int moneyBefore = MoneyOfPlayer();
+    EnterMatch(modeKey);
+    MatchReport report = Fight();
+
+    AwaitView("menu_game_result_view", 60);
+    Press("menu_game_result_view", "Skip");
+    Wait(2);
+    Picture("menu_game_result_view");
+    Press("menu_game_result_view", "Back");
+    AwaitView("main_menu_view");
+    Wait(3);
+
+    report.Money = MoneyOfPlayer();
+    report.Paid = report.Money - moneyBefore;
+    report.Errors = static_cast<int>(_errors.size());
+    ++_matchesPlayed;
+    return report;
+}
+
+void ScriptedPlayer::EnterMatch(const std::string& modeKey) {
+    SelectMode(modeKey);
+    Press("main_menu_view", "QuickPlayClick");
+    AwaitView("game_searching");
+    Wait(3);
+    Picture("game_searching");
+    Await("the first round", [] { return Fighter::CanFight(); }, 180);
+}
+
+void ScriptedPlayer::SelectMode(const std::string& modeKey) {
+    const auto& modes = Get<GameCore::DataContexts::ResourceManagement::IResourcesDataContext>().GetData<GameCore::SessionModes::GameModeData>();
+    const auto* mode = modes.Find(modeKey);
+    if (!mode) throw Engine::ArgumentError("There is no mode " + modeKey);
+    std::string name;
+    Get<GameCore::LanguageSystem::ILanguageManager>().TryLocalize(mode->ModeName(), name);
+
+    constexpr int MostModes = 10;
+    for (int tries = 0; tries < MostModes; ++tries) {
+        for (const auto& label : AwaitView("main_menu_view").GetComponentsInChildren<Engine::Label>()) {
+            if (label->Text() == name) return;
+        }
+        Press("main_menu_view", "GameModesClick");
+    }
+    throw Engine::Error("The menu does not offer " + name);
+}
+
+MatchReport ScriptedPlayer::Fight() {
+    constexpr float LongestMatch = 1800, SecondsBetweenShots = 6;
+    const auto session = Get<ISessionDataContext>().SessionController();
+    MatchReport report{.Mode = session->GameModeKey(), .Room = session->SessionId(), .Humans = session->PlayersCount(),
+                       .Participants = session->UserCount()};
+
+    const auto& rooms = Get<Online::RoomClient>();
+    const auto bytesBefore = rooms.BytesSent();
+    const double cpuBefore = CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+    const float start = Engine::Time::Now();
+    std::vector<double> frames;
+    Fighter fighter;
+    for (int shot = 0; !View("game_over_result_view");) {
+        const float elapsed = Engine::Time::Now() - start;
+        if (elapsed > LongestMatch || !session) throw Engine::Error("The match did not come to its end. Shown:" + ShownViews());
+        if (elapsed >= SecondsBetweenShots * static_cast<float>(shot)) Picture(Engine::Format("match_{0}_{1:D2}", _matchesPlayed + 1, shot++));
+
+        fighter.Act();
+        MatchFrame();
+        const double frameBefore = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        Step();
+        frames.push_back(CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - frameBefore);
+    }
+    fighter.LetGo();
+
+    report.GameSeconds = Engine::Time::Now() - start;
+    report.CpuMsPerGameSecond = (CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore) / report.GameSeconds;
+    report.FrameMsP99 = Percentile99(std::move(frames));
+    report.BytesSentPerSecond = static_cast<double>(rooms.BytesSent() - bytesBefore) / report.GameSeconds;
+    report.RssMb = ResidentMegabytes();
+    report.LongestBotIdleSeconds = fighter.LongestBotIdleSeconds();
+    const auto& statistics = Get<GameCore::CommonGameStatistics::GameStatistics::IUserStatisticsManager>();
+    for (const auto user : session->Users())
+        report.Kills[user.ToString()] = static_cast<int>(statistics.GetById(user, Common::GameStatisticKey::Kills).Value);
+
+    Wait(1.5f);
+    Picture("game_over_result_view");
+    return report;
+}
+
+Ref<Node> ScriptedPlayer::View(std::string_view viewKey) {
+    for (Engine::Canvas* canvas : Engine::Canvas::Roots()) {
+        const Ref<Node> layers = canvas->GetNode().Find("Layers");
+        if (!layers) continue;
+        for (const Node* layer : layers->Children()) {
+            for (const Node* container : layer->Children()) {
+                for (Node* view : container->Children()) {
+                    if (view->Name() != viewKey || !view->ActiveInHierarchy()) continue;
+                    if (const auto group = view->GetComponent<Engine::CanvasGroup>(); !group || group->Alpha() == 1) return view;
+                }
+            }
+        }
+    }
+    return {};
+}
+
+Node& ScriptedPlayer::AwaitView(const std::string& viewKey, float mostSeconds) {
+    Await(viewKey, [&] { return static_cast<bool>(View(viewKey)); }, mostSeconds);
+    return *View(viewKey);
+}
+
+void ScriptedPlayer::Press(const std::string& viewKey, const std::string& bindKey, int index) {
+    Tap(bindKey + " of " + viewKey, [&]() -> Ref<Node> {
+        const Ref<Node> view = View(viewKey);
+        if (!view) return {};
+        int skipped = 0;
+        for (const auto& binder : view->GetComponentsInChildren<GameCore::UserInterfaceFramework::Binder::ButtonBinder>()) {
+            if (binder->TriggerKey() == bindKey && skipped++ == index) return binder->GetNode();
+        }
+        return {};
+    });
+}
+
+void ScriptedPlayer::Type(const std::string& viewKey, const std::string& text, int index) {
+    const Ref<Engine::InputField> field = AwaitView(viewKey).GetComponentsInChildren<Engine::InputField>().at(index);
+    Tap("the field of " + viewKey, [&] { return Ref<Node>(field->GetNode()); });
+    TouchScreen::Press(Engine::Key::End);
+    for (size_t left = field->Text().size(); left > 0; --left) TouchScreen::Press(Engine::Key::Backspace);
+    TouchScreen::Type(text);
+}
+
+void ScriptedPlayer::Tap(const std::string& what, const std::function<Ref<Node>()>& find) {
+    Ref<Node> target;
+    Await(what, [&] {
+        if (!(target = find())) return false;
+        const auto control = target->GetComponent<Engine::Selectable>();
+        Node* hit = Engine::EventSystem::TopHit(TouchScreen::CentreOf(*target));
+        return control->Enabled() && control->AcceptsInput() &&
+               Engine::EventSystem::FindHandler(hit, Engine::PointerMessage::Click) == target.Get();
+    });
+    TouchScreen::Tap(*target);
+    Step();
+}
+
+void ScriptedPlayer::Await(const std::string& what, const std::function<bool()>& done, float mostSeconds) {
+    for (const double limit = Engine::Time::RealSeconds() + mostSeconds; !done(); Step()) {
+        if (Engine::Time::RealSeconds() < limit) continue;
+        Picture("stalled");
+        throw Engine::Error(Engine::Format("Stalled waiting for {0} in the scene {1}. Shown:{2}", what,
+                                           Get<ISceneLoader>().CurrentScene().Name(), ShownViews()));
+    }
+}
+
+void ScriptedPlayer::Wait(float seconds) {
+    for (const float end = Engine::Time::Now() + seconds; Engine::Time::Now() < end;) Step();
+}
+
+void ScriptedPlayer::Picture(const std::string& name) const {
+    if (_options.Shots.empty()) return;
+    std::filesystem::create_directories(_options.Shots);
+    Engine::Graphics::Capture().SavePng(_options.Shots + "/" + name + ".png");
+}
+
+void ScriptedPlayer::Step() {
+    Engine::Loop::Step();
+    if (!AllowsErrors && !_errors.empty()) throw Engine::Error("The game logged an error: " + _errors.front());
+}
+
+}

@@ -1,0 +1,88 @@
+// A player of the real game who has only what a person has: the screen, a finger, the mouse and the keys. It reads the
+// game's state to know where things are, but changes it through input alone.
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include "game/app/project/application.h"
+#include "platform/base/loop.h"
+#include "platform/di/project_context.h"
+#include "platform/scene/node.h"
+#include "platform/window/window.h"
+
+namespace Testing {
+
+struct PlayerOptions {
+    GameLayer::ApplicationOptions Game;
+    std::int64_t Seed = 1;
+    bool RealTime = false;
+    // With a folder, pictures are drawn and saved there.
+    std::string Shots;
+    glm::ivec2 ScreenSize{1280, 720};
+
+    // Changes to every mode's rules; 0 keeps the mode's own.
+    int Participants = 0;
+    int Humans = 0;
+    int Seconds = 0;
+};
+
+struct MatchReport {
+    std::string ToJson() const;
+
+    std::string Mode, Room;
+    int Humans = 0, Participants = 0;
+    std::map<std::string, int> Kills;
+    int Paid = 0, Money = 0, Errors = 0;
+    double GameSeconds = 0, CpuMsPerGameSecond = 0, FrameMsP99 = 0, BytesSentPerSecond = 0, RssMb = 0;
+    // The longest that a living bot stood in one place, outside a capture point.
+    double LongestBotIdleSeconds = 0;
+};
+
+// Every wait throws when it stalls, and when the game logs an error that was not allowed.
+class ScriptedPlayer : public Engine::Tracked {
+public:
+    explicit ScriptedPlayer(PlayerOptions options = {});
+
+    // From the start to the main menu; a new player gives a name and takes the first kit.
+    void ReachMenu();
+    // From the main menu, through the lobby, the match and the reward, back to the main menu.
+    MatchReport PlayMatch(const std::string& modeKey);
+    // From the main menu until the player's avatar can move.
+    void EnterMatch(const std::string& modeKey);
+
+    // The view of that key, if it is fully shown.
+    static Engine::Ref<Engine::Node> View(std::string_view viewKey);
+    Engine::Node& AwaitView(const std::string& viewKey, float mostSeconds = 30);
+    // Taps the view's button of that bind key, once nothing covers it. Of several, `index` picks one.
+    void Press(const std::string& viewKey, const std::string& bindKey, int index = 0);
+    // Replaces the text of the view's input field.
+    void Type(const std::string& viewKey, const std::string& text, int index = 0);
+
+    void Await(const std::string& what, const std::function<bool()>& done, float mostSeconds = 30);
+    void Wait(float seconds);
+    void Picture(const std::string& name) const;
+
+    template <class T>
+    static T& Get() {
+        return Di::ProjectContext::Root().Resolve<T>();
+    }
+
+    bool AllowsErrors = false;
+    // Raised before each frame of a match.
+    Engine::Event<> MatchFrame;
+
+private:
+    void Step();
+    void Tap(const std::string& what, const std::function<Engine::Ref<Engine::Node>()>& find);
+    void SelectMode(const std::string& modeKey);
+    MatchReport Fight();
+
+    PlayerOptions _options;
+    Engine::Window _window;
+    std::optional<GameLayer::Application> _game;
+    std::vector<std::string> _errors;
+    int _matchesPlayed = 0;
+};
+
+}

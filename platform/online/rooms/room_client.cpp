@@ -195,22 +195,27 @@ bool RoomClient::RaiseEvent(uint8_t code, const EventContent& content, const Rai
     return true;
 }
 
+void RoomClient::SendPacket(std::span<const uint8_t> packet, bool reliable) {
+    _bytesSent += packet.size();
+    _link->Send(ServerPeer, packet, reliable);
+}
+
 template <class Message>
 void RoomClient::Send(const Message& message) {
     SendGatheredEvents();  // A request must not overtake them.
-    _link->Send(ServerPeer, Wire::Encode(_packet, message), true);
+    SendPacket(Wire::Encode(_packet, message), true);
 }
 
 void RoomClient::AskTime() {
     const double now = _now();
     _nextTimeRequest = now + (_serverClock.IsSettled() ? TimeRequestInterval : SettlingTimeRequestInterval);
-    _link->Send(ServerPeer, Wire::Encode(_packet, Wire::AskTime{now}), true);
+    SendPacket(Wire::Encode(_packet, Wire::AskTime{now}), true);
 }
 
 void RoomClient::SendGatheredEvents() {
     Bytes rest = _gatheredBytes;
     for (const auto [size, reliable] : _gathered) {
-        _link->Send(ServerPeer, rest.first(size), reliable);
+        SendPacket(rest.first(size), reliable);
         rest = rest.subspan(size);
     }
     _gathered.clear();

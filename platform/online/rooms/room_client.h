@@ -77,6 +77,8 @@ public:
 
     ClientState State() const { return _state; }
     // From the server's welcome until the disconnection begins.
+    // Of all messages so far, without the transport's own headers.
+    uint64_t BytesSent() const { return _bytesSent; }
     bool IsConnected() const { return _state > ClientState::Connecting && _state < ClientState::Disconnecting; }
     bool InLobby() const { return _state == ClientState::JoinedLobby; }
     bool InRoom() const { return _state == ClientState::Joined; }
@@ -132,6 +134,7 @@ private:
     void BeginDisconnecting(DisconnectCause cause);
     void FinishDisconnecting();
 
+    void SendPacket(std::span<const uint8_t> packet, bool reliable);
     template <class Message>
     void Send(const Message& message);
     template <class Message>
@@ -181,6 +184,7 @@ private:
     std::deque<LinkEvent> _inbox;
     std::vector<Outgoing> _gathered;
     std::vector<uint8_t> _gatheredBytes;
+    uint64_t _bytesSent = 0;
     MessagePack::Buffer _packet;
     EventTable _receivedTable;
 

@@ -5,6 +5,7 @@
 #include "game/gameplay/modes/sessions/i_game_manager.h"
 #include "game/network/session/session_controller.h"
 #include "platform/assets/layers.h"
+#include "platform/base/clock.h"
 #include "platform/di/project_context.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"

@@ -5,6 +5,7 @@
 
 #include <csignal>
 
+#include "platform/base/errors.h"
 #include "platform/base/files.h"
 #include "platform/base/json/value.h"
 

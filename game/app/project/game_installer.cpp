@@ -28,6 +28,7 @@
 #include "game/presentation/previews/preview_manager.h"
 #include "game/settings/data/resource_manager.h"
 #include "game/settings/data/version/project_version_database.h"
+#include "game/settings/data/version/project_version_provider.h"
 #include "game/settings/local/battery_device_manager.h"
 #include "game/settings/local/binary_save_manager.h"
 #include "game/settings/local/game_settings_manager.h"

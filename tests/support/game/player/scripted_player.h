@@ -6,6 +6,8 @@
 #include <map>
 
 #include "game/app/project/application.h"
+#include "platform/base/clock.h"
+#include "platform/base/errors.h"
 #include "platform/base/loop.h"
 #include "platform/di/project_context.h"
 #include "platform/scene/node.h"

@@ -39,6 +39,7 @@
 #include "game/ui/menu/messages/popup_manager.h"
 #include "game/ui/routes/controls/device_keyboard_manager.h"
 #include "game/ui/routes/managers/main_ui_manager.h"
+#include "game/ui/shop/rewards/battery_movement.h"
 #include "platform/assets/registry.h"
 
 namespace GameLayer {
@@ -54,12 +55,14 @@ using Di::ITickable;
 void BindResources(Di::Container& container) {
     using namespace Core::DataContexts::ResourceManagement;
     container.Bind<ResourcesDataContext>().As<IResourcesDataContext>();
-    container.Bind<Core::Network::Implementation::ColorSlotManager>().Only<Core::Network::Interfaces::IColorSlotManager>();
+    container.Bind<Core::Network::Implementation::ColorSlotManager>()
+        .Only<Core::Network::Interfaces::IColorSlotManager>();
 }
 
 void UtilityBind(Di::Container& container) {
     using namespace Core::UserInterfaceFramework::SceneComposition::Interfaces;
-    container.Bind<UserInterface::SceneComposition::CompositionManager>().Only<ICompositionHolder, ICompositionManager>();
+    container.Bind<UserInterface::SceneComposition::CompositionManager>()
+        .Only<ICompositionHolder, ICompositionManager>();
 }
 
 void BindAds(Di::Container& container) {
@@ -75,7 +78,8 @@ void BindNetwork(Di::Container& container) {
         .As<ISessionLobbyContext, IGameSessionDataContext>();
     container.BindAlias<ISessionDataContext, ISessionLobbyContext>();
     container.Bind<::Entities::Synchronizers::StaticNetStateCache>().Only<Core::Entities::Network::IStateCache>();
-    container.Bind<Core::Installers::Network::Session::CommonSessionInstaller>().Only<Core::Network::Interfaces::ISessionInstaller>();
+    container.Bind<Core::Installers::Network::Session::CommonSessionInstaller>()
+        .Only<Core::Network::Interfaces::ISessionInstaller>();
 
     container.Bind<Network::SimpleLobbyFactory>().Only<ILobbyControllerFactoryChain>();
     container.Bind<Network::DeathMatch::DeathMatchLobbyFactory>().Only<ILobbyControllerFactoryChain>();
@@ -85,20 +89,20 @@ void BindNetwork(Di::Container& container) {
     container.Bind<Network::DeathMatch::DeathMatchGameFactory>().Only<IGameControllerFactoryChain>();
     container.Bind<Network::TeamDeathMatch::TeamDeathMatchGameFactory>().Only<IGameControllerFactoryChain>();
     container.Bind<Network::CapturePoint::CapturePointGameFactory>().Only<IGameControllerFactoryChain>();
-    container.Bind<Core::SessionModes::Implementation::SessionModeRegistry>().Only<Core::SessionModes::Game::Interfaces::ISessionModeRegistry>();
+    container.Bind<Core::SessionModes::Implementation::SessionModeRegistry>()
+        .Only<Core::SessionModes::Game::Interfaces::ISessionModeRegistry>();
 }
 
 void BindGameManager(Di::Container& container) {
     using namespace Core::GooglePlayServicesIntegration;
     container.Bind<BackgroundGameManager>().As<IInitializable, IDisposable>().AtOnce();
-    container.Bind<GameSettings::GameSettingsManager>().As<Core::GameSettings::IGameSettingsManager, Core::GameSettings::IGameSettings, IInitializable>();
+    container.Bind<GameSettings::GameSettingsManager>()
+        .As<Core::GameSettings::IGameSettingsManager, Core::GameSettings::IGameSettings, IInitializable>();
     container.Bind<Core::PushHub::PushHubManager>().As<IInitializable, Core::PushHub::INotificationEventProvider>();
     container.Bind<GooglePlayServicesManager>().As<IGooglePlayServicesManager, IInitializable>();
 }
 
-void GameBackendBind(Di::Container& container) {
-    container.Install<Core::Backend::BackendInstaller>();
-}
+void GameBackendBind(Di::Container& container) { container.Install<Core::Backend::BackendInstaller>(); }
 
 void BindDataContexts(Di::Container& container, Core::InventorySystem::ItemCatalogs& itemCatalogs) {
     using Core::CommonGameStatistics::IStatisticsManager;
@@ -111,12 +115,14 @@ void BindDataContexts(Di::Container& container, Core::InventorySystem::ItemCatal
     container.Bind<Statistics::Implementation::TeamStatistics>()
         .As<Statistics::ITeamsStatisticsManager, IStatisticsManager<int, ::Common::GameStatisticKey>>();
     container.Bind<Statistics::Implementation::UserStatistics>()
-        .As<Statistics::IUserStatisticsManager, IStatisticsManager<Core::Network::UserId, ::Common::GameStatisticKey>>();
+        .As<Statistics::IUserStatisticsManager,
+            IStatisticsManager<Core::Network::UserId, ::Common::GameStatisticKey>>();
 }
 
 void BindViewFactory(Di::Container& container) {
     using namespace Core::Entities::Views;
-    container.Bind<ConfigurableView::EntityViewConfigStrategy>().As<Utility::Pooling::Distribution::IPoolInstanceStrategy<EntityView>>();
+    container.Bind<ConfigurableView::EntityViewConfigStrategy>()
+        .As<Utility::Pooling::Distribution::IPoolInstanceStrategy<EntityView>>();
     container.Bind<GameEntities::Views::EntityViewFactory>().As<IEntityViewFactory, IInitializable>();
 }
 
@@ -137,21 +143,26 @@ void BindUserInterface(Di::Container& container) {
     container.Bind<Panels::Messages::MsgBoxManager>().As<IMsgBoxManager, IInitializable, IDisposable>();
     container.Bind<Panels::Loaders::UiLoaderManager>().As<IUiLoaderManager, IInitializable, IDisposable>();
     container.Bind<Panels::Loaders::UiDoorManager>().As<IUiDoorManager, IInitializable, IDisposable>();
+    container.Bind<Panels::Rewards::BatteryMovementController>()
+        .As<Panels::Rewards::IBatteryMovementController, IInitializable, IDisposable>();
     container.Bind<BlurBackSimpleController>().As<IBlurBackSimpleController, IInitializable, IDisposable>();
     container.Bind<BlurBackLongController>().As<IBlurBackLongController, IInitializable, IDisposable>();
     container.Bind<BlurBackPopupController>().As<IBlurBackPopupController, IInitializable, IDisposable>();
-    container.Bind<GameAssessment::GameAssessmentManager>().As<GameAssessment::IGameAssessmentManager, IDisposable, IInitializable>();
+    container.Bind<GameAssessment::GameAssessmentManager>()
+        .As<GameAssessment::IGameAssessmentManager, IDisposable, IInitializable>();
 }
 
 void BindAudioSystem(Di::Container& container) {
     using namespace AudioSystem;
     container.Bind<AudioManager>()
-        .As<Core::AudioSystem::Mixer::AudioManagerBase, IInitializable, ITickable, IAudioMixerProvider, IAudioPlayerProvider,
-            Core::AudioSystem::IAudioClipsProvider>()
+        .As<Core::AudioSystem::Mixer::AudioManagerBase, IInitializable, ITickable, IAudioMixerProvider,
+            IAudioPlayerProvider, Core::AudioSystem::IAudioClipsProvider>()
         .AtOnce();
     container.Bind<UiAudioManager>().As<IInitializable>();
     container.Bind<BackgroundAudionManager>().As<IInitializable>();
-    container.Bind<Core::AudioSystem::AudioListenerController>().As<Core::AudioSystem::IAudioListenerProvider>().AtOnce();
+    container.Bind<Core::AudioSystem::AudioListenerController>()
+        .As<Core::AudioSystem::IAudioListenerProvider>()
+        .AtOnce();
 }
 
 void BindResourceManager(Di::Container& container) {
@@ -173,7 +184,8 @@ void BindImageManager(Di::Container& container) {
 }
 
 void BindLanguageManager(Di::Container& container) {
-    container.Bind<Core::LanguageSystem::LanguageManager>().As<Core::LanguageSystem::ILanguageManager, IInitializable, IDisposable>();
+    container.Bind<Core::LanguageSystem::LanguageManager>()
+        .As<Core::LanguageSystem::ILanguageManager, IInitializable, IDisposable>();
 }
 
 void BindBatteryDeviceManager(Di::Container& container) {

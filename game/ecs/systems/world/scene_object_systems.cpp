@@ -25,7 +25,6 @@ void SceneObjectBuildSystemBase::Process(GameEntity& entity) {
 // Only the id travels, so every client but the one that made the entity looks the object up in its own map.
 bool SceneObjectBuildSystemBase::EnsureSceneObjectData(GameEntity& entity) const {
     if (entity.hasSceneObjectData()) return true;
-    _sceneObjects.CollectAndRegister();
     GameCore::SceneObjects::SceneObjectData data;
     if (!_sceneObjects.TryGetSceneObjectById(entity.sceneObjectId().Value, data)) return false;
     entity.AddSceneObjectData(std::move(data));

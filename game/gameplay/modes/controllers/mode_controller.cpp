@@ -2,6 +2,7 @@
 #include "game/gameplay/modes/controllers/mode_controller.h"
 
 #include "game/ecs/entities/users/i_entities_user_context.h"
+#include "game/ecs/model/game/game_entity.h"
 #include "game/gameplay/modes/rules/round_rules.h"
 #include "game/gameplay/modes/sessions/game_result_holder.h"
 #include "game/network/session/session_controller.h"
@@ -92,7 +93,19 @@ void ModeController::OnRemoteOutOfGame(const GameCore::SessionModes::GameTransit
     _services.Entities.GetUserContext(leaver).DestroyAll();
     std::vector<UserId> bots;
     _services.Bots.GetManagedBots(leaver, bots);
-    for (const UserId bot : bots) _services.Bots.BindBot(bot, _services.Session.MasterPlayerId());
+    for (const UserId bot : bots) {
+        _services.Bots.BindBot(bot, _services.Session.MasterPlayerId());
+        if (LocalState().IsInState(GameState::RoundActiveStage)) RespawnIfDead(bot);
+    }
+}
+
+// The respawn that was pending has left with the bot's old manager.
+void ModeController::RespawnIfDead(UserId bot) const {
+    auto& entities = _services.Entities.GetUserContext(bot);
+    GameEntity* living = nullptr;
+    if (entities.GetLastEntity([](GameEntity& avatar) { return !avatar.isDied(); }, living) > 0) return;
+    entities.DestroyAll();
+    entities.CreateEntityBySpawnManager("Avatar");
 }
 
 }

@@ -81,6 +81,7 @@ private:
     void OnRoundRuleComplete() { State().UseTrigger(::Common::GameTrigger::StageComplete); }
     void OnGamePlayEntered();
     void OnRemoteOutOfGame(const GameCore::SessionModes::GameTransition& transition);
+    void RespawnIfDead(GameCore::Network::UserId bot) const;
 
     Traits _traits;
     TimerPtr _gameTimer;

@@ -76,16 +76,17 @@ void TeamDeathMatchController::FinalizeRound(Engine::Callback<> onComplete) {
 namespace CapturePoint {
 
 CapturePointModeController::CapturePointModeController(
-    const Configs::CapturePoint::CapturePointConfig& config, const ModeServices& services,
+    const Configs::CapturePoint::CapturePointConfig& config, const ModeServices& services, GameContext& gameCtx,
     GameCore::SceneObjects::ISceneObjectManager& sceneObjectsManager,
     GameCore::Entities::Network::Factories::IEntityFactory<GameEntity>& entityFactory,
     GameObjectiveSystem::CapturePointManager& capturePoints,
     GameCore::SessionModes::Game::Interfaces::IGameManager& gameManager)
-    : ModeController(config, services,
-                     {.Spawning = SpawnConstraint::TeamPlace,
-                      .RoundStatistic = ::Common::GameStatisticKey::Points,
-                      .HasTeams = true,
-                      .ShowsCapturePoint = true}),
+    : CeasefireModeController(config, services,
+                              {.Spawning = SpawnConstraint::TeamPlace,
+                               .RoundStatistic = ::Common::GameStatisticKey::Points,
+                               .HasTeams = true,
+                               .ShowsCapturePoint = true},
+                              gameCtx),
       _sceneObjectsManager(sceneObjectsManager),
       _entityFactory(entityFactory),
       _sensing(capturePoints, gameManager) {}
@@ -93,6 +94,12 @@ CapturePointModeController::CapturePointModeController(
 void CapturePointModeController::Dispose() {
     _sensing.Dispose();
     ModeController::Dispose();
+}
+
+// A kill that lands while the avatars are being removed would count on some clients only, and spoil the result's proof.
+void CapturePointModeController::FinalizeRound(Engine::Callback<> onComplete) {
+    CeaseFire(Freeze::Everybody);
+    ModeController::FinalizeRound(std::move(onComplete));
 }
 
 void CapturePointModeController::OnInitialized() {

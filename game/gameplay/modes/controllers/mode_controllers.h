@@ -76,16 +76,17 @@ public:
 namespace CapturePoint {
 
 // A round also ends with a capture. The master makes the points from the map's scene objects.
-class CapturePointModeController final : public ModeController {
+class CapturePointModeController final : public CeasefireModeController {
 public:
     CapturePointModeController(const GameModes::Configs::CapturePoint::CapturePointConfig& config,
-                               const ModeServices& services,
+                               const ModeServices& services, GameContext& gameCtx,
                                GameCore::SceneObjects::ISceneObjectManager& sceneObjectsManager,
                                GameCore::Entities::Network::Factories::IEntityFactory<GameEntity>& entityFactory,
                                GameObjectiveSystem::CapturePointManager& capturePoints,
                                GameCore::SessionModes::Game::Interfaces::IGameManager& gameManager);
 
     void Dispose() override;
+    void FinalizeRound(Engine::Callback<> onComplete) override;
 
 private:
     void OnInitialized() override;

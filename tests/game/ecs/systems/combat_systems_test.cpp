@@ -1,0 +1,171 @@
+#include "game/ecs/entities/dynamic_objects/i_dynamic_manager.h"
+#include "game/ecs/model/systems/features.h"
+#include "game/ecs/systems/combat/bullet_systems.h"
+#include "game/ecs/systems/combat/bullet_view_systems.h"
+#include "platform/animation/animator.h"
+#include "tests/game/ecs/systems/match_world.h"
+
+namespace Entities::EntitySystems {
+namespace {
+
+void Edge(GameEntity& character, float time, bool isStart) {
+    character.shootingQueue().Value->Insert(time, {time, isStart});
+}
+
+GameEntity& Shoot(World& world, float time, Vector3 from, Vector3 direction) {
+    world.Get<IDamageManager<GameEntity>>().CreateBullet(time, time, *world.WeaponOf(world.Avatar()), from, direction);
+    return *world.All(AllOf(Kind::Bullet)).back();
+}
+
+TEST_F(MatchWorld, EdgesTakenInOneRunFireOnTheBurstsGrid) {
+    // In cycles; the run comes at 10.3.
+    struct Case {
+        const char* Name;
+        std::vector<float> Edges;  // Start, stop, start...
+        std::vector<float> Shots;
+    };
+    const Case cases[] = {
+        {"a tap", {0, 0.4f}, {0}},
+        {"no time at all", {0, 0}, {}},
+        {"held", {7}, {7, 8, 9, 10}},
+        {"pressed again within the cycle", {8, 8.4f, 8.7f}, {8, 9, 10}},
+        {"pressed again after it", {0, 0.4f, 5.5f, 5.7f}, {0, 5.5f}},
+    };
+    Begin({});
+    RunFor(3);
+    GameEntity& avatar = Player(0).Avatar();
+    const float cooldown = Cooldown(Player(0), avatar);
+    for (const Case& each : cases) {
+        Player(0).WeaponOf(avatar)->RemoveShootingState();
+        Shots shots(Player(0));
+        const float zero = Player(0).Now() + Engine::Loop::DefaultFrame - 10.3f * cooldown;
+        for (size_t i = 0; i < each.Edges.size(); ++i) Edge(avatar, zero + each.Edges[i] * cooldown, i % 2 == 0);
+        Step();
+
+        for (float& time : shots.StartTimes) time = (time - zero) / cooldown;
+        EXPECT_THAT(shots.StartTimes, testing::Pointwise(testing::FloatNear(1e-3f), each.Shots)) << each.Name;
+    }
+}
+
+TEST_F(MatchWorld, RemoteEdgesThatComeLateOrAreAncientDoNotRunAway) {
+    Begin({.Players = 2});
+    World& world = Player(0);
+    GameEntity& remote = *world.AvatarOf(Player(1).Id());
+    Place(world.Avatar(), {15, 0, 15});
+    RunFor(1);
+    Shots shots(world);
+
+    Edge(remote, -1e6f, true);
+    RunFor(0.5f);
+    EXPECT_THAT(shots.StartTimes, testing::IsEmpty());
+
+    const float start = world.Now();
+    Edge(remote, start, true);
+    RunFor(1);
+    const size_t fired = shots.StartTimes.size();
+    EXPECT_GT(fired, 3u);
+    Edge(remote, start + 0.1f, false);
+    RunFor(1);
+    EXPECT_EQ(shots.StartTimes.size(), fired);
+}
+
+TEST_F(MatchWorld, ShooterThatLosesItsNetworkIdRecordsNoEdge) {
+    Begin({});
+    GameEntity& avatar = Player(0).Avatar();
+    avatar.SetIsShooting(true);
+    Step();
+    avatar.RemoveUniqueNetworkId();
+    avatar.SetIsFrozen(true);
+    Step();
+    EXPECT_FALSE(avatar.isShooting());
+    EXPECT_EQ(avatar.shootingQueue().Value->Count(), 0);
+}
+
+TEST_F(MatchWorld, BulletsEndAtWallsAtTheirLimitAndInsideGeometry) {
+    Begin({});
+    World& world = Player(0);
+    const int retains = world.Avatar().UserRetainCount();
+    const auto viewOf = [](GameEntity& bullet) { return bullet.bulletViewEntity().Value; };
+    const float now = world.Now();
+    GameEntity& far = Shoot(world, now, {0, 1, 0}, Engine::Axis::Forward);
+    const float range = far.distanceLimit().Meters;
+    const float speed = far.speed().MetersPerSecond;
+    const Ecs::Handle<GameEntity> views[] = {viewOf(far),
+                                             viewOf(Shoot(world, now - 0.05f, {10, 1, -11}, Engine::Axis::Forward)),
+                                             viewOf(Shoot(world, now, {10, 1, 0}, Engine::Axis::Forward))};
+    Step();
+    EXPECT_EQ(views[2]->endTime().Value, now);
+    EXPECT_FALSE(views[2]->hasTargetPosition());
+
+    Await([&] { return views[1]->hasEndTime(); });
+    EXPECT_NEAR(views[1]->targetPosition().Point.z, -1, 0.2f);
+    EXPECT_NEAR(views[1]->endTime().Value, now - 0.05f + 10 / speed, 0.005f);
+
+    Await([&] { return views[0]->hasEndTime(); });
+    EXPECT_NEAR(Engine::Distance(views[0]->targetPosition().Point, Vector3(0, 1, 0)), range, 0.01f);
+
+    RunFor(2);
+    for (const auto& view : views) EXPECT_FALSE(view->IsEnabled());
+    EXPECT_EQ(world.Avatar().UserRetainCount(), retains);
+}
+
+TEST_F(MatchWorld, BulletFromBeforeTheFirstPhysicsStepStillFlies) {
+    Begin({});
+    World& world = Player(0);
+    const Ecs::Handle<GameEntity> bullet = Shoot(world, world.Now(), {0, 1, 0}, Engine::Axis::Right);
+    world.Game().RemoveLastFixedTime();
+    world.Get<GameCore::Ecsara::SystemsExtension::Features::UpdateFeature>().Execute();
+    EXPECT_FALSE(bullet->hasBulletDistance());
+    RunFor(3);
+    EXPECT_FALSE(bullet->IsEnabled());
+}
+
+TEST_F(MatchWorld, BulletViewGlidesAlongItsStepAndSurvivesOneOfNoLength) {
+    Begin({});
+    World& world = Player(0);
+    const auto system = Ecs::MakeSystem<Damage::BulletViewUpdateSystem>(world.Game(), world.Get<INetworkTimeManager>());
+    GameEntity& bullet = Shoot(world, world.Now(), {}, Engine::Axis::Right);
+    const auto shownAt = [&](float begin, float end) {
+        Damage::HitScanSystemHelper::UpdateBulletView(bullet, {1, 0, 0}, {5, 0, 0}, world.Now() + begin,
+                                                      world.Now() + end);
+        system->Execute();
+        return bullet.bulletViewEntity().Value->position().Value.x;
+    };
+    EXPECT_EQ(shownAt(1, 2), 1);
+    EXPECT_NEAR(shownAt(-1, 3), 2, 1e-4f);
+    EXPECT_EQ(shownAt(-2, -1), 5);
+    EXPECT_EQ(shownAt(0, 0), 5);
+}
+
+TEST_F(MatchWorld, PoseFollowsTheHandsThatTheWeaponNeeds) {
+    using GameCore::EquipmentSystem::EquipmentType;
+    Begin({});
+    GameEntity& avatar = Player(0).Avatar();
+    const auto animator = avatar.entityView().Value->ViewTransform().GetComponentInChildren<Engine::Animator>();
+    ASSERT_TRUE(Player(0).WeaponOf(avatar)->weaponItemInfo().Value->Info()->TwoHanded());
+    EXPECT_TRUE(animator->GetBool("RifleEquipped"));
+
+    Player(0).Get<IEquipmentManager<GameEntity, EquipmentType>>().TryUseItem(avatar, EquipmentType::SecondaryWeapon);
+    RunFor(0.5f);
+    EXPECT_TRUE(animator->GetBool("PistolEquipped"));
+    EXPECT_FALSE(animator->GetBool("RifleEquipped"));
+}
+
+TEST_F(MatchWorld, CharacterWhoseWeaponNeverReachedItsHandsIsStillDestroyed) {
+    Begin({});
+    World& world = Player(0);
+    const Ecs::Handle<GameEntity> avatar = world.Avatar();
+    GameCore::EquipmentSystem::EquipmentInfo<GameEntity, uint8_t> secondary;
+    world.Get<IEquipmentManager<GameEntity>>().TryGetEquipmentEntity(*avatar, 2, secondary);
+    secondary.EquipmentEntity()->AddViewKey("no_such_view");
+    world.Get<IEquipmentManager<GameEntity>>().TryUseItem(*avatar, 2);
+    RunFor(0.5f);
+    ASSERT_EQ(avatar->viewRetains().RetainsCount, 0);
+
+    world.Get<IUserEntitiesManager<GameEntity>>().GetLocalUserContext().DestroyAll();
+    RunFor(0.5f);
+    EXPECT_FALSE(avatar->IsEnabled());
+}
+
+}
+}

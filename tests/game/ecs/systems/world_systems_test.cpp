@@ -1,0 +1,169 @@
+#include "game/core/networking/interpolator_base.h"
+#include "game/ecs/entities/registry/i_entity_registry.h"
+#include "game/ecs/model/game/transform_snapshot.h"
+#include "game/ecs/model/systems/features.h"
+#include "game/presentation/entity_highlight_manager.h"
+#include "game/presentation/i_decal_manager.h"
+#include "platform/render/material.h"
+#include "tests/game/ecs/systems/match_world.h"
+
+namespace Entities::EntitySystems {
+namespace {
+
+TEST_F(MatchWorld, ViewsWaitForTheirLoadAndLetGoWhenItFailsOrIsNotWanted) {
+    Begin({});
+    World& world = Player(0);
+    GameEntity &first = ViewedEntity(world, "ship_kestrel"), &second = ViewedEntity(world, "SHIP_KESTREL");
+    GameEntity &unkeyed = ViewedEntity(world, "ship_kestrel"), &unknown = ViewedEntity(world, "no_such_view");
+    const Ecs::Handle<GameEntity> doomed = ViewedEntity(world, "ship_kestrel");
+    auto& frame = world.Get<GameCore::Ecsara::SystemsExtension::Features::UpdateFeature>();
+    frame.Execute();
+    EXPECT_TRUE(first.isViewAwaiter());
+    EXPECT_EQ(first.UserRetainCount(), 2);
+
+    unkeyed.RemoveViewKey();
+    doomed->SetIsDestroy(true);
+    frame.Execute();
+    EXPECT_FALSE(doomed->IsEnabled());
+
+    RunFor(0.2f);
+    for (GameEntity* viewed : {&first, &second}) {
+        EXPECT_EQ(viewed->entityView().Value->ViewTransform().GetNode().Parent()->Name(), "[Views]");
+        EXPECT_EQ(viewed->UserRetainCount(), 1);
+    }
+    for (GameEntity* bare : {&unkeyed, &unknown}) {
+        EXPECT_FALSE(bare->hasEntityView() || bare->isViewAwaiter());
+        EXPECT_EQ(bare->UserRetainCount(), 0);
+    }
+    EXPECT_TRUE(_log.HasWarning("Failed to create entity view with key no_such_view with reason NotFoundRef"));
+}
+
+TEST_F(MatchWorld, ReusedViewHearsNothingOfItsLastEntity) {
+    Begin({});
+    GameEntity& before = ViewedEntity(Player(0), "bullet_pulse");
+    RunFor(0.2f);
+    const Engine::Ref<IView> view = before.entityView().Value;
+    before.RemoveViewKey();
+    GameEntity& after = ViewedEntity(Player(0), "bullet_pulse");
+    after.AddPosition({1, 2, 3});
+    Step();
+    ASSERT_EQ(after.entityView().Value, view);
+
+    before.AddPosition({9, 9, 9});
+    Step();
+    EXPECT_EQ(view->Position(), Vector3(1, 2, 3));
+}
+
+TEST_F(MatchWorld, DestroyedSceneObjectLeavesItsViewAndItsMarker) {
+    Begin({.Config = "CapturePointConfig"});
+    const Ecs::Handle<GameEntity> point = Player(0).All(AllOf(Kind::CapturePoint)).at(0);
+    const Engine::Ref<IView> view = point->entityView().Value;
+    const EntityHighlightManager::EntityList* marked = nullptr;
+    Player(0).Get<EntityHighlightManager>().TryGetEntities(
+        GameLayer::HighlightsManagement::HighlightCategory::Objective, marked);
+    ASSERT_EQ(marked->size(), 1u);
+
+    point->SetIsDestroy(true);
+    Step();
+    EXPECT_FALSE(point->IsEnabled());
+    EXPECT_FALSE(view->IsAttached());
+    EXPECT_TRUE(view->ViewTransform().GetNode().ActiveInHierarchy());
+    EXPECT_THAT(*marked, testing::IsEmpty());
+}
+
+TEST_F(MatchWorld, DestructEventFindsAnEntityThatIsAlreadyGone) {
+    Begin({.Players = 2});
+    const Ecs::Handle<GameEntity> copy = Player(1).AvatarOf(Player(0).Id());
+    const uint16_t id = copy->uniqueNetworkId().Value;
+    auto& registry = Player(1).Get<IEntityRegistry<GameEntity>>();
+    copy->SetIsDestroy(true);
+    RunFor(0.2f);
+    ASSERT_FALSE(copy->IsEnabled());
+    EXPECT_TRUE(registry.HasProduct(id));
+
+    Player(0).Get<IUserEntitiesManager<GameEntity>>().GetLocalUserContext().DestroyAll();
+    RunFor(0.2f);
+    EXPECT_FALSE(registry.HasProduct(id));
+    EXPECT_EQ(copy->RetainCount(), 0);
+    EXPECT_FALSE(Player(1).Get<IShootingManager>().Unregister(id));
+}
+
+TEST_F(MatchWorld, CharacterThatIsCollectedAgainKeepsWhatItHas) {
+    Begin({.Players = 2, .FillUpTo = 3});
+    GameEntity& remote = *Player(0).AvatarOf(Player(1).Id());
+    const auto parts = [&] {
+        return std::tuple(remote.targetingManager().Value, remote.interactionManager().Value, remote.UserRetainCount());
+    };
+    const auto before = parts();
+    remote.ReplaceOwner(remote.owner().Id);
+    StepFrames(3);
+    EXPECT_EQ(parts(), before);
+
+    // A bot that was made here passes to the other client.
+    GameEntity& bot = *Player(0).All(AllOf(Kind::Character, Kind::Ai)).at(0);
+    const int retains = bot.UserRetainCount();
+    bot.SetIsLocallyManaged(false);
+    Step();
+    EXPECT_FALSE(bot.hasNavigationAgent());
+    EXPECT_EQ(bot.UserRetainCount(), retains);
+}
+
+TEST_F(MatchWorld, SamplesThatAreNotFiniteAreDropped) {
+    Begin({.Players = 2});
+    RunFor(0.5f);
+    GameEntity& shown = *Player(0).AvatarOf(Player(1).Id());
+    auto& frame = Player(0).Get<GameCore::Ecsara::SystemsExtension::Features::UpdateFeature>();
+    const float time = shown.networkTransformTime().Time;
+    const auto isKept = [&](float sampleTime, float x, float sqrSpeed) {
+        const int before = shown.interpolator().Value->HistoryCount();
+        shown.ReplaceNetworkTransformTime(sampleTime);
+        shown.ReplaceNetworkPosition({x, 0, 0});
+        shown.ReplaceNetworkVelocity(0, sqrSpeed);
+        frame.Execute();
+        return shown.interpolator().Value->HistoryCount() > before;
+    };
+    EXPECT_FALSE(isKept(Engine::Infinity, 0, 0));
+    EXPECT_FALSE(isKept(time + 0.01f, Engine::NaN, 0));
+    EXPECT_FALSE(isKept(time + 0.01f, 0, Engine::Infinity));
+    EXPECT_TRUE(isKept(time + 0.01f, 0, 1));
+}
+
+TEST_F(MatchWorld, TeammatesAreMarkedAndFarCharactersAreNotVisible) {
+    Begin({.Players = 3});
+    World& world = Player(0);
+    GameEntity &enemy = *world.AvatarOf(Player(1).Id()), &mate = *world.AvatarOf(Player(2).Id());
+    ASSERT_EQ(mate.teamIndex().Value, world.Avatar().teamIndex().Value);
+    Place(world.Avatar(), {0, 0, 0});
+    Place(Player(1).Avatar(), {0, 0, 14.9f});
+    Place(Player(2).Avatar(), {0, 0, -15.1f});
+    RunFor(1);
+    EXPECT_FALSE(enemy.isNotVisible() || enemy.hasHighlightCategory());
+    EXPECT_TRUE(mate.isNotVisible() && mate.hasHighlightCategory());
+}
+
+TEST_F(MatchWorld, AutomaticFireLastsAsLongAsAnEnemyIsInTheSights) {
+    Begin({.Players = 2});
+    GameEntity& avatar = Player(0).Avatar();
+    Player(0).Get<IGameSettingsManager>().SetInputType(GameCore::GameSettings::GameQuality::InputType::Auto, false);
+    Place(avatar, {0, 0, -5});
+    Face(avatar, Engine::Axis::Forward);
+    for (const auto& [enemyAt, fires] : {std::pair{Vector3(5, 0, 5), false}, {{0, 0, 5}, true}, {{0, 0, -10}, false}}) {
+        Place(Player(1).Avatar(), enemyAt);
+        RunFor(0.5f);
+        EXPECT_EQ(avatar.isShooting(), fires);
+    }
+}
+
+TEST_F(MatchWorld, DecalAgesFadesAndGoesAtItsLimit) {
+    Begin({});
+    Player(0).Get<IDecalManager>().Create("bullet_hole", 0, Engine::Color::White(), {}, {}, 1);
+    const Ecs::Handle<GameEntity> decal = Player(0).All(AllOf(Kind::Decal)).back();
+    const float fade = decal->fadeOutDuration().Seconds;
+    RunFor(decal->lifetimeLimit().Seconds - fade / 2);
+    EXPECT_NEAR(decal->material().Value->MainColor().a, 0.5f, 0.05f);
+    RunFor(fade / 2 + 0.1f);
+    EXPECT_FALSE(decal->IsEnabled());
+}
+
+}
+}

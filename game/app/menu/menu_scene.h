@@ -10,7 +10,8 @@
 #include "game/presentation/audio/background_audion_manager.h"
 #include "game/ui/menu/backdrop/composition_controller.h"
 #include "game/ui/screen.h"
-#include "platform/di/scene_context.h"
+#include "platform/di/installer.h"
+#include "platform/scene/node.h"
 
 namespace GameLayer::Scenes::Menu {
 
@@ -43,7 +44,7 @@ private:
     Engine::Ref<UserInterface::SceneComposition::ICompositionController> _compositionController;
 };
 
-class MenuSceneInstaller final : public BASE {
+class MenuSceneInstaller final : public Engine::Component, public Di::Installer {
 public:
     void InstallBindings(Di::Container& container) override;
 

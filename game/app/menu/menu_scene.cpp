@@ -3,6 +3,7 @@
 #include "game/app/menu/menu_routes.h"
 #include "game/presentation/camera/game_camera.h"
 #include "platform/assets/registry.h"
+#include "platform/base/clock.h"
 #include "platform/rx/sources.h"
 
 namespace GameLayer::Scenes::Menu {

@@ -63,10 +63,14 @@ WeaponVisibilityManageSystem::WeaponVisibilityManageSystem(GameContext& context)
 
 void WeaponVisibilityManageSystem::Process(GameEntity& weapon) {
     if (weapon.isUsedNow() == weapon.hasViewKey()) return;
-    if (weapon.isUsedNow())
-        weapon.AddViewKey(weapon.weaponItemInfo().Value->Info()->ViewKey());
-    else
-        weapon.RemoveViewKey();
+    if (weapon.isUsedNow()) return weapon.AddViewKey(weapon.weaponItemInfo().Value->Info()->ViewKey());
+    weapon.RemoveViewKey();
+
+    // A remote character is shown late, so its switch can overtake its stop edge. Left open, that burst would fire
+    // every shot since then when the weapon is drawn again.
+    if (!weapon.hasShootingState()) return;
+    auto& burst = weapon.shootingState();
+    if (burst.Time < burst.EndTime) burst.EndTime = burst.Time;
 }
 
 Ecs::CollectorPtr<GameEntity> UsedWeaponObserveSystem::GetObserverTrigger(Ecs::Context<GameEntity>& context) {

@@ -69,6 +69,23 @@ TEST_F(MatchWorld, RemoteEdgesThatComeLateOrAreAncientDoNotRunAway) {
     EXPECT_EQ(shots.StartTimes.size(), fired);
 }
 
+TEST_F(MatchWorld, SwitchThatOvertakesTheStopEdgeLeavesNoShotsForLater) {
+    Begin({.Players = 2});
+    Place(Player(0).Avatar(), {15, 0, 15});
+    const auto draw = [&](uint8_t slot) {
+        Player(1).Get<IEquipmentManager<GameEntity>>().TryUseItem(Player(1).Avatar(), slot);
+        RunFor(2);
+    };
+    Shots shots(Player(0));
+    Edge(*Player(0).AvatarOf(Player(1).Id()), Player(0).Now(), true);
+    RunFor(0.5f);
+    draw(2);
+    const size_t fired = shots.StartTimes.size();
+    EXPECT_GT(fired, 0u);
+    draw(1);
+    EXPECT_EQ(shots.StartTimes.size(), fired);
+}
+
 TEST_F(MatchWorld, ShooterThatLosesItsNetworkIdRecordsNoEdge) {
     Begin({});
     GameEntity& avatar = Player(0).Avatar();

@@ -6,7 +6,9 @@
 #include "game/ui/shop/money/money_presenters.h"
 #include "game/ui/shop/player/nickname_presenter.h"
 #include "game/ui/shop/player/player_presenters.h"
+#include "game/ui/shop/rewards/daily_rewards_presenter.h"
 #include "game/ui/shop/rewards/menu_game_result_presenter.h"
+#include "game/ui/shop/rewards/week_rewards_presenter.h"
 
 namespace GameLayer::Scenes::Menu {
 
@@ -26,6 +28,10 @@ void AddMainMenuBranches(INode& menu) {
     menu.ToSub<Money::InteractionMoneyPresenter>("interaction_money_view");
     menu.ToSub<Messages::NotifyMessagePresenter>("notify_message_view");
     menu.AddSubRoute<Player::InteractionPlayerPresenter>("interaction_player_view", AddPlayerInfoBranch);
+
+    INode& week = menu.AddRoute<Rewards::WeekRewardsPresenter>("week_rewards_view");
+    week.ToSub<Rewards::DailyRewardsPresenter>("daily_rewards_view");
+    week.ToSub<Money::SimpleMoneyPresenter>("simple_money_view");
 }
 
 }

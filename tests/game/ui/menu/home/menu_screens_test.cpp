@@ -1,0 +1,162 @@
+// The screens between the start and a match, in the real game.
+#include <gtest/gtest.h>
+
+#include "game/data/account/authorization_data_context.h"
+#include "game/data/items/i_items_data_context.h"
+#include "game/network/room/net_manager.h"
+#include "game/network/room/network_lobby.h"
+#include "game/presentation/previews/preview_contracts.h"
+#include "game/settings/local/game_settings.h"
+#include "game/ui/screen.h"
+#include "platform/canvas/graphics/label.h"
+#include "platform/window/browser.h"
+#include "tests/support/game/player/scripted_player.h"
+
+namespace {
+
+using namespace GameCore::PreviewSystem;
+using GameCore::Network::Interfaces::INetManager;
+using GameCore::Network::Interfaces::INetworkLobby;
+
+class MenuScreens : public testing::Test {
+protected:
+    static std::string PictureFolder() { return std::getenv("PICTURES") ? std::getenv("PICTURES") : ""; }
+
+    bool Shows(const std::string& view, const std::string& text) {
+        return std::ranges::any_of(_player.AwaitView(view).GetComponentsInChildren<Engine::Label>(),
+                                   [&](const auto& label) { return label->Text().find(text) != std::string::npos; });
+    }
+
+    // The view keys on the stands of one kind.
+    std::vector<std::string> OnStands(PreviewSceneType scene, PreviewType type) {
+        std::vector<Engine::Ref<IPreviewHolder>> holders;
+        _player.Get<IPreviewManager>().GetPreviewHolders(scene, type, holders);
+        std::vector<std::string> keys;
+        for (const auto& holder : holders) {
+            if (holder->IsInitialized()) keys.push_back(holder->ViewKey());
+        }
+        return keys;
+    }
+
+    void ReachKits() {
+        _player.AwaitView("nickname_view", 60);
+        _player.Type("nickname_view", "Pilot");
+        _player.Press("nickname_view", "ConfirmNickname");
+        _player.AwaitView("first_enter_view");
+        _player.Wait(1);
+    }
+
+    void Press(const std::string& view, const std::string& key) {
+        _player.Press(view, key);
+        _player.Wait(0.3f);
+    }
+
+    Testing::ScriptedPlayer _player{{.Shots = PictureFolder()}};
+};
+
+TEST_F(MenuScreens, KitsAreBrowsedInARingAndTheOneConfirmedStandsInTheMenu) {
+    ReachKits();
+    _player.Picture("kits");
+    EXPECT_TRUE(Shows("first_enter_view", "Assault"));
+    Press("first_enter_view", "SelectClick");
+    Press("first_enter_view", "CancelClick");
+
+    Press("first_enter_view", "LeftArrowClick");
+    EXPECT_TRUE(Shows("first_enter_view", "Breacher"));
+    EXPECT_EQ(OnStands(PreviewSceneType::FirstMenu, PreviewType::PrimaryWeapon),
+              std::vector<std::string>{"breaker_shotgun"});
+    Press("first_enter_view", "RightArrowClick");
+    Press("first_enter_view", "RightArrowClick");
+    Press("first_enter_view", "SelectClick");
+    Press("first_enter_view", "ConfirmClick");
+
+    _player.ReachMenu();
+    EXPECT_EQ(OnStands(PreviewSceneType::Menu, PreviewType::Avatar), std::vector<std::string>{"avatar_scout"});
+    EXPECT_EQ(OnStands(PreviewSceneType::Menu, PreviewType::Ship), std::vector<std::string>{"ship_skiff"});
+}
+
+TEST_F(MenuScreens, ARefusedKitLowersTheLoader) {
+    ReachKits();
+    Press("first_enter_view", "SelectClick");
+    _player.Get<GameCore::DataContexts::Items::IFirstEnterItemsContext>().ScheduleUserItemKit("");
+    _player.AllowsErrors = true;
+    Press("first_enter_view", "ConfirmClick");
+    _player.Wait(2);
+
+    EXPECT_FALSE(_player.Get<GameLayer::UserInterface::IUiLoaderManager>().IsShown());
+    EXPECT_TRUE(_player.View("first_enter_view"));
+}
+
+TEST_F(MenuScreens, ModesCycleAndAQuickSearchCanBeCancelled) {
+    _player.ReachMenu();
+    for (const char* mode : {"Team", "Capture", "Quick", "Deathmatch", "Team", "Capture", "Quick"}) {
+        Press("main_menu_view", "GameModesClick");
+        EXPECT_TRUE(Shows("main_menu_view", mode)) << mode;
+    }
+    Press("main_menu_view", "QuickPlayClick");
+    _player.Await("the own ship", [&] { return !OnStands(PreviewSceneType::Lobby, PreviewType::Ship).empty(); });
+    EXPECT_TRUE(Shows("game_searching", "1 / "));
+
+    Press("game_searching", "CancelClick");
+    _player.AwaitView("main_menu_view");
+    EXPECT_FALSE(_player.Get<INetworkLobby>().InRoom());
+}
+
+TEST_F(MenuScreens, BotsJoinTheFormation) {
+    _player.ReachMenu();
+    Press("main_menu_view", "QuickPlayClick");
+    _player.Await("every ship", [&] { return OnStands(PreviewSceneType::Lobby, PreviewType::Ship).size() == 8; });
+    _player.Wait(1.5f);
+    _player.Picture("full_lobby");
+    EXPECT_TRUE(Shows("game_searching", "8 / 8"));
+}
+
+TEST_F(MenuScreens, AFailedJoinOpensTheDoorAndSaysSo) {
+    _player.ReachMenu();
+    auto& door = _player.Get<GameLayer::UserInterface::IUiDoorManager>();
+    door.Show();
+    _player.Wait(1);
+    _player.Get<INetworkLobby>().JoinedRoomFailed();
+    _player.AwaitView("message_box_view");
+    EXPECT_FALSE(door.IsShown());
+}
+
+TEST_F(MenuScreens, OnlyWebAddressesReachTheBrowser) {
+    std::vector<std::string> opened;
+    Engine::Browser::Opening().Add(&_player, [&](const std::string& address) { opened.push_back(address); });
+    _player.ReachMenu();
+    Press("main_menu_view", "DiscordLinkClick");
+    Engine::Browser::Open("file:///etc/passwd");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://strandvoll.example/chat"});
+}
+
+TEST_F(MenuScreens, TheHoldOnTheAccountIsRenewedEveryThreeMinutes) {
+    _player.ReachMenu();
+    auto& account = _player.Get<GameCore::DataContexts::IAuthorizationDataContext>();
+    const auto before = account.ServerTime();
+    _player.Wait(170);
+    EXPECT_EQ(account.ServerTime(), before);
+    _player.Wait(15);
+    EXPECT_GT(account.ServerTime(), before);
+}
+
+TEST_F(MenuScreens, AnEmptyRegionListSelectsNothingAndCanBeRefreshed) {
+    _player.AwaitView("preloader_view");
+    _player.Picture("preloader");
+    _player.Get<GameCore::GameSettings::IGameSettingsManager>().SetRegionAutoSelection(false, false);
+    _player.AwaitView("servers_list");
+    _player.Wait(3);
+    _player.Picture("regions");
+
+    _player.Get<INetManager>().RegionsListUpdated({});
+    Press("servers_list", "ApplySelected");
+    EXPECT_TRUE(_player.View("servers_list"));
+
+    Press("servers_list", "Refresh");
+    _player.Wait(3);
+    Press("servers_list", "ApplySelected");
+    _player.ReachMenu();
+    EXPECT_NE(_player.Get<GameCore::GameSettings::IGameSettingsManager>().NetworkConnectionRegion(), "");
+}
+
+}

@@ -3,6 +3,8 @@
 
 #include "game/data/account/authorization_data_context.h"
 #include "game/data/items/i_items_data_context.h"
+#include "game/data/root_data_context.h"
+#include "game/ecs/entities/views/i_view.h"
 #include "game/network/room/net_manager.h"
 #include "game/network/room/network_lobby.h"
 #include "game/presentation/previews/preview_contracts.h"
@@ -11,6 +13,8 @@
 #include "platform/canvas/graphics/label.h"
 #include "platform/window/browser.h"
 #include "tests/support/game/player/scripted_player.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/touch_screen.h"
 
 namespace {
 
@@ -85,6 +89,42 @@ TEST_F(MenuScreens, ARefusedKitLowersTheLoader) {
 
     EXPECT_FALSE(_player.Get<GameLayer::UserInterface::IUiLoaderManager>().IsShown());
     EXPECT_TRUE(_player.View("first_enter_view"));
+}
+
+TEST_F(MenuScreens, AShortKitAndAMissingCategoryAreLoggedAndLeftOut) {
+    using namespace GameCore::DataContexts::Items;
+    _player.Await("the player's data",
+                  [&] { return _player.Get<GameLayer::DataContexts::DataContext>().IsInitialized(); });
+    // As if the backend's documents had been written so.
+    const ItemKit& first = *_player.Get<IFirstEnterItemsContext>().CommonItemKits().Find("kit_assault");
+    const_cast<ItemKit&>(first).Items.resize(2);
+    const auto& categories = _player.Get<IItemsDataContext>().GetCommonContext()->Categories();
+    const_cast<std::shared_ptr<Interfaces::IItemCollector<>>&>(*categories.Find("Ship")) = nullptr;
+
+    const Testing::LogCapture log;
+    _player.AllowsErrors = true;
+    ReachKits();
+    EXPECT_TRUE(log.HasError("kit_assault has fewer than four items"));
+    EXPECT_TRUE(log.HasError("Common Category Ship not exist"));
+    EXPECT_TRUE(OnStands(PreviewSceneType::FirstMenu, PreviewType::PrimaryWeapon).empty());
+
+    Press("first_enter_view", "RightArrowClick");
+    EXPECT_EQ(OnStands(PreviewSceneType::FirstMenu, PreviewType::Avatar), std::vector<std::string>{"avatar_scout"});
+    EXPECT_TRUE(OnStands(PreviewSceneType::FirstMenu, PreviewType::Ship).empty());
+}
+
+TEST_F(MenuScreens, ADragTurnsTheAvatarWhichThenTurnsBack) {
+    _player.ReachMenu();
+    std::vector<Engine::Ref<IPreviewHolder>> holders;
+    _player.Get<IPreviewManager>().GetPreviewHolders(PreviewSceneType::Menu, PreviewType::Avatar, holders);
+    const Engine::Transform& avatar = holders.at(0)->View()->ViewTransform();
+    const auto heading = [&] { return Engine::EulerAngles(avatar.Rotation()).y; };
+    const float atRest = heading();
+
+    TouchScreen::Drag({560, 400}, {760, 400});
+    EXPECT_LT(heading(), atRest - 10);
+    _player.Wait(3);
+    EXPECT_NEAR(heading(), atRest, 0.1f);
 }
 
 TEST_F(MenuScreens, ModesCycleAndAQuickSearchCanBeCancelled) {

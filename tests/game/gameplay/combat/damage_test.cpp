@@ -1,0 +1,74 @@
+#include "game/ecs/entities/values/health_manager.h"
+#include "game/ecs/entities/values/shields_manager.h"
+#include "game/network/core/network_buffer_writer.h"
+#include "tests/support/game/world_rig.h"
+
+namespace {
+
+using GameCore::Entities::DynamicValues::DynamicData;
+
+using Testing::World;
+
+enum class WireCode : uint8_t { RegisterHitDamage = 2 };
+
+struct Hit {
+    float Age;
+    float Damage;
+};
+
+class Damage : public Testing::WorldRig {
+protected:
+    // As the first player's client reports a hit of its avatar on `victim`.
+    void Report(int victim, float time, float damage) {
+        World& shooter = Player(0);
+        const auto payload = GameCore::Network::Buffers::NetworkBufferWriter::Payload(
+            time, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, damage, shooter.Avatar().uniqueNetworkId().Value, Player(victim).Avatar().uniqueNetworkId().Value);
+        shooter.Session().NetworkChannel().SendEventToAll(Common::Network::EventCode::DamageManagement,
+                                                          WireCode::RegisterHitDamage, payload, true);
+    }
+
+    // Health and shields of a player's avatar, as one client has them.
+    std::pair<float, float> Condition(int client, int player, float time) {
+        World& world = Player(client);
+        GameEntity& avatar = *world.AvatarOf(Player(player).Id());
+        DynamicData health, shields;
+        world.Get<GameLayer::GameEntities::HealthManagement::HealthManager>().TryGetValue(avatar, time, health);
+        world.Get<GameLayer::GameEntities::ShieldsManagement::ShieldsManager>().TryGetValue(avatar, time, shields);
+        return {health.Value, shields.Value};
+    }
+};
+
+TEST_F(Damage, HitsGiveTheSameHealthAndShieldsInWhateverOrderTheyArrive) {
+    Begin({.Players = 3});
+    Engine::Loop::RunFor(3);
+    const float now = Player(0).Now();
+    const auto [fullHealth, fullShields] = Condition(0, 1, now);
+    const std::vector<Hit> hits{{0.6f, fullShields / 2}, {0.4f, fullShields / 2}, {0.4f, 7}, {0.1f, 5}};
+
+    for (const Hit& hit : hits) Report(1, now - hit.Age, hit.Damage);
+    for (const int late : {3, 1, 0, 2}) Report(2, now - hits[late].Age, hits[late].Damage);
+    Engine::Loop::RunFor(1);
+
+    EXPECT_EQ(Condition(0, 1, now), std::pair(fullHealth - 12, 0.0f));
+    for (const float later : {0.0f, 2.0f, 4.0f, 6.0f, 60.0f}) {
+        for (int client = 0; client < 3; ++client) EXPECT_EQ(Condition(client, 2, now + later), Condition(0, 1, now + later)) << later;
+    }
+    EXPECT_EQ(Condition(0, 2, now + 60).second, fullShields);
+}
+
+TEST_F(Damage, AHitThatHealsOrIsNotFiniteIsDroppedAndTheNextStillCounts) {
+    Begin({.Players = 2});
+    Engine::Loop::RunFor(1);
+    const float now = Player(0).Now();
+    const auto [health, shields] = Condition(1, 1, now);
+
+    Report(1, now, -50);
+    Report(1, now, NAN);
+    Report(1, INFINITY, 10);
+    Report(1, now, 3);
+    Engine::Loop::RunFor(1);
+
+    EXPECT_EQ(Condition(1, 1, now), std::pair(health, shields - 3));
+}
+
+}

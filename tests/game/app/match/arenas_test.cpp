@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "game/app/match/game_scene.h"
+#include "game/gameplay/bots/navigation/recast_manager.h"
+#include "platform/assets/scene_loading.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "tests/support/game/ui_rig.h"
+
+namespace ArenasTest {
+
+using namespace Engine;
+using namespace GameCore::SpawnManagement;
+using namespace Plugins::RecastNavigation;
+using Recast::Vessin::RecastManager;
+
+constexpr Vector3 Chest{0, 1.4f, 0};
+
+struct Arena {
+    std::string Scene;
+    int Players;
+};
+
+class Arenas : public testing::TestWithParam<Arena> {
+protected:
+    // The scenery alone: the match's services need a room.
+    Arenas() {
+        Content::AddText("scenes/Empty",
+                         "{use: /scenes/" + GetParam().Scene + ", set: {Context: {SceneContext: {autoRun: false}}}}");
+        LoadScene("Empty");
+        _spawns = FindComponents<MapSpawnPointsPreset>().at(0)->SpawnPoints();
+    }
+
+    void Picture(const std::string& name, Vector3 from, Vector3 to) const {
+        Transform& camera = FindComponents<Camera>().at(0)->GetTransform();
+        camera.SetPosition(from);
+        camera.LookAt(to);
+        _ui.Picture(GetParam().Scene + "_" + name);
+    }
+
+    Testing::UiRig _ui;
+    std::vector<SpawnPointInfo> _spawns;
+};
+
+TEST_P(Arenas, EveryPlayerHasASpawnPointOnTheWalkableGround) {
+    RecastManager::LoadNavigation(Recast::Vessin::NavMeshData::Loaded().at(0)->RawData());
+    EXPECT_GE(std::ssize(_spawns), GetParam().Players);
+    for (const SpawnPointInfo& spawn : _spawns) {
+        RecastTypes::PolyPosition nearest;
+        ASSERT_TRUE(RecastManager::FindNearestPoly(spawn.Position(), nearest));
+        EXPECT_LT(glm::distance(nearest.Position, spawn.Position()), 0.25f);
+    }
+}
+
+TEST_P(Arenas, NoShotLeavesTheArena) {
+    for (const SpawnPointInfo& spawn : _spawns) {
+        for (float yaw = 0; yaw < 360; yaw += 2) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(spawn.Position() + Chest, Euler(0, yaw, 0) * Axis::Forward, hit, 100));
+        }
+    }
+    const Vector3 ahead = Euler(0, _spawns[0].Rotation(), 0) * Axis::Forward;
+    Picture("spawn", _spawns[0].Position() + Vector3(0, 3, 0) - ahead * 3.0f, _spawns[0].Position() + ahead * 20.0f);
+    Picture("field", {-5, 3.2f, -14}, {1, 2, 0});
+    Picture("above", {20, 42, -44}, {0, 0, -4});
+}
+
+TEST_P(Arenas, TeamsDoNotSpawnInEachOthersSight) {
+    for (const SpawnPointInfo& first : _spawns) {
+        for (const SpawnPointInfo& second : _spawns) {
+            if (first.PointFlags() == second.PointFlags()) continue;
+            EXPECT_TRUE(Physics::Linecast(first.Position() + Chest, second.Position() + Chest))
+                << first.Position().x << " sees " << second.Position().x;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Arenas, testing::Values(Arena{"Foundry", 8}, Arena{"Outpost", 16}, Arena{"Reactor", 8}),
+                         [](const auto& info) { return info.param.Scene; });
+
+}

@@ -103,8 +103,14 @@ std::optional<std::string> TryTranslate(std::string_view term, std::string_view 
     if (!asked) return std::nullopt;
     for (const Language* source : {asked, &Loaded().front()}) {
         if (const auto found = source->Texts.find(term); found != source->Texts.end()) return found->second;
+        if (source == asked) TermMissed()(term);
     }
     return std::nullopt;
+}
+
+Engine::Event<std::string_view>& TermMissed() {
+    static Engine::Event<std::string_view> event;
+    return event;
 }
 
 std::vector<std::string> Terms(std::string_view language) {

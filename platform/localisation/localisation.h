@@ -26,6 +26,9 @@ Engine::Event<>& Relocalised();
 // By exact term, in the named language or else the current one. A term that the language lacks comes from the first.
 std::optional<std::string> TryTranslate(std::string_view term, std::string_view language = {});
 
+// Raised with a term that the language asked for does not have.
+Engine::Event<std::string_view>& TermMissed();
+
 // Every term of one language, sorted.
 std::vector<std::string> Terms(std::string_view language);
 

@@ -1,25 +1,15 @@
 // Lets the scripted player play whole matches, and prints one line of measurements for each.
 
 #include <CLI/CLI.hpp>
-#include <filesystem>
 #include <iostream>
 
 #include "tests/support/game/player/scripted_player.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        if (!mkdtemp(Path.data())) throw Engine::Error("Cannot make a folder like " + Path);
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(Path); }
-
-    std::string Path = std::filesystem::temp_directory_path() / "strandvoll-XXXXXX";
-};
-
 void Play(Testing::PlayerOptions options, const std::string& mode, int matches) {
-    const TemporaryFolder freshProfile;
+    const Testing::TemporaryFolder freshProfile;
     if (options.Game.Profile.empty()) options.Game.Profile = freshProfile.Path;
 
     Testing::ScriptedPlayer player(options);

@@ -37,13 +37,20 @@ TextLayout Label::LayOut(std::string_view text, float scale, float width) const 
 }
 
 // One line may be taller than its box: capitals and digits fill only the middle of a line.
+bool Label::Fits(const TextLayout& text, Vector2 box) {
+    return text.Size().x <= box.x + 0.01f && (text.Lines().size() < 2 || text.Size().y <= box.y + 0.01f);
+}
+
+bool Label::IsCutShort() const {
+    const Vector2 box = GetRectTransform().Size();
+    const float smallest = _overflow == TextOverflow::Shrink ? SmallestScale : 1;
+    return _overflow != TextOverflow::Overflow && !Fits(LayOut(_text, smallest, box.x), box);
+}
+
 TextLayout Label::LayOutToFit(Vector2 box) const {
-    const auto fits = [&](const TextLayout& text) {
-        return text.Size().x <= box.x + 0.01f && (text.Lines().size() < 2 || text.Size().y <= box.y + 0.01f);
-    };
     TextLayout text = LayOut(_text, 1, box.x);
     if (_overflow == TextOverflow::Overflow) return text;
-    for (float scale = ShrinkStep; _overflow == TextOverflow::Shrink && scale >= SmallestScale && !fits(text);
+    for (float scale = ShrinkStep; _overflow == TextOverflow::Shrink && scale >= SmallestScale && !Fits(text, box);
          scale *= ShrinkStep) {
         text = LayOut(_text, scale, box.x);
     }

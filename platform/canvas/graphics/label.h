@@ -35,6 +35,8 @@ public:
 
     // The width that some other text would have in this label's style.
     float WidthOf(std::string_view text) const;
+    // Whether some of the text is lost to an ellipsis.
+    bool IsCutShort() const;
 
     STORED_FIELDS_WITH(Graphic, _text, _size, _align, _bold, _upper, _wrap, _rich, _overflow, _tracking, _lineSpacing,
                        _outline, _outlineColor)
@@ -51,6 +53,7 @@ private:
         Remeasure();
     }
 
+    static bool Fits(const TextLayout& text, Vector2 box);
     void Remeasure();
     TextLayout LayOut(std::string_view text, float scale, float width) const;
     TextLayout LayOutToFit(Vector2 box) const;

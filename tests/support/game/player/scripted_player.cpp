@@ -15,7 +15,6 @@
 #include "game/settings/data/resources_data_context.h"
 #include "game/settings/local/language_manager.h"
 #include "game/ui/binding/binders/button_binder.h"
-#include "game/ui/routes/views/view_base.h"
 #include "platform/base/files.h"
 #include "platform/base/json/value.h"
 #include "platform/base/random.h"
@@ -25,7 +24,6 @@
 #include "platform/canvas/graphics/label.h"
 #include "platform/online/rooms/room_client.h"
 #include "platform/render/graphics.h"
-#include "platform/scene/scene.h"
 #include "tests/support/game/player/fighter.h"
 #include "tests/support/touch_screen.h"
 
@@ -35,7 +33,6 @@ using Engine::Node;
 using Engine::Ref;
 using GameCore::Network::Sessions::Interfaces::ISessionDataContext;
 using GameCore::SceneControllers::ISceneLoader;
-using GameCore::UserInterfaceFramework::Views::ViewBase;
 
 namespace {
 
@@ -79,9 +76,7 @@ void ChangeRules(const PlayerOptions& options) {
 
 std::string ShownViews() {
     std::string names;
-    for (const auto& view : Engine::FindComponents<ViewBase>()) {
-        if (view->IsActiveAndEnabled() && view->GetNode().Parent()->Parent()->Name().starts_with("layer_")) names += " " + view->Name();
-    }
+    for (const auto& view : ScriptedPlayer::Views()) names += " " + view->Name();
     return names;
 }
 
@@ -141,8 +136,12 @@ void ScriptedPlayer::ReachMenu() {
 }
 
 MatchReport ScriptedPlayer::PlayMatch(const std::string& modeKey) {
-    const int moneyBefore = MoneyOfPlayer();
     EnterMatch(modeKey);
+    return FinishMatch();
+}
+
+MatchReport ScriptedPlayer::FinishMatch() {
+    const int moneyBefore = MoneyOfPlayer();
     MatchReport report = Fight();
 
     AwaitView("menu_game_result_view", 60);
@@ -204,7 +203,6 @@ MatchReport ScriptedPlayer::Fight() {
         if (elapsed >= SecondsBetweenShots * static_cast<float>(shot)) Picture(Engine::Format("match_{0}_{1:D2}", _matchesPlayed + 1, shot++));
 
         fighter.Act();
-        MatchFrame();
         const double frameBefore = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         Step();
         frames.push_back(CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - frameBefore);
@@ -226,20 +224,35 @@ MatchReport ScriptedPlayer::Fight() {
     return report;
 }
 
-Ref<Node> ScriptedPlayer::View(std::string_view viewKey) {
+std::vector<Ref<Node>> ScriptedPlayer::Views() {
+    std::vector<Ref<Node>> views;
     for (Engine::Canvas* canvas : Engine::Canvas::Roots()) {
         const Ref<Node> layers = canvas->GetNode().Find("Layers");
         if (!layers) continue;
         for (const Node* layer : layers->Children()) {
             for (const Node* container : layer->Children()) {
                 for (Node* view : container->Children()) {
-                    if (view->Name() != viewKey || !view->ActiveInHierarchy()) continue;
-                    if (const auto group = view->GetComponent<Engine::CanvasGroup>(); !group || group->Alpha() == 1) return view;
+                    const auto group = view->GetComponent<Engine::CanvasGroup>();
+                    if (view->ActiveInHierarchy() && (!group || group->Alpha() == 1)) views.emplace_back(view);
                 }
             }
         }
     }
+    return views;
+}
+
+Ref<Node> ScriptedPlayer::View(std::string_view viewKey) {
+    for (const Ref<Node>& view : Views()) {
+        if (view->Name() == viewKey) return view;
+    }
     return {};
+}
+
+bool ScriptedPlayer::IsWithinReach(Node& control) {
+    const auto selectable = control.GetComponent<Engine::Selectable>();
+    Node* hit = Engine::EventSystem::TopHit(TouchScreen::CentreOf(control));
+    return selectable->IsActiveAndEnabled() && selectable->AcceptsInput() &&
+           Engine::EventSystem::FindHandler(hit, Engine::PointerMessage::Click) == &control;
 }
 
 Node& ScriptedPlayer::AwaitView(const std::string& viewKey, float mostSeconds) {
@@ -269,13 +282,7 @@ void ScriptedPlayer::Type(const std::string& viewKey, const std::string& text, i
 
 void ScriptedPlayer::Tap(const std::string& what, const std::function<Ref<Node>()>& find) {
     Ref<Node> target;
-    Await(what, [&] {
-        if (!(target = find())) return false;
-        const auto control = target->GetComponent<Engine::Selectable>();
-        Node* hit = Engine::EventSystem::TopHit(TouchScreen::CentreOf(*target));
-        return control->Enabled() && control->AcceptsInput() &&
-               Engine::EventSystem::FindHandler(hit, Engine::PointerMessage::Click) == target.Get();
-    });
+    Await(what, [&] { return (target = find()) && IsWithinReach(*target); });
     TouchScreen::Tap(*target);
     Step();
 }
@@ -301,6 +308,7 @@ void ScriptedPlayer::Picture(const std::string& name) const {
 
 void ScriptedPlayer::Step() {
     Engine::Loop::Step();
+    Stepped();
     if (!AllowsErrors && !_errors.empty()) throw Engine::Error("The game logged an error: " + _errors.front());
 }
 

@@ -53,7 +53,13 @@ public:
     // From the main menu until the player's avatar can move.
     void EnterMatch(const std::string& modeKey);
 
-    // The view of that key, if it is fully shown.
+    // From a running match to the main menu.
+    MatchReport FinishMatch();
+
+    // Those that are fully shown, from the lowest layer up. Each is named by its key.
+    static std::vector<Engine::Ref<Engine::Node>> Views();
+    // Whether a tap on the middle of the control would work it.
+    static bool IsWithinReach(Engine::Node& control);
     static Engine::Ref<Engine::Node> View(std::string_view viewKey);
     Engine::Node& AwaitView(const std::string& viewKey, float mostSeconds = 30);
     // Taps the view's button of that bind key, once nothing covers it. Of several, `index` picks one.
@@ -71,8 +77,8 @@ public:
     }
 
     bool AllowsErrors = false;
-    // Raised before each frame of a match.
-    Engine::Event<> MatchFrame;
+    // After each frame, but for those inside a tap or a keystroke.
+    Engine::Event<> Stepped;
 
 private:
     void Step();

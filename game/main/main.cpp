@@ -34,6 +34,7 @@ int main(int count, char** words) {
     CLI::App app("Strandvoll. Without a server you play against bots, and your progress stays on this machine.");
     app.add_option("--server", options.Server, "HOST:PORT of a Strandvoll server");
     app.add_option("--profile", options.Profile, "Folder of your settings and progress");
+    app.add_option("--scene", options.DevelopmentScene, "Open a development scene in place of the game");
     app.add_flag("--fullscreen", window.Fullscreen, "Cover the whole screen");
     app.failure_message([](const CLI::App*, const CLI::Error& error) { return std::string(error.what()) + '\n'; });
     CLI11_PARSE(app, count, words);

@@ -6,13 +6,15 @@
 #include "game/core/logging/debugger_installer.h"
 #include "game/network/room/room_settings.h"
 #include "platform/assets/content.h"
+#include "platform/assets/instantiate.h"
+#include "platform/assets/scene_loading.h"
 #include "platform/base/files.h"
 #include "platform/base/loop.h"
+#include "platform/base/text.h"
 #include "platform/di/project_context.h"
 #include "platform/online/backend/backend_client.h"
 #include "platform/online/phone/phone.h"
 #include "platform/online/rooms/room_client.h"
-#include "platform/assets/scene_loading.h"
 #include "server/backend/backend.h"
 #include "server/rooms/room_hosts.h"
 
@@ -27,9 +29,19 @@ void CheckServerAddress(const std::string& address) {
         throw Engine::ArgumentError("The server must be given as HOST:PORT, not '" + address + "'");
 }
 
+std::string FirstScene(const std::string& developmentScene) {
+    if (developmentScene.empty()) return "Preloader";
+    std::vector<std::string> names = Engine::Content::List("scenes/test");
+    for (std::string& name : names) name.erase(0, name.rfind('/') + 1);
+    if (std::ranges::find(names, developmentScene) != names.end()) return "test/" + developmentScene;
+    throw Engine::ArgumentError("There is no development scene '" + developmentScene +
+                                "'. Choose from: " + Engine::Join(names, ", "));
+}
+
 // Better to say so now than to lose the player's progress later.
 void CheckProfileIsWritable() {
-    Engine::WriteFile(Engine::Profile::Folder() + "/README.txt", "Strandvoll keeps one player's settings and progress here.\n");
+    Engine::WriteFile(Engine::Profile::Folder() + "/README.txt",
+                      "Strandvoll keeps one player's settings and progress here.\n");
 }
 
 }
@@ -45,9 +57,11 @@ struct Application::Services {
 
     explicit Services(const std::string& server)
         : Own(server.empty() ? std::make_unique<Embedded>() : nullptr),
-          Backend(Own ? Online::MakeEmbeddedBackendLink([this](std::string_view request) { return Own->Backend.Handle(request); })
+          Backend(Own ? Online::MakeEmbeddedBackendLink(
+                            [this](std::string_view request) { return Own->Backend.Handle(request); })
                       : Online::MakeHttpBackendLink("http://" + server)),
-          Rooms(Engine::Content::Load<GameCore::Network::RelayIntegration::RoomServiceSettings>("configs/room_service")->ForClient(server),
+          Rooms(Engine::Content::Load<GameCore::Network::RelayIntegration::RoomServiceSettings>("configs/room_service")
+                    ->ForClient(server),
                 Own ? Own->Rooms.MakeDialer() : Online::MakeUdpDialer()) {
         Rooms.PumpEveryFrame();
     }
@@ -61,16 +75,16 @@ Application::Application(const ApplicationOptions& options) {
     if (!options.Server.empty()) CheckServerAddress(options.Server);
     if (!options.Profile.empty()) Engine::Profile::SetFolder(options.Profile);
     CheckProfileIsWritable();
+    const std::string firstScene = FirstScene(options.DevelopmentScene);
 
     _services = std::make_unique<Services>(options.Server);
     Di::ProjectContext::Start(*this);
-    Engine::LoadScene("Preloader");
+    Engine::KeepAcrossScenes(*Engine::InstantiateContent("views/console/performance_overlay"));
+    Engine::LoadScene(firstScene);
 }
 
 // The containers' services talk to the clients until the very end, so those go last.
-Application::~Application() {
-    Engine::ResetAll();
-}
+Application::~Application() { Engine::ResetAll(); }
 
 void Application::InstallBindings(Di::Container& container) {
     container.BindInstance(_services->Backend);

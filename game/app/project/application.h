@@ -10,10 +10,13 @@
 namespace GameLayer {
 
 struct ApplicationOptions {
-    // "host:port" of a Strandvoll server. Without one, the services run in this process, with their data in the profile.
+    // "host:port" of a Strandvoll server. Without one, the services run in this process, with their data in the
+    // profile.
     std::string Server;
     // The folder of this player's preferences; by default the one in the user's data folder.
     std::string Profile;
+    // A scene of content/scenes/test to open in place of the game.
+    std::string DevelopmentScene;
 };
 
 class Application final : Di::Installer {

@@ -7,6 +7,8 @@
 #include "game/backend/services/ads/ads_manager.h"
 #include "game/backend/services/google_play_services_manager.h"
 #include "game/backend/services/push_hub_manager.h"
+#include "game/console/developer_console_installer.h"
+#include "game/console/meterly_commands_registrator.h"
 #include "game/core/config/config.h"
 #include "game/core/flow/utilities_installer.h"
 #include "game/data/installer/data_contexts_installer.h"
@@ -61,6 +63,7 @@ void BindResources(Di::Container& container) {
 
 void UtilityBind(Di::Container& container) {
     using namespace Core::UserInterfaceFramework::SceneComposition::Interfaces;
+    container.Bind<Utils::MeterlyCommandsRegistrator>().Only<Core::GameConsole::IDebugEntry>();
     container.Bind<UserInterface::SceneComposition::CompositionManager>()
         .Only<ICompositionHolder, ICompositionManager>();
 }
@@ -196,6 +199,7 @@ void BindBatteryDeviceManager(Di::Container& container) {
 
 void GameInstaller::InstallBindings(Di::Container& container) {
     BindResources(container);
+    container.Install<Core::GameConsole::DeveloperConsoleInstaller>();
     container.Install<Core::Utilities::UtilitiesInstaller>();
     container.Install<Core::SceneControllers::SceneControllersInstaller>();
     container.Install<Core::Network::RelayIntegration::RelayIntegrationInstaller>();

@@ -2,6 +2,7 @@
 
 #include "game/console/commands/commands_manager.h"
 #include "game/console/screen/command_history.h"
+#include "platform/base/format.h"
 #include "platform/base/preferences.h"
 #include "tests/support/log_capture.h"
 
@@ -18,24 +19,45 @@ TEST(ConsoleCommands, LinesAreSplitAndTheirValuesParsed) {
     commands.GetGroup("a.limit").BindAction<int>({log, note}, std::make_shared<IntParameterParser>("l", "limit"));
     commands.GetGroup("flag").BindAction<bool>({log, note}, std::make_shared<BoolParameterParser>("e", "enabled"));
     commands.GetGroup("say").BindAction<std::string>({log, note}, std::make_shared<StringParameterParser>("t", "text"));
-    commands.GetGroup("scale").BindAction<float>({log, note}, std::make_shared<FloatParameterParser>("s", "scale", true, 2.0f));
+    commands.GetGroup("scale").BindAction<float>({log, note},
+                                                 std::make_shared<FloatParameterParser>("s", "scale", true, 2.0f));
     commands.GetGroup("bare").BindAction({log, [&] { ran = "bare"; }});
 
     // An empty result: the line is refused.
     const std::pair<const char*, const char*> cases[] = {
-        {"a.limit -l = 3", "3"}, {"a.limit --limit=-7", "-7"}, {"a.limit", ""}, {"a.limit -l", ""}, {"a.limit -l = abc", ""},
-        {"a.limit --limits = 3", ""}, {"a.limit -limit = 3", ""}, {"a.limit -l=1 -l=2", ""}, {"a.limit -l=99999999999", ""},
-        {"flag -e = TRUE", "True"}, {"flag -e=False", "False"}, {"flag -e = 1", ""},
-        {"say -t = \"a b\"", "a b"}, {"say --text=a,b/c", "a,b"}, {"say -t = \"open", ""},
-        {"scale", "2"}, {"scale -s=1.5", "1.5"}, {"scale -x=1", "2"},
-        {"bare", "bare"}, {"bare anything", "bare"}, {"bare -x", ""}, {" bare", ""}, {"Bare", ""}, {"", ""}, {"foo", ""},
+        {"a.limit -l = 3", "3"},
+        {"a.limit --limit=-7", "-7"},
+        {"a.limit", ""},
+        {"a.limit -l", ""},
+        {"a.limit -l = abc", ""},
+        {"a.limit --limits = 3", ""},
+        {"a.limit -limit = 3", ""},
+        {"a.limit -l=1 -l=2", ""},
+        {"a.limit -l=99999999999", ""},
+        {"flag -e = TRUE", "True"},
+        {"flag -e=False", "False"},
+        {"flag -e = 1", ""},
+        {"say -t = \"a b\"", "a b"},
+        {"say --text=a,b/c", "a,b"},
+        {"say -t = \"open", ""},
+        {"scale", "2"},
+        {"scale -s=1.5", "1.5"},
+        {"scale -x=1", "2"},
+        {"bare", "bare"},
+        {"bare anything", "bare"},
+        {"bare -x", ""},
+        {" bare", ""},
+        {"Bare", ""},
+        {"", ""},
+        {"foo", ""},
     };
     for (const auto& [line, expected] : cases) {
         ran.clear();
         EXPECT_EQ(commands.ExecuteCommand(line), *expected != 0) << line;
         EXPECT_EQ(ran, expected) << line;
     }
-    EXPECT_TRUE(log.HasError("Failed parse argument value from -l = abc\nShort group: l Long group:  Group value: abc"));
+    EXPECT_TRUE(
+        log.HasError("Failed parse argument value from -l = abc\nShort group: l Long group:  Group value: abc"));
     EXPECT_FALSE(log.HasError("--limits"));
 
     ASSERT_TRUE(commands.ExecuteCommand("help"));
@@ -48,7 +70,8 @@ TEST(ConsoleCommands, AHandleRemovesItsOwnVariantOnce) {
     CommandsManager commands;
     int ran = 0;
     std::vector<Engine::Subscription> handles;
-    for (const int number : {1, 2, 3}) handles.push_back(commands.GetGroup("run").BindAction({owner, [&, number] { ran = number; }}));
+    for (const int number : {1, 2, 3})
+        handles.push_back(commands.GetGroup("run").BindAction({owner, [&, number] { ran = number; }}));
 
     Engine::Subscription(handles[0]).Dispose();
     handles[0].Dispose();
@@ -85,7 +108,8 @@ TEST(ConsoleHistory, SurvivesBadPreferences) {
         return history.Slots();
     };
     EXPECT_THAT(load(2, R"(["a","b","c"])"), ElementsAre("a", "b"));
-    for (const char* corrupt : {"", "[\"a\",", "{\"a\":1}", "[\"a\",{}]"}) EXPECT_THAT(load(2, corrupt), ElementsAre("", ""));
+    for (const char* corrupt : {"", "[\"a\",", "{\"a\":1}", "[\"a\",{}]"})
+        EXPECT_THAT(load(2, corrupt), ElementsAre("", ""));
     for (const int limit : {-4, INT32_MAX}) EXPECT_EQ(load(limit, "[]").size(), 5u);
 }
 

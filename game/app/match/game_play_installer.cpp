@@ -40,6 +40,8 @@
 #include "game/presentation/camera/screen_rect_entity_calculator.h"
 #include "game/presentation/decal_manager.h"
 #include "game/presentation/entity_highlight_manager.h"
+#include "game/ui/hud/signs/sign_manager.h"
+#include "game/ui/hud/widgets/drag_controller.h"
 
 namespace GameLayer {
 
@@ -67,6 +69,7 @@ void GamePlayInstaller::InstallBindings(Di::Container& container) {
     BindNetworking(container);
     BindItemSystems(container);
     BindGameCamera(container);
+    BindDragController(container);
     SceneObjectManagerProvider(container);
 }
 
@@ -119,6 +122,8 @@ void GamePlayInstaller::BindLogic(Di::Container& container) {
         .Only<Core::Management::IEntityController<GameEntity>>();
     container.Bind<GameEntities::Avatars::AvatarCreator>().Only<Core::Management::IEntityCreator<GameEntity>>();
     container.Bind<DynamicObjects::DynamicManager>().As<Core::DynamicObjects::IDynamicManager<GameEntity>>();
+    container.Bind<UserInterface::GameHud::SignManager>()
+        .Only<GameCore::UserInterfaceFramework::UserControls::UiSign::ISignManager<GameEntity>>();
     container.Bind<HighlightsManagement::EntityHighlightManager>()
         .As<GameCore::HighlightsManagement::IHighlightManager<GameEntity>>();
     container.Bind<Interaction::InteractionManager>()
@@ -177,6 +182,12 @@ void GamePlayInstaller::BindGameCamera(Di::Container& container) {
         .As<IInitializable, IDisposable, Di::ILateTickable, Utils::ScreenRectCalculatorBase<GameEntity>,
             Utils::IScreenRectCalculator<GameEntity>>()
         .AtOnce();
+}
+
+void GamePlayInstaller::BindDragController(Di::Container& container) {
+    using namespace GameCore::DragSystem;
+    container.Bind<UserInterface::UIControls::DragController>()
+        .As<IDraggableListenerProvider, IDraggableDataContextProvider<GameEntity>, IDisposable>();
 }
 
 void GamePlayInstaller::SceneObjectManagerProvider(Di::Container& container) {

@@ -18,6 +18,7 @@ private:
     static void BindNetworking(Di::Container& container);
     static void BindItemSystems(Di::Container& container);
     static void BindGameCamera(Di::Container& container);
+    static void BindDragController(Di::Container& container);
     static void SceneObjectManagerProvider(Di::Container& container);
 };
 

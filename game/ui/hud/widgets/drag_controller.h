@@ -15,7 +15,9 @@ template <class TEntity>
 class IDraggableDataContextProvider {
 public:
     virtual ~IDraggableDataContextProvider() = default;
-    virtual void BeginDrag(TEntity& holder, uint8_t slot, const InventorySystem::IItemInfo& info, Engine::Vector2 startPosition) = 0;
+    virtual void BeginDrag(TEntity& holder, uint8_t slot,
+                           const GameCore::InventorySystem::Data::Interfaces::IItemInfo& info,
+                           Engine::Vector2 startPosition) = 0;
     virtual void Drag(Engine::Vector2 position) = 0;
     virtual void EndDrag() = 0;
     virtual void Drop(TEntity& target, uint8_t slot) = 0;
@@ -31,7 +33,8 @@ class DragController final : public GameCore::DragSystem::IDraggableDataContextP
 public:
     DragController(IUiManager& uiManager, GameCore::InventorySystem::IInventoryManager<GameEntity>& inventoryManager);
 
-    void BeginDrag(GameEntity& holder, uint8_t slot, const GameCore::InventorySystem::IItemInfo& info, Engine::Vector2 startPosition) override;
+    void BeginDrag(GameEntity& holder, uint8_t slot, const GameCore::InventorySystem::Data::Interfaces::IItemInfo& info,
+                   Engine::Vector2 startPosition) override;
     void Drag(Engine::Vector2 position) override { DraggingOp(position); }
     void EndDrag() override;
     void Drop(GameEntity& target, uint8_t slot) override;

@@ -1,0 +1,107 @@
+// Measures the whole game, and prints "name value" lines. docs/performance.md says what they mean.
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+
+#include "platform/render/graphics.h"
+#include "tests/support/game/player/scripted_player.h"
+#include "tests/support/temporary_folder.h"
+
+namespace {
+
+std::atomic<std::int64_t> allocations = 0;
+
+void Report(std::string_view name, double value) {
+    std::cout << name << ' ' << std::round(value * 100) / 100 << std::endl;
+}
+
+// A new player of a game of its own.
+struct Run {
+    explicit Run(int participants, int seconds, bool draws = false)
+        : Player({.Game = {.Profile = Folder.Path}, .Shots = draws ? Folder.Path : "", .Participants = participants, .Seconds = seconds}) {}
+
+    Testing::TemporaryFolder Folder;
+    Testing::ScriptedPlayer Player;
+};
+
+void MeasureStart() {
+    const std::clock_t start = std::clock();
+    Run run(0, 0);
+    run.Player.AwaitView("nickname_view");
+    Report("start_to_menu_cpu_ms", 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
+}
+
+void MeasureMatch(int participants) {
+    constexpr int Seconds = 120;
+    Run run(participants, Seconds);
+    run.Player.ReachMenu();
+    run.Player.EnterMatch("team_deathmatch");
+
+    // The first half warms the pools.
+    constexpr int FirstFrame = Seconds * 30, Frames = Seconds * 20;
+    std::int64_t counted = 0;
+    run.Player.Stepped.Add(&run.Player, [&, frame = 0]() mutable {
+        if (++frame == FirstFrame || frame == FirstFrame + Frames) counted = allocations - counted;
+    });
+    const Testing::MatchReport match = run.Player.FinishMatch();
+
+    const std::string suffix = "_" + std::to_string(participants);
+    Report("cpu_ms_per_game_second" + suffix, match.CpuMsPerGameSecond);
+    Report("frame_ms_p99" + suffix, match.FrameMsP99);
+    Report("allocations_per_frame" + suffix, static_cast<double>(counted) / Frames);
+}
+
+void MeasureMemory() {
+    Run run(16, 20);
+    run.Player.ReachMenu();
+    for (int match = 1; match <= 20; ++match) {
+        const double megabytes = run.Player.PlayMatch("team_deathmatch").RssMb;
+        if (match == 2 || match == 20) Report("rss_mb_match_" + std::to_string(match), megabytes);
+    }
+}
+
+void MeasureDrawing() {
+    constexpr int Frames = 300;
+    Run run(16, 120, true);
+    run.Player.ReachMenu();
+    run.Player.EnterMatch("team_deathmatch");
+    run.Player.Wait(5);
+
+    int drawCalls = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < Frames; ++frame) {
+        Engine::Loop::Step(1.0f / 30);
+        Engine::Graphics::Capture();
+        drawCalls = std::max(drawCalls, Engine::Graphics::DrawCalls());
+    }
+    Report("drawn_frames_per_second", Frames / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    Report("most_draw_calls", drawCalls);
+}
+
+}
+
+// The sanitizers bring their own allocator, which must see both ends.
+#ifndef __SANITIZE_ADDRESS__
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* memory = std::malloc(size)) return memory;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#endif
+
+int main() {
+    Engine::Log::SetConsoleLevel(Engine::LogType::Error);
+    const bool measured = Engine::Guarded([] {
+        MeasureStart();
+        MeasureMatch(8);
+        MeasureMatch(16);
+        MeasureMemory();
+        MeasureDrawing();
+    });
+    return measured ? 0 : 1;
+}

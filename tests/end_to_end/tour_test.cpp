@@ -1,0 +1,26 @@
+#include "tests/support/game/player/tour.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+struct Setting {
+    int Width, Height;
+    const char* Language;
+};
+
+class EveryScreen : public testing::TestWithParam<Setting> {};
+
+TEST_P(EveryScreen, IsBoundTranslatedAndFits) {
+    const auto [width, height, language] = GetParam();
+    Testing::Tour tour({.ScreenSize = {width, height}, .Seconds = 30}, language);
+    tour.Run();
+
+    EXPECT_THAT(tour.Faults(), testing::IsEmpty());
+    EXPECT_THAT(tour.Seen(), testing::IsSupersetOf({"game_options_view", "statistics_hud", "inventory_view", "options_menu_view"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tour, EveryScreen, testing::Values(Setting{2400, 1080, "en"}, Setting{1024, 768, "es"}),
+                         [](const auto& setting) { return std::string(setting.param.Language); });
+
+}

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "game/ui/hud/widgets/collection_slider_control.h"
+#include "tests/support/game/ui_rig.h"
+
+namespace {
+
+using Engine::Rect;
+using Engine::Vector2;
+using TouchScreen::ScreenRectOf;
+
+class Widgets : public testing::Test {
+protected:
+    Engine::Node& Show(const std::string& yaml) {
+        Engine::Node& view = *TouchScreen::Show("ViewElement: {}\n" + yaml);
+        view.GetComponent<GameCore::UserInterfaceFramework::Views::ViewElement>()->SetContext(_context.get());
+        return view;
+    }
+
+    const GameLayer::UserInterface::BindContextPtr _context = GameLayer::UserInterface::BindContext::Pool().Rent();
+};
+
+TEST_F(Widgets, TheCarouselStepsToItsLastPageAndSnapsAfterADrag) {
+    Engine::Node& view = Show(R"(children:
+  - name: Slider
+    RectTransform: {anchor: BottomLeft, size: [600, 200]}
+    ScrollView: {content: Items, horizontal: true, vertical: false}
+    CollectionSliderControl: {maxViewportCount: 3, rightArrow: {Button: Right, CanvasGroup: Right}}
+    children: [{name: Items, children: [{name: A}, {name: B}, {name: C}, {name: D}, {name: E}]}]
+  - {name: Right, RectTransform: {anchor: TopRight, size: 100}, Button: {}, CanvasGroup: {}})");
+    const auto alphaOf = [&](const char* path) { return view.Find(path)->GetComponent<Engine::CanvasGroup>()->Alpha(); };
+
+    for (int click = 0; click < 3; ++click) TouchScreen::Tap(*view.Find("Right"));
+    Engine::Loop::RunFor(1);
+    EXPECT_NEAR(ScreenRectOf(*view.Find("Slider/Items/C")).Min().x, 0, 0.01f);
+    EXPECT_EQ(alphaOf("Right"), 0.4f);
+    EXPECT_EQ(alphaOf("Slider/Items/B"), 0);
+
+    TouchScreen::Down({100, 100});
+    for (int frame = 1; frame <= 90; ++frame) TouchScreen::Move({100 + 6 * std::min(frame, 30), 100});
+    TouchScreen::Up({280, 100});
+    Engine::Loop::RunFor(1);
+    EXPECT_NEAR(ScreenRectOf(*view.Find("Slider/Items/B")).Min().x, 0, 0.01f);
+    EXPECT_EQ(alphaOf("Right"), 1);
+}
+
+TEST_F(Widgets, TheSignPassesItsPreTargetAndEndsOnATargetThatMoved) {
+    Rx::ReactiveProperty<Rect> idle({0, 0, 10, 10}), preTarget({100, 100, 50, 50}), target({400, 400, 80, 80});
+    Rx::ReactiveProperty<bool> observes(true);
+    Rx::ReactiveProperty<float> seconds(2);
+    Rx::ReactiveCommand<> reset;
+    _context->Bind("IdleSignRect", idle);
+    _context->Bind("PreTargetSignRect", preTarget);
+    _context->Bind("TargetRect", target);
+    _context->Bind("HasObservedEntity", observes);
+    _context->Bind("LerpTime", seconds);
+    _context->Trigger("ResetTween", reset);
+    Engine::Node& sign = Show("RectTransform: {anchor: BottomLeft, size: 10}\nMultipartSignBinder: {}");
+
+    reset.Execute();
+    Engine::Loop::RunFor(1);
+    EXPECT_NEAR(ScreenRectOf(sign).Min().x, 100, 10);
+    target.SetValue({600, 300, 40, 40});
+    Engine::Loop::RunFor(1.1f);
+    EXPECT_EQ(ScreenRectOf(sign), target.Value());
+}
+
+TEST_F(Widgets, ASecondKeyboardHeightReplacesTheFirstLift) {
+    Rx::ReactiveCommand<int> shown;
+    Rx::ReactiveCommand<> hidden;
+    _context->Trigger("Shown", shown);
+    _context->Trigger("Hidden", hidden);
+    Engine::Node& field = Show(R"(RectTransform: {anchor: Bottom, size: 200}
+DeviceKeyboardTransformBinder: {keyboardShowKey: Shown, keyboardHideKey: Hidden, targetRectTransform: ., inputFieldTransform: .})");
+
+    shown.Execute(600);
+    shown.Execute(400);
+    EXPECT_EQ(TouchScreen::CentreOf(field).y, 740);
+    hidden.Execute();
+    EXPECT_EQ(TouchScreen::CentreOf(field).y, 100);
+}
+
+}

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "platform/base/log.h"
 #include "platform/render/graphics.h"
 #include "tests/support/game/player/scripted_player.h"
 #include "tests/support/temporary_folder.h"
@@ -21,7 +22,10 @@ void Report(std::string_view name, double value) {
 // A new player of a game of its own.
 struct Run {
     explicit Run(int participants, int seconds, bool draws = false)
-        : Player({.Game = {.Profile = Folder.Path}, .Shots = draws ? Folder.Path : "", .Participants = participants, .Seconds = seconds}) {}
+        : Player({.Game = {.Profile = Folder.Path},
+                  .Shots = draws ? Folder.Path : "",
+                  .Participants = participants,
+                  .Seconds = seconds}) {}
 
     Testing::TemporaryFolder Folder;
     Testing::ScriptedPlayer Player;
@@ -77,7 +81,8 @@ void MeasureDrawing() {
         Engine::Graphics::Capture();
         drawCalls = std::max(drawCalls, Engine::Graphics::DrawCalls());
     }
-    Report("drawn_frames_per_second", Frames / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    Report("drawn_frames_per_second",
+           Frames / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     Report("most_draw_calls", drawCalls);
 }
 

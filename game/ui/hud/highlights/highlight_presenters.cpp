@@ -1,0 +1,68 @@
+#include "game/ui/hud/highlights/highlight_presenters.h"
+
+#include "game/ecs/model/game/game_entity.h"
+#include "platform/render/sprite.h"
+
+namespace GameLayer::UserInterface::Panels::GameHud::Highlights {
+
+namespace Objectives {
+
+void ObjectiveHighlightDataContext::Bind(BindContext& context) {
+    EntityHighlightDataContextBase::Bind(context);
+    context.Bind("IconColor", Settings.IconColor());
+    context.Bind("Icon", _iconProperty, RelationType::TwoWay);
+}
+
+void ObjectiveHighlightDataContext::OnRefresh(GameEntity& localAvatar) {
+    StatusProperty.SetValue(Engine::Format("{0:F0}m", DistanceTo(localAvatar)));
+}
+
+HighlightPresenterBase::ContextPtr ObjectivesHighlightPresenter::CreateContextForEntity(
+    const HighlightCategorySettings& categorySettings) {
+    return std::make_shared<ObjectiveHighlightDataContext>(categorySettings);
+}
+
+}
+
+namespace Players {
+
+TeammateHighlightDataContext::TeammateHighlightDataContext(ISessionController& sessionController,
+                                                           const HighlightCategorySettings& settings,
+                                                           IGameSettingsManager& gameSettings)
+    : EntityHighlightDataContextBase(settings), _sessionController(sessionController), _gameSettings(gameSettings) {
+    _gameSettings.SettingsChanged.Add(this, [this](auto, auto&) { CheckStatus(); });
+    CheckStatus();
+}
+
+void TeammateHighlightDataContext::Bind(BindContext& context) {
+    EntityHighlightDataContextBase::Bind(context);
+    context.Bind("PlayerColor", _playerColorProperty, RelationType::TwoWay);
+    context.Bind("InsideEnabled", _insideHighlightEnabled, RelationType::TwoWay);
+}
+
+void TeammateHighlightDataContext::CheckStatus() {
+    _nameEnabled = _gameSettings.ShowPlayerNameInHighlight();
+    _distanceEnabled = _gameSettings.ShowPlayerDistanceInHighlight();
+    StatusEnabledProperty.SetValue(_nameEnabled || _distanceEnabled);
+}
+
+void TeammateHighlightDataContext::OnActivated() {
+    const UserId owner = TargetEntity()->owner().Id;
+    _playerName = MatchTexts::LiteralName(_sessionController, owner);
+    _playerColorProperty.SetValue(MatchTexts::UserColor(_sessionController, owner));
+}
+
+void TeammateHighlightDataContext::OnRefresh(GameEntity& localAvatar) {
+    std::string status;
+    if (_distanceEnabled) status = Engine::Format("<size=110%><b>{0:F0}m</b></size>", DistanceTo(localAvatar));
+    if (_nameEnabled) status += (_distanceEnabled ? "\n" : "") + _playerName;
+    StatusProperty.SetValue(std::move(status));
+}
+
+HighlightPresenterBase::ContextPtr TeammatesHighlightPresenter::CreateContextForEntity(
+    const HighlightCategorySettings& categorySettings) {
+    return std::make_shared<TeammateHighlightDataContext>(_sessionController, categorySettings, _gameSettings);
+}
+
+}
+}

@@ -1,0 +1,28 @@
+// The sight's animations: its two wings close in while the avatar shoots, and it pulses when a shot hurts somebody.
+#pragma once
+
+#include "game/ui/routes/tweens/tween_data.h"
+#include "game/ui/screen.h"
+
+namespace GameLayer::UserInterface::Panels::GameHud {
+
+class AimFeedback {
+public:
+    void Bind(BindContext& context);
+
+    void SetShooting(bool isShooting);
+    // Puts the wings away at once.
+    void Reset();
+    void PlayHit();
+
+private:
+    using AlphaCommand = Rx::ReactiveCommand<Framework::TweenAnimation::Data::AlphaChangeInfo>;
+    using VectorCommand = Rx::ReactiveCommand<Framework::TweenAnimation::Data::VectorChangeInfo>;
+
+    bool _isShooting = false;
+    AlphaCommand _aimAlphaAnim, _damageAlphaGlowAnim;
+    VectorCommand _aimMoveRightAnim, _aimMoveLeftAnim;
+    VectorCommand _damageScaleAnim, _damagePosRAnim, _damagePosLAnim;
+};
+
+}

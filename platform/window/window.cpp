@@ -1,20 +1,33 @@
-#include "platform/device/device.h"
 #include "platform/window/window.h"
+#include "platform/device/device.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <limits>
 
 #include "platform/base/errors.h"
 #include "platform/base/loop.h"
 #include "platform/input/input.h"
-#include "platform/window/browser.h"
 #include "platform/render/graphics.h"
 #include "platform/render/screen.h"
+#include "platform/window/browser.h"
 #include "platform/window/event_translation.h"
 
 namespace Engine {
 namespace {
+
+// The graphics driver never frees its tables. Once it is unloaded nothing points to them, and a leak check blames us.
+void KeepDriverLoaded() {
+    std::vector<std::string> libraries;
+    const auto note = [](dl_phdr_info* library, size_t, void* names) {
+        static_cast<std::vector<std::string>*>(names)->emplace_back(library->dlpi_name);
+        return 0;
+    };
+    dl_iterate_phdr(note, &libraries);
+    for (const std::string& name : libraries) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 [[noreturn]] void FailToOpen(const std::string& what) { throw NotSupportedError(what + ": " + SDL_GetError()); }
 
@@ -64,6 +77,7 @@ public:
           _window(OpenWindow(options), SDL_DestroyWindow),
           _context(SDL_GL_CreateContext(_window.get()), SDL_GL_DeleteContext) {
         if (!_context) FailToOpen("The graphics driver does not offer OpenGL ES 3.0");
+        KeepDriverLoaded();
         Graphics::OpenDevice();
         if (!_shown) return;
         SDL_GL_SetSwapInterval(1);

@@ -158,7 +158,11 @@ RoutePtr RouteBase::RouteUp(Scenes::Nodes::INode& node, bool activate) {
 }
 
 bool RouteBase::RouteBack(bool force, bool autoActivate, RoutePtr& previousRoute) {
-    previousRoute = _parent.expired() ? nullptr : RouteDown(force, autoActivate);
+    const auto keepAlive = shared_from_this();
+    // A stacked route can outlive the sub-route that opened it, and then leads back to the screen below.
+    const bool isStackedOrphan = _parent.expired() && !IsRoot() && _scene && _scene->Peek().get() == this;
+    previousRoute = _parent.expired() && !isStackedOrphan ? nullptr : RouteDown(force, autoActivate);
+    if (isStackedOrphan && _scene) previousRoute = _scene->Peek();
     return previousRoute != nullptr;
 }
 

@@ -1,0 +1,160 @@
+#include "game/data/account/user_data_context.h"
+#include "game/presentation/audio/audio_providers.h"
+#include "game/settings/local/game_settings.h"
+#include "platform/canvas/controls/input_field.h"
+#include "tests/end_to_end/menu_screens.h"
+
+namespace OptionsTest {
+
+using namespace GameCore::GameSettings;
+using namespace GameLayer::AudioSystem;
+using testing::Contains;
+using testing::Not;
+using Testing::ScriptedPlayer;
+
+const std::string Shell = "options_menu_view", General = "options_general_view", Control = "options_control_view";
+const std::string Layout = "options_custom_ui_view", Profile = "options_menu_profile_view";
+const std::string Export = "options_menu_account_export_view", Import = "options_menu_account_import_view";
+const std::string Security = "options_menu_account_security_view", Gate = "options_menu_account_password_view";
+
+class Options : public Testing::MenuScreens {
+protected:
+    void Open(int device, const std::string& tab = "GameClick") {
+        Start(device);
+        Press("main_menu_view", "OptionsClick");
+        Press(Shell, tab);
+    }
+
+    void Answer(const std::string& view, const std::string& text) {
+        _player->Type(view, text);
+        Press(view, "ApplyClick");
+    }
+
+    static IGameSettingsManager& Settings() { return ScriptedPlayer::Get<IGameSettingsManager>(); }
+    static std::string Serial() { return ScriptedPlayer::Get<GameCore::DataContexts::IUserDataContext>().AccountInfo()->IdStg(); }
+
+    static float Decibels(AudioGroupType group) {
+        float volume = 0;
+        ScriptedPlayer::Get<IAudioMixerProvider>().GetAudioMixerGroup(AudioMixerType::Game, group).TryGetVolume(volume);
+        return volume;
+    }
+};
+
+TEST_F(Options, EverySettingSurvivesARestart) {
+    Open(1);
+    const bool wasFixed = Settings().FixedDragPointState(), showedNames = Settings().ShowPlayerNameInHighlight();
+    Tap(General, "Graphics/Slider", 0.27f);
+    Tap(General, "FrameRate/Slider", 0.5f);
+    Press(General, "BackgroundVolumeClick");
+    Press(General, "NextLanguage");
+    EXPECT_THAT(Texts(General), testing::IsSupersetOf({"Español", "Bajos", "45 FPS"}));
+
+    Press("options_menu_game_view", "ControlClick");
+    Tap(Control, "Joystick/Toggle");
+    Tap(Control, "AllyNames/Toggle");
+    Tap(Control, "Sensitivity/Slider", 0.99f);
+    Tap(Control, "Dropdown");
+    TouchScreen::Tap(TouchScreen::CentreOf(Part(Control, "Dropdown")) - Engine::Vector2(0, TouchScreen::ScreenRectOf(Part(Control, "Dropdown")).Size().y * 1.7f));
+    _player->Wait(0.5f);
+    EXPECT_THAT(Texts(Control), testing::IsSupersetOf({"1.00", "Al deslizar"}));
+
+    Press(Shell, "SoundClick");
+    Tap("options_menu_sound_view", "Sfx/Slider", 0.5f);
+    EXPECT_THAT(Texts("options_menu_sound_view"), Contains("MASTER"));
+    EXPECT_GT(Decibels(AudioGroupType::Sfx), -5) << "the level is applied only as the tab hides";
+    Press(Shell, "BackClick");
+    EXPECT_TRUE(IsShown("main_menu_view"));
+
+    Open(1);
+    EXPECT_EQ(Settings().CurrentRenderQualityLevel(), GameQuality::RenderQualityLevel::Low);
+    EXPECT_EQ(Settings().CurrentFpsRate(), GameQuality::FpsRateTarget::Fps45);
+    EXPECT_EQ(Settings().CurrentInputType(), GameQuality::InputType::Swipe);
+    EXPECT_EQ(Settings().FixedDragPointState(), !wasFixed);
+    EXPECT_EQ(Settings().ShowPlayerNameInHighlight(), !showedNames);
+    EXPECT_EQ(Settings().TrackPadSensitivity(), 1);
+    EXPECT_NEAR(Decibels(AudioGroupType::Sfx), -6, 0.1);
+    EXPECT_NEAR(Decibels(AudioGroupType::Background), -80, 0.1);
+    EXPECT_THAT(Texts(General), Contains("Español"));
+
+    Press(General, "BackgroundVolumeClick");
+    EXPECT_EQ(Decibels(AudioGroupType::Background), 0);
+}
+
+TEST_F(Options, ALayoutIsKeptOnlyWhenSavedAndCanBeReset) {
+    const auto positions = [] {
+        std::vector<Engine::Vector2> all;
+        for (const auto& [name, window] : Settings().UiCustomsData()) all.push_back(window.first.WindowPosition());
+        return all;
+    };
+    const auto edit = [&] {
+        Press(Control, "UiCustomsClick");
+        const Engine::Vector2 screen(Engine::Screen::Size());
+        TouchScreen::Tap(screen * Engine::Vector2(0.25f, 0.35f));
+        TouchScreen::Drag(screen * Engine::Vector2(0.25f, 0.35f), screen * Engine::Vector2(0.25f, 0.45f));
+    };
+    Open(1);
+    Press("options_menu_game_view", "ControlClick");
+    const auto defaults = positions();
+
+    edit();
+    Press(Layout, "BackClick");
+    EXPECT_EQ(positions(), defaults);
+
+    Press("options_menu_game_view", "ControlClick");
+    edit();
+    _player->Press(Layout, "SaveClick");
+    _player->Wait(0.8f);
+    EXPECT_THAT(Texts(Layout), Contains("Layout saved"));
+    EXPECT_NE(positions(), defaults);
+    _player->Wait(2);
+    EXPECT_THAT(Texts(Layout), Not(Contains("Layout saved")));
+
+    Press(Layout, "ResetClick");
+    EXPECT_EQ(positions(), defaults);
+}
+
+TEST_F(Options, AnAccountMovesToAnotherDeviceOnlyWithItsPassword) {
+    Open(1, "ProfileClick");
+    const std::string serial = Serial();
+    EXPECT_THAT(Texts(Profile), Contains(testing::StartsWith("Region: Auto (")));
+    Press(Profile, "SecurityClick");
+    _player->Type(Security, "sesame", 1);
+    Answer(Security, "sesame");
+    Press("message_box_view", "ButtonClick");
+    Press(Security, "CloseClick");
+
+    Press(Profile, "ExportClick");
+    Answer(Gate, "barley");
+    EXPECT_THAT(Texts(Gate), Contains("That is not the password."));
+    EXPECT_EQ(Part(Gate, "Field").GetComponent<Engine::InputField>()->Text(), "");
+    EXPECT_THAT(Texts(Export), Not(Contains(serial)));
+    Press(Gate, "CloseClick");
+    EXPECT_FALSE(IsShown(Export));
+
+    Press(Profile, "ExportClick");
+    Answer(Gate, "sesame");
+    Press(Export, "CopyCode");
+    EXPECT_THAT(Texts(Export), Contains(serial));
+    EXPECT_EQ(Engine::Clipboard::Text(), serial);
+
+    Open(2, "ProfileClick");
+    Press(Profile, "ImportClick");
+    Answer(Import, "  ");
+    EXPECT_THAT(Texts(Import), Contains("No account has that code."));
+    Answer(Import, Serial());
+    Press("message_box_view", "ButtonClick");
+    Answer(Import, serial);
+    // The phone's own sign-in still belongs to the account that was left; "Link" moves it over.
+    Press("message_box_double_view", "ButtonClick", 1);
+    _player->ReachMenu();
+    EXPECT_EQ(Serial(), serial);
+}
+
+TEST_F(Options, ChoosingTheRegionAnewLeadsToTheListOfRegions) {
+    Open(1, "ProfileClick");
+    Press(Profile, "ServerSelection");
+    _player->AwaitView("servers_list");
+    EXPECT_FALSE(Settings().AutoSelectRegion());
+}
+
+}

@@ -1,3 +1,4 @@
+#include "game/settings/data/resources_data_context.h"
 #include "game/ui/menu/last_match/last_game_presenter.h"
 #include "game/ui/menu/social/leader_boards_presenter.h"
 #include "server/backend/backend.h"
@@ -36,7 +37,8 @@ protected:
         for (int place = 1; place <= count; ++place) {
             const std::string name = "Rival" + std::to_string(place);
             database.Execute("INSERT INTO players (id, name) VALUES (?, ?)", {name, name});
-            database.Execute("INSERT INTO statistics VALUES (?, 'KillDeath', ?)", {name, std::int64_t{90'000 - place * 1000}});
+            database.Execute("INSERT INTO statistics VALUES (?, 'KillDeath', ?)",
+                             {name, std::int64_t{90'000 - place * 1000}});
         }
     }
 };
@@ -86,12 +88,14 @@ TEST_F(Social, TheLeaderBoardPagesAndFindsAnUnrankedPlayer) {
 }
 
 // Fails by itself: the real backend's failures also send the game back to the preloader.
-class FlakyBoard final : public GameCore::DataContexts::DataContextBase, public GameCore::DataContexts::ILeaderBoardDataContext {
+class FlakyBoard final : public GameCore::DataContexts::DataContextBase,
+                         public GameCore::DataContexts::ILeaderBoardDataContext {
 public:
     using Statistic = GameCore::DataContexts::ContextData::PlayerStatisticType;
     using Failed = GameCore::Backend::BackendApiResponseFailed;
 
-    void GetStatistic(Statistic, int page, int, GameCore::Backend::LeaderBoards::PageCallback success, Failed failed) override {
+    void GetStatistic(Statistic, int page, int, GameCore::Backend::LeaderBoards::PageCallback success,
+                      Failed failed) override {
         Pages.push_back(page);
         if (page > 0) return failed({}, Online::BackendError::Unreachable);
         success({{.PlayerName = "Rival1"}}, false);
@@ -126,15 +130,32 @@ TEST_F(Social, BackLeavesTheLastMatchWhenThereIsNone) {
     EXPECT_FALSE(IsShown(LastGame));
 }
 
-TEST_F(Social, TheLastMatchShowsWhatWasPlayed) {
+TEST_F(Social, TheLastMatchListsThePlayersOwnTeamFirstAndEachTeamByPlace) {
+    using namespace GameCore::Network;
+    const auto user = [](int id, std::string name, int place) {
+        return Sessions::UserStatisticsData{.Id = UserId(UserTag::Player, id),
+                                            .Place = place,
+                                            .LocalStatistics = {std::move(name), 7, 3, 2, 12.5f},
+                                            .Color = Engine::Color::White()};
+    };
     Start(1);
-    _player->PlayMatch("team_deathmatch");
-    Press(Menu, "LastGameClick");
-    const std::vector<std::string> texts = Texts(LastGame);
-    EXPECT_THAT(texts, Contains("Team deathmatch"));
-    EXPECT_EQ(std::ranges::count(texts, "Pilot1"), 2) << "in the summary and in the table";
-    Press(LastGame, "BackClick");
-    EXPECT_FALSE(IsShown(LastGame));
+    const auto& modes = _player->Get<GameCore::DataContexts::ResourceManagement::IResourcesDataContext>()
+                            .GetData<GameCore::SessionModes::GameModeData>();
+    _player->Get<Sessions::Interfaces::IGameSessionDataContext>().WriteLastGameStatistics(
+        {.GameModeInfo = modes.Find("team_deathmatch"),
+         .GameTime = Engine::TimeSpan::FromSeconds(185),
+         .LocalUser = user(1, "@Me", 4),
+         .Teams = {{.Data = {41}, .Users = {user(2, "@Third", 3), user(3, "@First", 1)}, .Color = {0, 0.5f, 1, 0.3f}},
+                   {.Data = {38},
+                    .Users = {user(1, "@Me", 4), user(4, "@Second", 2)},
+                    .Color = {1, 0.5f, 0, 0.3f},
+                    .HasLocalUser = true}}});
+    OpenAlone<Panels::LastGameResult::LastGamePresenter>(Di::ProjectContext::Root());
+
+    std::vector<std::string> texts = Texts(LastGame);
+    EXPECT_THAT(texts, IsSupersetOf({"Pilot1", "Time 03:05", "12.5", "41", "38"}));
+    std::erase_if(texts, [](const std::string& text) { return !text.starts_with('@'); });
+    EXPECT_THAT(texts, testing::ElementsAre("@Second", "@Me", "@First", "@Third"));
 }
 
 }

@@ -2,8 +2,8 @@
 
 #include "game/ui/menu/home/first_enter_presenter.h"
 #include "game/ui/menu/home/main_menu_presenter.h"
-#include "game/ui/menu/messages/notify_message_presenter.h"
 #include "game/ui/menu/last_match/last_game_presenter.h"
+#include "game/ui/menu/messages/notify_message_presenter.h"
 #include "game/ui/menu/options/account/account_presenters.h"
 #include "game/ui/menu/options/account/profile_presenter.h"
 #include "game/ui/menu/options/options_presenters.h"
@@ -16,6 +16,7 @@
 #include "game/ui/shop/rewards/daily_rewards_presenter.h"
 #include "game/ui/shop/rewards/menu_game_result_presenter.h"
 #include "game/ui/shop/rewards/week_rewards_presenter.h"
+#include "game/ui/shop/shop_routes.h"
 
 namespace GameLayer::Scenes::Menu {
 
@@ -29,7 +30,8 @@ void AddAccountBranches(INode& profile) {
     using Gate = OptionsMenuAccountPasswordPresenter;
     profile.ToSub<OptionsMenuAccountImportPresenter>("options_menu_account_import_view");
     profile.ToSub<OptionsMenuAccountExportPresenter>("options_menu_account_export_view").ToSub<Gate>(Gate::RouteKey);
-    profile.ToSub<OptionsMenuAccountSecurityPresenter>("options_menu_account_security_view").ToSub<Gate>(Gate::RouteKey);
+    profile.ToSub<OptionsMenuAccountSecurityPresenter>("options_menu_account_security_view")
+        .ToSub<Gate>(Gate::RouteKey);
 }
 
 void AddOptionsBranch(INode& menu) {
@@ -37,7 +39,8 @@ void AddOptionsBranch(INode& menu) {
     INode& options = menu.AddRoute<MenuOptionsPresenter>("options_menu_view");
     INode& game = options.ToSub<MenuOptionsGamePresenter>("options_menu_game_view");
     game.ToSub<OptionGeneralPresenter>("options_general_view");
-    game.ToSub<OptionControlPresenter>("options_control_view").AddRoute<OptionsCustomUiPresenter>("options_custom_ui_view");
+    game.ToSub<OptionControlPresenter>("options_control_view")
+        .AddRoute<OptionsCustomUiPresenter>("options_custom_ui_view");
     options.ToSub<MenuOptionsSoundPresenter>("options_menu_sound_view");
     options.AddSubRoute<Account::OptionsMenuProfilePresenter>("options_menu_profile_view", AddAccountBranches);
 }
@@ -56,14 +59,17 @@ void AddPlayerInfoBranch(INode& parent) {
 
 void AddMainMenuBranches(INode& menu) {
     AddOptionsBranch(menu);
-    menu.ToSub<Rewards::MenuGameResultPresenter>("menu_game_result_view").ToSub<LastGameResult::LastGamePresenter>("last_game_view");
+    menu.ToSub<Rewards::MenuGameResultPresenter>("menu_game_result_view")
+        .ToSub<LastGameResult::LastGamePresenter>("last_game_view");
     menu.AddRoute<LastGameResult::LastGamePresenter>("last_game_view");
+    AddInventoryBranch(menu);
     menu.AddRoute<LeaderBoards::LeaderBoardsPresenter>("leader_boards_view");
     AddFriendsBranch<Friends::SimpleFriendsPresenter>(menu);
     AddPlayerInfoBranch(menu);
-    menu.ToSub<Money::InteractionMoneyPresenter>("interaction_money_view");
+    AddMoneyBranch(menu);
     menu.ToSub<Messages::NotifyMessagePresenter>("notify_message_view");
     menu.AddSubRoute<Player::InteractionPlayerPresenter>("interaction_player_view", AddPlayerInfoBranch);
+    AddPremiumStoreBranch(menu);
 
     INode& week = menu.AddRoute<Rewards::WeekRewardsPresenter>("week_rewards_view");
     week.ToSub<Rewards::DailyRewardsPresenter>("daily_rewards_view");

@@ -66,6 +66,11 @@ void InventoryOperationsDataContextBase::RefreshMoney() {
 
 void InventoryOperationsDataContextBase::OnTransactionResponseComplete(ResultCode code) {
     if (code == ResultCode::Success && _isDirty) _pendingEquip ? SendEquip() : RefreshMoney();
+    // The store that asked may be closed by now, and what was refused must not stay shown as owned.
+    if (code != ResultCode::Success && _isDirty && _pendingTransactions.empty()) {
+        Clear();
+        RefreshMoney();
+    }
     TransitionComplete(code);
 }
 

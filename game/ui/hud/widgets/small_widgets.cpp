@@ -41,8 +41,10 @@ private:
     void OnEnable() override {
         FillSequence();
         _targetSequence.SetEase(_sequenceEase).SetAutoKill(false);
-        if (_isShown) _targetSequence.Complete();
-        else _targetSequence.Pause();
+        if (_isShown)
+            _targetSequence.Complete();
+        else
+            _targetSequence.Pause();
     }
 
     // Completing leaves the icons at rest, which is what the next sequence is built from.
@@ -56,15 +58,18 @@ private:
         const float time = _partAnimationDuration;
         for (const auto& icon : _child) {
             const Vector2 rest = icon->AnchoredPosition();
-            _targetSequence.Append(Tweens::Scale(*icon, Engine::Vector3(1), time).From(Engine::Vector3(0)).SetEase(_partAnimEase));
-            _targetSequence.Join(Tweens::To(*icon, &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition, rest, time)
-                                     .From(rest - Vector2(2 * icon->Size().x, 0))
-                                     .SetEase(_partAnimEase));
+            _targetSequence.Append(
+                Tweens::Scale(*icon, Engine::Vector3(1), time).From(Engine::Vector3(0)).SetEase(_partAnimEase));
+            _targetSequence.Join(
+                Tweens::To(*icon, &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition, rest, time)
+                    .From(rest - Vector2(2 * icon->Size().x, 0))
+                    .SetEase(_partAnimEase));
             const auto image = icon->GetComponent<Engine::Image>();
             if (!image) continue;
-            _targetSequence.Join(Tweens::To(*image, &Engine::Image::GetColor, &Engine::Image::SetColor, image->GetColor(), time)
-                                     .From(Engine::Color{0, 0, 0, 0})
-                                     .SetEase(_partAnimEase));
+            _targetSequence.Join(
+                Tweens::To(*image, &Engine::Image::GetColor, &Engine::Image::SetColor, image->GetColor(), time)
+                    .From(Engine::Color{0, 0, 0, 0})
+                    .SetEase(_partAnimEase));
         }
     }
 
@@ -122,7 +127,9 @@ public:
 
 private:
     void OnBind(BindContext&) override {
-        Binds().Bind<Vector2>(_signalKey, this, [this](Vector2 cuts) { Own<UIControls::DistanceBarControl>().SetOffset(cuts.x, cuts.y); });
+        Binds().Signal<Vector2>(_signalKey, this, [this](Vector2 cuts) {
+            Own<UIControls::DistanceBarControl>().SetOffset(cuts.x, cuts.y);
+        });
     }
 
     std::string _signalKey;
@@ -165,7 +172,9 @@ public:
 private:
     using Missions = std::vector<GameCore::UserInterfaceFramework::Datas::MissionInfoData>;
 
-    void OnBind(BindContext&) override { Binds().Bind<Missions>(_transMissKey, this, &MissionTransitionsBinder::OnMissionsCreate); }
+    void OnBind(BindContext&) override {
+        Binds().Bind<Missions>(_transMissKey, this, &MissionTransitionsBinder::OnMissionsCreate);
+    }
 
     void OnMissionsCreate(const Missions& missions) {
         std::vector<GameCore::UiElementsBuilderSystem::UiTransitionData> transitions;
@@ -187,7 +196,8 @@ namespace GameHud {
 // Lifts a panel so that its input field stays in view above the on-screen keyboard.
 class DeviceKeyboardTransformBinder final : public ViewBinderBase {
 public:
-    STORED_FIELDS(_keyboardShowKey, _keyboardHideKey, _targetRectTransform, _inputFieldTransform, _positionPctWithKeyboard)
+    STORED_FIELDS(_keyboardShowKey, _keyboardHideKey, _targetRectTransform, _inputFieldTransform,
+                  _positionPctWithKeyboard)
 
 private:
     void OnBind(BindContext&) override {
@@ -200,15 +210,19 @@ private:
 
     void OnKeyboardShown(int height) {
         OnKeyboardHided();
-        const float desired = Engine::Lerp(static_cast<float>(height), static_cast<float>(Engine::Screen::Height()), _positionPctWithKeyboard);
-        LiftTo(std::max(0.0f, desired - Utility::UserInterface::RectTransformUtils::GetScreenRect(*_inputFieldTransform).Center().y));
+        const float desired = Engine::Lerp(static_cast<float>(height), static_cast<float>(Engine::Screen::Height()),
+                                           _positionPctWithKeyboard);
+        LiftTo(std::max(
+            0.0f,
+            desired - Utility::UserInterface::RectTransformUtils::GetScreenRect(*_inputFieldTransform).Center().y));
     }
 
     void OnKeyboardHided() { LiftTo(0); }
 
     void LiftTo(float pixels) {
         const float rise = pixels - std::exchange(_appliedOffset, pixels);
-        if (rise != 0 && _targetRectTransform) _targetRectTransform->SetPosition(_targetRectTransform->Position() + Engine::Vector3(0, rise, 0));
+        if (rise != 0 && _targetRectTransform)
+            _targetRectTransform->SetPosition(_targetRectTransform->Position() + Engine::Vector3(0, rise, 0));
     }
 
     std::string _keyboardShowKey, _keyboardHideKey;

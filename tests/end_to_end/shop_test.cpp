@@ -1,0 +1,223 @@
+// The shop, worked through its real screens against the real backend.
+#include <gtest/gtest.h>
+
+#include "game/data/items/i_items_data_context.h"
+#include "game/data/store/inventory_money_data_context.h"
+#include "game/data/store/inventory_operation_contexts.h"
+#include "game/presentation/previews/preview_contracts.h"
+#include "platform/base/files.h"
+#include "platform/canvas/graphics/label.h"
+#include "platform/online/phone/purchasing.h"
+#include "tests/support/game/player/scripted_player.h"
+
+namespace ShopTest {
+
+using namespace GameCore::DataContexts;
+using Testing::ScriptedPlayer;
+
+constexpr const char* Inventory = "inventory_view";
+constexpr const char* Sidearms = "secondary_weapon_store_view";
+constexpr const char* Recolor = "colored_avatar_view";
+constexpr const char* Premium = "premium_currency_store_view";
+
+// A new player, with 400 credits, in the inventory. With the variable PICTURES naming a folder, pictures go there.
+class Shop : public testing::Test {
+protected:
+    void SetUp() override { Start(); }
+
+    void Start() {
+        const char* pictures = std::getenv("PICTURES");
+        _player.reset();
+        _player.emplace(Testing::PlayerOptions{
+            .Game = {.Profile = _profile}, .Seed = ++_starts, .Shots = pictures ? pictures : ""});
+        _player->ReachMenu();
+        Go("main_menu_view", "InventoryClick", Inventory);
+    }
+
+    void Press(const std::string& view, std::initializer_list<const char*> keys) {
+        for (const char* key : keys) _player->Press(view, key);
+    }
+
+    void Go(const std::string& from, const std::string& key, const std::string& to) {
+        _player->Press(from, key);
+        Arrive(to);
+    }
+
+    void Arrive(const std::string& view) {
+        _player->AwaitView(view);
+        _player->Wait(2);
+        _player->Picture(view);
+    }
+
+    void OpenRecolor() {
+        Go(Inventory, "SelectAvatarItemClick", "avatar_store_view");
+        Go("avatar_store_view", "RecolorClick", Recolor);
+    }
+
+    bool Shows(const std::string& view, const std::string& text) {
+        return std::ranges::any_of(_player->AwaitView(view).GetComponentsInChildren<Engine::Label>(),
+                                   [&](const auto& label) { return label->Text().find(text) != std::string::npos; });
+    }
+
+    static auto& Money() { return ScriptedPlayer::Get<Store::IInventoryMoneyDataContext>(); }
+    static auto& Secondaries() { return ScriptedPlayer::Get<Store::ISecondaryInventoryOperationDataContext>(); }
+
+    static std::string AvatarColor(Common::RecolorTag tag) {
+        std::shared_ptr<Items::Interfaces::IUserItem> avatar;
+        ScriptedPlayer::Get<Items::IItemsDataContext>().TryGetItem("Avatar", "avatar_ranger", avatar);
+        return avatar->Colors().Contains(tag) ? avatar->Colors().At(tag).ColorCode() : "";
+    }
+
+    static GameCore::PreviewSystem::IPreviewHolder& Stand(GameCore::PreviewSystem::PreviewType type) {
+        using namespace GameCore::PreviewSystem;
+        std::vector<Engine::Ref<IPreviewHolder>> holders;
+        ScriptedPlayer::Get<IPreviewManager>().GetPreviewHolders(PreviewSceneType::Menu, type, holders);
+        return *holders.at(0);
+    }
+
+    const std::string _profile = Engine::Profile::Folder();
+    int _starts = 0;
+    std::optional<ScriptedPlayer> _player;
+};
+
+TEST_F(Shop, BuyingUpgradingAndSelectingIsOneRequestAndOutlastsARestart) {
+    Go(Inventory, "SelectSecondaryItemClick", Sidearms);
+    int requests = 0;
+    Secondaries().TransitionComplete.Add(&*_player, [&](auto) { ++requests; });
+
+    Press(Sidearms, {"UpgradeClick"});
+    EXPECT_TRUE(Shows(Sidearms, ">>"));
+    _player->Picture("upgrade_confirmation");
+    Press(Sidearms, {"UpConfirmClick", "RightArrowClick", "BuyClick"});
+    const int afterUpgrade = Money().Money();
+    EXPECT_LT(afterUpgrade, 400);
+    EXPECT_TRUE(Shows(Sidearms, "<color=#ff0000>400"));
+    EXPECT_EQ(Stand(GameCore::PreviewSystem::PreviewType::SecondaryWeapon).ViewKey(), "wasp_repeater");
+
+    // The box leads to the premium store, and the way back to the product that was owned last.
+    _player->Press("message_box_double_view", "ButtonClick", 1);
+    Arrive(Premium);
+    _player->Press(Premium, "BuyClick", 0);
+    Arrive("premium_kit_view");
+    EXPECT_TRUE(Shows("premium_kit_view", "500"));
+    Go("premium_kit_view", "PickUpClick", Premium);
+    _player->Wait(3);
+    EXPECT_TRUE(Shows("simple_money_view", std::to_string(afterUpgrade + 500)));
+    Go(Premium, "CloseClick", Sidearms);
+    EXPECT_EQ(std::exchange(requests, 0), 1);
+
+    Press(Sidearms,
+          {"RightArrowClick", "BuyClick", "BuyConfirmClick", "UpgradeClick", "UpConfirmClick", "SelectClick"});
+    const int left = Money().Money();
+    EXPECT_EQ(requests, 0);
+    Go(Sidearms, "BackClick", Inventory);
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(Shows(Inventory, "Wasp"));
+
+    Start();
+    std::uint16_t level = 0;
+    EXPECT_TRUE(Secondaries().TryGetItemLevel("wasp_repeater", level));
+    EXPECT_EQ(level, 2);
+    EXPECT_EQ(Money().Money(), left);
+    EXPECT_TRUE(Shows(Inventory, "Wasp"));
+}
+
+TEST_F(Shop, ARefusedPurchaseLeavesNothingOwnedThoughTheStoreHasClosed) {
+    Money().UpdateLocal(5000);
+    Go(Inventory, "SelectSecondaryItemClick", Sidearms);
+    Press(Sidearms, {"LeftArrowClick", "BuyClick", "BuyConfirmClick", "SelectClick"});
+    EXPECT_TRUE(Secondaries().Exist("maul_revolver", true));
+
+    _player->AllowsErrors = true;
+    Go(Sidearms, "BackClick", Inventory);
+
+    EXPECT_FALSE(Secondaries().Exist("maul_revolver", true));
+    EXPECT_TRUE(Shows(Inventory, "Spark"));
+    EXPECT_EQ(Money().Money(), 400);
+}
+
+TEST_F(Shop, EveryStoreShowsItsEquippedItemAndLeadsToRecolouring) {
+    using enum GameCore::PreviewSystem::PreviewType;
+    for (const auto& [slot, kind, type, item, stat] :
+         {std::tuple("Primary", "primary_weapon", PrimaryWeapon, "pulse_rifle", " m</size>"),
+          std::tuple("Secondary", "secondary_weapon", SecondaryWeapon, "spark_pistol", "Fire rate"),
+          std::tuple("Avatar", "avatar", Avatar, "avatar_ranger", "Carrying capacity"),
+          std::tuple("Ship", "ship", Ship, "ship_skiff", "%")}) {
+        const std::string store = std::string(kind) + "_store_view", recolor = "colored_" + std::string(kind) + "_view";
+        Go(Inventory, "Select" + std::string(slot) + "ItemClick", store);
+        EXPECT_TRUE(Shows(store, stat)) << store;
+        Press(store, {"RightArrowClick"});
+        EXPECT_NE(Stand(type).ViewKey(), item);
+        // An item that was only looked at is not the one to recolour.
+        Press(store, {"LeftArrowClick"});
+        Go(store, "RecolorClick", recolor);
+        EXPECT_EQ(Stand(type).ViewKey(), item);
+        Go(recolor, "BackClick", store);
+        Press(store, {"RightArrowClick"});
+        Go(store, "BackClick", Inventory);
+        EXPECT_EQ(Stand(type).ViewKey(), item);
+    }
+}
+
+TEST_F(Shop, BoughtColoursStayUpToTheLimitUntilReset) {
+    using enum Common::RecolorTag;
+    const std::string factory = AvatarColor(Body1), third = AvatarColor(BodyDetail);
+    OpenRecolor();
+    Press(Recolor, {"SwapDownClick"});
+    EXPECT_TRUE(Shows(Recolor, "Ember"));
+    _player->Picture("palette_offer");
+    Press(Recolor, {"BuyPaletteClick", "SelectColorClick_3", "ItemPartClick_2", "SelectColorClick_3", "ItemPartClick_3",
+                    "SelectColorClick_3"});
+    _player->Wait(1);
+    EXPECT_TRUE(Shows(Recolor, "At most 2 parts"));
+    _player->Picture("colour_limit");
+    _player->Wait(3);
+    EXPECT_FALSE(Shows(Recolor, "At most 2 parts"));
+    Go(Recolor, "BackClick", "avatar_store_view");
+
+    Start();
+    EXPECT_EQ(Money().Money(), 200);
+    EXPECT_EQ(AvatarColor(Body1), "E8402A");
+    EXPECT_EQ(AvatarColor(Body2), "E8402A");
+    EXPECT_EQ(AvatarColor(BodyDetail), third);
+
+    OpenRecolor();
+    Press(Recolor, {"ResetClick"});
+    _player->Wait(1);
+    EXPECT_EQ(AvatarColor(Body1), factory);
+    EXPECT_TRUE(Shows(Recolor, factory + ">P1"));
+}
+
+TEST_F(Shop, ARefusedPaletteIsOfferedAgainAndCostsNothing) {
+    OpenRecolor();
+    Money().UpdateLocal(5000);
+    _player->AllowsErrors = true;
+    Press(Recolor, {"SwapUpClick", "BuyPaletteClick"});
+    _player->Wait(1);
+
+    EXPECT_EQ(Money().Money(), 400);
+    EXPECT_TRUE(Shows(Recolor, "<color=#ff0000>600"));
+}
+
+TEST_F(Shop, ADeclinedPaymentLeavesTheStoreReadyForAnother) {
+    Go(Inventory, "SelectShipItemClick", "ship_store_view");
+    Press("ship_store_view", {"RightArrowClick", "BuyClick"});
+    _player->Press("message_box_double_view", "ButtonClick", 1);
+    Arrive(Premium);
+
+    _player->AllowsErrors = true;
+    _player->Get<Online::Purchasing>().FailsPurchases = Online::PurchaseFailureReason::PaymentDeclined;
+    _player->Press(Premium, "BuyClick", 1);
+    _player->Wait(2);
+    EXPECT_FALSE(_player->View("premium_kit_view"));
+    EXPECT_FALSE(_player->View("scene_loader_view"));
+
+    _player->Get<Online::Purchasing>().FailsPurchases.reset();
+    for (int purchase = 1; purchase <= 2; ++purchase) {
+        _player->Press(Premium, "BuyClick", 1);
+        Go("premium_kit_view", "PickUpClick", Premium);
+        EXPECT_EQ(Money().Money(), 400 + purchase * 2200);
+    }
+}
+
+}

@@ -142,13 +142,14 @@ TEST_F(MenuScreens, ModesCycleAndAQuickSearchCanBeCancelled) {
     EXPECT_FALSE(_player.Get<INetworkLobby>().InRoom());
 }
 
-TEST_F(MenuScreens, BotsJoinTheFormation) {
+TEST_F(MenuScreens, BotsJoinTheFormationAndAreAnnounced) {
     _player.ReachMenu();
     Press("main_menu_view", "QuickPlayClick");
     _player.Await("every ship", [&] { return OnStands(PreviewSceneType::Lobby, PreviewType::Ship).size() == 8; });
     _player.Wait(1.5f);
     _player.Picture("full_lobby");
     EXPECT_TRUE(Shows("game_searching", "8 / 8"));
+    EXPECT_TRUE(Shows("game_searching", "</color> has joined"));
 }
 
 TEST_F(MenuScreens, AFailedJoinOpensTheDoorAndSaysSo) {

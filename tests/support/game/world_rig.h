@@ -24,6 +24,7 @@
 #include "game/presentation/audio/audio_listener_controller.h"
 #include "game/presentation/audio/audio_manager.h"
 #include "game/settings/local/game_settings_manager.h"
+#include "game/ui/menu/drag/i_draggable_listener_provider.h"
 #include "game/ui/routes/presenters/presenter_base.h"
 #include "platform/assets/layers.h"
 #include "platform/assets/scene_loading.h"
@@ -49,7 +50,10 @@ public:
     void ReturnView(ViewBase&) override {}
 
 private:
-    struct Blank final : PresenterBase {
+    using DragModel = GameCore::DragSystem::IDraggableListenerProvider*;
+
+    struct Blank final : PresenterBase, GameCore::UserInterfaceFramework::Presenter::IModelContract<DragModel> {
+        void UseModel(const DragModel&) override {}
         std::string ViewKey() const override { return {}; }
     };
 };

@@ -113,6 +113,32 @@ TEST_F(Options, ALayoutIsKeptOnlyWhenSavedAndCanBeReset) {
     EXPECT_EQ(positions(), defaults);
 }
 
+TEST_F(Options, AMatchShowsTheEditedLayoutAndCanBeLeftFromItsOptions) {
+    const std::string hud = "input_game_hud", options = "game_options_view";
+    Open(1);
+    Press("options_menu_game_view", "ControlClick");
+    Press(Control, "UiCustomsClick");
+    const Engine::Vector2 screen(Engine::Screen::Size());
+    const Engine::Vector2 shotButton = screen / 2.0f + Settings().UiCustomsData().Find("shot_button")->first.WindowPosition() * screen.y / 1080.0f;
+    const Engine::Vector2 moved = screen * Engine::Vector2(0.7f, 0.6f);
+    TouchScreen::Tap(shotButton);
+    TouchScreen::Drag(shotButton, moved, 60);
+    Press(Layout, "SaveClick");
+    Press(Layout, "BackClick");
+    Press(Shell, "BackClick");
+
+    _player->EnterMatch("deathmatch");
+    EXPECT_LT(glm::distance(TouchScreen::CentreOf(Part(hud, "ShotButton")), moved), screen.y / 20);
+
+    _player->Press(hud, "Options");
+    _player->Press(options, "ControlClick");
+    _player->AwaitView("options_game_control_view");
+    EXPECT_THAT(Texts("options_game_control_view"), Not(Contains("Edit")));
+    _player->Press(options, "Home");
+    _player->Press("message_box_view", "ButtonClick", 1);
+    _player->AwaitView("main_menu_view");
+}
+
 TEST_F(Options, AnAccountMovesToAnotherDeviceOnlyWithItsPassword) {
     Open(1, "ProfileClick");
     const std::string serial = Serial();

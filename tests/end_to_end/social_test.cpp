@@ -130,6 +130,17 @@ TEST_F(Social, BackLeavesTheLastMatchWhenThereIsNone) {
     EXPECT_FALSE(IsShown(LastGame));
 }
 
+TEST_F(Social, TheLastMatchShowsWhatWasPlayed) {
+    Start(1);
+    _player->PlayMatch("team_deathmatch");
+    Press(Menu, "LastGameClick");
+    const std::vector<std::string> texts = Texts(LastGame);
+    EXPECT_THAT(texts, Contains("Team Deathmatch"));
+    EXPECT_EQ(std::ranges::count(texts, "Pilot1"), 2) << "in the summary and in the table";
+    Press(LastGame, "BackClick");
+    EXPECT_TRUE(IsShown(Menu));
+}
+
 TEST_F(Social, TheLastMatchListsThePlayersOwnTeamFirstAndEachTeamByPlace) {
     using namespace GameCore::Network;
     const auto user = [](int id, std::string name, int place) {

@@ -135,8 +135,10 @@ TEST_F(Options, AMatchShowsTheEditedLayoutAndCanBeLeftFromItsOptions) {
     _player->AwaitView("options_game_control_view");
     EXPECT_THAT(Texts("options_game_control_view"), Not(Contains("Edit")));
     _player->Press(options, "Home");
-    _player->Press("message_box_view", "ButtonClick", 1);
+    _player->Press("message_box_double_view", "ButtonClick", 1);
     _player->AwaitView("main_menu_view");
+    _player->Wait(3);
+    EXPECT_FALSE(IsShown("menu_game_result_view")) << "the match was left, not played out";
 }
 
 TEST_F(Options, AnAccountMovesToAnotherDeviceOnlyWithItsPassword) {

@@ -82,12 +82,18 @@ GameStatisticsData GameOverResultPresenterBase::CreateGameStatisticsData(UserSta
         record.Teams.push_back(CreateUserTeam(0));
         return record;
     }
-    for (const auto& [teamIdx, data] : _gameStatistics.TeamsStatistics().GetStatistics(sortedKey)) {
-        const auto& config = _sessionController.LobbyManager().Config().Teams().at(teamIdx);
+    const auto& configs = _sessionController.LobbyManager().Config().Teams();
+    const auto addTeam = [&](int teamIdx) -> TeamStatisticsData& {
         TeamStatisticsData& team = record.Teams.emplace_back(CreateUserTeam(teamIdx));
-        team.Data = data;
-        team.Name = config.TeamName();
-        team.Color = config.TeamColor();
+        team.Name = configs.at(teamIdx).TeamName();
+        team.Color = configs.at(teamIdx).TeamColor();
+        return team;
+    };
+    for (const auto& [teamIdx, data] : _gameStatistics.TeamsStatistics().GetStatistics(sortedKey))
+        addTeam(teamIdx).Data = data;
+    // A team that never scored has no statistic, but it took part.
+    for (int teamIdx = 0; teamIdx < std::ssize(configs); ++teamIdx) {
+        if (std::ranges::count(record.Teams, teamIdx, &TeamStatisticsData::Idx) == 0) addTeam(teamIdx);
     }
     return record;
 }

@@ -132,10 +132,10 @@ void EquipmentGameHudPresenter::OnWeaponSwitchClicked() {
 }
 
 void EquipmentGameHudPresenter::OnUpdate() {
-    if (!_controlledAvatar || !_controlledAvatar->hasUsedWeaponEquipment()) return;
-    GameEntity* weapon = EquipmentIn(_controlledAvatar->usedWeaponEquipment().EquipmentSlot);
-    if (!weapon) return;
-    _rechargeActivation.SetValue(weapon->hasWeaponItemInfo() && weapon->hasShootingState() &&
+    // A death takes the weapon away in mid-shot.
+    const bool isArmed = _controlledAvatar && _controlledAvatar->hasUsedWeaponEquipment();
+    GameEntity* weapon = isArmed ? EquipmentIn(_controlledAvatar->usedWeaponEquipment().EquipmentSlot) : nullptr;
+    _rechargeActivation.SetValue(weapon && weapon->hasWeaponItemInfo() && weapon->hasShootingState() &&
                                  weapon->shootingState().Time < weapon->shootingState().EndTime);
     if (!_rechargeActivation.Value()) return;
 

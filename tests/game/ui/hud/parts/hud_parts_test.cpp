@@ -1,0 +1,109 @@
+// The HUD's views and rankings on their own, without a match.
+#include <gmock/gmock.h>
+
+#include "game/ui/hud/damage/blood_shader_controller.h"
+#include "game/ui/hud/results/match_standings.h"
+#include "platform/render/shader.h"
+#include "tests/support/game/ui_rig.h"
+
+namespace GameLayer::UserInterface::Panels::GameHud::GameOver {
+namespace {
+
+using Engine::Vector2;
+using testing::ElementsAre;
+using Testing::UiRig;
+
+class HudViews : public testing::Test, public Engine::Tracked {
+protected:
+    BindContextPtr _context = BindContext::Pool().Rent();
+    UiRig _ui;
+};
+
+TEST(Standings, TiesGoToTheEarlierUserAndNobodyLeadsWithNothing) {
+    using GameCore::Network::UserTag;
+    const UserId local{UserTag::Player, 1}, tied{UserTag::Bot, 1}, best{UserTag::Bot, 2};
+    UsersStatistics table;
+    table[local] = {.Name = "", .Kills = 2, .Score = 5};
+    table[tied] = {.Name = "", .Kills = 2, .Score = 5};
+    table[best] = {.Name = "", .Score = 9};
+
+    EXPECT_THAT((std::vector{GetUserPlace(best, table), GetUserPlace(local, table), GetUserPlace(tied, table),
+                             GetUserPlace({}, table)}),
+                ElementsAre(1, 2, 3, 3));
+    EXPECT_TRUE(GetMvpState(local, table));
+    EXPECT_FALSE(GetMvpState(tied, table));
+    EXPECT_FALSE(GetAssistState(local, table));
+}
+
+TEST(Standings, BandsAreTheWinnerTheUpperHalfAndTheRest) {
+    for (const auto& [place, users, band] :
+         {std::tuple{1, 1, 1}, {1, 8, 1}, {4, 8, 2}, {5, 8, 3}, {2, 3, 2}, {2, 2, 3}})
+        EXPECT_EQ(GetRatingBand(place, users), band) << place << " of " << users;
+}
+
+TEST_F(HudViews, BloodLightsOnePieceThenHoldsAndFades) {
+    Rx::ReactiveCommand<Vector2> hits;
+    _context->Trigger("HitDirection", hits);
+    _ui.Show("player_damage_view", *_context);
+    const auto blood = [] { return Engine::Shader::Globals().GetFloats(Engine::Shader::PropertyToId("BloodCoefs")); };
+
+    for (const auto& [direction, piece] : {std::pair{Vector2(0, -1), 0}, {{-1, 0}, 4}, {{0, 1}, 8}, {{1, -1}, 15}}) {
+        hits.Execute(direction);
+        UiRig::Wait(0.2f);
+        EXPECT_EQ(blood()[piece], 1);
+        UiRig::Wait(0.425f);
+        EXPECT_NEAR(blood()[piece], 0.5f, 0.06f);
+        UiRig::Wait(0.5f);
+        EXPECT_EQ(std::ranges::max(blood()), 0);
+    }
+}
+
+TEST_F(HudViews, TheFeedKeepsTheNewestLinesInOrderUntilTheyExpire) {
+    Rx::ReactiveCommand<std::string> lines;
+    _context->Trigger("NotifyMessage", lines);
+    const Engine::Node& view = _ui.Show("notify_game_hud", *_context);
+
+    for (int line = 0; line < 7; ++line) lines.Execute(std::to_string(line));
+    UiRig::Wait(1);
+    std::map<float, std::string, std::greater<>> downwards;
+    for (const auto& label : view.GetComponentsInChildren<Engine::Label>())
+        downwards[TouchScreen::CentreOf(label->GetNode()).y] = label->Text();
+    std::string order;
+    for (const auto& [y, text] : downwards) order += text;
+
+    EXPECT_EQ(order, "65432");
+    UiRig::Wait(4);
+    EXPECT_THAT(UiRig::Texts(view), testing::IsEmpty());
+}
+
+TEST_F(HudViews, ASecondaryWeaponInUseAtBindIsShownSelected) {
+    Rx::ReactiveProperty<uint8_t> primary{1}, secondary{2}, used{2};
+    _context->Bind("PrimaryEquipmentKey", primary);
+    _context->Bind("SecondaryEquipmentKey", secondary);
+    _context->Bind("SwitchControl", used);
+    const Engine::Node& tiles = *_ui.Show("equipment_hud_view", *_context).Find("Switch/Tiles");
+
+    EXPECT_GT(TouchScreen::ScreenRectOf(*tiles.Find("Secondary")).width,
+              TouchScreen::ScreenRectOf(*tiles.Find("Primary")).width);
+}
+
+TEST_F(HudViews, APadUnboundInMidDragComesToRest) {
+    Rx::ReactiveProperty<Engine::Rect> zone{{0, 0, 400, 400}};
+    bool dragging = false;
+    float rate = 0;
+    _context->Bind("AimRect", zone);
+    _context->Signal<bool>("DragState", this, [&](bool state) { dragging = state; });
+    _context->Signal<float>("XDrag", this, [&](float value) { rate = value; });
+    Engine::Node& view = _ui.Show("input_game_hud", *_context);
+    const Vector2 at = TouchScreen::CentreOf(*view.Find("Pad/AimZone")) + Vector2(50);
+    TouchScreen::Down(at);
+    TouchScreen::Move(at + Vector2(60, 0));
+    ASSERT_TRUE(dragging && rate > 0);
+
+    view.GetComponent<Framework::Views::ViewElement>()->DropContext();
+    EXPECT_FALSE(dragging);
+    EXPECT_EQ(rate, 0);
+}
+
+}
+}

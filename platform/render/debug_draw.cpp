@@ -37,6 +37,20 @@ void Box(const Bounds& box, Color color, float seconds) {
     }
 }
 
+void Sphere(Vector3 center, float radius, Color color, float seconds) {
+    constexpr int Segments = 36;
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto point = [&](int segment) {
+            const float angle = 2 * Pi * static_cast<float>(segment) / Segments;
+            Vector3 offset(0);
+            offset[axis] = std::cos(angle);
+            offset[(axis + 1) % 3] = std::sin(angle);
+            return center + offset * radius;
+        };
+        for (int segment = 0; segment < Segments; ++segment) Line(point(segment), point(segment + 1), color, seconds);
+    }
+}
+
 int LineCount() { return static_cast<int>(lines.size()); }
 
 void Submit(DrawList& list) {

@@ -11,6 +11,8 @@ namespace DebugDraw {
 
 void Line(Vector3 from, Vector3 to, Color color, float seconds = 0);
 void Box(const Bounds& box, Color color, float seconds = 0);
+// Three circles of 36 segments.
+void Sphere(Vector3 center, float radius, Color color, float seconds = 0);
 
 int LineCount();
 void Submit(DrawList& list);

@@ -84,6 +84,10 @@ void ReadDailyRewards(Documents& documents, const Json::Value& rewards) {
 void ReadCatalogs(Documents& documents, const Json::Value& catalogs) {
     documents.Catalogs = catalogs;
     Json::Populate(catalogs.At(MainCatalog), documents.Products);
+    // No store of the game lists these; only the development scenes buy them.
+    if (const Json::Value* tests = catalogs.Find("TestProductCatalog")) {
+        for (const Json::Value& product : tests->Items()) Json::Populate(product, documents.Products.emplace_back());
+    }
 }
 
 // Answers the document as compact text.

@@ -51,7 +51,9 @@ REGISTER_TYPE(NavMeshAgent)
 
 std::optional<Vector3> NavMeshSurface::SamplePosition(Vector3 point, float maxDistance) {
     Navigation::PolyPosition nearest;
-    const bool found = rcNavigationFindNearestPoly(Current(), {point, Vector3(maxDistance)}, &nearest);
+    // The search visits every tile coordinate in its box, so the box has to be finite.
+    const Vector3 extents(std::min(maxDistance, 1000.0f));
+    const bool found = rcNavigationFindNearestPoly(Current(), {point, extents}, &nearest);
     return found && Distance(point, nearest.Position) <= maxDistance ? std::optional(nearest.Position) : std::nullopt;
 }
 

@@ -60,14 +60,16 @@ struct Application::Services {
           Backend(Own ? Online::MakeEmbeddedBackendLink(
                             [this](std::string_view request) { return Own->Backend.Handle(request); })
                       : Online::MakeHttpBackendLink("http://" + server)),
+          Dial(Own ? Own->Rooms.MakeDialer() : Online::MakeUdpDialer()),
           Rooms(Engine::Content::Load<GameCore::Network::RelayIntegration::RoomServiceSettings>("configs/room_service")
                     ->ForClient(server),
-                Own ? Own->Rooms.MakeDialer() : Online::MakeUdpDialer()) {
+                Dial) {
         Rooms.PumpEveryFrame();
     }
 
     const std::unique_ptr<Embedded> Own;
     Online::BackendClient Backend;
+    Online::Dialer Dial;
     Online::RoomClient Rooms;
 };
 
@@ -78,9 +80,15 @@ Application::Application(const ApplicationOptions& options) {
     const std::string firstScene = FirstScene(options.DevelopmentScene);
 
     _services = std::make_unique<Services>(options.Server);
-    Di::ProjectContext::Start(*this);
-    Engine::KeepAcrossScenes(*Engine::InstantiateContent("views/console/performance_overlay"));
-    Engine::LoadScene(firstScene);
+    try {
+        Di::ProjectContext::Start(*this);
+        Engine::KeepAcrossScenes(*Engine::InstantiateContent("views/console/performance_overlay"));
+        Engine::LoadScene(firstScene);
+    } catch (...) {
+        // No destructor will run, and the containers must not outlive the clients.
+        Engine::ResetAll();
+        throw;
+    }
 }
 
 // The containers' services talk to the clients until the very end, so those go last.
@@ -88,6 +96,7 @@ Application::~Application() { Engine::ResetAll(); }
 
 void Application::InstallBindings(Di::Container& container) {
     container.BindInstance(_services->Backend);
+    container.BindInstance(_services->Dial);
     container.BindInstance(_services->Rooms);
     Online::BindPhoneServices(container);
     container.Install<GameCore::Logging::DebuggerInstaller>();

@@ -33,7 +33,20 @@ private:
 };
 REGISTER_TYPE(KeyboardMover)
 
-// Signs in to an account of the scenes' own, so that the room service admits the client and the store sells `_products`.
+// Gives the scene a room client of its own: the game would take any room that its client joins for a match.
+class SceneRoomClientInstaller final : public Engine::Component, public Di::Installer {
+public:
+    void InstallBindings(Di::Container& container) override {
+        const auto& settings = container.Resolve<Online::RoomClient>().ServerSettings();
+        const auto client = std::make_shared<Online::RoomClient>(settings, container.Resolve<Online::Dialer>());
+        client->PumpEveryFrame();
+        container.BindShared(client);
+    }
+};
+REGISTER_TYPE(SceneRoomClientInstaller)
+
+// Signs in to an account of the scenes' own, so that the room service admits the client and the store sells
+// `_products`.
 class DevelopmentSignIn final : public Engine::Component, public Di::IInjectable {
 public:
     STORED_FIELDS(_products)
@@ -48,8 +61,8 @@ private:
     void OnStart() override {
         constexpr const char* DeviceKey = "DevelopmentDeviceId";
         if (!Engine::Preferences::Has(DeviceKey)) Engine::Preferences::SetString(DeviceKey, Engine::NewGuid());
-        _backend->LoginWithDevice(Engine::Preferences::GetString(DeviceKey), true, {this, &DevelopmentSignIn::OnSignedIn},
-                                  {this, &DevelopmentSignIn::OnFailed});
+        _backend->LoginWithDevice(Engine::Preferences::GetString(DeviceKey), true,
+                                  {this, &DevelopmentSignIn::OnSignedIn}, {this, &DevelopmentSignIn::OnFailed});
     }
 
     void OnSignedIn(const Online::Login& login) {
@@ -60,7 +73,9 @@ private:
         if (_store) _store->InitializePurchasing(_products);
     }
 
-    void OnFailed(Online::BackendError error) { Engine::Log::Error(Engine::Format("The scene could not sign in: {0}", error)); }
+    void OnFailed(Online::BackendError error) {
+        Engine::Log::Error(Engine::Format("The scene could not sign in: {0}", error));
+    }
 
     std::vector<std::string> _products;
     Engine::Ref<Online::BackendClient> _backend;

@@ -18,11 +18,10 @@ public:
         Engine::Loop::RunFor(0.5f);
     }
 
-    // The first active node of that name or path.
+    // The first active node whose path ends so.
     static Engine::Node& Node(const std::string& path) {
-        for (const auto& root : Engine::SearchableRoots(Engine::Search::ActiveOnly)) {
-            if (root->Name() == path) return *root;
-            if (const auto found = root->Find(path)) return *found;
+        for (const auto& transform : Engine::FindComponents<Engine::Transform>()) {
+            if (("/" + transform->GetNode().Path()).ends_with("/" + path)) return transform->GetNode();
         }
         throw Engine::KeyNotFoundError("The scene has no node " + path);
     }

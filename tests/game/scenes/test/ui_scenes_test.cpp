@@ -6,21 +6,22 @@ namespace UiScenes {
 namespace {
 
 using namespace Engine;
-using Testing::SceneRig;
 using testing::ElementsAre;
+using Testing::SceneRig;
 using TouchScreen::CentreOf;
 
 float AlphaOf(const std::string& path) { return SceneRig::Node(path).GetComponent<CanvasGroup>()->Alpha(); }
 
 TEST(DevelopmentScenes, ThePrototypeScreenFollowsItsModel) {
     const SceneRig rig("UiPrototype");
-    for (const char* button : {"Hit", "Hit", "Heal", "Hit", "Replace", "List/Remove"}) {
+    for (const char* button : {"Hit", "Hit", "Heal", "Hit", "Replace", "Remove"}) {
         TouchScreen::Tap(rig.Node(button));
         Loop::Step();
     }
     EXPECT_THAT(rig.Texts("Health"), ElementsAre("490 / 500"));
     EXPECT_THAT(rig.Texts("List"), ElementsAre("Hit_1: 480 / 500", "Heal: 500 / 500", "Fixed: 490 / 500"));
-    EXPECT_THAT(rig.Texts("Dictionary"), ElementsAre("Hit_0: 490-10", "Hit_1: 480-10", "Key_2: 500-25", "Hit_2: 490-10"));
+    EXPECT_THAT(rig.Texts("Dictionary"),
+                ElementsAre("Hit_0: 490-10", "Hit_1: 480-10", "Key_2: 500-25", "Hit_2: 490-10"));
     Testing::UiRig::Picture("UiPrototypeFilled");
 
     TouchScreen::Tap(rig.Node("Slider"));
@@ -29,11 +30,23 @@ TEST(DevelopmentScenes, ThePrototypeScreenFollowsItsModel) {
     EXPECT_TRUE(rig.Log.HasMessage("Toggle reactive property changed: True"));
 }
 
+TEST(DevelopmentScenes, AKeySendsItsNotice) {
+    const SceneRig rig("Notices");
+    rig.Press(Key::C, 0.5f);
+    EXPECT_THAT(
+        rig.Texts("Flow"),
+        ElementsAre("<color=#c03a3c>Player_2</color> <color=#000000>killed</color> <color=#4cb5fe>Player_1</color>"));
+}
+
 TEST(DevelopmentScenes, TheTestProductCanBeBought) {
     const SceneRig rig("InApp");
     std::string bought;
-    FindComponent<Di::SceneContext>()->GetContainer().Resolve<GameCore::InAppSystem::IInAppManager>().ConfirmedPurchaseRealItem.Add(
-        rig.Log, [&](const Online::StoreProduct& product, bool validated) { bought = validated ? product.Definition.Id : "refused"; });
+    FindComponent<Di::SceneContext>()
+        ->GetContainer()
+        .Resolve<GameCore::InAppSystem::IInAppManager>()
+        .ConfirmedPurchaseRealItem.Add(rig.Log, [&](const Online::StoreProduct& product, bool validated) {
+            bought = validated ? product.Definition.Id : "refused";
+        });
     TouchScreen::Tap(rig.Node("Buy"));
     Loop::RunFor(1);
     EXPECT_EQ(bought, "simpleProduct");
@@ -70,6 +83,11 @@ TEST(DevelopmentScenes, PanelsAreShownAndHidden) {
         rig.Press(Key::H, 1);
         EXPECT_EQ(AlphaOf("Panel"), 0) << name;
     }
+    const SceneRig rig("PreloaderAnim");
+    rig.Press(Key::S, 3);
+    EXPECT_EQ(AlphaOf("Logo"), 1);
+    rig.Press(Key::H, 3);
+    EXPECT_EQ(AlphaOf("Logo"), 0);
 }
 
 TEST(DevelopmentScenes, CardsAreReorderedAndAQuickDragScrolls) {

@@ -12,8 +12,8 @@ namespace WorldScenes {
 namespace {
 
 using namespace Engine;
-using Testing::SceneRig;
 using testing::ElementsAre;
+using Testing::SceneRig;
 
 void ClickGround(Vector3 point, Key button = Key::MouseLeft) {
     Input::Feed(MouseMoveEvent{Vector2(Camera::Main()->WorldToScreenPoint(point))});
@@ -26,12 +26,11 @@ TEST(DevelopmentScenes, AllRunWithoutAnError) {
     for (const std::string& path : paths) {
         const std::string name = path.substr(path.rfind('/') + 1);
         SCOPED_TRACE(name);
-        EXPECT_NO_THROW({
-            const SceneRig rig(name);
-            for (const Key key : {Key::Space, Key::S, Key::F, Key::F1, Key::F2, Key::Z, Key::Right, Key::A}) rig.Press(key, 0.3f);
-            Testing::UiRig::Picture(name);
-            EXPECT_THAT(rig.Log.Errors, testing::IsEmpty());
-        });
+        const SceneRig rig(name);
+        for (const Key key : {Key::Space, Key::S, Key::F, Key::F1, Key::F2, Key::Z, Key::Right, Key::A})
+            rig.Press(key, 0.3f);
+        Testing::UiRig::Picture(name);
+        EXPECT_THAT(rig.Log.Errors, testing::IsEmpty());
     }
     EXPECT_THROW(SceneRig("../Menu"), ArgumentError);
 }
@@ -152,7 +151,8 @@ TEST(DevelopmentScenes, ViewsArePluggedInOnlyWhereThereIsASocket) {
 TEST(DevelopmentScenes, PackedPosesFollowTheRealOnes) {
     for (const char* name : {"DirectionPacking", "QuaternionPacking"}) {
         const SceneRig rig(name);
-        EXPECT_LT(Angle(rig.Node("Real").GetTransform().Forward(), rig.Node("Packed").GetTransform().Forward()), 2) << name;
+        EXPECT_LT(Angle(rig.Node("Real").GetTransform().Forward(), rig.Node("Packed").GetTransform().Forward()), 2)
+            << name;
     }
 }
 

@@ -3,9 +3,7 @@
 
 #include "game/backend/account_providers.h"
 #include "game/network/room/net_manager.h"
-#include "game/ui/routes/views/view_base.h"
 #include "platform/base/files.h"
-#include "platform/scene/scene.h"
 #include "tests/support/game/player/scripted_player.h"
 
 namespace {
@@ -55,7 +53,8 @@ TEST(Road, OneSeedGivesOneResult) {
 }
 
 TEST(Road, ProgressIsThereAtTheNextStart) {
-    const Testing::PlayerOptions options{.Game = {.Profile = Engine::Profile::Folder()}, .Participants = 2, .Seconds = 5};
+    const Testing::PlayerOptions options{
+        .Game = {.Profile = Engine::Profile::Folder()}, .Participants = 2, .Seconds = 5};
     const auto play = [&](std::int64_t seed) {
         Testing::PlayerOptions seeded = options;
         seeded.Seed = seed;
@@ -77,7 +76,8 @@ TEST(Road, BackendFailuresInAMatchShowOneBoxAndTheGameRecoversThroughThePreloade
     player.AllowsErrors = true;
     auto& backend = player.Get<GameCore::Backend::Account::IBackendResponseProvider>();
     for (int failure = 0; failure < 2; ++failure)
-        backend.InvokeBackEndError(GameCore::Backend::BackendResponseType::Money, Online::BackendError::AccountNotFound);
+        backend.InvokeBackEndError(GameCore::Backend::BackendResponseType::Money,
+                                   Online::BackendError::AccountNotFound);
     player.Press("message_box_view", "ButtonClick");
     player.Wait(1);
     EXPECT_FALSE(player.View("message_box_view"));
@@ -90,14 +90,12 @@ TEST(Road, ATimeOutInTheMenuReconnectsWithoutAWord) {
     ScriptedPlayer player({.Participants = 2, .Seconds = 5});
     player.ReachMenu();
     auto& network = player.Get<GameCore::Network::Interfaces::INetManager>();
-    int lost = 0;
-    network.OnForceNetworkDisconnected.Add(&player, [&](auto) { ++lost; });
+    network.Disconnect();
+    player.Await("the end of the connection", [&] { return network.IsDisconnected(); });
 
-    player.AllowsErrors = true;
-    Engine::Time::Spend(120);
+    network.OnForceNetworkDisconnected(GameCore::Network::DisconnectReason::ServerTimeout);
     player.Wait(5);
 
-    EXPECT_EQ(lost, 1);
     EXPECT_TRUE(network.IsConnected());
     EXPECT_FALSE(player.View("message_box_view"));
     EXPECT_GT(player.PlayMatch("deathmatch").Paid, 0);

@@ -25,7 +25,8 @@ bool LeadsBack(const std::string& key) {
 
 // These leave the menu, or change what the rest of the tour is meant to see.
 bool IsOffTour(const std::string& key) {
-    static const std::regex keys("Link|QuickPlay|Language|Region|Leave|Exit|Quit|Logout|ChangeUser", std::regex::icase);
+    static const std::regex keys("Link|QuickPlay|Home|Language|Region|Leave|Exit|Quit|Logout|ChangeUser",
+                                 std::regex::icase);
     return std::regex_search(key, keys);
 }
 
@@ -63,8 +64,10 @@ void Tour::Run() {
 std::vector<Tour::Button> Tour::ButtonsWithinReach() {
     std::vector<Button> buttons;
     for (const auto& view : ScriptedPlayer::Views()) {
-        for (const auto& binder : view->GetComponentsInChildren<GameCore::UserInterfaceFramework::Binder::ButtonBinder>()) {
-            if (ScriptedPlayer::IsWithinReach(binder->GetNode())) buttons.push_back({binder->GetNode(), view->Name(), binder->TriggerKey()});
+        for (const auto& binder :
+             view->GetComponentsInChildren<GameCore::UserInterfaceFramework::Binder::ButtonBinder>()) {
+            if (ScriptedPlayer::IsWithinReach(binder->GetNode()))
+                buttons.push_back({binder->GetNode(), view->Name(), binder->TriggerKey()});
         }
     }
     return buttons;
@@ -73,6 +76,7 @@ std::vector<Tour::Button> Tour::ButtonsWithinReach() {
 // Presses each button that has not had its turn; the rows of a list share two turns.
 void Tour::Explore() {
     const std::vector<Button> buttons = ButtonsWithinReach();
+    _way.push_back(buttons);
     std::map<std::string, int> alike;
     for (const Button& button : buttons) {
         const std::string name = button.View + "/" + button.Key;
@@ -80,8 +84,9 @@ void Tour::Explore() {
         if (!button.Node || !ScriptedPlayer::IsWithinReach(*button.Node)) continue;
         ++_presses[name];
         Follow(button);
-        ReturnTo(buttons);
+        GoBack();
     }
+    _way.pop_back();
 }
 
 void Tour::Follow(const Button& button) {
@@ -92,20 +97,25 @@ void Tour::Follow(const Button& button) {
     if (std::ranges::any_of(ScriptedPlayer::Views(), isNew)) Explore();
 }
 
-// Back is where most of the buttons that were there can be pressed again.
-void Tour::ReturnTo(const std::vector<Button>& buttons) {
+// Back is a place on the way here, known by most of its buttons being there to press again.
+void Tour::GoBack() {
     constexpr int MostSteps = 6;
     for (int step = 0; step < MostSteps; ++step) {
         const std::vector<Button> here = ButtonsWithinReach();
-        const auto isHere = [&](const Button& wanted) { return std::ranges::count(here, wanted.View, &Button::View) > 0; };
-        if (std::ranges::count_if(buttons, isHere) * 2 > std::ssize(buttons)) return;
+        const auto isHere = [&](const Button& wanted) {
+            return std::ranges::count(here, wanted.View, &Button::View) > 0;
+        };
+        for (const std::vector<Button>& place : _way) {
+            if (std::ranges::count_if(place, isHere) * 2 > std::ssize(place)) return;
+        }
 
         const auto back = std::ranges::find_if(here, LeadsBack, &Button::Key);
-        if (back != here.end()) TouchScreen::Tap(*back->Node);
+        back != here.end() ? TouchScreen::Tap(*back->Node) : TouchScreen::Press(Engine::Key::Escape);
         _player.Wait(SettlingSeconds);
     }
     _player.Picture("stalled");
-    throw Engine::Error("There is no way back to " + buttons.front().View + " from " + ScriptedPlayer::Views().back()->Name());
+    throw Engine::Error("There is no way back to " + _way.back().front().View + " from " +
+                        ScriptedPlayer::Views().back()->Name());
 }
 
 void Tour::WatchViews() {
@@ -137,7 +147,8 @@ void Tour::Inspect(const Engine::Node& view) {
     for (const auto& control : view.GetComponentsInChildren<Engine::Selectable>()) {
         if (control->GetComponentInParent<Engine::ScrollView>()) continue;
         const auto corners = control->GetRectTransform().WorldCorners();
-        if (!screen.Contains(corners[0]) || !screen.Contains(corners[2])) report(control->Name() + " is off the screen");
+        if (!screen.Contains(corners[0]) || !screen.Contains(corners[2]))
+            report(control->Name() + " is off the screen");
     }
 }
 

@@ -27,12 +27,13 @@ private:
 
     void Explore();
     void Follow(const Button& button);
-    void ReturnTo(const std::vector<Button>& buttons);
+    void GoBack();
     void WatchViews();
     void Inspect(const Engine::Node& view);
 
     ScriptedPlayer _player;
     std::set<std::string> _seen, _faults;
+    std::vector<std::vector<Button>> _way;
     std::map<std::string, int> _presses;
     std::map<std::string, float> _shownSince;
 };

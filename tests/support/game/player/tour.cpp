@@ -19,14 +19,14 @@ namespace {
 constexpr float SettlingSeconds = 2.5f;
 
 bool LeadsBack(const std::string& key) {
-    static const std::regex keys("(Back|Close|Cancel|Continue|Resume|Button)(Click|Button)?");
+    static const std::regex keys("(Back|Close|Cancel|Continue|Resume|Button|PickUp)(Click|Button)?");
     return std::regex_match(key, keys);
 }
 
 // These leave the menu, or change what the rest of the tour is meant to see.
 bool IsOffTour(const std::string& key) {
-    static const std::regex keys("Link|QuickPlay|Home|Language|Region|Leave|Exit|Quit|Logout|ChangeUser",
-                                 std::regex::icase);
+    static const std::regex keys(
+        "Link|QuickPlay|Home|ServerSelection|Language|Region|Leave|Exit|Quit|Logout|ChangeUser", std::regex::icase);
     return std::regex_search(key, keys);
 }
 

@@ -231,8 +231,20 @@ bool SimpleAiBrain::ApplyLocomotionDirection() {
 
 bool SimpleAiBrain::IsMoving() {
     if (!Self().isMoving()) return false;
-    if (Self().hasTargetNavigationPoint()) return true;
+    if (Self().hasTargetNavigationPoint()) return !IsBlocked();
     return Self().hasLocomotionDirection() && Engine::SqrLength(Self().locomotionDirection().Value) > Engine::Epsilon;
+}
+
+// Two agents that push against each other keep their velocities, and would run on the spot for good.
+bool SimpleAiBrain::IsBlocked() {
+    constexpr float LeastHeadway = 0.3f, PatienceSeconds = 1;
+    if (!Self().hasPosition()) return false;
+    if (Engine::Distance(Self().position().Value, _lastHeadway) > LeastHeadway) {
+        _lastHeadway = Self().position().Value;
+        _secondsWithoutHeadway = 0;
+    }
+    _secondsWithoutHeadway += DeltaTime();
+    return _secondsWithoutHeadway > PatienceSeconds;
 }
 
 bool SimpleAiBrain::StopMoving() {
@@ -267,6 +279,7 @@ bool SimpleAiBrain::MoveToPoint(std::optional<Vector3> point) {
 void SimpleAiBrain::WalkTo(const PolyPosition& point) {
     if (Self().hasLocomotionDirection()) Self().RemoveLocomotionDirection();
     Self().ReplaceTargetNavigationPoint(point);
+    _secondsWithoutHeadway = 0;
 }
 
 void SimpleAiBrain::Steer(Vector3 locomotion) {

@@ -104,6 +104,7 @@ private:
     bool Evading();
     bool ApplyLocomotionDirection();
     bool IsMoving();
+    bool IsBlocked();
     bool StopMoving();
 
     bool IsDamageSourceActual();
@@ -148,6 +149,8 @@ private:
     std::optional<Engine::Vector3> _lastDmgPos;
     std::optional<Engine::Quaternion> _targetLook;
     float _rotationVelocityY = 0;
+    Engine::Vector3 _lastHeadway;
+    float _secondsWithoutHeadway = 0;
 
     WeaponRating _weapons;
     EquipmentType _bestWeapon = EquipmentType::PrimaryWeapon;

@@ -108,6 +108,24 @@ TEST_F(MatchWorld, CharacterThatIsCollectedAgainKeepsWhatItHas) {
     EXPECT_EQ(bot.UserRetainCount(), retains);
 }
 
+TEST_F(MatchWorld, BotThatMakesNoHeadwayPicksAnotherGoal) {
+    Begin({.FillUpTo = 2});
+    Player(0).Get<IUserEntitiesManager<GameEntity>>().GetLocalUserContext().DestroyAll();
+    RunFor(1);
+    GameEntity& bot = *Player(0).All(AllOf(Kind::Character, Kind::Ai)).at(0);
+    Await([&] { return bot.isMoving() && bot.hasTargetNavigationPoint(); });
+
+    // The crowd stands still, as it does for agents that block each other.
+    const Engine::Tracked stall;
+    Engine::Loop::On(
+        Engine::Phase::Start, &stall, [this] { Player(0).CrowdClock.SetDeltaTime(0); }, 1);
+    const Vector3 goal = bot.targetNavigationPoint().Value.Position;
+    RunFor(0.5f);
+    EXPECT_EQ(bot.targetNavigationPoint().Value.Position, goal);
+    RunFor(1);
+    EXPECT_NE(bot.targetNavigationPoint().Value.Position, goal);
+}
+
 TEST_F(MatchWorld, SamplesThatAreNotFiniteAreDropped) {
     Begin({.Players = 2});
     RunFor(0.5f);

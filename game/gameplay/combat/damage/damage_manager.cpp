@@ -35,8 +35,9 @@ bool DamageManager::RemoteDamageRecord::operator==(const RemoteDamageRecord& oth
     return bits(*this) == bits(other);
 }
 
+// Health and shields begin at time 0, and a hit that is no later would roll them back to nothing.
 bool DamageManager::RemoteDamageRecord::IsSound() const {
-    return std::isfinite(GameTime) && Engine::IsFinite(Source) && Engine::IsFinite(Direction) &&
+    return std::isfinite(GameTime) && GameTime > 0 && Engine::IsFinite(Source) && Engine::IsFinite(Direction) &&
            std::isfinite(Damage) && Damage >= 0;
 }
 

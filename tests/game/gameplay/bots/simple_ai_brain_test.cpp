@@ -162,6 +162,13 @@ TEST_F(Bot, WandersFromPointToPointFacingItsWay) {
     EXPECT_FALSE(self.isShooting());
 }
 
+TEST_F(Bot, WithoutAMeshItIsSentNowhere) {
+    RecastManager::ClearNavMesh();
+    if (self.hasTargetNavigationPoint()) self.RemoveTargetNavigationPoint();
+    Live(0.5f);
+    EXPECT_FALSE(self.hasTargetNavigationPoint());
+}
+
 TEST_F(Bot, TurnsShootsClosesInAndPicksItsWeaponByRange) {
     Arm(PrimaryWeapon, 10, 0.9f);    // sure up to 3.2 m
     Arm(SecondaryWeapon, 6, 0.97f);  // sure up to 10.6 m

@@ -1,5 +1,7 @@
 #include "game/ecs/entities/values/health_manager.h"
 #include "game/ecs/entities/values/shields_manager.h"
+#include "game/gameplay/combat/damage/i_damage_manager.h"
+#include "game/gameplay/combat/items/records/i_items.h"
 #include "game/network/core/network_buffer_writer.h"
 #include "tests/support/game/world_rig.h"
 
@@ -22,7 +24,8 @@ protected:
     void Report(int victim, float time, float damage) {
         World& shooter = Player(0);
         const auto payload = GameCore::Network::Buffers::NetworkBufferWriter::Payload(
-            time, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, damage, shooter.Avatar().uniqueNetworkId().Value, Player(victim).Avatar().uniqueNetworkId().Value);
+            time, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, damage, shooter.Avatar().uniqueNetworkId().Value,
+            Player(victim).Avatar().uniqueNetworkId().Value);
         shooter.Session().NetworkChannel().SendEventToAll(Common::Network::EventCode::DamageManagement,
                                                           WireCode::RegisterHitDamage, payload, true);
     }
@@ -49,14 +52,17 @@ TEST_F(Damage, HitsGiveTheSameHealthAndShieldsInWhateverOrderTheyArrive) {
     for (const int late : {3, 1, 0, 2}) Report(2, now - hits[late].Age, hits[late].Damage);
     Engine::Loop::RunFor(1);
 
-    EXPECT_EQ(Condition(0, 1, now), std::pair(fullHealth - 12, 0.0f));
+    const float healed = 0.4f * Player(1).Avatar().avatarItemInfo().Value->HealthRegen();
+    EXPECT_NEAR(Condition(0, 1, now).first, fullHealth - 12 + healed, 1e-3f);
+    EXPECT_EQ(Condition(0, 1, now).second, 0);
     for (const float later : {0.0f, 2.0f, 4.0f, 6.0f, 60.0f}) {
-        for (int client = 0; client < 3; ++client) EXPECT_EQ(Condition(client, 2, now + later), Condition(0, 1, now + later)) << later;
+        for (int client = 0; client < 3; ++client)
+            EXPECT_EQ(Condition(client, 2, now + later), Condition(0, 1, now + later)) << later;
     }
     EXPECT_EQ(Condition(0, 2, now + 60).second, fullShields);
 }
 
-TEST_F(Damage, AHitThatHealsOrIsNotFiniteIsDroppedAndTheNextStillCounts) {
+TEST_F(Damage, AHitThatHealsOrHasNoSoundTimeIsDroppedAndTheNextStillCounts) {
     Begin({.Players = 2});
     Engine::Loop::RunFor(1);
     const float now = Player(0).Now();
@@ -65,10 +71,28 @@ TEST_F(Damage, AHitThatHealsOrIsNotFiniteIsDroppedAndTheNextStillCounts) {
     Report(1, now, -50);
     Report(1, now, NAN);
     Report(1, INFINITY, 10);
+    Report(1, -1, 10);
     Report(1, now, 3);
+    Report(1, 0, 10);
     Engine::Loop::RunFor(1);
 
     EXPECT_EQ(Condition(1, 1, now), std::pair(health, shields - 3));
+}
+
+TEST_F(Damage, AFailingListenerLosesNoLaterHit) {
+    Begin({.Players = 2});
+    Engine::Loop::RunFor(1);
+    const float now = Player(0).Now();
+    const auto [health, shields] = Condition(1, 1, now);
+    Player(1).Get<GameCore::DamageManagement::IDamageEventsProvider<GameEntity>>().HandledDamage.Add(
+        &_log, [](auto&, auto&, auto&) { throw Engine::Error("A listener failed"); });
+
+    Report(1, now, 3);
+    Report(1, now, 4);
+    Engine::Loop::RunFor(1);
+
+    EXPECT_EQ(Condition(1, 1, now), std::pair(health, shields - 7));
+    EXPECT_EQ(std::exchange(_log.Errors, {}).size(), 2u);
 }
 
 }

@@ -40,8 +40,8 @@ Engine::Routine DataContextBase::LoadRoutine() {
 
 Engine::Routine DataContextBase::LoadChild(IDataContext& child) {
     const Engine::Tracked forwarding;
-    child.ContextStatusChanged.Add(forwarding,
-                                   [this](const std::string& name, StatusStep step) { ContextStatusChanged(name, step); });
+    child.ContextStatusChanged.Add(
+        forwarding, [this](const std::string& name, StatusStep step) { ContextStatusChanged(name, step); });
     child.Load();
     co_await WaitFor(child);
 }

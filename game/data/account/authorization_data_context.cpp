@@ -221,9 +221,12 @@ Engine::Routine AuthorizationDataContext::LoadServerState() {
 Engine::Routine AuthorizationDataContext::GuardSession() {
     PendingAnswers pending;
     const Engine::Callback<> answered = pending.Expect();
-    const auto loaded = [this, answered](const std::string& text, ResultCode) {
-        _userSession.Read(text, SerialTicketLifeSpan);
-        _accountIsAvailable = MayTakeSession();
+    const auto loaded = [this, answered](const std::string& text, ResultCode code) {
+        // A refusal says nothing of who holds the account, so it must not pass for an absent record.
+        if (code == ResultCode::ItemNotFound || CheckDocumentCode(SessionKey, code)) {
+            _userSession.Read(text, SerialTicketLifeSpan);
+            _accountIsAvailable = MayTakeSession();
+        }
         answered();
     };
     _dataLoader.LoadUserPublicData(SessionKey, {UntilReset(), loaded},

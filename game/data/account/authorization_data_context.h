@@ -21,8 +21,14 @@ class IPopupManager;
 
 namespace GameCore::DataContexts {
 
-enum class LinkGoogleAccountFailedReason { GameCloudError, PlayServicesIsUnavailable, AccountAlreadyLinked, AccountLinkedToAnotherId };
-ENUM_NAMES(LinkGoogleAccountFailedReason, GameCloudError, PlayServicesIsUnavailable, AccountAlreadyLinked, AccountLinkedToAnotherId)
+enum class LinkGoogleAccountFailedReason {
+    GameCloudError,
+    PlayServicesIsUnavailable,
+    AccountAlreadyLinked,
+    AccountLinkedToAnotherId
+};
+ENUM_NAMES(LinkGoogleAccountFailedReason, GameCloudError, PlayServicesIsUnavailable, AccountAlreadyLinked,
+           AccountLinkedToAnotherId)
 
 class IServerTimeDataContext {
 public:
@@ -87,7 +93,9 @@ public:
     bool FirstTimePlayed() const override { return _firstTimePlayed; }
     bool AccountIsAvailable() const override { return _accountIsAvailable; }
     bool LoggedInByGoogle() const override { return _loggedInByGoogle; }
-    GameCore::DatabaseSystem::IProjectVersionProvider& ProjectVersionProvider() const override { return _versionProvider; }
+    GameCore::DatabaseSystem::IProjectVersionProvider& ProjectVersionProvider() const override {
+        return _versionProvider;
+    }
     std::optional<std::int32_t> Revision() const override { return _revision; }
     void ChangeUser() override { ReLoginUser(); }
     void SetSerialId(const std::string& id) override { _importAccount.SetLocalId(id); }

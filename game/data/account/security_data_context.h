@@ -8,7 +8,13 @@ namespace GameCore::DataContexts {
 
 class IUserDataContext;
 
-enum class SecurityRequestState : std::uint8_t { Successful, OldPasswordFailed, NewPasswordFailed, IncorrectLengthFailed, EmptyFields };
+enum class SecurityRequestState : std::uint8_t {
+    Successful,
+    OldPasswordFailed,
+    NewPasswordFailed,
+    IncorrectLengthFailed,
+    EmptyFields
+};
 ENUM_NAMES(SecurityRequestState, Successful, OldPasswordFailed, NewPasswordFailed, IncorrectLengthFailed, EmptyFields)
 
 class ISecurityDataContext : public virtual IDataContext {

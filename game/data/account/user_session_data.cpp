@@ -11,6 +11,7 @@ namespace {
 
 namespace chrono = std::chrono;
 
+// In the form "yyyy-MM-ddTHH:mm:sszzz", always at offset zero.
 std::string WriteStartTime(Backend::UtcTime time) {
     const auto midnight = chrono::floor<chrono::days>(time);
     const chrono::year_month_day date(midnight);

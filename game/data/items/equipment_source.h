@@ -35,7 +35,8 @@ public:
 
     // This form does not apply its filter.
     int GetItems(TOwnerId owner, const ItemFilter&, std::vector<ItemPtr>& resultBuffer) const {
-        return GetItems<Interfaces::IItemBase>(owner, [](const Interfaces::IItemBase&) { return true; }, resultBuffer);
+        return GetItems<Interfaces::IItemBase>(
+            owner, [](const Interfaces::IItemBase&) { return true; }, resultBuffer);
     }
 
     template <class T, std::predicate<const T&> Filter>
@@ -47,7 +48,9 @@ public:
 
     template <class T>
     bool TryGetFirstItem(TOwnerId owner, uint8_t category, std::shared_ptr<T>& item) const {
-        const auto equipped = [category](const T& each) { return each.ItemId().CategoryKey() == category && each.InventorySlot() != 0; };
+        const auto equipped = [category](const T& each) {
+            return each.ItemId().CategoryKey() == category && each.InventorySlot() != 0;
+        };
         return TryGetFirstItem<T>(owner, equipped, item);
     }
 

@@ -29,7 +29,8 @@ public:
 
     // Without `force`, the change waits for the next call that has it.
     virtual void EquipItem(uint8_t slotId, uint8_t category, uint8_t localIdx, bool force) = 0;
-    virtual void EquipItem(uint8_t slotId, const std::string& categoryKey, const std::string& productKey, bool force) = 0;
+    virtual void EquipItem(uint8_t slotId, const std::string& categoryKey, const std::string& productKey,
+                           bool force) = 0;
     virtual void PlayersEquipmentRequest(const std::vector<uint64_t>& playerIds) = 0;
     // Forgets every player but the local one.
     virtual void ResetPlayerEquipment() = 0;
@@ -66,7 +67,9 @@ public:
     virtual void MakeTransactionRequest(const Transactions& transactions) = 0;
 };
 
-class IItemsDataContext : public virtual IDataContext, public virtual IEquipmentDataContext, public ITransitionDataContext {
+class IItemsDataContext : public virtual IDataContext,
+                          public virtual IEquipmentDataContext,
+                          public ITransitionDataContext {
 public:
     Backend::Catalog::PlayerResponseComplete UserDataLoaded;
     Backend::BackendFailureEvent UserDataFailed;
@@ -100,16 +103,19 @@ public:
     Engine::Event<> UserColorResetFailed;
 
     // As the player sees them; for an item that is not owned, over the catalog's.
-    virtual bool TryGetUserItemColors(const std::string& categoryKey, const std::string& productKey, ColorMap& colors) const = 0;
-    virtual bool TryGetCommonItemColors(const std::string& categoryKey, const std::string& productKey, ColorMap& colors) const = 0;
-    virtual bool TryGetRecoloredPart(const std::string& categoryKey, const std::string& productKey, ::Common::RecolorTag tag,
-                                     ColoredPartProperty& part) const = 0;
+    virtual bool TryGetUserItemColors(const std::string& categoryKey, const std::string& productKey,
+                                      ColorMap& colors) const = 0;
+    virtual bool TryGetCommonItemColors(const std::string& categoryKey, const std::string& productKey,
+                                        ColorMap& colors) const = 0;
+    virtual bool TryGetRecoloredPart(const std::string& categoryKey, const std::string& productKey,
+                                     ::Common::RecolorTag tag, ColoredPartProperty& part) const = 0;
     // True refuses the pick: `limitValue` other parts of the item have that colour already.
-    virtual bool ColoredLimitReached(const std::string& categoryKey, const std::string& productKey, ::Common::RecolorTag tag,
-                                     const std::string& paletteKey, int colorIdx, uint16_t& limitValue) const = 0;
+    virtual bool ColoredLimitReached(const std::string& categoryKey, const std::string& productKey,
+                                     ::Common::RecolorTag tag, const std::string& paletteKey, int colorIdx,
+                                     uint16_t& limitValue) const = 0;
 
-    virtual void ScheduleColorChange(const std::string& categoryKey, const std::string& productKey, ::Common::RecolorTag coloredTag,
-                                     const std::string& paletteKey, int colorIdx) = 0;
+    virtual void ScheduleColorChange(const std::string& categoryKey, const std::string& productKey,
+                                     ::Common::RecolorTag coloredTag, const std::string& paletteKey, int colorIdx) = 0;
     virtual void ColorChangeRequest() = 0;
     virtual void ItemColorResetRequest(const std::string& categoryKey, const std::string& itemKey) = 0;
     virtual bool ItemHasDefaultColors(const std::string& categoryKey, const std::string& productKey) const = 0;

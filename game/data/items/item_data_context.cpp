@@ -46,8 +46,10 @@ std::shared_ptr<TCollector> ItemDataContext::CreateCommonCollector() const {
 }
 
 std::shared_ptr<GameCore::DataContexts::Items::Interfaces::IItemsContainer> ItemDataContext::CreateCommonContainer() {
-    _primaryWeapons = CreateCommonCollector<WeaponCommonItemCollector, PrimaryWeaponCatalog, PrimaryWeaponBalanceValue>();
-    _secondaryWeapons = CreateCommonCollector<WeaponCommonItemCollector, SecondaryWeaponCatalog, SecondaryWeaponBalanceValue>();
+    _primaryWeapons =
+        CreateCommonCollector<WeaponCommonItemCollector, PrimaryWeaponCatalog, PrimaryWeaponBalanceValue>();
+    _secondaryWeapons =
+        CreateCommonCollector<WeaponCommonItemCollector, SecondaryWeaponCatalog, SecondaryWeaponBalanceValue>();
     _avatars = CreateCommonCollector<AvatarCommonItemCollector, AvatarCatalog, AvatarBalanceValue>();
     _ships = CreateCommonCollector<ShipCommonItemCollector, ShipCatalog, ShipBalanceValue>();
 
@@ -63,8 +65,10 @@ std::shared_ptr<ItemDataContext::IUserItemsContainer> ItemDataContext::CreatePla
     const auto equipment = GameCore::DataContexts::Items::UserItems::UserEquipmentController::CreateNew();
     const auto container = GameCore::DataContexts::Items::UserItemsContainer::CreateNew(equipment);
     const auto& palettes = _paletteCtx.CommonColorPalettes();
-    container->RegisterCategory("PrimaryWeapon", WeaponUserItemCollector::CreateNew(_primaryWeapons, equipment, palettes));
-    container->RegisterCategory("SecondaryWeapon", WeaponUserItemCollector::CreateNew(_secondaryWeapons, equipment, palettes));
+    container->RegisterCategory("PrimaryWeapon",
+                                WeaponUserItemCollector::CreateNew(_primaryWeapons, equipment, palettes));
+    container->RegisterCategory("SecondaryWeapon",
+                                WeaponUserItemCollector::CreateNew(_secondaryWeapons, equipment, palettes));
     container->RegisterCategory("Avatar", AvatarUserItemCollector::CreateNew(_avatars, equipment, palettes));
     container->RegisterCategory("Ship", ShipUserItemCollector::CreateNew(_ships, equipment, palettes));
     return container;

@@ -14,12 +14,15 @@ public:
     using IUserItemsContainer = GameCore::DataContexts::Items::Interfaces::IUserItemsContainer;
 
     ItemDataContext(ColoredConfig coloredConfig, GameCore::DataContexts::IUserDataContext& userCtx,
-                    GameCore::Backend::Catalog::IBackendPlayersProvider& backendPlayersProvider, GameCore::Backend::Store::IBackendStoreProvider& storeProvider,
+                    GameCore::Backend::Catalog::IBackendPlayersProvider& backendPlayersProvider,
+                    GameCore::Backend::Store::IBackendStoreProvider& storeProvider,
                     GameCore::DataContexts::Items::UserItems::IBalanceValuesDataContext& balanceValuesCtx,
                     GameCore::DataContexts::ResourceManagement::IResourcesDataContext& resourcesCtx,
-                    GameCore::Backend::Account::IBackendDataLoadProvider& dataLoader, GameCore::Backend::Catalog::IBackendColorProvider& backendColorProvider,
+                    GameCore::Backend::Account::IBackendDataLoadProvider& dataLoader,
+                    GameCore::Backend::Catalog::IBackendColorProvider& backendColorProvider,
                     GameCore::DataContexts::Items::IColorPaletteDataContext& paletteCtx)
-        : ItemsDataContextBase(coloredConfig, dataLoader, userCtx, backendPlayersProvider, storeProvider, balanceValuesCtx, backendColorProvider, paletteCtx),
+        : ItemsDataContextBase(coloredConfig, dataLoader, userCtx, backendPlayersProvider, storeProvider,
+                               balanceValuesCtx, backendColorProvider, paletteCtx),
           _resourcesCtx(resourcesCtx) {}
 
     std::shared_ptr<IUserItemsContainer> CreateContainer() override { return CreatePlayerContainer(); }

@@ -18,15 +18,23 @@ using Logging::LogCtg;
 
 constexpr const char* EquipRefusal = "Player equip response Code: {0}";
 
-ItemsDataContextBase::ItemsDataContextBase(const ColoredConfig& coloredConfig, Backend::Account::IBackendDataLoadProvider& dataLoader, IUserDataContext& userCtx,
-                                           Backend::Catalog::IBackendPlayersProvider& backendPlayersProvider, Backend::Store::IBackendStoreProvider& storeProvider,
-                                           UserItems::IBalanceValuesDataContext& balanceValuesCtx, Backend::Catalog::IBackendColorProvider& backendColorProvider,
-                                           IColorPaletteDataContext& paletteCtx)
-    : _balanceValuesCtx(balanceValuesCtx), _paletteCtx(paletteCtx), _dataLoader(dataLoader), _userCtx(userCtx),
-      _playersProvider(backendPlayersProvider), _storeProvider(storeProvider), _colorProvider(backendColorProvider) {
+ItemsDataContextBase::ItemsDataContextBase(
+    const ColoredConfig& coloredConfig, Backend::Account::IBackendDataLoadProvider& dataLoader,
+    IUserDataContext& userCtx, Backend::Catalog::IBackendPlayersProvider& backendPlayersProvider,
+    Backend::Store::IBackendStoreProvider& storeProvider, UserItems::IBalanceValuesDataContext& balanceValuesCtx,
+    Backend::Catalog::IBackendColorProvider& backendColorProvider, IColorPaletteDataContext& paletteCtx)
+    : _balanceValuesCtx(balanceValuesCtx),
+      _paletteCtx(paletteCtx),
+      _dataLoader(dataLoader),
+      _userCtx(userCtx),
+      _playersProvider(backendPlayersProvider),
+      _storeProvider(storeProvider),
+      _colorProvider(backendColorProvider) {
     const auto& limits = coloredConfig->SameTimeColoredLimit;
-    _colorLimit = {{ItemCategoryType::PrimaryWeapon, limits.PrimaryWeaponLimit}, {ItemCategoryType::SecondaryWeapon, limits.SecondaryWeaponLimit},
-                   {ItemCategoryType::Avatar, limits.AvatarLimit}, {ItemCategoryType::Ship, limits.ShipLimit}};
+    _colorLimit = {{ItemCategoryType::PrimaryWeapon, limits.PrimaryWeaponLimit},
+                   {ItemCategoryType::SecondaryWeapon, limits.SecondaryWeaponLimit},
+                   {ItemCategoryType::Avatar, limits.AvatarLimit},
+                   {ItemCategoryType::Ship, limits.ShipLimit}};
 }
 
 // A failed request counts as done, so the context ends loaded with whatever arrived.
@@ -63,12 +71,15 @@ void ItemsDataContextBase::OnReset() {
     _userItemKit.reset();
 }
 
-void ItemsDataContextBase::LoadCommonDocument(const char* key, const char* refusalWarning, void (ItemsDataContextBase::*read)(Json::Reader&),
+void ItemsDataContextBase::LoadCommonDocument(const char* key, const char* refusalWarning,
+                                              void (ItemsDataContextBase::*read)(Json::Reader&),
                                               Engine::Callback<> complete, Engine::Callback<> failed) {
     const auto onAnswer = [=, this](const std::string& data, ResultCode code) {
         Json::Reader reader(data);
-        if (code == ResultCode::Success) Engine::Guarded([&] { (this->*read)(reader); });
-        else DebugLog::WarningFormat(LogCtg::BackEnd, refusalWarning, code);
+        if (code == ResultCode::Success)
+            Engine::Guarded([&] { (this->*read)(reader); });
+        else
+            DebugLog::WarningFormat(LogCtg::BackEnd, refusalWarning, code);
         complete();
     };
     const auto onFailure = [failed](BackendResponseType type, BackendError code) {
@@ -85,7 +96,8 @@ bool ItemsDataContextBase::OpenObject(Json::Reader& reader) {
 }
 
 void ItemsDataContextBase::LoadCommonItemCatalog(Engine::Callback<> complete, Engine::Callback<> failed) {
-    LoadCommonDocument(ItemsKey, "ItemCatalog warning. Code: {0}", &ItemsDataContextBase::ReadItemCatalog, complete, failed);
+    LoadCommonDocument(ItemsKey, "ItemCatalog warning. Code: {0}", &ItemsDataContextBase::ReadItemCatalog, complete,
+                       failed);
 }
 
 void ItemsDataContextBase::ReadItemCatalog(Json::Reader& reader) {
@@ -102,12 +114,15 @@ void ItemsDataContextBase::LoadUserData(Engine::Callback<> complete, Engine::Cal
         failed();
         UserDataFailed(type, code);
     };
-    _playersProvider.PlayerRequest("{\"" + _userCtx.AccountInfo()->IdStg() + "\":null}", {UntilReset(), onAnswer}, {UntilReset(), onFailure});
+    _playersProvider.PlayerRequest("{\"" + _userCtx.AccountInfo()->IdStg() + "\":null}", {UntilReset(), onAnswer},
+                                   {UntilReset(), onFailure});
 }
 
 void ItemsDataContextBase::TakeItemsAnswer(const std::string& data, ResultCode code, const char* refusalWarning) {
-    if (code == ResultCode::Success) UpdatePlayerItemContainers(data);
-    else DebugLog::WarningFormat(LogCtg::BackEnd, refusalWarning, code);
+    if (code == ResultCode::Success)
+        UpdatePlayerItemContainers(data);
+    else
+        DebugLog::WarningFormat(LogCtg::BackEnd, refusalWarning, code);
 }
 
 // A broken answer is logged; whoever waits for it still hears that it came.
@@ -117,7 +132,8 @@ void ItemsDataContextBase::UpdatePlayerItemContainers(const std::string& jsonStr
         const auto playerId = Engine::ParseInteger<uint64_t>(name, 16);
         if (!playerId) return DebugLog::Warning(LogCtg::Data, "Skipped the items of an invalid player id: " + name);
         if (!_playerContainers.Contains(*playerId)) _playerContainers.Add(*playerId, CreatePlayerContainer());
-        if (reader.TokenType() != Json::Token::Null) std::shared_ptr(_playerContainers.At(*playerId))->Deserialize(reader);
+        if (reader.TokenType() != Json::Token::Null)
+            std::shared_ptr(_playerContainers.At(*playerId))->Deserialize(reader);
         PlayerItemsUpdated(*playerId);
     };
     Engine::Guarded([&] {
@@ -132,7 +148,8 @@ Backend::BackendApiResponseFailed ItemsDataContextBase::OnResponseFailed() {
             }};
 }
 
-ItemsDataContextBase::ItemPtr ItemsDataContextBase::FindItem(const Interfaces::IItemsContainer* container, const std::string& categoryKey,
+ItemsDataContextBase::ItemPtr ItemsDataContextBase::FindItem(const Interfaces::IItemsContainer* container,
+                                                             const std::string& categoryKey,
                                                              const std::string& itemKey) {
     const auto* collector = container ? container->Categories().Find(categoryKey) : nullptr;
     ItemPtr item;
@@ -140,9 +157,17 @@ ItemsDataContextBase::ItemPtr ItemsDataContextBase::FindItem(const Interfaces::I
     return item;
 }
 
-ItemsDataContextBase::ItemPtr ItemsDataContextBase::FindUserItem(const std::string& categoryKey, const std::string& itemKey) const {
-    const auto* container = _playerContainers.Find(LocalUserId());
-    return FindItem(container ? container->get() : nullptr, categoryKey, itemKey);
+ItemsDataContextBase::ItemPtr ItemsDataContextBase::FindUserItem(const std::string& categoryKey,
+                                                                 const std::string& itemKey) const {
+    std::shared_ptr<Interfaces::IUserItemsContainer> container;
+    return TryGetPlayerContext(LocalUserId(), container) ? FindItem(container.get(), categoryKey, itemKey) : nullptr;
+}
+
+bool ItemsDataContextBase::TryGetPlayerContext(uint64_t playerId,
+                                               std::shared_ptr<Interfaces::IUserItemsContainer>& context) const {
+    const auto* found = _playerContainers.Find(playerId);
+    context = found ? *found : nullptr;
+    return found != nullptr;
 }
 
 void ItemsDataContextBase::MakeTransactionRequest(const Transactions& transactions) {
@@ -158,8 +183,8 @@ void ItemsDataContextBase::MakeTransactionRequest(const Transactions& transactio
 uint64_t ItemsDataContextBase::LocalUserId() const { return _userCtx.AccountInfo() ? _userCtx.AccountInfo()->Id() : 0; }
 
 const UserItems::EquipmentSlots* ItemsDataContextBase::FindEquipment(uint64_t playerId) const {
-    const auto* container = _playerContainers.Find(playerId);
-    return container ? &(*container)->UserEquipment().Slots() : nullptr;
+    std::shared_ptr<Interfaces::IUserItemsContainer> container;
+    return TryGetPlayerContext(playerId, container) ? &container->UserEquipment().Slots() : nullptr;
 }
 
 void ItemsDataContextBase::ResetPlayerEquipment() {
@@ -171,17 +196,23 @@ void ItemsDataContextBase::EquipItem(uint8_t slotId, uint8_t category, uint8_t l
     EquipItem(slotId, GetCategoryKey(category), GetProductKey(category, localIdx), force);
 }
 
-void ItemsDataContextBase::EquipItem(uint8_t slotId, const std::string& categoryKey, const std::string& productKey, bool force) {
-    if (Engine::IsBlank(productKey)) DebugLog::WarningFormat("Selected item Id {0} in slot {1} is has no product key", productKey, slotId);
+void ItemsDataContextBase::EquipItem(uint8_t slotId, const std::string& categoryKey, const std::string& productKey,
+                                     bool force) {
+    if (Engine::IsBlank(productKey))
+        DebugLog::WarningFormat("Selected item Id {0} in slot {1} is has no product key", productKey, slotId);
     AddToInventoryRequestCache(slotId, productKey, categoryKey);
     if (force) MakeEquipRequest();
 }
 
-void ItemsDataContextBase::AddToInventoryRequestCache(uint8_t slotId, const std::string& productKey, const std::string& categoryKey) {
+void ItemsDataContextBase::AddToInventoryRequestCache(uint8_t slotId, const std::string& productKey,
+                                                      const std::string& categoryKey) {
     const Backend::Catalog::ItemEquipInfo change{slotId, categoryKey, productKey};
-    const auto superseded = std::ranges::find_if(_equipCache, [&](const auto& other) { return slotId != 0 && other.SlotId == slotId && other != change; });
-    if (superseded == _equipCache.end()) _equipCache.push_back(change);
-    else *superseded = change;
+    const auto superseded = std::ranges::find_if(
+        _equipCache, [&](const auto& other) { return slotId != 0 && other.SlotId == slotId && other != change; });
+    if (superseded == _equipCache.end())
+        _equipCache.push_back(change);
+    else
+        *superseded = change;
 }
 
 void ItemsDataContextBase::MakeEquipRequest() {

@@ -18,7 +18,10 @@ namespace UserItems {
 class IBalanceValuesDataContext;
 }
 
-class ItemsDataContextBase : public DataContextBase, public IItemsDataContext, public IColoredDataContext, public IFirstEnterItemsContext {
+class ItemsDataContextBase : public DataContextBase,
+                             public IItemsDataContext,
+                             public IColoredDataContext,
+                             public IFirstEnterItemsContext {
 public:
     using ColoredConfig = Configuration::Config<Backend::BackendData::ResourceData::GameColoredConfiguration>;
 
@@ -26,9 +29,11 @@ public:
     static constexpr const char* ItemKitKey = "ItemKit";
     static constexpr const char* ColorPresetsKey = "BotColors";
 
-    ItemsDataContextBase(const ColoredConfig& coloredConfig, Backend::Account::IBackendDataLoadProvider& dataLoader, IUserDataContext& userCtx,
-                         Backend::Catalog::IBackendPlayersProvider& backendPlayersProvider, Backend::Store::IBackendStoreProvider& storeProvider,
-                         UserItems::IBalanceValuesDataContext& balanceValuesCtx, Backend::Catalog::IBackendColorProvider& backendColorProvider,
+    ItemsDataContextBase(const ColoredConfig& coloredConfig, Backend::Account::IBackendDataLoadProvider& dataLoader,
+                         IUserDataContext& userCtx, Backend::Catalog::IBackendPlayersProvider& backendPlayersProvider,
+                         Backend::Store::IBackendStoreProvider& storeProvider,
+                         UserItems::IBalanceValuesDataContext& balanceValuesCtx,
+                         Backend::Catalog::IBackendColorProvider& backendColorProvider,
                          IColorPaletteDataContext& paletteCtx);
 
     const std::vector<ColorPreset>& ColorPresets() const final { return _colorPresets; }
@@ -38,22 +43,29 @@ public:
 
     const UserItems::EquipmentSlots* FindEquipment(uint64_t playerId) const final;
     uint64_t LocalUserId() const final;
-    const Rx::ReadOnlyReactiveProperty<EquipChanges>& ReceivedEquipmentResponse() const final { return _receivedEquipmentResponse; }
+    const Rx::ReadOnlyReactiveProperty<EquipChanges>& ReceivedEquipmentResponse() const final {
+        return _receivedEquipmentResponse;
+    }
     void EquipItem(uint8_t slotId, uint8_t category, uint8_t localIdx, bool force) final;
     void EquipItem(uint8_t slotId, const std::string& categoryKey, const std::string& productKey, bool force) final;
     void PlayersEquipmentRequest(const std::vector<uint64_t>& playerIds) final;
     void ResetPlayerEquipment() final;
 
-    const Rx::ReadOnlyReactiveProperty<Transactions>& ReceivedProductTransition() const final { return _receivedProductTransition; }
+    const Rx::ReadOnlyReactiveProperty<Transactions>& ReceivedProductTransition() const final {
+        return _receivedProductTransition;
+    }
     void MakeTransactionRequest(const Transactions& transactions) final;
 
-    bool TryGetUserItemColors(const std::string& categoryKey, const std::string& productKey, ColorMap& colors) const final;
-    bool TryGetCommonItemColors(const std::string& categoryKey, const std::string& productKey, ColorMap& colors) const final;
-    bool TryGetRecoloredPart(const std::string& categoryKey, const std::string& productKey, ::Common::RecolorTag tag, ColoredPartProperty& part) const final;
-    bool ColoredLimitReached(const std::string& categoryKey, const std::string& productKey, ::Common::RecolorTag tag, const std::string& paletteKey,
-                             int colorIdx, uint16_t& limitValue) const final;
-    void ScheduleColorChange(const std::string& categoryKey, const std::string& productKey, ::Common::RecolorTag coloredTag,
-                             const std::string& paletteKey, int colorIdx) final;
+    bool TryGetUserItemColors(const std::string& categoryKey, const std::string& productKey,
+                              ColorMap& colors) const final;
+    bool TryGetCommonItemColors(const std::string& categoryKey, const std::string& productKey,
+                                ColorMap& colors) const final;
+    bool TryGetRecoloredPart(const std::string& categoryKey, const std::string& productKey, ::Common::RecolorTag tag,
+                             ColoredPartProperty& part) const final;
+    bool ColoredLimitReached(const std::string& categoryKey, const std::string& productKey, ::Common::RecolorTag tag,
+                             const std::string& paletteKey, int colorIdx, uint16_t& limitValue) const final;
+    void ScheduleColorChange(const std::string& categoryKey, const std::string& productKey,
+                             ::Common::RecolorTag coloredTag, const std::string& paletteKey, int colorIdx) final;
     void ColorChangeRequest() final;
     void ItemColorResetRequest(const std::string& categoryKey, const std::string& itemKey) final;
     bool ItemHasDefaultColors(const std::string& categoryKey, const std::string& productKey) const final;
@@ -69,6 +81,8 @@ public:
     void ClearEnter() final { _isFirstEnter = false; }
 
 protected:
+    bool TryGetPlayerContext(uint64_t playerId, std::shared_ptr<Interfaces::IUserItemsContainer>& context) const;
+
     virtual std::string GetCategoryKey(uint8_t category) const = 0;
     virtual std::string GetProductKey(uint8_t slotId, uint8_t localIdx) const = 0;
     virtual std::shared_ptr<Interfaces::IItemsContainer> CreateCommonContainer() = 0;
@@ -85,11 +99,13 @@ private:
     void OnReset() final;
     ItemPtr FindUserItem(const std::string& categoryKey, const std::string& itemKey) const final;
 
-    static ItemPtr FindItem(const Interfaces::IItemsContainer* container, const std::string& categoryKey, const std::string& itemKey);
+    static ItemPtr FindItem(const Interfaces::IItemsContainer* container, const std::string& categoryKey,
+                            const std::string& itemKey);
     // Puts the reader on the document's first token, and warns unless that opens an object.
     static bool OpenObject(Json::Reader& reader);
-    void LoadCommonDocument(const char* key, const char* refusalWarning, void (ItemsDataContextBase::*read)(Json::Reader&),
-                            Engine::Callback<> complete, Engine::Callback<> failed);
+    void LoadCommonDocument(const char* key, const char* refusalWarning,
+                            void (ItemsDataContextBase::*read)(Json::Reader&), Engine::Callback<> complete,
+                            Engine::Callback<> failed);
     void LoadCommonItemCatalog(Engine::Callback<> complete, Engine::Callback<> failed);
     void ReadItemCatalog(Json::Reader& reader);
     void TakeItemsAnswer(const std::string& data, Backend::ResultCode code, const char* refusalWarning);

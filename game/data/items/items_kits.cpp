@@ -17,7 +17,8 @@ namespace {
 std::optional<ItemKit> ReadKit(const Json::Value& record) {
     ItemKit kit;
     const bool sound = Engine::Guarded([&] {
-        if (const Json::Value* money = record.FindIgnoringCase("Money")) kit.Money = static_cast<uint16_t>(money->AsInteger(0, UINT16_MAX));
+        if (const Json::Value* money = record.FindIgnoringCase("Money"))
+            kit.Money = static_cast<uint16_t>(money->AsInteger(0, UINT16_MAX));
         const Json::Value* items = record.FindIgnoringCase("Items");
         if (!items || items->IsNull()) return;
         for (const Json::Value& key : items->Items()) kit.Items.push_back(key.AsString());
@@ -32,7 +33,8 @@ void ItemsDataContextBase::LoadCommonItemKitCatalog(Engine::Callback<> complete,
         CommonItemKitFailed();
         failed();
     };
-    LoadCommonDocument(ItemKitKey, "ItemKitCatalog warning. Code: {0}", &ItemsDataContextBase::ReadKitCatalog, complete, {this, onFailure});
+    LoadCommonDocument(ItemKitKey, "ItemKitCatalog warning. Code: {0}", &ItemsDataContextBase::ReadKitCatalog, complete,
+                       {this, onFailure});
 }
 
 void ItemsDataContextBase::ReadKitCatalog(Json::Reader& reader) {
@@ -58,7 +60,8 @@ void ItemsDataContextBase::ReadUserKit(const std::string& data) {
 void ItemsDataContextBase::CheckKitAvailability(Engine::Callback<> complete, Engine::Callback<> failed) {
     const auto onAnswer = [this, complete](const std::string& data, ResultCode code) {
         if (code == ResultCode::Success) ReadUserKit(data);
-        if (code == ResultCode::Success || code == ResultCode::ItemNotFound) _isFirstEnter = code == ResultCode::ItemNotFound;
+        if (code == ResultCode::Success || code == ResultCode::ItemNotFound)
+            _isFirstEnter = code == ResultCode::ItemNotFound;
         complete();
     };
     _dataLoader.CheckAvailableItemKit(ItemKitKey, {UntilReset(), onAnswer}, OnKitRequestFailed(failed));
@@ -66,7 +69,8 @@ void ItemsDataContextBase::CheckKitAvailability(Engine::Callback<> complete, Eng
 
 bool ItemsDataContextBase::SetUserItemKit(Engine::Callback<> complete, Engine::Callback<> failed) {
     if (_userItemKit) {
-        DebugLog::WarningFormat(LogCtg::BackEnd, "User already has start ItemKit {0}", "GameCore.DataContexts.Items.ItemKit");
+        DebugLog::WarningFormat(LogCtg::BackEnd, "User already has start ItemKit {0}",
+                                "GameCore.DataContexts.Items.ItemKit");
         return false;
     }
     if (Engine::IsBlank(_scheduledKit)) {

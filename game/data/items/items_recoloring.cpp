@@ -6,14 +6,16 @@
 
 namespace GameCore::DataContexts::Items {
 
-using ::Common::RecolorTag;
 using Backend::ResultCode;
+using ::Common::RecolorTag;
 using Logging::DebugLog;
 
 namespace {
 
 auto IsPickFor(const std::string& categoryKey, const std::string& productKey) {
-    return [&](const Backend::Catalog::ColorChangeInfo& pick) { return pick.CategoryKey == categoryKey && pick.ProductKey == productKey; };
+    return [&](const Backend::Catalog::ColorChangeInfo& pick) {
+        return pick.CategoryKey == categoryKey && pick.ProductKey == productKey;
+    };
 }
 
 bool CopyColors(const std::shared_ptr<Interfaces::IItemBase>& item, ColorMap& colors) {
@@ -42,7 +44,8 @@ bool ItemsDataContextBase::TryGetColorCode(const std::string& palette, int idx, 
 }
 
 // Later picks win.
-void ItemsDataContextBase::LayPicksOver(const std::string& categoryKey, const std::string& productKey, ColorMap& colors) const {
+void ItemsDataContextBase::LayPicksOver(const std::string& categoryKey, const std::string& productKey,
+                                        ColorMap& colors) const {
     for (const ColorChangeInfo& pick : _colorCache) {
         std::string code;
         if (!IsPickFor(categoryKey, productKey)(pick) || !TryGetColorCode(pick.Palette, pick.ColorIdx, code)) continue;
@@ -50,18 +53,22 @@ void ItemsDataContextBase::LayPicksOver(const std::string& categoryKey, const st
     }
 }
 
-bool ItemsDataContextBase::TryGetCommonItemColors(const std::string& categoryKey, const std::string& productKey, ColorMap& colors) const {
+bool ItemsDataContextBase::TryGetCommonItemColors(const std::string& categoryKey, const std::string& productKey,
+                                                  ColorMap& colors) const {
     return CopyColors(FindItem(_commonItems.get(), categoryKey, productKey), colors);
 }
 
-bool ItemsDataContextBase::TryGetUserItemColors(const std::string& categoryKey, const std::string& productKey, ColorMap& colors) const {
-    if (!CopyColors(FindItem(_userItems.get(), categoryKey, productKey), colors) && !TryGetCommonItemColors(categoryKey, productKey, colors)) return false;
+bool ItemsDataContextBase::TryGetUserItemColors(const std::string& categoryKey, const std::string& productKey,
+                                                ColorMap& colors) const {
+    if (!CopyColors(FindItem(_userItems.get(), categoryKey, productKey), colors) &&
+        !TryGetCommonItemColors(categoryKey, productKey, colors))
+        return false;
     LayPicksOver(categoryKey, productKey, colors);
     return !colors.empty();
 }
 
-bool ItemsDataContextBase::TryGetRecoloredPart(const std::string& categoryKey, const std::string& productKey, RecolorTag tag,
-                                               ColoredPartProperty& part) const {
+bool ItemsDataContextBase::TryGetRecoloredPart(const std::string& categoryKey, const std::string& productKey,
+                                               RecolorTag tag, ColoredPartProperty& part) const {
     ColorMap colors;
     CopyColors(FindItem(_userItems.get(), categoryKey, productKey), colors);
     LayPicksOver(categoryKey, productKey, colors);
@@ -69,30 +76,36 @@ bool ItemsDataContextBase::TryGetRecoloredPart(const std::string& categoryKey, c
     return colors.Contains(tag);
 }
 
-bool ItemsDataContextBase::ColoredLimitReached(const std::string& categoryKey, const std::string& productKey, RecolorTag tag,
-                                               const std::string& paletteKey, int colorIdx, uint16_t& limitValue) const {
+bool ItemsDataContextBase::ColoredLimitReached(const std::string& categoryKey, const std::string& productKey,
+                                               RecolorTag tag, const std::string& paletteKey, int colorIdx,
+                                               uint16_t& limitValue) const {
     const ItemPtr item = FindItem(_commonItems.get(), categoryKey, productKey);
-    const uint16_t* limit = item ? _colorLimit.Find(ItemCategoryType{_commonItems->Categories().At(categoryKey)->CategoryId()}) : nullptr;
+    const uint16_t* limit =
+        item ? _colorLimit.Find(ItemCategoryType{_commonItems->Categories().At(categoryKey)->CategoryId()}) : nullptr;
     limitValue = limit ? *limit : 0;
     if (!limit) return true;
 
     ColorMap colors;
     TryGetUserItemColors(categoryKey, productKey, colors);
-    const auto isPicked = [&](const ColoredPartProperty& color) { return color.Palette() == paletteKey && color.ColorIdx() == colorIdx; };
+    const auto isPicked = [&](const ColoredPartProperty& color) {
+        return color.Palette() == paletteKey && color.ColorIdx() == colorIdx;
+    };
     if (colors.Contains(tag) && isPicked(colors.At(tag))) return false;
     return std::ranges::count_if(colors, isPicked, &ColorMap::value_type::second) >= limitValue;
 }
 
 // The cache keeps a superseded pick: the newer one lies over it.
-void ItemsDataContextBase::ScheduleColorChange(const std::string& categoryKey, const std::string& productKey, RecolorTag coloredTag,
-                                               const std::string& paletteKey, int colorIdx) {
-    if (!_paletteCtx.UserHas(paletteKey)) return DebugLog::Warning("Palette " + paletteKey + " does not belong to user");
+void ItemsDataContextBase::ScheduleColorChange(const std::string& categoryKey, const std::string& productKey,
+                                               RecolorTag coloredTag, const std::string& paletteKey, int colorIdx) {
+    if (!_paletteCtx.UserHas(paletteKey))
+        return DebugLog::Warning("Palette " + paletteKey + " does not belong to user");
 
     const ColorChangeInfo pick{categoryKey, productKey, static_cast<int>(coloredTag), paletteKey, colorIdx};
     const auto earlier = std::ranges::find_if(_pendingColors, [&](const ColorChangeInfo& other) {
         return other.ProductKey == productKey && other.ColoredPartIdx == pick.ColoredPartIdx;
     });
-    if (earlier != _pendingColors.end() && (earlier->Palette != paletteKey || earlier->ColorIdx != colorIdx)) _pendingColors.erase(earlier);
+    if (earlier != _pendingColors.end() && (earlier->Palette != paletteKey || earlier->ColorIdx != colorIdx))
+        _pendingColors.erase(earlier);
     _pendingColors.push_back(pick);
     _colorCache.push_back(pick);
 }
@@ -104,8 +117,9 @@ void ItemsDataContextBase::ColorChangeRequest() {
         _colorCache.clear();
         UserColorChangedComplete(code);
     };
-    _colorProvider.ColorChangeRequest(std::exchange(_pendingColors, {}), {UntilReset(), onAnswer},
-                                      OnColorRequestFailed("Color change failed Type: {0} Code: {1}", UserColorChangedFailed));
+    _colorProvider.ColorChangeRequest(
+        std::exchange(_pendingColors, {}), {UntilReset(), onAnswer},
+        OnColorRequestFailed("Color change failed Type: {0} Code: {1}", UserColorChangedFailed));
 }
 
 void ItemsDataContextBase::ItemColorResetRequest(const std::string& categoryKey, const std::string& itemKey) {
@@ -113,11 +127,13 @@ void ItemsDataContextBase::ItemColorResetRequest(const std::string& categoryKey,
         if (code == ResultCode::Success) UpdatePlayerItemContainers(data);
         UserColorResetComplete(code);
     };
-    _colorProvider.ColorResetRequest(categoryKey, itemKey, {UntilReset(), onAnswer},
-                                     OnColorRequestFailed("Color reset failed Type: {0} Code: {1}", UserColorResetFailed));
+    _colorProvider.ColorResetRequest(
+        categoryKey, itemKey, {UntilReset(), onAnswer},
+        OnColorRequestFailed("Color reset failed Type: {0} Code: {1}", UserColorResetFailed));
 }
 
-Backend::BackendApiResponseFailed ItemsDataContextBase::OnColorRequestFailed(const char* error, Engine::Event<>& failed) {
+Backend::BackendApiResponseFailed ItemsDataContextBase::OnColorRequestFailed(const char* error,
+                                                                             Engine::Event<>& failed) {
     return {UntilReset(), [error, &failed](Backend::BackendResponseType type, Backend::BackendError code) {
                 DebugLog::ErrorFormat(error, type, code);
                 failed();
@@ -132,12 +148,14 @@ void ItemsDataContextBase::ResetItemColorCache(const std::string& categoryKey, c
 bool ItemsDataContextBase::ItemHasDefaultColors(const std::string& categoryKey, const std::string& productKey) const {
     const auto isOwnPick = IsPickFor(categoryKey, productKey);
     if (std::ranges::any_of(_colorCache, isOwnPick) || std::ranges::any_of(_pendingColors, isOwnPick)) return false;
-    const auto item = std::dynamic_pointer_cast<Interfaces::IUserColoredItem>(FindItem(_userItems.get(), categoryKey, productKey));
+    const auto item =
+        std::dynamic_pointer_cast<Interfaces::IUserColoredItem>(FindItem(_userItems.get(), categoryKey, productKey));
     return item && item->HasDefaultColors();
 }
 
 void ItemsDataContextBase::LoadCommonColorPresetCatalog(Engine::Callback<> complete, Engine::Callback<> failed) {
-    LoadCommonDocument(ColorPresetsKey, "ColorPresetCatalog warning. Code: {0}", &ItemsDataContextBase::ReadColorPresets, complete, failed);
+    LoadCommonDocument(ColorPresetsKey, "ColorPresetCatalog warning. Code: {0}",
+                       &ItemsDataContextBase::ReadColorPresets, complete, failed);
 }
 
 void ItemsDataContextBase::ReadColorPresets(Json::Reader& reader) {
@@ -149,7 +167,8 @@ void ItemsDataContextBase::ReadColorPresets(Json::Reader& reader) {
         if (!group.IsArray()) return;
         for (const Json::Value& preset : group.Items()) {
             if (!preset.IsObject()) continue;
-            _colorPresets.push_back({ReadOutfitPart(preset["Avatar"]), ReadOutfitPart(preset["Ship"]), ReadOutfitPart(preset["PrimaryWeapon"]),
+            _colorPresets.push_back({ReadOutfitPart(preset["Avatar"]), ReadOutfitPart(preset["Ship"]),
+                                     ReadOutfitPart(preset["PrimaryWeapon"]),
                                      ReadOutfitPart(preset["SecondaryWeapon"])});
         }
     });

@@ -61,7 +61,8 @@ void ColorPaletteDataContext::LoadUserPaletteCatalog(Engine::Callback<> complete
         failed();
     };
     const auto received = [this, complete, fail](const std::string& text, ResultCode code) {
-        code == ResultCode::Success&& TryReadOwned(text) ? complete() : fail();
+        if (code != ResultCode::Success || !TryReadOwned(text)) return fail();
+        complete();
     };
     _dataLoader.LoadUserReadOnlyData(PalettesKey, {UntilReset(), received}, OnAnyFailure({this, fail}));
 }

@@ -24,7 +24,6 @@ struct PalettesSerializeObj {
 
 namespace Items {
 
-
 class IColorPaletteDataContext : public virtual IDataContext {
 public:
     using Transactions = std::vector<Backend::Catalog::TransactionData>;
@@ -67,9 +66,13 @@ public:
         : _authorization(authorization), _dataLoader(dataLoader), _colorProvider(colorProvider) {}
 
     bool IsLoaded() const override { return _commonIsLoaded && _userIsLoaded; }
-    const Rx::ReadOnlyReactiveProperty<Transactions>& ReceivedPaletteTransition() const override { return _receivedTransition; }
+    const Rx::ReadOnlyReactiveProperty<Transactions>& ReceivedPaletteTransition() const override {
+        return _receivedTransition;
+    }
     std::vector<std::string> UserColorPalettes() const override;
-    const GameCore::DataContexts::Items::ColorPalettes& CommonColorPalettes() const override { return _commonColorPalettes; }
+    const GameCore::DataContexts::Items::ColorPalettes& CommonColorPalettes() const override {
+        return _commonColorPalettes;
+    }
     void LoadUserPaletteCatalog(Engine::Callback<> complete, Engine::Callback<> failed, bool useCache) override;
     void SchedulePurchasePalette(const std::string& paletteKey, const std::string& currencyKey, int price) override;
     void PurchasePaletteRequest() override;

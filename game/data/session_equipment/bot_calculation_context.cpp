@@ -9,7 +9,8 @@ namespace {
 using ::Common::Network::EventCode;
 using Items::ItemCategoryType;
 
-constexpr std::array BotCategories{ItemCategoryType::Avatar, ItemCategoryType::PrimaryWeapon, ItemCategoryType::SecondaryWeapon, ItemCategoryType::Ship};
+constexpr std::array BotCategories{ItemCategoryType::Avatar, ItemCategoryType::PrimaryWeapon,
+                                   ItemCategoryType::SecondaryWeapon, ItemCategoryType::Ship};
 
 int32_t RoomSeed(std::string_view roomName) {
     uint32_t sums[2] = {5381, 5381};
@@ -18,24 +19,33 @@ int32_t RoomSeed(std::string_view roomName) {
     return static_cast<int32_t>(sums[0] + sums[1] * 1566083941u);
 }
 
-bool IsWeapon(ItemCategoryType category) { return category == ItemCategoryType::PrimaryWeapon || category == ItemCategoryType::SecondaryWeapon; }
+bool IsWeapon(ItemCategoryType category) {
+    return category == ItemCategoryType::PrimaryWeapon || category == ItemCategoryType::SecondaryWeapon;
+}
 
 float ReadLevel(MessagePack::Reader& reader) {
     const float level = reader.ReadSingle();
-    if (!(level >= 0 && level <= UINT16_MAX)) throw Engine::InvalidDataError("The bot balance holds an impossible level.");
+    if (!(level >= 0 && level <= UINT16_MAX))
+        throw Engine::InvalidDataError("The bot balance holds an impossible level.");
     return level;
 }
 
 }
 
 BotCalculationContext::BotCalculationContext(Network::Sessions::Interfaces::ISessionController& sessionController,
-                                             Items::IEquipmentDataProvider& equipmentProvider, Items::IItemsDataContext& itemsContext,
+                                             Items::IEquipmentDataProvider& equipmentProvider,
+                                             Items::IItemsDataContext& itemsContext,
                                              Network::Interfaces::ICommonEventChannel& eventChannel)
-    : _sessionController(sessionController), _equipmentProvider(equipmentProvider), _itemsContext(itemsContext), _eventChannel(eventChannel),
-      _noise(RoomSeed(sessionController.SessionId())), _commonItems(itemsContext.GetCommonContext()) {}
+    : _sessionController(sessionController),
+      _equipmentProvider(equipmentProvider),
+      _itemsContext(itemsContext),
+      _eventChannel(eventChannel),
+      _noise(RoomSeed(sessionController.SessionId())),
+      _commonItems(itemsContext.GetCommonContext()) {}
 
 void BotCalculationContext::Initialize() {
-    _eventChannel.AddHandler(EventCode::BotBalance, Network::HandlerSystem::ChannelEventHandler<>::Create(this, &BotCalculationContext::OnBalanceReceived));
+    _eventChannel.AddHandler(EventCode::BotBalance, Network::HandlerSystem::ChannelEventHandler<>::Create(
+                                                        this, &BotCalculationContext::OnBalanceReceived));
     for (const ItemCategoryType category : BotCategories) BuildPriorities(category);
 }
 
@@ -50,10 +60,12 @@ void BotCalculationContext::Dispose() {
 void BotCalculationContext::BuildPriorities(ItemCategoryType category) {
     if (!_commonItems) throw Engine::InvalidOperationError("The item catalog is not loaded.");
     std::vector<Priority> priorities;
-    for (const auto& item : _commonItems->Categories().At(Engine::EnumName(category))->ItemsAs<Items::Interfaces::ICommonItem>()) {
+    for (const auto& item :
+         _commonItems->Categories().At(Engine::EnumName(category))->ItemsAs<Items::Interfaces::ICommonItem>()) {
         priorities.push_back({item->Key(), static_cast<float>(item->BotCoef())});
     }
-    _categoryToMaxPriority[category] = priorities.empty() ? Priority() : *std::ranges::max_element(priorities, {}, &Priority::value);
+    _categoryToMaxPriority[category] =
+        priorities.empty() ? Priority() : *std::ranges::max_element(priorities, {}, &Priority::value);
     _categoryToListPriority[category] = std::move(priorities);
 }
 
@@ -73,7 +85,8 @@ BotItemCoefInfo BotCalculationContext::MeasurePlayers(ItemCategoryType category)
         std::shared_ptr<Items::Interfaces::IUpgradableUserItem> item;
         _equipmentProvider.TryGetFirstItem(_sessionController.GetAccountId(user), category, item);
         sum += levels.emplace_back(item ? item->Level() : 1);
-        if (item && IsWeapon(category) && std::ranges::count(_weaponPriorityList, item->Key()) == 0) _weaponPriorityList.push_back(item->Key());
+        if (item && IsWeapon(category) && std::ranges::count(_weaponPriorityList, item->Key()) == 0)
+            _weaponPriorityList.push_back(item->Key());
     }
     if (levels.empty()) return {1, 1, 1};
     const auto [lowest, highest] = std::ranges::minmax(levels);
@@ -106,15 +119,18 @@ std::string BotCalculationContext::GenerateBotItemKey(float coef, ItemCategoryTy
 
 Items::ColorPreset BotCalculationContext::GenerateBotPreset(float coef) const {
     const auto& presets = _itemsContext.ColorPresets();
-    return presets.empty() ? Items::ColorPreset() : presets.at(Engine::RoundToInt(static_cast<float>(presets.size() - 1) * coef));
+    return presets.empty() ? Items::ColorPreset()
+                           : presets.at(Engine::RoundToInt(static_cast<float>(presets.size() - 1) * coef));
 }
 
 void BotCalculationContext::Send() {
     auto& buffer = Network::Buffers::NetworkBufferWriter::GetForShortUse();
     MessagePack::Writer writer(buffer);
     writer.WriteArrayHeader(static_cast<uint32_t>(_botCoefDictionary.size()));
-    for (const auto& [category, levels] : _botCoefDictionary) writer.WriteAll(category, levels.Min, levels.Max, levels.Avg);
-    _eventChannel.SendEventToOther(EventCode::BotBalance, {}, buffer.RawWrittenSegment(), true, Network::CachingBehaviour::ReplaceRoomCache);
+    for (const auto& [category, levels] : _botCoefDictionary)
+        writer.WriteAll(category, levels.Min, levels.Max, levels.Avg);
+    _eventChannel.SendEventToOther(EventCode::BotBalance, {}, buffer.RawWrittenSegment(), true,
+                                   Network::CachingBehaviour::ReplaceRoomCache);
 }
 
 // The table changes only once the whole payload has proved sound.
@@ -122,7 +138,8 @@ void BotCalculationContext::OnBalanceReceived(std::optional<uint8_t>, MessagePac
     auto table = _botCoefDictionary;
     for (int left = reader.ReadArrayHeader(); left > 0; --left) {
         const auto category = reader.Read<ItemCategoryType>();
-        if (std::ranges::count(BotCategories, category) == 0) throw Engine::InvalidDataError("The bot balance holds an unknown category.");
+        if (std::ranges::count(BotCategories, category) == 0)
+            throw Engine::InvalidDataError("The bot balance holds an unknown category.");
         table[category] = BotItemCoefInfo{ReadLevel(reader), ReadLevel(reader), ReadLevel(reader)};
     }
     _botCoefDictionary = std::move(table);

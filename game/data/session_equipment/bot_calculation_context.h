@@ -44,8 +44,9 @@ public:
     static constexpr float WeaponDefaultPriority = 0.15f;
     static constexpr float NoiseScale = 312.312f;
 
-    BotCalculationContext(Network::Sessions::Interfaces::ISessionController& sessionController, Items::IEquipmentDataProvider& equipmentProvider,
-                          Items::IItemsDataContext& itemsContext, Network::Interfaces::ICommonEventChannel& eventChannel);
+    BotCalculationContext(Network::Sessions::Interfaces::ISessionController& sessionController,
+                          Items::IEquipmentDataProvider& equipmentProvider, Items::IItemsDataContext& itemsContext,
+                          Network::Interfaces::ICommonEventChannel& eventChannel);
 
     void Initialize() override;
     void Dispose() override;

@@ -17,7 +17,10 @@ public:
 
 namespace Impl {
 
-class BotEquipmentContext final : public Engine::Tracked, public IBotEquipmentProvider, public Di::IDisposable, public Di::IInitializable {
+class BotEquipmentContext final : public Engine::Tracked,
+                                  public IBotEquipmentProvider,
+                                  public Di::IDisposable,
+                                  public Di::IInitializable {
 public:
     BotEquipmentContext(Items::IEquipmentContainerProvider& containerProvider, IBotCalculationListener& balance)
         : _containerProvider(containerProvider), _balance(balance) {}

@@ -5,9 +5,12 @@ namespace GameCore::DataContexts::SessionEquipment::Impl {
 using Network::UserTag;
 
 void SessionEquipmentContext::Initialize() {
-    _equipmentProvider.PlayerItemsUpdated.Add(_subscriptions, [this](uint64_t accountId) { OnPlayerItemsUpdated(accountId); });
+    _equipmentProvider.PlayerItemsUpdated.Add(_subscriptions,
+                                              [this](uint64_t accountId) { OnPlayerItemsUpdated(accountId); });
     _equipmentProvider.ResponseFailed.Add(_subscriptions, [this](auto, auto) { EquipmentPlayersFailed(); });
-    _botEquipmentProvider.BotItemsUpdated.Add(_subscriptions, [this](int botId) { EquipmentChanged({UserTag::Bot, botId}); });
+    _botEquipmentProvider.BotItemsUpdated.Add(_subscriptions, [this](int botId) {
+        EquipmentChanged({UserTag::Bot, botId});
+    });
     _botEquipmentProvider.BotResponseFailed.Add(_subscriptions, [this](auto, auto) { EquipmentBotsFailed(); });
 }
 
@@ -36,7 +39,8 @@ void SessionEquipmentContext::EquipmentRequest(const std::vector<UserId>& usersI
 // The answer can outlast the player's stay in the room.
 void SessionEquipmentContext::OnPlayerItemsUpdated(uint64_t accountId) {
     UserId user;
-    if (_sessionController.TryGetUserByAccountId(accountId, user) && _sessionController.IsOnline(user)) EquipmentChanged(user);
+    if (_sessionController.TryGetUserByAccountId(accountId, user) && _sessionController.IsOnline(user))
+        EquipmentChanged(user);
 }
 
 }

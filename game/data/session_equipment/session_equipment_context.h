@@ -6,11 +6,17 @@
 
 namespace GameCore::DataContexts::SessionEquipment::Impl {
 
-class SessionEquipmentContext final : public Engine::Tracked, public ISessionEquipmentProvider, public Di::IInitializable, public Di::IDisposable {
+class SessionEquipmentContext final : public Engine::Tracked,
+                                      public ISessionEquipmentProvider,
+                                      public Di::IInitializable,
+                                      public Di::IDisposable {
 public:
-    SessionEquipmentContext(Items::IEquipmentDataProvider& equipmentProvider, Network::Sessions::Interfaces::ISessionController& sessionController,
+    SessionEquipmentContext(Items::IEquipmentDataProvider& equipmentProvider,
+                            Network::Sessions::Interfaces::ISessionController& sessionController,
                             IBotEquipmentProvider& botEquipmentProvider)
-        : _equipmentProvider(equipmentProvider), _sessionController(sessionController), _botEquipmentProvider(botEquipmentProvider) {}
+        : _equipmentProvider(equipmentProvider),
+          _sessionController(sessionController),
+          _botEquipmentProvider(botEquipmentProvider) {}
 
     void Initialize() override;
     void Dispose() override;

@@ -7,9 +7,11 @@ namespace GameCore::DataContexts::SessionEquipment::Impl {
 
 void SessionEquipmentInstaller::InstallBindings(Di::Container& container) {
     using Network::Sessions::Interfaces::IBotCalculationProvider;
-    container.Bind<SessionEquipmentContext>().As<ISessionEquipmentContext, ISessionEquipmentProvider, Di::IInitializable, Di::IDisposable>();
+    container.Bind<SessionEquipmentContext>()
+        .As<ISessionEquipmentContext, ISessionEquipmentProvider, Di::IInitializable, Di::IDisposable>();
     container.Bind<BotEquipmentContext>().As<IBotEquipmentProvider, Di::IDisposable, Di::IInitializable>();
-    container.Bind<BotCalculationContext>().As<IBotCalculationProvider, IBotCalculationListener, Di::IDisposable, Di::IInitializable>();
+    container.Bind<BotCalculationContext>()
+        .As<IBotCalculationProvider, IBotCalculationListener, Di::IDisposable, Di::IInitializable>();
 }
 
 }

@@ -9,7 +9,8 @@ namespace GameCore::DataContexts {
 class ILeaderBoardDataContext : public virtual IDataContext {
 public:
     virtual void GetStatistic(ContextData::PlayerStatisticType type, int page, int count,
-                              Backend::LeaderBoards::PageCallback success, Backend::BackendApiResponseFailed failed) = 0;
+                              Backend::LeaderBoards::PageCallback success,
+                              Backend::BackendApiResponseFailed failed) = 0;
     virtual void GetStatisticAroundPlayer(ContextData::PlayerStatisticType type, int count,
                                           Backend::LeaderBoards::OwnPageCallback success,
                                           Backend::BackendApiResponseFailed failed) = 0;
@@ -22,7 +23,8 @@ namespace GameLayer::DataContexts {
 class LeaderBoardDataContext final : public GameCore::DataContexts::DataContextBase,
                                      public GameCore::DataContexts::ILeaderBoardDataContext {
 public:
-    explicit LeaderBoardDataContext(GameCore::Backend::GameStatistics::Interfaces::IBackendLeaderBoardProvider& provider)
+    explicit LeaderBoardDataContext(
+        GameCore::Backend::GameStatistics::Interfaces::IBackendLeaderBoardProvider& provider)
         : _provider(provider) {}
 
     void GetStatistic(GameCore::DataContexts::ContextData::PlayerStatisticType type, int page, int count,

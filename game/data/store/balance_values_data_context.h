@@ -14,13 +14,12 @@ class IAuthorizationDataContext;
 
 namespace GameCore::DataContexts::Items {
 
-
 class BalanceValuesInfo {
 public:
     using ItemValues = std::vector<std::shared_ptr<Interfaces::IItemBalanceValues>>;
 
-    BalanceValuesInfo(Utility::Balance::ProgressionProperty levelExp, Utility::Balance::ProgressionProperty levelRewards,
-                      ItemValues itemValues)
+    BalanceValuesInfo(Utility::Balance::ProgressionProperty levelExp,
+                      Utility::Balance::ProgressionProperty levelRewards, ItemValues itemValues)
         : _levelExp(std::move(levelExp)), _levelRewards(std::move(levelRewards)), _itemValues(std::move(itemValues)) {}
 
     const Utility::Balance::ProgressionProperty& LevelExp() const { return _levelExp; }

@@ -45,7 +45,10 @@ public:
 protected:
     CatalogProductBase(std::uint8_t idx, std::string localizationKey, std::string description,
                        Engine::Ref<Engine::Sprite> icon, BackendProductInfo backEndInfo)
-        : _idx(idx), _localizationKey(std::move(localizationKey)), _description(std::move(description)), _icon(icon),
+        : _idx(idx),
+          _localizationKey(std::move(localizationKey)),
+          _description(std::move(description)),
+          _icon(icon),
           _backEndInfo(std::move(backEndInfo)) {}
 
 private:
@@ -61,15 +64,18 @@ template <class TInfo>
 class ItemCatalogProduct : public CatalogProductBase {
 public:
     ItemCatalogProduct(std::uint8_t idx, const TInfo& info, BackendProductInfo backEndInfo)
-        : CatalogProductBase(idx, info.LocalizationKey(), DescriptionOf(info), info.ForegroundIcon(), std::move(backEndInfo)),
+        : CatalogProductBase(idx, info.LocalizationKey(), DescriptionOf(info), info.ForegroundIcon(),
+                             std::move(backEndInfo)),
           _frontEndInfo(info) {}
 
     const TInfo& FrontEndInfo() const { return _frontEndInfo; }
 
 private:
     static std::string DescriptionOf(const TInfo& info) {
-        if constexpr (requires { info.Description(); }) return info.Description();
-        else return {};
+        if constexpr (requires { info.Description(); })
+            return info.Description();
+        else
+            return {};
     }
 
     const TInfo& _frontEndInfo;

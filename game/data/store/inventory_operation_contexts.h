@@ -35,7 +35,8 @@ public:
     // Purchases or upgrades are queued or on their way.
     virtual bool IsDirty() const = 0;
     // Queues a purchase, or with `upState` an upgrade. False when the money is short.
-    virtual bool TryPrepareTransition(const std::string& productKey, BackendCurrencyType currencyType, int price, bool upState) = 0;
+    virtual bool TryPrepareTransition(const std::string& productKey, BackendCurrencyType currencyType, int price,
+                                      bool upState) = 0;
     virtual bool NotEnoughMoney(BackendCurrencyType currencyType, int price, int& availableMoney) const = 0;
     virtual void PrepareToEquip(std::uint8_t slot, const std::string& productKey) = 0;
     virtual void SaveRequest() = 0;
@@ -68,9 +69,12 @@ public:
     const std::string& CategoryKey() const override { return _categoryKey; }
     bool EquippedChanged() const override { return _pendingEquip.has_value(); }
     bool IsDirty() const override { return _isDirty; }
-    bool TryPrepareTransition(const std::string& productKey, BackendCurrencyType currencyType, int price, bool upState) override;
+    bool TryPrepareTransition(const std::string& productKey, BackendCurrencyType currencyType, int price,
+                              bool upState) override;
     bool NotEnoughMoney(BackendCurrencyType currencyType, int price, int& availableMoney) const override;
-    void PrepareToEquip(std::uint8_t slot, const std::string& productKey) override { _pendingEquip = {slot, productKey}; }
+    void PrepareToEquip(std::uint8_t slot, const std::string& productKey) override {
+        _pendingEquip = {slot, productKey};
+    }
     void SaveRequest() override;
     bool Exist(const std::string& productKey, bool useCache) const override;
     void SelectItem(const std::string& key) override { _selectedKey = key; }
@@ -118,7 +122,8 @@ private:
 template <class TContract, class TTable>
 class TableInventoryOperationDataContext final : public InventoryOperationsDataContextBase, public TContract {
 public:
-    TableInventoryOperationDataContext(Items::IItemsDataContext& items, ResourceManagement::IResourcesDataContext& resources,
+    TableInventoryOperationDataContext(Items::IItemsDataContext& items,
+                                       ResourceManagement::IResourcesDataContext& resources,
                                        IInventoryMoneyDataContext& money)
         : InventoryOperationsDataContextBase(items, money), _resources(resources) {}
 
@@ -132,18 +137,28 @@ private:
     Engine::Ref<TTable> _resourceCatalog;
 };
 
-extern template class TableInventoryOperationDataContext<IAvatarInventoryOperationDataContext, InventorySystem::AvatarCatalog>;
-extern template class TableInventoryOperationDataContext<IPrimaryInventoryOperationDataContext, InventorySystem::PrimaryWeaponCatalog>;
-extern template class TableInventoryOperationDataContext<ISecondaryInventoryOperationDataContext, InventorySystem::SecondaryWeaponCatalog>;
-extern template class TableInventoryOperationDataContext<IShipInventoryOperationDataContext, InventorySystem::ShipCatalog>;
+extern template class TableInventoryOperationDataContext<IAvatarInventoryOperationDataContext,
+                                                         InventorySystem::AvatarCatalog>;
+extern template class TableInventoryOperationDataContext<IPrimaryInventoryOperationDataContext,
+                                                         InventorySystem::PrimaryWeaponCatalog>;
+extern template class TableInventoryOperationDataContext<ISecondaryInventoryOperationDataContext,
+                                                         InventorySystem::SecondaryWeaponCatalog>;
+extern template class TableInventoryOperationDataContext<IShipInventoryOperationDataContext,
+                                                         InventorySystem::ShipCatalog>;
 
 }
 
 namespace GameLayer::DataContexts {
 
-using AvatarInventoryOperationDataContext = GameCore::DataContexts::Store::TableInventoryOperationDataContext<GameCore::DataContexts::Store::IAvatarInventoryOperationDataContext, GameCore::InventorySystem::AvatarCatalog>;
-using PrimaryInventoryOperationDataContext = GameCore::DataContexts::Store::TableInventoryOperationDataContext<GameCore::DataContexts::Store::IPrimaryInventoryOperationDataContext, GameCore::InventorySystem::PrimaryWeaponCatalog>;
-using SecondaryInventoryOperationDataContext = GameCore::DataContexts::Store::TableInventoryOperationDataContext<GameCore::DataContexts::Store::ISecondaryInventoryOperationDataContext, GameCore::InventorySystem::SecondaryWeaponCatalog>;
-using ShipInventoryOperationDataContext = GameCore::DataContexts::Store::TableInventoryOperationDataContext<GameCore::DataContexts::Store::IShipInventoryOperationDataContext, GameCore::InventorySystem::ShipCatalog>;
+using AvatarInventoryOperationDataContext = GameCore::DataContexts::Store::TableInventoryOperationDataContext<
+    GameCore::DataContexts::Store::IAvatarInventoryOperationDataContext, GameCore::InventorySystem::AvatarCatalog>;
+using PrimaryInventoryOperationDataContext = GameCore::DataContexts::Store::TableInventoryOperationDataContext<
+    GameCore::DataContexts::Store::IPrimaryInventoryOperationDataContext,
+    GameCore::InventorySystem::PrimaryWeaponCatalog>;
+using SecondaryInventoryOperationDataContext = GameCore::DataContexts::Store::TableInventoryOperationDataContext<
+    GameCore::DataContexts::Store::ISecondaryInventoryOperationDataContext,
+    GameCore::InventorySystem::SecondaryWeaponCatalog>;
+using ShipInventoryOperationDataContext = GameCore::DataContexts::Store::TableInventoryOperationDataContext<
+    GameCore::DataContexts::Store::IShipInventoryOperationDataContext, GameCore::InventorySystem::ShipCatalog>;
 
 }

@@ -76,7 +76,8 @@ class ProductCatalogDataContextBase : public DataContextBase, public virtual IPr
 public:
     static constexpr const char* MainCatalogName = "MainProductCatalog";
 
-    ProductCatalogDataContextBase(IUserDataContext& user, Backend::Catalog::IBackendProductsCatalogProvider& catalogProvider,
+    ProductCatalogDataContextBase(IUserDataContext& user,
+                                  Backend::Catalog::IBackendProductsCatalogProvider& catalogProvider,
                                   ResourceManagement::IResourcesDataContext& resources)
         : _resources(resources), _user(user), _catalogProvider(catalogProvider) {}
 
@@ -120,17 +121,22 @@ private:
 };
 
 extern template class TableProductCatalogContext<IAvatarProductCatalogContext, InventorySystem::AvatarCatalog>;
-extern template class TableProductCatalogContext<IPrimaryWeaponsProductCatalogContext, InventorySystem::PrimaryWeaponCatalog>;
-extern template class TableProductCatalogContext<ISecondaryWeaponsProductCatalogContext, InventorySystem::SecondaryWeaponCatalog>;
+extern template class TableProductCatalogContext<IPrimaryWeaponsProductCatalogContext,
+                                                 InventorySystem::PrimaryWeaponCatalog>;
+extern template class TableProductCatalogContext<ISecondaryWeaponsProductCatalogContext,
+                                                 InventorySystem::SecondaryWeaponCatalog>;
 extern template class TableProductCatalogContext<IShipProductCatalogContext, InventorySystem::ShipCatalog>;
 extern template class TableProductCatalogContext<IPaletteProductCatalogContext, InventorySystem::PaletteCatalog>;
-extern template class TableProductCatalogContext<IPremiumProductCatalogContext, Backend::BackendData::ResourceData::BundleProductsInfoData>;
+extern template class TableProductCatalogContext<IPremiumProductCatalogContext,
+                                                 Backend::BackendData::ResourceData::BundleProductsInfoData>;
 
 }
 
 namespace GameLayer::DataContexts {
 
-class AvatarProductCatalogContext final : public GameCore::DataContexts::Store::TableProductCatalogContext<GameCore::DataContexts::Store::IAvatarProductCatalogContext, GameCore::InventorySystem::AvatarCatalog> {
+class AvatarProductCatalogContext final
+    : public GameCore::DataContexts::Store::TableProductCatalogContext<
+          GameCore::DataContexts::Store::IAvatarProductCatalogContext, GameCore::InventorySystem::AvatarCatalog> {
 public:
     using TableProductCatalogContext::TableProductCatalogContext;
 
@@ -138,7 +144,10 @@ private:
     std::string ContextNamePath() const override { return "DATA_CONTEXT/STORE_CHARACTER_NAME"; }
 };
 
-class PrimaryWeaponsProductCatalogContext final : public GameCore::DataContexts::Store::TableProductCatalogContext<GameCore::DataContexts::Store::IPrimaryWeaponsProductCatalogContext, GameCore::InventorySystem::PrimaryWeaponCatalog> {
+class PrimaryWeaponsProductCatalogContext final
+    : public GameCore::DataContexts::Store::TableProductCatalogContext<
+          GameCore::DataContexts::Store::IPrimaryWeaponsProductCatalogContext,
+          GameCore::InventorySystem::PrimaryWeaponCatalog> {
 public:
     using TableProductCatalogContext::TableProductCatalogContext;
 
@@ -146,7 +155,10 @@ private:
     std::string ContextNamePath() const override { return "DATA_CONTEXT/STORE_PRIMARY_WEAPON_NAME"; }
 };
 
-class SecondaryWeaponsProductCatalogContext final : public GameCore::DataContexts::Store::TableProductCatalogContext<GameCore::DataContexts::Store::ISecondaryWeaponsProductCatalogContext, GameCore::InventorySystem::SecondaryWeaponCatalog> {
+class SecondaryWeaponsProductCatalogContext final
+    : public GameCore::DataContexts::Store::TableProductCatalogContext<
+          GameCore::DataContexts::Store::ISecondaryWeaponsProductCatalogContext,
+          GameCore::InventorySystem::SecondaryWeaponCatalog> {
 public:
     using TableProductCatalogContext::TableProductCatalogContext;
 
@@ -154,7 +166,9 @@ private:
     std::string ContextNamePath() const override { return "DATA_CONTEXT/STORE_SECONDARY_WEAPON_NAME"; }
 };
 
-class ShipProductCatalogContext final : public GameCore::DataContexts::Store::TableProductCatalogContext<GameCore::DataContexts::Store::IShipProductCatalogContext, GameCore::InventorySystem::ShipCatalog> {
+class ShipProductCatalogContext final
+    : public GameCore::DataContexts::Store::TableProductCatalogContext<
+          GameCore::DataContexts::Store::IShipProductCatalogContext, GameCore::InventorySystem::ShipCatalog> {
 public:
     using TableProductCatalogContext::TableProductCatalogContext;
 
@@ -162,7 +176,9 @@ private:
     std::string ContextNamePath() const override { return "DATA_CONTEXT/STORE_SHIPS_NAME"; }
 };
 
-class PaletteProductCatalogContext final : public GameCore::DataContexts::Store::TableProductCatalogContext<GameCore::DataContexts::Store::IPaletteProductCatalogContext, GameCore::InventorySystem::PaletteCatalog> {
+class PaletteProductCatalogContext final
+    : public GameCore::DataContexts::Store::TableProductCatalogContext<
+          GameCore::DataContexts::Store::IPaletteProductCatalogContext, GameCore::InventorySystem::PaletteCatalog> {
 public:
     using TableProductCatalogContext::TableProductCatalogContext;
 
@@ -170,7 +186,9 @@ private:
     std::string ContextNamePath() const override { return "DATA_CONTEXT/STORE_BUNDLE_NAME"; }
 };
 
-class PremiumProductCatalogContext final : public GameCore::DataContexts::Store::TableProductCatalogContext<GameCore::DataContexts::Store::IPremiumProductCatalogContext, GameCore::Backend::BackendData::ResourceData::BundleProductsInfoData> {
+class PremiumProductCatalogContext final : public GameCore::DataContexts::Store::TableProductCatalogContext<
+                                               GameCore::DataContexts::Store::IPremiumProductCatalogContext,
+                                               GameCore::Backend::BackendData::ResourceData::BundleProductsInfoData> {
 public:
     using TableProductCatalogContext::TableProductCatalogContext;
 

@@ -90,7 +90,7 @@ TEST_F(Belongings, KitPurchaseUpgradeEquipAndColourAreKeptOverARestart) {
     second.Root().SecondaryInventoryOperationDataContext().TryGetEquippedItem(equipped);
     second.Root().SecondaryInventoryOperationDataContext().TryGetItemLevel(equipped, level);
     second.Get<Items::IColoredDataContext>().TryGetRecoloredPart("Avatar", "avatar_ranger", RecolorTag::Body2, color);
-    EXPECT_EQ(Engine::Format("{0} {1} {2}", equipped, level, color.ColorCode()), "wasp_repeater 3 E8402A");
+    EXPECT_EQ(Engine::Format("{0} {1} {2}", equipped, level, color.ColorCode()), "wasp_repeater 3 6E1423");
     EXPECT_EQ(second.Money(), 400 + 500 - 400 - 100 - 135 - 200);
     EXPECT_FALSE(second.Get<Items::IFirstEnterItemsContext>().IsFirstEnter());
     EXPECT_THAT(_log.Errors, ElementsAre());

@@ -124,6 +124,15 @@ TEST_F(PlayerLoading, ASecondDeviceIsRefusedUntilTheSessionIsReleasedOrExpires) 
     }
 }
 
+TEST_F(PlayerLoading, ASessionRecordThatTheBackendFailsToGiveAdmitsNobody) {
+    Device& phone = Start("phone");
+    for (const auto code : {Backend::ResultCode::Error, Backend::ResultCode::ItemNotFound}) {
+        _host.Forged = {{R"("DataKey":"Session")", BackendHost::FunctionAnswer(static_cast<int>(code), "")}};
+        EXPECT_EQ(IsAdmitted(phone), code == Backend::ResultCode::ItemNotFound);
+        phone.LogOut();
+    }
+}
+
 TEST(SessionRecord, IsWrittenInUtcAndReadWithAnyOffset) {
     UserSessionData record;
     record.Read(R"({"Key": "k", "StartTime": "2024-03-01T01:30:00+02:00", "ExitStatus": 0})", 180);

@@ -4,6 +4,7 @@
 
 #include "game/core/logging/debug_log.h"
 #include "platform/base/json/reader.h"
+#include "platform/base/log.h"
 #include "platform/base/text.h"
 
 namespace GameCore::DataContexts::Items {
@@ -63,7 +64,8 @@ void ItemRecordReader::ReadCategory(Json::Reader& reader, const std::function<vo
     if (reader.TokenType() != Json::Token::StartObject)
         return DebugLog::Warning(LogCtg::Data, "Database item category invalid format");
     reader.ForEachMember([&](const std::string& itemKey) {
-        if (reader.TokenType() != Json::Token::Null) readItem(itemKey);
+        // One unreadable record must not cost the items after it.
+        if (reader.TokenType() != Json::Token::Null) Engine::Guarded([&] { readItem(itemKey); });
     });
 }
 

@@ -29,13 +29,9 @@ std::string GameCloudManager::GetLocalId(bool create) {
     return id;
 }
 
-void GameCloudManager::SetLocalId(Text id) {
-    Engine::Preferences::SetString(LocalIdKey, id);
-}
+void GameCloudManager::SetLocalId(Text id) { Engine::Preferences::SetString(LocalIdKey, id); }
 
-void GameCloudManager::ResetId() {
-    Engine::Preferences::Delete(LocalIdKey);
-}
+void GameCloudManager::ResetId() { Engine::Preferences::Delete(LocalIdKey); }
 
 void GameCloudManager::CreateId() {
     ResetId();
@@ -43,9 +39,7 @@ void GameCloudManager::CreateId() {
     Engine::Log::Message("UserId is new");
 }
 
-bool GameCloudManager::CheckAccountsConflict(Text playerId) {
-    return StoredLocalId().value_or(playerId) != playerId;
-}
+bool GameCloudManager::CheckAccountsConflict(Text playerId) { return StoredLocalId().value_or(playerId) != playerId; }
 
 bool GameCloudManager::BeginLogin() {
     _firstTimePlayed = _isFinalized = _isLoggedIn = false;
@@ -69,7 +63,8 @@ void GameCloudManager::LoginByGoogle(Text sessionKey, bool checkAccountsConflict
             return accountMergeAvailable();
         OnLoginAnswer(login, false, complete);
     };
-    const auto refused = [accountNotFound, fail = CallbackFirst(BackendResponseType::Login, failed)](BackendError code) {
+    const auto refused = [accountNotFound,
+                          fail = CallbackFirst(BackendResponseType::Login, failed)](BackendError code) {
         if (code == BackendError::AccountNotFound) return accountNotFound();
         fail(code);
     };
@@ -102,8 +97,14 @@ GameCloudManager::ErrorCallback GameCloudManager::FailSetup(BackendResponseType 
     return CallbackFirst(type, {this, [this](BackendResponseType, BackendError) { _isFinalized = true; }});
 }
 
+// The caller settles an existing link with the player. Reported as a failed login, it would sign the player out.
 void GameCloudManager::LinkGoogleAccount(Text sessionKey, bool forceLink, DoneCallback success, Failed failed) {
-    _client.LinkPlatform(sessionKey, forceLink, success, LogFirst(BackendResponseType::Login, failed));
+    const auto refused = [this, failed](BackendError code) {
+        if (code != BackendError::AccountAlreadyLinked && code != BackendError::LinkedToAnotherAccount)
+            InvokeBackEndError(BackendResponseType::Login, code);
+        failed(BackendResponseType::Login, code);
+    };
+    _client.LinkPlatform(sessionKey, forceLink, success, {this, refused});
 }
 
 void GameCloudManager::LogOut() {
@@ -116,7 +117,8 @@ void GameCloudManager::FindAccountSerial(Text serialId, TextCallback onComplete,
     _client.FindAccountById(serialId, onComplete, LogFirst(BackendResponseType::AccountInfo, failed));
 }
 
-void GameCloudManager::RelayInitialization(Text appId, Account::RelayCompleteAuthentication onComplete, Failed onFailed) {
+void GameCloudManager::RelayInitialization(Text appId, Account::RelayCompleteAuthentication onComplete,
+                                           Failed onFailed) {
     _client.GetRoomToken(appId, {this, [this, onComplete](Text token) { onComplete(_playerId, token); }},
                          LogFirst(BackendResponseType::Relay, onFailed));
 }

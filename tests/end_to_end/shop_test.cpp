@@ -5,10 +5,16 @@
 #include "game/data/store/inventory_money_data_context.h"
 #include "game/data/store/inventory_operation_contexts.h"
 #include "game/presentation/previews/preview_contracts.h"
+#include "game/ecs/entities/views/i_view.h"
+#include "game/app/scene_loading/i_scene_loader.h"
+#include "game/network/session/session_controller.h"
+#include "game/data/session_equipment/i_session_equipment_context.h"
+#include "game/data/store/product_catalog_contexts.h"
 #include "platform/base/files.h"
 #include "platform/canvas/graphics/label.h"
 #include "platform/online/phone/purchasing.h"
 #include "tests/support/game/player/scripted_player.h"
+#include "tests/support/touch_screen.h"
 
 namespace ShopTest {
 
@@ -148,7 +154,7 @@ TEST_F(Shop, EveryStoreShowsItsEquippedItemAndLeadsToRecolouring) {
         EXPECT_TRUE(Shows(store, stat)) << store;
         Press(store, {"RightArrowClick"});
         EXPECT_NE(Stand(type).ViewKey(), item);
-        // An item that was only looked at is not the one to recolour.
+        _player->Picture(store + "_locked");
         Press(store, {"LeftArrowClick"});
         Go(store, "RecolorClick", recolor);
         EXPECT_EQ(Stand(type).ViewKey(), item);
@@ -197,6 +203,52 @@ TEST_F(Shop, ARefusedPaletteIsOfferedAgainAndCostsNothing) {
 
     EXPECT_EQ(Money().Money(), 400);
     EXPECT_TRUE(Shows(Recolor, "<color=#ff0000>600"));
+}
+
+TEST_F(Shop, TheNextMatchUsesTheItemAndItsColours) {
+    Go(Inventory, "SelectSecondaryItemClick", Sidearms);
+    Press(Sidearms, {"RightArrowClick", "BuyClick", "BuyConfirmClick", "SelectClick"});
+    Go(Sidearms, "RecolorClick", "colored_secondary_weapon_view");
+    Press("colored_secondary_weapon_view", {"SelectColorClick_4", "BackClick"});
+    Go(Sidearms, "BackClick", Inventory);
+    Go(Inventory, "BackClick", "main_menu_view");
+    _player->EnterMatch("deathmatch");
+
+    auto& match = _player->Get<GameCore::SceneControllers::ISceneLoader>().SceneController()->SceneContainer();
+    const auto me = match.Resolve<GameCore::Network::Sessions::Interfaces::ISessionController>().LocalPlayerId();
+    std::shared_ptr<Items::Interfaces::IUserItem> sidearm;
+    ASSERT_TRUE(match.Resolve<SessionEquipment::ISessionEquipmentProvider>().TryGetFirstItem(me, Items::ItemCategoryType::SecondaryWeapon, sidearm));
+    EXPECT_EQ(sidearm->Key(), "wasp_repeater");
+    EXPECT_EQ(sidearm->Colors().At(Common::RecolorTag::Body1).ColorCode(), "2F6FDE");
+}
+
+TEST_F(Shop, ADraggedItemTurnsAndFliesBack) {
+    Go(Inventory, "SelectShipItemClick", "ship_store_view");
+    const auto& ship = Stand(GameCore::PreviewSystem::PreviewType::Ship).View()->ViewTransform();
+    const Engine::Vector3 rest = ship.Forward();
+
+    TouchScreen::Down({600, 360});
+    for (const float x : {630, 650, 680, 700, 730}) TouchScreen::Move({x, 360});
+    TouchScreen::Up({730, 360});
+    EXPECT_LT(glm::dot(rest, ship.Forward()), 0.8f);
+
+    _player->Wait(3);
+    EXPECT_GT(glm::dot(rest, ship.Forward()), 0.95f);
+}
+
+TEST_F(Shop, WithoutItsCatalogRecolouringTurnsBackAndAStoreIsEmpty) {
+    Go(Inventory, "SelectAvatarItemClick", "avatar_store_view");
+    _player->AllowsErrors = true;
+    _player->Get<Store::IAvatarProductCatalogContext>().Reset();
+    Press("avatar_store_view", {"RecolorClick"});
+    _player->Wait(2);
+    EXPECT_FALSE(_player->View(Recolor));
+    EXPECT_FALSE(Shows("avatar_store_view", "Ranger"));
+    Go("avatar_store_view", "BackClick", Inventory);
+
+    Go(Inventory, "SelectAvatarItemClick", "avatar_store_view");
+    Press("avatar_store_view", {"RightArrowClick"});
+    Go("avatar_store_view", "BackClick", Inventory);
 }
 
 TEST_F(Shop, ADeclinedPaymentLeavesTheStoreReadyForAnother) {

@@ -150,7 +150,7 @@ void ItemStorePresenterBase::Step(int direction) {
 void ItemStorePresenterBase::SelectItem(int idx) {
     _buy.Confirmation.SetValue(false);
     _upgrade.Confirmation.SetValue(false);
-    if (_itemCatalog.empty()) return;
+    if (_itemCatalog.empty()) return ClearProduct();
     RefreshProduct(*_itemCatalog[idx]);
     RefreshPreview(*_itemCatalog[idx]);
 }

@@ -113,6 +113,7 @@ private:
 
     // The panel.
     void RefreshProduct(const Product& product);
+    void ClearProduct();
     void RefreshOwnership(bool isOwned, bool isEquipped);
     void RefreshOffer(Offer& offer, bool isOffered, std::optional<int> price);
     void RefreshStats(const ICommonItem* commonItem, std::uint16_t level, bool isUpgradeState);

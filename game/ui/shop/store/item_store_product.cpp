@@ -76,6 +76,16 @@ void ItemStorePresenterBase::RefreshProduct(const Product& product) {
     RefreshStats(CommonItemOf(product), level, _upgrade.Confirmation.Value());
 }
 
+// With no product on show, no button can be pressed.
+void ItemStorePresenterBase::ClearProduct() {
+    _nameProperty.SetValue("");
+    _descriptionProperty.SetValue("");
+    _distanceBarEnabled.SetValue(false);
+    RefreshOwnership(false, false);
+    RefreshOffer(_buy, false, {});
+    RefreshOffer(_upgrade, false, {});
+}
+
 void ItemStorePresenterBase::RefreshOwnership(bool isOwned, bool isEquipped) {
     const Engine::Color usable = isOwned ? _activeColor : _unActiveColor;
     _ownedProperty.SetValue(isOwned);

@@ -214,7 +214,8 @@ TEST_F(RoomSession, TimersRunOnTheSharedClockAndDisposalCancelsTheirActions) {
 
     int actions = 0;
     int removals = 0;
-    time.TimerRemove.Add(&_log, [&](const NetworkTime::TimerPtr& removed) { removals += removed == timer; });
+    Engine::Tracked untilReturn;
+    time.TimerRemove.Add(&untilReturn, [&](const NetworkTime::TimerPtr& removed) { removals += removed == timer; });
     for (const float offset : {0.0f, 1.0f})
         timer->Schedule(Utilities::TaskSchedulers::UpdateType::Update, offset, {&_log, [&] { ++actions; }});
     RunFor(1.5f);

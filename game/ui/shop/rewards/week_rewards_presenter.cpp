@@ -149,7 +149,8 @@ void WeekRewardsPresenter::Tick() {
     if (_rewardsStatus != DailyRewardsStatus::InCooldown) return;
     const std::int64_t left =
         _dailyRewardsCtx.GetNextDailyTime().milliseconds - _dailyRewardsCtx.GetDailyTime().milliseconds;
-    if (left > 0) return _claimButtonText.SetValue(CountdownText({left}));
+    // A reward waits only once the cooldown is past: stopping at exactly 0 would leave the button on its later text.
+    if (left >= 0) return _claimButtonText.SetValue(CountdownText({left}));
     _rewardsStatus = DailyRewardsStatus::CheckServer;
     OnDailyUpdated();
 }

@@ -19,9 +19,28 @@ using DataCallback = Engine::Callback<const std::string&, ResultCode>;
 namespace Errors {
 
 enum class BackendResponseType : std::int32_t {
-    Default, Login, ChangeNickName, AndroidNotification, PlayerInfo, PlayerStatistics, GameResults, BackendTime,
-    LeaderBoard, VirtualStore, Inventory, Money, Friends, AccountInfo, Relay, GooglePlayPurchase, PlayerItems,
-    DoubleReward, DailyReward, CommonData, UserData, GooglePlayGameServices
+    Default,
+    Login,
+    ChangeNickName,
+    AndroidNotification,
+    PlayerInfo,
+    PlayerStatistics,
+    GameResults,
+    BackendTime,
+    LeaderBoard,
+    VirtualStore,
+    Inventory,
+    Money,
+    Friends,
+    AccountInfo,
+    Relay,
+    GooglePlayPurchase,
+    PlayerItems,
+    DoubleReward,
+    DailyReward,
+    CommonData,
+    UserData,
+    GooglePlayGameServices
 };
 ENUM_NAMES(BackendResponseType, Default, Login, ChangeNickName, AndroidNotification, PlayerInfo, PlayerStatistics,
            GameResults, BackendTime, LeaderBoard, VirtualStore, Inventory, Money, Friends, AccountInfo, Relay,

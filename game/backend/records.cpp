@@ -8,9 +8,7 @@
 
 namespace GameCore::Backend::Account {
 
-std::string PlayerIdText(std::uint64_t id) {
-    return Engine::ToText(id, "X");
-}
+std::string PlayerIdText(std::uint64_t id) { return Engine::ToText(id, "X"); }
 
 std::optional<std::uint64_t> TryParsePlayerId(std::string_view text) {
     return Engine::ParseInteger<std::uint64_t>(text, 16);
@@ -36,9 +34,7 @@ std::string TransactionData::ToString() const {
 
 namespace GameCore::Backend::GameStatistics {
 
-std::int32_t TeamStat::GetHashCode() const {
-    return Rules::TeamHash(Idx, Points, Place);
-}
+std::int32_t TeamStat::GetHashCode() const { return Rules::TeamHash(Idx, Points, Place); }
 
 std::string TeamStat::ToString() const {
     return Engine::Format("Idx: {0}, Points: {1}, Place: {2}", Idx, Points, Place);

@@ -13,7 +13,8 @@ REGISTER_TYPE(DeveloperConsoleConfig)
 unsigned DeveloperManager::CellAt(Engine::Vector2 position) {
     // The pixels left over by the division belong to the last field.
     const auto field = [](float pixel, int length, int count) {
-        return std::clamp(Engine::ToInteger<int>(pixel / static_cast<float>(std::max(1, length / count))), 0, count - 1);
+        return std::clamp(Engine::ToInteger<int>(pixel / static_cast<float>(std::max(1, length / count))), 0,
+                          count - 1);
     };
     const int row = field(position.y, Engine::Screen::Height(), HiddenButtonVerticalCount);
     const int column = field(position.x, Engine::Screen::Width(), HiddenButtonHorizontalCount);
@@ -32,7 +33,8 @@ void DeveloperManager::Tick() {
     for (const Engine::Pointer& touch : Input::Touches()) {
         if (touch.Began) OnSecretCodeClick(CellAt(touch.PressPosition));
     }
-    if (Input::Touches().empty() && Input::Pressed(Engine::Key::MouseLeft)) OnSecretCodeClick(CellAt(Input::MousePosition()));
+    if (Input::Touches().empty() && Input::Pressed(Engine::Key::MouseLeft))
+        OnSecretCodeClick(CellAt(Input::MousePosition()));
 }
 
 void DeveloperManager::OnSecretButtonClick() {

@@ -26,7 +26,10 @@ private:
     std::array<unsigned, 10> _accessCode{};
 };
 
-class DeveloperManager final : public Engine::Tracked, public Di::IInitializable, public Di::ITickable, public IDeveloperModeProvider {
+class DeveloperManager final : public Engine::Tracked,
+                               public Di::IInitializable,
+                               public Di::ITickable,
+                               public IDeveloperModeProvider {
 public:
     static constexpr const char* GameConsoleKey = "game_console";
     static constexpr float HiddenButtonTimerLimitTime = 10;
@@ -38,7 +41,8 @@ public:
     // The position is in pixels from the bottom left.
     static unsigned CellAt(Engine::Vector2 position);
 
-    DeveloperManager(UserInterfaceFramework::Managers::IUiManager& uiManager, Configuration::Config<DeveloperConsoleConfig> config)
+    DeveloperManager(UserInterfaceFramework::Managers::IUiManager& uiManager,
+                     Configuration::Config<DeveloperConsoleConfig> config)
         : _uiManager(uiManager), _config(config) {}
 
     void Initialize() override;

@@ -13,8 +13,10 @@ void MeterlyCommandsRegistrator::Register(GameCore::GameConsole::Commands::IComm
     const auto setPreset = [](int preset) {
         if (const auto overlay = Engine::PerformanceOverlay::Instance()) overlay->SetPreset(preset);
     };
-    commandsManager.GetGroup("meterly.enabled").BindAction<bool>({this, enable}, std::make_shared<BoolParameterParser>("e", "enabled"));
-    commandsManager.GetGroup("meterly.mode").BindAction<int>({this, setPreset}, std::make_shared<IntParameterParser>("p", "preset"));
+    commandsManager.GetGroup("meterly.enabled")
+        .BindAction<bool>({this, enable}, std::make_shared<BoolParameterParser>("e", "enabled"));
+    commandsManager.GetGroup("meterly.mode")
+        .BindAction<int>({this, setPreset}, std::make_shared<IntParameterParser>("p", "preset"));
 }
 
 }

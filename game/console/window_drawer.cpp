@@ -6,12 +6,15 @@
 namespace GameCore::GameConsole {
 
 WindowDrawerBase::WindowDrawerBase(int windowId, Engine::Vector2 center, Engine::Vector2 size, bool canDrag)
-    : _WindowId(windowId), _ScreenWidth(static_cast<float>(Engine::Screen::Width())),
-      _ScreenHeight(static_cast<float>(Engine::Screen::Height())), _canDrag(canDrag),
+    : _WindowId(windowId),
+      _ScreenWidth(static_cast<float>(Engine::Screen::Width())),
+      _ScreenHeight(static_cast<float>(Engine::Screen::Height())),
+      _canDrag(canDrag),
       _windowRect{center.x - size.x / 2, center.y - size.y / 2, size.x, size.y} {}
 
 void WindowDrawerBase::Draw() {
-    _windowRect = Engine::Gui::Window(_WindowId, _windowRect, [this] { DrawWindow(); }, "", _DefaultWindowStyle);
+    _windowRect = Engine::Gui::Window(
+        _WindowId, _windowRect, [this] { DrawWindow(); }, "", _DefaultWindowStyle);
     // Afterwards, or the window's answer would undo it.
     Resize();
 }
@@ -27,7 +30,8 @@ void WindowDrawerBase::DrawWindow() {
 void WindowDrawerBase::Resize() {
     namespace Input = Engine::Input;
     constexpr float HandleSize = 25;
-    const Engine::Vector2 pointer(Input::MousePosition().x, static_cast<float>(Engine::Screen::Height()) - Input::MousePosition().y);
+    const Engine::Vector2 pointer(Input::MousePosition().x,
+                                  static_cast<float>(Engine::Screen::Height()) - Input::MousePosition().y);
     const Engine::Rect handle = Engine::Rect::FromMinMax(_windowRect.Max() - HandleSize, _windowRect.Max());
     if (Input::Pressed(Engine::Key::MouseLeft) && handle.Contains(pointer)) {
         _handleClicked = true;

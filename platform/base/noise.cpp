@@ -24,7 +24,8 @@ float Noise2D::At(float x, float y) const {
     const auto corner = [&](int right, int up) {
         const float du = inU - static_cast<float>(right), dv = inV - static_cast<float>(up);
         const float unskew = (du + dv) * LatticeUnskew;
-        return Contribution(static_cast<int>(int64_t{column} + right), static_cast<int>(int64_t{row} + up), du - unskew, dv - unskew);
+        return Contribution(static_cast<int>(int64_t{column} + right), static_cast<int>(int64_t{row} + up), du - unskew,
+                            dv - unskew);
     };
     const float sum = corner(0, 0) + corner(1, 1) + (inU > inV ? corner(1, 0) : corner(0, 1));
     return Clamp(sum * NoiseNormalisation, -1, 1);

@@ -8,7 +8,8 @@ namespace Engine {
 // that is exactly defined, so every client gets the same values.
 class Noise2D {
 public:
-    explicit Noise2D(int32_t seed, float frequency = 0.01f) : _seed(static_cast<uint32_t>(seed)), _frequency(frequency) {}
+    explicit Noise2D(int32_t seed, float frequency = 0.01f)
+        : _seed(static_cast<uint32_t>(seed)), _frequency(frequency) {}
 
     float At(float x, float y) const;
 

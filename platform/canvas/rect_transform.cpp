@@ -124,7 +124,9 @@ Vector2 RectTransform::AnchorPoint() const {
     return parent.Min() + parent.Size() * (AnchorMin() + (AnchorMax() - AnchorMin()) * Pivot());
 }
 
-Vector3 RectTransform::LocalPosition() const { return {AnchorPoint() + _anchoredPosition, Transform::LocalPosition().z}; }
+Vector3 RectTransform::LocalPosition() const {
+    return {AnchorPoint() + _anchoredPosition, Transform::LocalPosition().z};
+}
 
 void RectTransform::SetLocalPosition(Vector3 position) {
     Transform::SetLocalPosition({0, 0, position.z});

@@ -57,7 +57,8 @@ struct InputState {
 
     // A frame holds one press of each pointer and key, so what follows a release waits for the next frame.
     bool MustWait(const InputEvent& event) {
-        if (const auto* key = std::get_if<KeyEvent>(&event)) return key->Down && Released[static_cast<size_t>(key->Code)];
+        if (const auto* key = std::get_if<KeyEvent>(&event))
+            return key->Down && Released[static_cast<size_t>(key->Code)];
         if (std::holds_alternative<MouseMoveEvent>(event)) return Mouse.Ended;
         const auto* touch = std::get_if<TouchEvent>(&event);
         const Pointer* finger = touch ? Finger(touch->Finger) : nullptr;
@@ -84,7 +85,8 @@ struct InputState {
     void Apply(const TouchEvent& event) {
         Pointer* finger = Finger(event.Finger);
         if (!finger) {
-            if (event.Phase == TouchPhase::Began) BeginPress(Touches.emplace_back(Pointer{event.Finger, event.Position}));
+            if (event.Phase == TouchPhase::Began)
+                BeginPress(Touches.emplace_back(Pointer{event.Finger, event.Position}));
             return;
         }
         MovePointer(*finger, event.Position);

@@ -142,9 +142,7 @@ Sequence Sequence::Append(const Tween& tween) const {
     return Join(tween);
 }
 
-Sequence Sequence::Join(const Tween& tween) const {
-    return Insert(Items() ? Items()->JoinTime : 0.0f, tween);
-}
+Sequence Sequence::Join(const Tween& tween) const { return Insert(Items() ? Items()->JoinTime : 0.0f, tween); }
 
 Sequence Sequence::Insert(float time, const Tween& tween) const {
     if (auto* items = Items())

@@ -20,7 +20,8 @@ void Play(Testing::PlayerOptions options, const std::string& mode, int matches) 
 }
 
 int main(int count, char** words) {
-    const std::map<std::string, std::string> modes{{"deathmatch", "deathmatch"}, {"team", "team_deathmatch"}, {"capture", "capture_point"}};
+    const std::map<std::string, std::string> modes{
+        {"deathmatch", "deathmatch"}, {"team", "team_deathmatch"}, {"capture", "capture_point"}};
     Testing::PlayerOptions options;
     std::string mode = "deathmatch";
     int matches = 1;
@@ -31,7 +32,8 @@ int main(int count, char** words) {
     app.add_option("--participants", options.Participants, "Players and bots in a match")->check(CLI::Range(2, 16));
     app.add_option("--humans", options.Humans, "How many players the lobby waits for")->check(CLI::Range(1, 16));
     app.add_option("--seconds", options.Seconds, "Play one round of at most this length")->check(CLI::PositiveNumber);
-    app.add_option("--seed", options.Seed, "One seed gives one result. Players on one server need different ones")->capture_default_str();
+    app.add_option("--seed", options.Seed, "One seed gives one result. Players on one server need different ones")
+        ->capture_default_str();
     app.add_option("--profile", options.Game.Profile, "The player's folder; by default a fresh one");
     app.add_option("--server", options.Game.Server, "HOST:PORT of a Strandvoll server");
     app.add_flag("--realtime", options.RealTime, "Run on the real clock, as with a server");

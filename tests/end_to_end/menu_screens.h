@@ -23,7 +23,11 @@ protected:
         if (std::filesystem::create_directories(profile))
             std::filesystem::create_directory_symlink(_folder + "/server", profile + "/server");
         const char* pictures = std::getenv("PICTURES");
-        _player.emplace(PlayerOptions{.Game = {.Profile = profile}, .Seed = device, .Shots = pictures ? pictures : "", .Participants = 4, .Seconds = 5});
+        _player.emplace(PlayerOptions{.Game = {.Profile = profile},
+                                      .Seed = device,
+                                      .Shots = pictures ? pictures : "",
+                                      .Participants = 4,
+                                      .Seconds = 5});
         _player->ReachMenu();
     }
 
@@ -33,7 +37,9 @@ protected:
         _player->Wait(2);
     }
 
-    Engine::Node& Part(const std::string& view, const std::string& path) { return *_player->AwaitView(view).Find(path); }
+    Engine::Node& Part(const std::string& view, const std::string& path) {
+        return *_player->AwaitView(view).Find(path);
+    }
 
     // `along` goes from 0 at the control's left to 1 at its right.
     void Tap(const std::string& view, const std::string& path, float along = 0.5f) {
@@ -44,7 +50,8 @@ protected:
 
     std::vector<std::string> Texts(const std::string& view) {
         std::vector<std::string> texts;
-        for (const auto& label : _player->AwaitView(view).GetComponentsInChildren<Engine::Label>()) texts.push_back(label->Text());
+        for (const auto& label : _player->AwaitView(view).GetComponentsInChildren<Engine::Label>())
+            texts.push_back(label->Text());
         _player->Picture(view);
         return texts;
     }

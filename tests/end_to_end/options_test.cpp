@@ -31,7 +31,9 @@ protected:
     }
 
     static IGameSettingsManager& Settings() { return ScriptedPlayer::Get<IGameSettingsManager>(); }
-    static std::string Serial() { return ScriptedPlayer::Get<GameCore::DataContexts::IUserDataContext>().AccountInfo()->IdStg(); }
+    static std::string Serial() {
+        return ScriptedPlayer::Get<GameCore::DataContexts::IUserDataContext>().AccountInfo()->IdStg();
+    }
 
     static float Decibels(AudioGroupType group) {
         float volume = 0;
@@ -54,7 +56,8 @@ TEST_F(Options, EverySettingSurvivesARestart) {
     Tap(Control, "AllyNames/Toggle");
     Tap(Control, "Sensitivity/Slider", 0.99f);
     Tap(Control, "Dropdown");
-    TouchScreen::Tap(TouchScreen::CentreOf(Part(Control, "Dropdown")) - Engine::Vector2(0, TouchScreen::ScreenRectOf(Part(Control, "Dropdown")).Size().y * 1.7f));
+    TouchScreen::Tap(TouchScreen::CentreOf(Part(Control, "Dropdown")) -
+                     Engine::Vector2(0, TouchScreen::ScreenRectOf(Part(Control, "Dropdown")).Size().y * 1.7f));
     _player->Wait(0.5f);
     EXPECT_THAT(Texts(Control), testing::IsSupersetOf({"1.00", "Al deslizar"}));
 
@@ -119,7 +122,8 @@ TEST_F(Options, AMatchShowsTheEditedLayoutAndCanBeLeftFromItsOptions) {
     Press("options_menu_game_view", "ControlClick");
     Press(Control, "UiCustomsClick");
     const Engine::Vector2 screen(Engine::Screen::Size());
-    const Engine::Vector2 shotButton = screen / 2.0f + Settings().UiCustomsData().Find("shot_button")->first.WindowPosition() * screen.y / 1080.0f;
+    const Engine::Vector2 shotButton =
+        screen / 2.0f + Settings().UiCustomsData().Find("shot_button")->first.WindowPosition() * screen.y / 1080.0f;
     const Engine::Vector2 moved = screen * Engine::Vector2(0.7f, 0.6f);
     TouchScreen::Tap(shotButton);
     TouchScreen::Drag(shotButton, moved, 60);

@@ -65,8 +65,8 @@ TEST(Served, ThreePlayersAgreeOnTheKillsAndAreAllPaid) {
 
     std::list<Process> players;
     for (const std::string seed : {"1", "2", "3"}) {
-        players.emplace_back(std::vector<std::string>{"strandvoll_autoplay", "--server", address, "--seed", seed, "--humans", "3",
-                                                      "--participants", "4", "--seconds", "30"});
+        players.emplace_back(std::vector<std::string>{"strandvoll_autoplay", "--server", address, "--seed", seed,
+                                                      "--humans", "3", "--participants", "4", "--seconds", "30"});
     }
 
     std::vector<Json::Value> reports;

@@ -1,15 +1,15 @@
 // The shop, worked through its real screens against the real backend.
 #include <gtest/gtest.h>
 
+#include "game/app/scene_loading/i_scene_loader.h"
 #include "game/data/items/i_items_data_context.h"
+#include "game/data/session_equipment/i_session_equipment_context.h"
 #include "game/data/store/inventory_money_data_context.h"
 #include "game/data/store/inventory_operation_contexts.h"
-#include "game/presentation/previews/preview_contracts.h"
-#include "game/ecs/entities/views/i_view.h"
-#include "game/app/scene_loading/i_scene_loader.h"
-#include "game/network/session/session_controller.h"
-#include "game/data/session_equipment/i_session_equipment_context.h"
 #include "game/data/store/product_catalog_contexts.h"
+#include "game/ecs/entities/views/i_view.h"
+#include "game/network/session/session_controller.h"
+#include "game/presentation/previews/preview_contracts.h"
 #include "platform/base/files.h"
 #include "platform/canvas/graphics/label.h"
 #include "platform/online/phone/purchasing.h"
@@ -217,7 +217,8 @@ TEST_F(Shop, TheNextMatchUsesTheItemAndItsColours) {
     auto& match = _player->Get<GameCore::SceneControllers::ISceneLoader>().SceneController()->SceneContainer();
     const auto me = match.Resolve<GameCore::Network::Sessions::Interfaces::ISessionController>().LocalPlayerId();
     std::shared_ptr<Items::Interfaces::IUserItem> sidearm;
-    ASSERT_TRUE(match.Resolve<SessionEquipment::ISessionEquipmentProvider>().TryGetFirstItem(me, Items::ItemCategoryType::SecondaryWeapon, sidearm));
+    ASSERT_TRUE(match.Resolve<SessionEquipment::ISessionEquipmentProvider>().TryGetFirstItem(
+        me, Items::ItemCategoryType::SecondaryWeapon, sidearm));
     EXPECT_EQ(sidearm->Key(), "wasp_repeater");
     EXPECT_EQ(sidearm->Colors().At(Common::RecolorTag::Body1).ColorCode(), "2F6FDE");
 }

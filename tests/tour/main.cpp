@@ -11,7 +11,8 @@ int main(int count, char** words) {
     std::pair<int, int> size{1280, 720};
     std::string language = "en";
 
-    CLI::App app("Opens every screen of Strandvoll through its real controls. Fails on a logged error or a faulty view.");
+    CLI::App app(
+        "Opens every screen of Strandvoll through its real controls. Fails on a logged error or a faulty view.");
     app.add_option("DIR", options.Shots, "Folder for the pictures")->required();
     app.add_option("--size", size, "WIDTHxHEIGHT of the screen")->delimiter('x')->check(CLI::Range(320, 8192));
     app.add_option("--language", language, "Code of the language")->capture_default_str();

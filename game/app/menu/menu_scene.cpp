@@ -27,7 +27,8 @@ TaskRoutine MenuSceneController::OnLoading() {
 
     _backgroundAudionManager.Play(SoundType::Menu);
     InitializeUiBind();
-    const auto route = _mainMenuScene->RouteTo(_firstEnterItemsCtx.IsFirstEnter() ? FirstEnterRoute : MainMenuRoute, true);
+    const auto route =
+        _mainMenuScene->RouteTo(_firstEnterItemsCtx.IsFirstEnter() ? FirstEnterRoute : MainMenuRoute, true);
     while (!route->IsShow()) co_yield TaskStatus::Continue;
     _disposable.Add(Rx::EveryUpdate().Subscribe(this, &MenuSceneController::OnUpdate));
 }
@@ -69,7 +70,8 @@ void MenuSceneInstaller::InstallBindings(Di::Container& container) {
 }
 
 void MenuSceneInstaller::BindMenuCamera(Di::Container& container) {
-    container.Bind<GameCore::Cameras::GameCamera>().As<GameCore::Cameras::Interfaces::IGameCamera, Di::IInitializable>();
+    container.Bind<GameCore::Cameras::GameCamera>()
+        .As<GameCore::Cameras::Interfaces::IGameCamera, Di::IInitializable>();
 }
 
 void MenuSceneInstaller::BindSpaceController(Di::Container& container) {

@@ -20,8 +20,20 @@ public:
     // Seconds between two renewals of this device's hold on the account.
     static constexpr float LimitRefreshTime = 180;
 
-    MenuSceneController(UserInterface::IUiManager& uiManager, DataContexts::DataContext& dataContext, GameCore::Network::Interfaces::INetManager& netManager, AudioSystem::BackgroundAudionManager& backgroundAudionManager, GameCore::AudioSystem::IAudioListenerProvider& audioListenerProvider, UserInterface::SceneComposition::ICompositionManager& compositionManager, GameCore::DataContexts::Items::IFirstEnterItemsContext& firstEnterItemsCtx)
-        : _uiManager(uiManager), _dataContext(dataContext), _netManager(netManager), _backgroundAudionManager(backgroundAudionManager), _audioListenerProvider(audioListenerProvider), _compositionManager(compositionManager), _firstEnterItemsCtx(firstEnterItemsCtx), _authorizationCtx(dataContext.AuthorizationDataContext()) {}
+    MenuSceneController(UserInterface::IUiManager& uiManager, DataContexts::DataContext& dataContext,
+                        GameCore::Network::Interfaces::INetManager& netManager,
+                        AudioSystem::BackgroundAudionManager& backgroundAudionManager,
+                        GameCore::AudioSystem::IAudioListenerProvider& audioListenerProvider,
+                        UserInterface::SceneComposition::ICompositionManager& compositionManager,
+                        GameCore::DataContexts::Items::IFirstEnterItemsContext& firstEnterItemsCtx)
+        : _uiManager(uiManager),
+          _dataContext(dataContext),
+          _netManager(netManager),
+          _backgroundAudionManager(backgroundAudionManager),
+          _audioListenerProvider(audioListenerProvider),
+          _compositionManager(compositionManager),
+          _firstEnterItemsCtx(firstEnterItemsCtx),
+          _authorizationCtx(dataContext.AuthorizationDataContext()) {}
 
 private:
     GameCore::SceneControllers::TaskRoutine OnLoading() override;

@@ -17,18 +17,15 @@ using Online::BackendError;
 namespace {
 
 // The other refusals are for the screen that asked.
-bool IsFailure(ResultCode code) {
-    return code == ResultCode::Failed || code == ResultCode::Error;
-}
+bool IsFailure(ResultCode code) { return code == ResultCode::Failed || code == ResultCode::Error; }
 
 }
 
-BackgroundGameManager::BackgroundGameManager(GameCore::Network::Interfaces::INetManager& netManager,
-                                             GameCore::SceneControllers::ISceneLoader& sceneLoader,
-                                             GameCore::UserInterfaceFramework::MessageBoxes::IMsgBoxManager& msgBoxManager,
-                                             DataContexts::DataContext& dataContext,
-                                             GameCore::DataContexts::Items::IItemsDataContext& itemsDataContext,
-                                             GameCore::Backend::Account::IBackendResponseProvider& backendProvider)
+BackgroundGameManager::BackgroundGameManager(
+    GameCore::Network::Interfaces::INetManager& netManager, GameCore::SceneControllers::ISceneLoader& sceneLoader,
+    GameCore::UserInterfaceFramework::MessageBoxes::IMsgBoxManager& msgBoxManager,
+    DataContexts::DataContext& dataContext, GameCore::DataContexts::Items::IItemsDataContext& itemsDataContext,
+    GameCore::Backend::Account::IBackendResponseProvider& backendProvider)
     : _netManager(netManager),
       _sceneLoader(sceneLoader),
       _msgBoxManager(msgBoxManager),
@@ -56,9 +53,11 @@ void BackgroundGameManager::Dispose() {
     _netManager.Disconnect();
 }
 
-void BackgroundGameManager::OnBackendResponseApiResult(BackendResponseType backendResponseType, BackendError errorCode) {
+void BackgroundGameManager::OnBackendResponseApiResult(BackendResponseType backendResponseType,
+                                                       BackendError errorCode) {
     AnswerFailure(backendResponseType, errorCode);
-    DebugLog::ErrorFormat(LogCtg::BackEnd, "Backend operation failed. Type {0} || Code {1}", backendResponseType, errorCode);
+    DebugLog::ErrorFormat(LogCtg::BackEnd, "Backend operation failed. Type {0} || Code {1}", backendResponseType,
+                          errorCode);
 }
 
 void BackgroundGameManager::AnswerFailure(BackendResponseType type, BackendError errorCode) {
@@ -88,7 +87,8 @@ void BackgroundGameManager::OnItemsResponseComplete(ResultCode code) {
 void BackgroundGameManager::OnNetworkDisconnected(GameCore::Network::DisconnectReason reason) {
     using enum GameCore::Network::DisconnectReason;
     const bool mayPass = reason >= Exception && reason <= DisconnectByServerReasonUnknown;
-    mayPass && _sceneLoader.CurrentScene().Name() == MenuSceneKey ? BackgroundReconnect() : Reconnect("reconnect_message_box");
+    mayPass&& _sceneLoader.CurrentScene().Name() == MenuSceneKey ? BackgroundReconnect()
+                                                                 : Reconnect("reconnect_message_box");
 }
 
 void BackgroundGameManager::OnReLogin() {

@@ -26,7 +26,8 @@ public:
 private:
     static constexpr const char* MenuSceneKey = "Menu";
 
-    void OnBackendResponseApiResult(GameCore::Backend::BackendResponseType backendResponseType, Online::BackendError errorCode);
+    void OnBackendResponseApiResult(GameCore::Backend::BackendResponseType backendResponseType,
+                                    Online::BackendError errorCode);
     void OnCloudResultComplete(GameCore::Backend::BackendResponseType responseType, GameCore::Backend::ResultCode code);
     void OnItemsResponseComplete(GameCore::Backend::ResultCode code);
     void OnNetworkDisconnected(GameCore::Network::DisconnectReason reason);

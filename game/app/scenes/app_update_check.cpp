@@ -16,30 +16,32 @@ constexpr int LowestUpdatePriority = 2;
 constexpr int ImmediateUpdatePriority = 4;
 constexpr float UpdatePollSeconds = 5;
 
-Engine::Owner OwnerOf(IMsgBoxManager& msgBoxManager) {
-    return dynamic_cast<Engine::Tracked*>(&msgBoxManager);
-}
+Engine::Owner OwnerOf(IMsgBoxManager& msgBoxManager) { return dynamic_cast<Engine::Tracked*>(&msgBoxManager); }
 
 // A store that installs the update restarts the game, so coming back means that it failed.
 Engine::Routine EndFlexibleUpdate(Online::AppUpdates& appUpdateManager, Online::AppUpdateInfo info) {
     co_await appUpdateManager.CompleteUpdate();
-    DebugLog::ErrorFormat(LogCtg::AppUpdate, "Background update app failed. Version Code: {0}", info.AvailableVersionCode);
+    DebugLog::ErrorFormat(LogCtg::AppUpdate, "Background update app failed. Version Code: {0}",
+                          info.AvailableVersionCode);
 }
 
-Engine::Routine StartFlexibleUpdate(Online::AppUpdates& appUpdateManager, Online::AppUpdateInfo info, IMsgBoxManager& msgBoxManager) {
+Engine::Routine StartFlexibleUpdate(Online::AppUpdates& appUpdateManager, Online::AppUpdateInfo info,
+                                    IMsgBoxManager& msgBoxManager) {
     const Online::StoreRequest download = appUpdateManager.StartUpdate(info, AppUpdateType::Flexible);
     msgBoxManager.ShowOkMsg("begin_update");
     while (!download.IsDone()) co_await Engine::Seconds(UpdatePollSeconds);
     if (!download.IsSuccessful()) co_return;
 
     const Engine::Owner owner = OwnerOf(msgBoxManager);
-    const Engine::Callback<> install(owner, [owner, &appUpdateManager, info] { Engine::Start(owner, EndFlexibleUpdate(appUpdateManager, info)); });
+    const Engine::Callback<> install(
+        owner, [owner, &appUpdateManager, info] { Engine::Start(owner, EndFlexibleUpdate(appUpdateManager, info)); });
     msgBoxManager.ShowYesNoMsg("update_is_ready", {}, {}, install, false);
 }
 
 }
 
-Utility::Flow::Routines::TaskRoutine CheckAppUpdate(Online::AppUpdates& appUpdateManager, IMsgBoxManager& msgBoxManager) {
+Utility::Flow::Routines::TaskRoutine CheckAppUpdate(Online::AppUpdates& appUpdateManager,
+                                                    IMsgBoxManager& msgBoxManager) {
     DebugLog::Warning(LogCtg::AppUpdate, "Check new version");
     const auto query = appUpdateManager.GetAppUpdateInfo();
     while (!query.IsDone()) co_yield TaskStatus::Continue;

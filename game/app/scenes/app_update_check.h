@@ -10,7 +10,8 @@
 namespace GameLayer::Scenes::Preloader {
 
 // A flexible update outlives the scene that began it: it goes on for as long as the message boxes exist.
-Utility::Flow::Routines::TaskRoutine CheckAppUpdate(Online::AppUpdates& appUpdateManager,
-                                                    GameCore::UserInterfaceFramework::MessageBoxes::IMsgBoxManager& msgBoxManager);
+Utility::Flow::Routines::TaskRoutine CheckAppUpdate(
+    Online::AppUpdates& appUpdateManager,
+    GameCore::UserInterfaceFramework::MessageBoxes::IMsgBoxManager& msgBoxManager);
 
 }

@@ -24,8 +24,10 @@ class LobbySceneController final : public GameCore::SceneControllers::SceneContr
 public:
     LobbySceneController(DataContexts::DataContext& dataContext, GameCore::Network::Interfaces::INetManager& netManager,
                          GameCore::AudioSystem::IAudioListenerProvider& audioListenerProvider,
-                         AudioSystem::BackgroundAudionManager& backgroundAudionManager, ICompositionManager& compositionManager,
-                         GameCore::Network::Sessions::Interfaces::ISessionDataContext& sessionDataContext, IUiManager& uiManager)
+                         AudioSystem::BackgroundAudionManager& backgroundAudionManager,
+                         ICompositionManager& compositionManager,
+                         GameCore::Network::Sessions::Interfaces::ISessionDataContext& sessionDataContext,
+                         IUiManager& uiManager)
         : _dataContext(dataContext),
           _netManager(netManager),
           _audioListenerProvider(audioListenerProvider),
@@ -83,7 +85,8 @@ private:
 
 class LobbySceneInstaller final : public Engine::Component, public Di::Installer {
     void InstallBindings(Di::Container& container) override {
-        container.Bind<GameCore::Cameras::GameCamera>().As<GameCore::Cameras::Interfaces::IGameCamera, Di::IInitializable>();
+        container.Bind<GameCore::Cameras::GameCamera>()
+            .As<GameCore::Cameras::Interfaces::IGameCamera, Di::IInitializable>();
         container.Bind<UserInterface::SceneComposition::CompositionController>()
             .As<ICompositionController, Di::IDisposable, Di::IInitializable>();
         GameCore::SceneControllers::SceneControllerExtensions::BindSceneController<LobbySceneController>(container);

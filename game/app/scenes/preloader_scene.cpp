@@ -58,8 +58,10 @@ private:
         for (TaskRoutine probe = ReachBackend(); probe.MoveNext();) co_yield TaskStatus::Continue;
 
         BindUiScene();
-        BindModelExtensions::UseModel(_uiScene->RouteTo("preloader_view", true)->Presenter(), &_preloaderStatusInfoProvider);
-        for (TaskRoutine check = CheckAppUpdate(_appUpdates, _msgBoxManager); check.MoveNext();) co_yield TaskStatus::Continue;
+        BindModelExtensions::UseModel(_uiScene->RouteTo("preloader_view", true)->Presenter(),
+                                      &_preloaderStatusInfoProvider);
+        for (TaskRoutine check = CheckAppUpdate(_appUpdates, _msgBoxManager); check.MoveNext();)
+            co_yield TaskStatus::Continue;
 
         _dataContext.ContextStatusChanged.Add(&_untilUnload, [this](const std::string& key, StatusStep step) {
             _preloaderStatusInfoProvider.PushStatus(key, step);
@@ -100,8 +102,8 @@ private:
             _langManager.TryLocalize(key, text);
             return text;
         };
-        _popupManager.ShowPopup(localize("MENU/MESSAGE_ERROR"), localize("MENU/FAILED_NETWORK_CONNECTION_MESSAGE"), false, {},
-                                {{localize("MENU/MESSAGE_RETRY"), retry}});
+        _popupManager.ShowPopup(localize("MENU/MESSAGE_ERROR"), localize("MENU/FAILED_NETWORK_CONNECTION_MESSAGE"),
+                                false, {}, {{localize("MENU/MESSAGE_RETRY"), retry}});
     }
 
     void BindUiScene() {
@@ -117,7 +119,8 @@ private:
         auto& authorization = _dataContext.AuthorizationDataContext();
         co_await Until([&] { return authorization.IsInitialized(); });
         if (!authorization.AccountIsAvailable()) {
-            _responseProvider.InvokeBackEndError(GameCore::Backend::BackendResponseType::Login, Online::BackendError::UserNotValid);
+            _responseProvider.InvokeBackEndError(GameCore::Backend::BackendResponseType::Login,
+                                                 Online::BackendError::UserNotValid);
             co_return;
         }
 
@@ -139,9 +142,10 @@ private:
     // A player who picks the region is connected on leaving that screen.
     void Connect() {
         if (!_gameSettings.AutoSelectRegion()) {
-            _uiScene->RouteTo("servers_list", true)->WhenStateExited(RouteState::Visible).First().Subscribe(&_untilUnload, [this] {
-                _networkManager.Connect();
-            });
+            _uiScene->RouteTo("servers_list", true)
+                ->WhenStateExited(RouteState::Visible)
+                .First()
+                .Subscribe(&_untilUnload, [this] { _networkManager.Connect(); });
         } else if (!_networkManager.IsConnected()) {
             _networkManager.Connect();
         }

@@ -41,9 +41,7 @@ std::string DataOf(const Online::FunctionCompletion& result) {
 
 }
 
-std::string GameCloudManager::Version() const {
-    return _versionProvider.LocalVersion().SimpleCode();
-}
+std::string GameCloudManager::Version() const { return _versionProvider.LocalVersion().SimpleCode(); }
 
 void GameCloudManager::SendPinned(Type type, const char* function, std::initializer_list<Json::Member> parameter,
                                   DataCallback onComplete, Failed onFailed) {
@@ -72,12 +70,13 @@ void GameCloudManager::LoadRevisionsVersion(DataCallback onComplete, Failed onFa
         if (const auto number = Engine::ParseInteger(data)) _revision = number;
         onComplete(data, code);
     };
-    SendBackendRequest(Type::Login, GetRevisionVersionKey, Json::Value::Object({{"Version", Version()}}), {}, {this, pin},
-                       LogFirst(Type::Login, onFailed));
+    SendBackendRequest(Type::Login, GetRevisionVersionKey, Json::Value::Object({{"Version", Version()}}), {},
+                       {this, pin}, LogFirst(Type::Login, onFailed));
 }
 
 void GameCloudManager::LoadInternalCommonData(Text dataKey, DataCallback onComplete, Failed onFailed) {
-    SendPinned(Type::CommonData, GetCommonDataBaseKey, {{"DataKey", dataKey}, {"Version", Version()}}, onComplete, onFailed);
+    SendPinned(Type::CommonData, GetCommonDataBaseKey, {{"DataKey", dataKey}, {"Version", Version()}}, onComplete,
+               onFailed);
 }
 
 void GameCloudManager::LoadUserReadOnlyData(Text dataKey, DataCallback onComplete, Failed onFailed) {
@@ -113,7 +112,8 @@ void GameCloudManager::ColorResetRequest(Text categoryKey, Text productKey, Data
 
 void GameCloudManager::MakePurchasePaletteRequest(const std::vector<Catalog::TransactionData>& palettes,
                                                   DataCallback onComplete, Failed onFailed) {
-    SendPinned(Type::VirtualStore, MakePurchasePaletteKey, {{"Palettes", Json::ToValue(palettes)}}, onComplete, onFailed);
+    SendPinned(Type::VirtualStore, MakePurchasePaletteKey, {{"Palettes", Json::ToValue(palettes)}}, onComplete,
+               onFailed);
 }
 
 void GameCloudManager::PlayerRequest(Text jsonString, DataCallback onComplete, Failed onFailed) {
@@ -122,7 +122,8 @@ void GameCloudManager::PlayerRequest(Text jsonString, DataCallback onComplete, F
 
 void GameCloudManager::PlayersEquippedRequest(const std::vector<std::string>& playerIds, DataCallback onComplete,
                                               Failed onFailed) {
-    SendPinned(Type::PlayerItems, GetEquippedPlayerInfoKey, {{"PlayerIds", Json::ToValue(playerIds)}}, onComplete, onFailed);
+    SendPinned(Type::PlayerItems, GetEquippedPlayerInfoKey, {{"PlayerIds", Json::ToValue(playerIds)}}, onComplete,
+               onFailed);
 }
 
 void GameCloudManager::EquipRequest(const std::vector<Catalog::ItemEquipInfo>& itemEquipInfo, DataCallback onComplete,
@@ -148,7 +149,10 @@ void GameCloudManager::SpendDailyRequest(Text dataKey, DataCallback onComplete, 
 void GameCloudManager::SendGameResult(Text gameId, Text playerId, const GameStatistics::UserStats& stats,
                                       DataCallback onComplete, Failed failed) {
     SendPinned(Type::GameResults, SendGameResultKey,
-               {{"Version", Version()}, {"GameId", gameId}, {"PlayerId", playerId}, {"Hash", stats.GetHashCode()},
+               {{"Version", Version()},
+                {"GameId", gameId},
+                {"PlayerId", playerId},
+                {"Hash", stats.GetHashCode()},
                 {"GameStatistics", Json::ToValue(stats)}},
                onComplete, failed);
 }
@@ -156,8 +160,8 @@ void GameCloudManager::SendGameResult(Text gameId, Text playerId, const GameStat
 void GameCloudManager::ProofGameResult(Text gameId, Text playerId, std::int32_t resultHashCode, DataCallback onComplete,
                                        Failed failed) {
     SendPinned(Type::GameResults, SendProofResultKey,
-               {{"Version", Version()}, {"GameId", gameId}, {"PlayerId", playerId}, {"Hash", resultHashCode}}, onComplete,
-               failed);
+               {{"Version", Version()}, {"GameId", gameId}, {"PlayerId", playerId}, {"Hash", resultHashCode}},
+               onComplete, failed);
 }
 
 void GameCloudManager::DoubleRewards(Text sessionKey, DataCallback onComplete, Failed onFailed) {

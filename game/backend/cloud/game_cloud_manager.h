@@ -109,13 +109,15 @@ public:
     void ChangeProfileLanguage(Text languageKey, DoneCallback onComplete, Failed failed) override;
     void LoadCurrentLanguage(TextCallback onComplete, Failed failed) override;
     void ServerTimeRequest(Engine::Callback<UtcTime> complete, Failed errorBack) override;
-    void AndroidNotificationRegistration(Text pushToken, Text message, DoneCallback onComplete, Failed onFailed) override;
+    void AndroidNotificationRegistration(Text pushToken, Text message, DoneCallback onComplete,
+                                         Failed onFailed) override;
     void RefreshPlayerStatistics(GameStatistics::Interfaces::StatisticsCallback success, Failed failed) override;
     void GetLeaderBoards(Text statisticName, std::int32_t page, std::int32_t count, LeaderBoards::PageCallback success,
                          Failed failed) override;
     void GetLeaderBoardAroundPlayer(Text statisticName, std::int32_t count, LeaderBoards::OwnPageCallback success,
                                     Failed failed) override;
-    void GetFriendsList(Engine::Callback<const std::vector<Friends::FriendInfoData>&> onComplete, Failed onError) override;
+    void GetFriendsList(Engine::Callback<const std::vector<Friends::FriendInfoData>&> onComplete,
+                        Failed onError) override;
     void LoadCatalogItems(Catalog::CatalogCallback catalogComplete, Failed failed, Text catalogName) override;
     void LoadUserCurrencyContent(Inventory::BalancesCallback complete, Failed errorBack) override;
     void MakePurchase(Text catalogId, Text storeId, Text currencyKey, Text itemId, std::uint32_t quantity,

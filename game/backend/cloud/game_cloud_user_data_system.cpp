@@ -34,7 +34,8 @@ void GameCloudUserDataSystem::SaveUserData(const std::string& key, const std::st
     _client.UpdateUserData(key, data, {}, {});
 }
 
-void GameCloudUserDataSystem::LoadUserData(const std::string& key, Complete complete, Fallback fallback, bool useCache) {
+void GameCloudUserDataSystem::LoadUserData(const std::string& key, Complete complete, Fallback fallback,
+                                           bool useCache) {
     if (_userOwner != _gameCloudAccountInfo.PlayerId()) {
         _userOwner = _gameCloudAccountInfo.PlayerId();
         std::exchange(_user, {}).Receive({});

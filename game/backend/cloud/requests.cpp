@@ -42,7 +42,8 @@ void GameCloudManager::FindUserByName(Text userName, TextCallback onComplete, Fa
 }
 
 void GameCloudManager::ChangeProfileLanguage(Text languageKey, DoneCallback onComplete, Failed failed) {
-    _client.SetLanguage(_entityTokenId, languageKey, onComplete, CallbackFirst(BackendResponseType::AccountInfo, failed));
+    _client.SetLanguage(_entityTokenId, languageKey, onComplete,
+                        CallbackFirst(BackendResponseType::AccountInfo, failed));
 }
 
 void GameCloudManager::LoadCurrentLanguage(TextCallback onComplete, Failed failed) {
@@ -61,7 +62,9 @@ void GameCloudManager::AndroidNotificationRegistration(Text pushToken, Text mess
 }
 
 void GameCloudManager::RefreshPlayerStatistics(GameStatistics::Interfaces::StatisticsCallback success, Failed failed) {
-    const auto answered = [this, success](const Online::AmountTable& statistics) { success(ReadStatistics(statistics)); };
+    const auto answered = [this, success](const Online::AmountTable& statistics) {
+        success(ReadStatistics(statistics));
+    };
     _client.GetStatistics({this, answered}, LogFirst(BackendResponseType::PlayerStatistics, failed));
 }
 
@@ -81,8 +84,9 @@ BackendData::RequestResults::StatisticsResult GameCloudManager::ReadStatistics(
             *field = static_cast<std::uint32_t>(value);
             continue;
         }
-        DebugLog::Warning(LogCtg::BackEnd,
-                          Engine::Format("Player statistics request have unused statistic {0} with value {1}", name, value));
+        DebugLog::Warning(
+            LogCtg::BackEnd,
+            Engine::Format("Player statistics request have unused statistic {0} with value {1}", name, value));
     }
     return result;
 }
@@ -144,8 +148,9 @@ void GameCloudManager::MakePurchase(Text catalogId, Text storeId, Text currencyK
     _client.StartOrder(catalogId, storeId, itemId, quantity, {this, pay}, fail);
 }
 
-void GameCloudManager::ValidateGooglePlayPurchase(Text receiptJson, Text signature, const Store::PaidPrice& currencyInfo,
-                                                  DoneCallback onComplete, Failed onError) {
+void GameCloudManager::ValidateGooglePlayPurchase(Text receiptJson, Text signature,
+                                                  const Store::PaidPrice& currencyInfo, DoneCallback onComplete,
+                                                  Failed onError) {
     _client.ValidateReceipt(receiptJson, signature, currencyInfo.CurrencyCode, currencyInfo.Price, onComplete,
                             CallbackFirst(BackendResponseType::GooglePlayPurchase, onError));
 }

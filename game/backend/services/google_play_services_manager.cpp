@@ -5,7 +5,8 @@
 
 namespace GameCore::GooglePlayServicesIntegration {
 
-void GooglePlayServicesManager::Authorise(Engine::Callback<const std::string&> onComplete, Engine::Callback<> onFailed) {
+void GooglePlayServicesManager::Authorise(Engine::Callback<const std::string&> onComplete,
+                                          Engine::Callback<> onFailed) {
     if (!_initialized) Initialize();
     if (_client.IsAuthenticated()) return _client.RequestAnotherServerCode(onComplete);
 

@@ -49,9 +49,7 @@ void PushHubManager::Dispose() {
     _client.TokenReceived.Remove(this, &PushHubManager::OnTokenReceived);
 }
 
-bool PushHubManager::HasPushToken() const {
-    return !Engine::IsBlank(_pushToken);
-}
+bool PushHubManager::HasPushToken() const { return !Engine::IsBlank(_pushToken); }
 
 void PushHubManager::OnLoggedIn() {
     if (HasPushToken()) RegisterToken();

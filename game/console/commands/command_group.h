@@ -1,6 +1,7 @@
 // The variants of one command name. A line runs the first variant that accepts its parameters.
 //
-//     commands.GetGroup("bots.count").BindAction<int>({this, &Bots::SetCount}, std::make_shared<IntParameterParser>("c", "count"));
+//     commands.GetGroup("bots.count").BindAction<int>({this, &Bots::SetCount},
+//     std::make_shared<IntParameterParser>("c", "count"));
 #pragma once
 
 #include <memory>

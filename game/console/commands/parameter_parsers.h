@@ -21,7 +21,9 @@ template <class T>
 class ParameterParserBase : public IParameterParser<T> {
 public:
     ParameterParserBase(std::string shortName, std::string longName, bool isOptional = false, T defaultValue = {})
-        : _shortName(std::move(shortName)), _longName(std::move(longName)), _isOptional(isOptional),
+        : _shortName(std::move(shortName)),
+          _longName(std::move(longName)),
+          _isOptional(isOptional),
           _defaultValue(std::move(defaultValue)) {}
 
     bool IsOptional() const override { return _isOptional; }

@@ -12,7 +12,8 @@ namespace {
 std::vector<std::string> StoredLines() {
     std::vector<std::string> lines;
     try {
-        const Json::Value stored = Json::Value::Parse(Engine::Preferences::GetString(DeveloperConsolePrefKeys::History, "null"));
+        const Json::Value stored =
+            Json::Value::Parse(Engine::Preferences::GetString(DeveloperConsolePrefKeys::History, "null"));
         for (const Json::Value& line : stored.Items()) lines.push_back(line.IsNull() ? "" : line.AsString());
     } catch (const Json::Error&) {
         return {};

@@ -27,10 +27,14 @@ std::string ComposeRow(std::string_view message, int frame, Engine::TimeSpan tim
 
 }
 
-ConsoleMessageDataContext::ConsoleMessageDataContext(std::string message, std::string stackTrace, Engine::LogType logType,
-                                                     int frame, float seconds, SelectCallback selectCallback)
-    : _message(std::move(message)), _messageLogType(logType), _selectCallback(std::move(selectCallback)),
-      _shortMessage(ComposeRow(_message, frame, Engine::TimeSpan::FromSeconds(seconds))), _detailMessage(std::move(stackTrace)) {
+ConsoleMessageDataContext::ConsoleMessageDataContext(std::string message, std::string stackTrace,
+                                                     Engine::LogType logType, int frame, float seconds,
+                                                     SelectCallback selectCallback)
+    : _message(std::move(message)),
+      _messageLogType(logType),
+      _selectCallback(std::move(selectCallback)),
+      _shortMessage(ComposeRow(_message, frame, Engine::TimeSpan::FromSeconds(seconds))),
+      _detailMessage(std::move(stackTrace)) {
     SetSelected(false);
 }
 

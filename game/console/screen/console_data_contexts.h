@@ -9,12 +9,14 @@ namespace GameCore::GameConsole::Presenters {
 using UserInterfaceFramework::DataBinding::BindContext;
 using UserInterfaceFramework::DataBinding::IDataContext;
 
-class ConsoleMessageDataContext final : public Engine::Tracked, public IDataContext, public std::enable_shared_from_this<ConsoleMessageDataContext> {
+class ConsoleMessageDataContext final : public Engine::Tracked,
+                                        public IDataContext,
+                                        public std::enable_shared_from_this<ConsoleMessageDataContext> {
 public:
     using SelectCallback = Engine::Callback<ConsoleMessageDataContext&>;
 
-    ConsoleMessageDataContext(std::string message, std::string stackTrace, Engine::LogType logType, int frame, float seconds,
-                              SelectCallback selectCallback);
+    ConsoleMessageDataContext(std::string message, std::string stackTrace, Engine::LogType logType, int frame,
+                              float seconds, SelectCallback selectCallback);
 
     // The whole message; the row shows its first line.
     const std::string& ShortMessage() const { return _message; }
@@ -34,7 +36,8 @@ private:
 
 class SecretCodeElementDataContext final : public Engine::Tracked, public IDataContext {
 public:
-    SecretCodeElementDataContext(unsigned index, Engine::Callback<unsigned> onPress) : _index(index), _onPress(std::move(onPress)) {}
+    SecretCodeElementDataContext(unsigned index, Engine::Callback<unsigned> onPress)
+        : _index(index), _onPress(std::move(onPress)) {}
 
     void Bind(BindContext& context) override;
 

@@ -15,7 +15,8 @@ using UserInterfaceFramework::DataBinding::RelationType;
 
 struct CollectedLog final : Engine::Tracked {
     void Append(const std::string& text, const std::string& stackTrace, Engine::LogType type) {
-        const ConsoleMessageDataContext::SelectCallback select(this, [this](ConsoleMessageDataContext& message) { Selected(message); });
+        const ConsoleMessageDataContext::SelectCallback select(
+            this, [this](ConsoleMessageDataContext& message) { Selected(message); });
         Messages.Add(std::make_shared<ConsoleMessageDataContext>(text, stackTrace, type, Engine::Time::FrameCount(),
                                                                  Engine::Time::UnscaledNow(), select));
     }
@@ -83,8 +84,10 @@ void DeveloperConsolePresenter::BindCommandLine() {
     Context().Bind("CommandLineInput", _commandLineInput, RelationType::TwoWay);
     Context().Signal("Submit", this, [this] { OnSubmit(_commandLineInput.Value()); });
     Context().Signal<std::string>("Submit", this, &DeveloperConsolePresenter::OnSubmit);
-    for (const char* key : {"NextCommand", "UseHistoryNext"}) Context().Signal(key, this, [this] { TryApplyCachedCommand(-1); });
-    for (const char* key : {"PreviousCommand", "UseHistoryPrevious"}) Context().Signal(key, this, [this] { TryApplyCachedCommand(1); });
+    for (const char* key : {"NextCommand", "UseHistoryNext"})
+        Context().Signal(key, this, [this] { TryApplyCachedCommand(-1); });
+    for (const char* key : {"PreviousCommand", "UseHistoryPrevious"})
+        Context().Signal(key, this, [this] { TryApplyCachedCommand(1); });
     Context().Signal<bool>("InputFocused", this, [this](bool focused) { _inputFieldFocused = focused; });
     Context().Trigger("FocusInputField", _focusInputFieldProperty);
     Context().Trigger("InputMoveToEnd", _cursorPositionCommand);
@@ -97,9 +100,12 @@ void DeveloperConsolePresenter::RegisterCommands() {
         Deselect();
         MessagesCollection().Clear();
     };
-    _disposable.Add(group("console.vessin_logs").BindAction<bool>({this, &DeveloperConsolePresenter::EnableVessinLog},
-                                                                  std::make_shared<Commands::BoolParameterParser>("e", "enabled")));
-    _disposable.Add(group("console.history.limit").BindAction<int>({this, setLimit}, std::make_shared<Commands::IntParameterParser>("l", "limit")));
+    _disposable.Add(group("console.vessin_logs")
+                        .BindAction<bool>({this, &DeveloperConsolePresenter::EnableVessinLog},
+                                          std::make_shared<Commands::BoolParameterParser>("e", "enabled")));
+    _disposable.Add(
+        group("console.history.limit")
+            .BindAction<int>({this, setLimit}, std::make_shared<Commands::IntParameterParser>("l", "limit")));
     _disposable.Add(group("console.history.clear").BindAction({this, [this] { _commandHistory.Clear(); }}));
     _disposable.Add(group("console.clear").BindAction({this, clearMessages}));
 }
@@ -116,7 +122,8 @@ void DeveloperConsolePresenter::Deselect() {
 
 void DeveloperConsolePresenter::OnMessageSelect(ConsoleMessageDataContext& message) {
     std::string details = DetailSection("Message", message.ShortMessage());
-    if (!Engine::IsBlank(message.StackTraceMessage())) details += DetailSection("StackTrace", message.StackTraceMessage());
+    if (!Engine::IsBlank(message.StackTraceMessage()))
+        details += DetailSection("StackTrace", message.StackTraceMessage());
     _detailedText.SetValue(std::move(details));
 
     Deselect();

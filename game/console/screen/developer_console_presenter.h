@@ -19,7 +19,8 @@ public:
     // A second call changes nothing.
     static void InitializeLogging();
 
-    explicit DeveloperConsolePresenter(Commands::ICommandsManager& commandsManager) : _commandsManager(commandsManager) {}
+    explicit DeveloperConsolePresenter(Commands::ICommandsManager& commandsManager)
+        : _commandsManager(commandsManager) {}
 
     std::string ViewKey() const override { return "game_console"; }
 

@@ -33,7 +33,15 @@ ENUM_NAMES(InputType, Auto, Swipe, Button)
 namespace GameCore::GameSettings {
 
 enum class GameSettingsType : uint8_t {
-    Graphics, Region, Joystick, InputType, TrackpadSensitivity, TrackPadAcceleration, AllyName, AllyDistance, UICustoms
+    Graphics,
+    Region,
+    Joystick,
+    InputType,
+    TrackpadSensitivity,
+    TrackPadAcceleration,
+    AllyName,
+    AllyDistance,
+    UICustoms
 };
 ENUM_NAMES(GameSettingsType, Graphics, Region, Joystick, InputType, TrackpadSensitivity, TrackPadAcceleration, AllyName,
            AllyDistance, UICustoms)

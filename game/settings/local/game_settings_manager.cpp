@@ -71,7 +71,8 @@ void GameSettingsManager::Initialize() {
 }
 
 void GameSettingsManager::LoadSettings() {
-    const auto stored = GameCore::GameSettings::SerializedUserSettings::Parse(Engine::Preferences::GetString(PreferenceKey));
+    const auto stored =
+        GameCore::GameSettings::SerializedUserSettings::Parse(Engine::Preferences::GetString(PreferenceKey));
     if (!stored) return InitDefaultSettings();
     _settings = *stored;
     RepairSettings();
@@ -125,7 +126,8 @@ void GameSettingsManager::ApplyRenderQualityLevel(RenderQualityLevel level, bool
 }
 
 void GameSettingsManager::SetTargetFps(FpsRateTarget target, bool autoSave) {
-    if (!Engine::IsDefined(target)) return DebugLog::WarningFormat(LogCtg::Settings, "Unknown target FPS rate {0}", target);
+    if (!Engine::IsDefined(target))
+        return DebugLog::WarningFormat(LogCtg::Settings, "Unknown target FPS rate {0}", target);
     ApplyTargetFps(target, autoSave);
     _analytics.SettingChanged("TargetFps", static_cast<float>(ConvertFrameRate(target)));
 }
@@ -156,7 +158,8 @@ void GameSettingsManager::SetInputType(InputType inputType, bool autoSave) {
 }
 
 void GameSettingsManager::SetTrackPadSensitivity(float value, bool autoSave) {
-    Change(_settings.TrackPadSensitivity, value, "TrackpadSensitivity", GameSettingsType::TrackpadSensitivity, autoSave);
+    Change(_settings.TrackPadSensitivity, value, "TrackpadSensitivity", GameSettingsType::TrackpadSensitivity,
+           autoSave);
 }
 
 void GameSettingsManager::SetTrackPadAcceleration(float value, bool autoSave) {

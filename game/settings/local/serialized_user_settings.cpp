@@ -14,13 +14,13 @@ struct StoredVector : Engine::Vector2 {
 
 struct StoredElement {
     static StoredElement Of(const Common::CustomElementData& e) {
-        return {e.WindowName(), {e.WindowPosition()}, {e.WindowSize()}, e.IsResizable(), e.IsAgreedSize(),
-                e.IsRotatable(), e.MinSize(), e.MaxSize(), e.SpriteKey()};
+        return {e.WindowName(),  {e.WindowPosition()}, {e.WindowSize()}, e.IsResizable(), e.IsAgreedSize(),
+                e.IsRotatable(), e.MinSize(),          e.MaxSize(),      e.SpriteKey()};
     }
 
     Common::CustomElementData ToElement() const {
-        return {WindowName, SpriteKey, WindowPosition, WindowSize, MinSize, MaxSize, IsResizable, IsAgreedSize,
-                IsRotatable};
+        return {WindowName, SpriteKey,   WindowPosition, WindowSize, MinSize,
+                MaxSize,    IsResizable, IsAgreedSize,   IsRotatable};
     }
 
     void JsonFields(auto& field) {

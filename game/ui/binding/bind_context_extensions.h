@@ -133,13 +133,15 @@ public:
 
     template <class TKey, class TSource, class TTarget>
     auto DictionaryContract(BindKey key, std::shared_ptr<Binds::IConvertContract<TSource, TTarget>> contract) {
-        return Make(key, [&](auto& context) { return context.template MakeDictionaryContract<TKey>(key, key, contract); });
+        return Make(key,
+                    [&](auto& context) { return context.template MakeDictionaryContract<TKey>(key, key, contract); });
     }
 
     // Gives each `shared_ptr<TItem>` of the key's collection a sub-context; TItem is an IDataContext.
     template <class TItem>
     auto CollectionToSubContextContract(BindKey key) {
-        return Make(key, [&](auto& context) { return context.MakeCollectionContract(key, key, Converter<TItem>(context)); });
+        return Make(key,
+                    [&](auto& context) { return context.MakeCollectionContract(key, key, Converter<TItem>(context)); });
     }
 
     template <class TKey, class TItem>
@@ -162,8 +164,8 @@ private:
 
     template <class T>
     auto CommandBind(BindKey key, const Rx::Observable<T>& source, Rx::Observer<T> observer, RelationType relation) {
-        return Make(key,
-                    [&](auto& context) { return context.CreateCommandBind(key, source, std::move(observer), relation); });
+        return Make(
+            key, [&](auto& context) { return context.CreateCommandBind(key, source, std::move(observer), relation); });
     }
 
     template <class TItem>

@@ -158,7 +158,9 @@ void InputField::Redraw() {
     _drawnWidth = _label->GetRectTransform().Size().x;
 
     const std::u32string text = Shown();
-    const auto width = [&](size_t from, size_t to) { return WidthOf(std::u32string_view(text).substr(from, to - from)); };
+    const auto width = [&](size_t from, size_t to) {
+        return WidthOf(std::u32string_view(text).substr(from, to - from));
+    };
     _firstShown = std::min(_firstShown, _caretIndex);
     size_t first = _caretIndex, end = _caretIndex;
     while (first > _firstShown && width(first - 1, end) <= _drawnWidth) --first;

@@ -18,7 +18,8 @@ REGISTER_TYPE(ScrollView)
 
 void ScrollView::OnAwake() {
     Viewport().GetNode().GetOrAddComponent<Mask>();
-    if (_horizontalBar) _horizontalBar->ValueChanged.Add(this, [this](float x) { SetNormalizedPosition(Horizontal, x); });
+    if (_horizontalBar)
+        _horizontalBar->ValueChanged.Add(this, [this](float x) { SetNormalizedPosition(Horizontal, x); });
     if (_verticalBar) _verticalBar->ValueChanged.Add(this, [this](float y) { SetNormalizedPosition(Vertical, y); });
 }
 

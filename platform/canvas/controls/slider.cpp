@@ -17,8 +17,8 @@ void Span(RectTransform& rect, UiDirection direction, float from, float to) {
 }
 
 // How far the pointer is along the parent of the moving part, or else along the control itself.
-std::optional<float> ShareAlongTrack(const UiComponent& control, const Ref<RectTransform>& moving, UiDirection direction,
-                                     const PointerEvent& event) {
+std::optional<float> ShareAlongTrack(const UiComponent& control, const Ref<RectTransform>& moving,
+                                     UiDirection direction, const PointerEvent& event) {
     const RectTransform* parent = moving ? moving->Parent().As<RectTransform>().Get() : nullptr;
     const RectTransform& track = parent ? *parent : control.GetRectTransform();
     const std::optional<Vector2> local = track.ScreenToLocal(event.Position, event.PressCamera.Get());

@@ -69,7 +69,8 @@ void OverlayWriter::Add(const UiMesh& mesh) {
 }
 
 void OverlayWriter::AddVertex(const UiMesh::Vertex& vertex, Vector2 position, Color tint) {
-    _frame.Vertices.push_back({position, vertex.Uv, {tint.r, tint.g, tint.b, tint.a}, {float(vertex.Kind), vertex.Swell, 0, 0}});
+    _frame.Vertices.push_back(
+        {position, vertex.Uv, {tint.r, tint.g, tint.b, tint.a}, {float(vertex.Kind), vertex.Swell, 0, 0}});
 }
 
 void OverlayWriter::AddTriangles(const UiMesh& mesh, OverlayBatch state) {
@@ -84,7 +85,8 @@ void OverlayWriter::UploadGlyphs() {
     GlyphAtlas& atlas = GlyphAtlas::Shared();
     const auto [first, end] = atlas.TakeChangedRows();
     if (first >= end) return;
-    AtlasTexture->SetBytes({0, first, GlyphAtlas::Side, end - first}, atlas.Texels().subspan(size_t(first) * GlyphAtlas::Side));
+    AtlasTexture->SetBytes({0, first, GlyphAtlas::Side, end - first},
+                           atlas.Texels().subspan(size_t(first) * GlyphAtlas::Side));
     AtlasTexture->Apply();
 }
 

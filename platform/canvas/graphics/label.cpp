@@ -28,7 +28,8 @@ void Label::Remeasure() {
 }
 
 TextLayout Label::LayOut(std::string_view text, float scale, float width) const {
-    auto characters = RichText::Parse(text, {.Size = _size, .Face = _bold ? Fonts::Face::Bold : Fonts::Face::Regular}, _rich);
+    auto characters =
+        RichText::Parse(text, {.Size = _size, .Face = _bold ? Fonts::Face::Bold : Fonts::Face::Regular}, _rich);
     for (RichText::Character& character : characters) {
         character.Size *= scale;
         if (_upper) character.Code = ToCodePoints(ToUpper(FromCodePoints({&character.Code, 1}))).front();

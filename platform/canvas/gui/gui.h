@@ -40,7 +40,8 @@ void Row(const std::function<void()>& content, bool boxed = false);
 void Column(const std::function<void()>& content, bool boxed = false);
 
 // Answers the rectangle, moved by whatever the window was dragged.
-Rect Window(int id, Rect rect, const std::function<void()>& content, std::string_view title = {}, const Style& style = {});
+Rect Window(int id, Rect rect, const std::function<void()>& content, std::string_view title = {},
+            const Style& style = {});
 // Inside a window: the area by which it can be dragged.
 void DragWindow(const Rect& area);
 

@@ -21,7 +21,9 @@ void DrawFrameGraph(const Rect& area, const std::deque<float>& frames) {
     float x = area.x;
     for (const float seconds : frames) {
         const float height = area.height * std::min(1.0f, seconds / 0.05f);
-        const Color color = seconds < 0.02f ? Color(0.4f, 0.85f, 0.5f) : seconds < 0.035f ? Color(1, 0.75f, 0.3f) : Color(1, 0.35f, 0.35f);
+        const Color color = seconds < 0.02f    ? Color(0.4f, 0.85f, 0.5f)
+                            : seconds < 0.035f ? Color(1, 0.75f, 0.3f)
+                                               : Color(1, 0.35f, 0.35f);
         Gui::Box({x, area.Max().y - height, width, height}, {.Background = color});
         x += width;
     }
@@ -42,7 +44,9 @@ std::string PerformanceOverlay::Summary() const {
     if (total <= 0) return {};
     const float mean = total / static_cast<float>(_frames.size());
     const std::string rate = Format("{0:F0} FPS", 1 / mean);
-    return Current().Times ? Format("{0}   {1:F1} ms, worst {2:F1}", rate, mean * 1000, std::ranges::max(_frames) * 1000) : rate;
+    return Current().Times
+               ? Format("{0}   {1:F1} ms, worst {2:F1}", rate, mean * 1000, std::ranges::max(_frames) * 1000)
+               : rate;
 }
 
 void PerformanceOverlay::OnAwake() {

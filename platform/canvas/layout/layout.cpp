@@ -39,7 +39,8 @@ const Node& OutermostGroup(const Node& node) {
 void RebuildChangedLayouts() {
     for (int round = 0; round < 2; ++round) {
         for (size_t i = 0; i < EnabledControllers.size(); ++i) {
-            if (EnabledControllers[i]->NeedsRebuild()) Layout::RebuildNow(OutermostGroup(EnabledControllers[i]->GetNode()));
+            if (EnabledControllers[i]->NeedsRebuild())
+                Layout::RebuildNow(OutermostGroup(EnabledControllers[i]->GetNode()));
         }
     }
 }

@@ -56,7 +56,8 @@ std::vector<RectTransform*> LayoutGroup::Members() const {
 
 float LayoutGroup::AlignedStart(UiAxis axis, float size) const {
     const float spare = Room(axis) - size;
-    return axis == Horizontal ? _padding.Left + spare * PointOf(_align).x : _padding.Top + spare * (1 - PointOf(_align).y);
+    return axis == Horizontal ? _padding.Left + spare * PointOf(_align).x
+                              : _padding.Top + spare * (1 - PointOf(_align).y);
 }
 
 void LineLayout::SetSpacing(float spacing) {

@@ -16,7 +16,9 @@ constexpr float UnderlineHeight = -0.16f;
 class Contours {
 public:
     Contours(UiMesh& mesh, const Rect& rect, float radius, float feather)
-        : _mesh(mesh), _rect(rect), _halfSide(std::min(rect.width, rect.height) / 2),
+        : _mesh(mesh),
+          _rect(rect),
+          _halfSide(std::min(rect.width, rect.height) / 2),
           _radius(Clamp(radius, 0, _halfSide)),
           _steps(_radius > 0 ? Clamp(CeilToInt(std::sqrt(_radius / std::min(feather, 1.0f)) * 1.5f), 2, 24) : 1) {}
 

@@ -63,8 +63,11 @@ Fonts::Coverage MakeDistanceField(const Fonts::Coverage& glyph, int spread) {
     // An odd bearing is made up by one more pixel of margin, so that the field starts on a whole texel.
     const int marginX = 2 * spread + (glyph.Left & 1);
     const int marginY = 2 * spread + (glyph.Bottom & 1);
-    Fonts::Coverage field{(marginX + glyph.Width + 1) / 2 + spread, (marginY + glyph.Height + 1) / 2 + spread,
-                          (glyph.Left - marginX) / 2, (glyph.Bottom - marginY) / 2, {}};
+    Fonts::Coverage field{(marginX + glyph.Width + 1) / 2 + spread,
+                          (marginY + glyph.Height + 1) / 2 + spread,
+                          (glyph.Left - marginX) / 2,
+                          (glyph.Bottom - marginY) / 2,
+                          {}};
 
     DistanceGrid toInk(field.Width * 2, field.Height * 2, FarAway);
     DistanceGrid toPaper(field.Width * 2, field.Height * 2, 0);

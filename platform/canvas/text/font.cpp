@@ -88,8 +88,8 @@ Coverage Rasterise(Face face, char32_t code, int pixelsPerEm) {
     if (FT_Load_Char(font, code, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) return {};
 
     const FT_Bitmap& bitmap = font->glyph->bitmap;
-    Coverage coverage{int(bitmap.width), int(bitmap.rows), font->glyph->bitmap_left,
-                      font->glyph->bitmap_top - int(bitmap.rows), {}};
+    Coverage coverage{
+        int(bitmap.width), int(bitmap.rows), font->glyph->bitmap_left, font->glyph->bitmap_top - int(bitmap.rows), {}};
     coverage.Pixels.reserve(size_t(bitmap.width) * bitmap.rows);
     for (int row = coverage.Height - 1; row >= 0; --row) {
         const uint8_t* first = bitmap.buffer + ptrdiff_t(row) * bitmap.pitch;

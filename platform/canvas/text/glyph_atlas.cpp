@@ -9,7 +9,7 @@ namespace {
 
 constexpr int LetterTexelsPerEm = 48;
 constexpr int IconTexelsPerEm = 96;  // icons are shown far larger than letters
-constexpr int SpreadTexels = 6;  // content/shaders/canvas.glsl counts on it
+constexpr int SpreadTexels = 6;      // content/shaders/canvas.glsl counts on it
 
 }
 

@@ -8,7 +8,9 @@ namespace {
 // A box that was sized to its text must not wrap it over a rounding error.
 constexpr float FitSlack = 0.01f;
 
-bool IsInkless(const TextLayout::Placed& placed) { return placed.Character.Code == U' ' || placed.Character.Code == U'\n'; }
+bool IsInkless(const TextLayout::Placed& placed) {
+    return placed.Character.Code == U' ' || placed.Character.Code == U'\n';
+}
 
 float AdvanceOf(const RichText::Character& character, float tracking) {
     return character.Code == U'\n' ? 0 : (Fonts::Advance(character.Face, character.Code) + tracking) * character.Size;

@@ -41,7 +41,8 @@ private:
 
 class DiarySceneInstaller final : public Engine::Component, public Di::Installer {
     void InstallBindings(Di::Container& container) override {
-        SceneControllerExtensions::BindSceneController<DiaryController, IScenePostLoadEvent, IScenePreUnloadEvent>(container);
+        SceneControllerExtensions::BindSceneController<DiaryController, IScenePostLoadEvent, IScenePreUnloadEvent>(
+            container);
     }
 };
 REGISTER_TYPE(DiarySceneInstaller)
@@ -52,7 +53,8 @@ protected:
         for (const std::string name : {"First", "Second", "Third"})
             Engine::Content::AddText("scenes/" + name, "children: [{SceneContext: {}, DiarySceneInstaller: {}}]");
         Di::ProjectContext::Start(*this);
-        Loader().SceneUnload.Add(&_log, [this](auto&, auto& scene) { _diary.Lines.push_back("leave " + scene.Name()); });
+        Loader().SceneUnload.Add(&_log,
+                                 [this](auto&, auto& scene) { _diary.Lines.push_back("leave " + scene.Name()); });
         Loader().SceneLoaded.Add(&_log, [this](auto&, auto& scene) { _diary.Lines.push_back("in " + scene.Name()); });
         Engine::LoadScene("First");
         Engine::Loop::RunFor(3);
@@ -77,9 +79,10 @@ TEST_F(SceneLoading, TwoLoadsAskedForInOneFrameRunInTurn) {
     Loader().LoadScene("Third");
     Engine::Loop::RunFor(10);
 
-    EXPECT_THAT(_diary.Lines, ElementsAre("loading", "post-load", "in First",                                             //
-                                          "leave First", "pre-unload", "unloading", "loading", "post-load", "in Second",  //
-                                          "leave Second", "pre-unload", "unloading", "loading", "post-load", "in Third"));
+    EXPECT_THAT(_diary.Lines,
+                ElementsAre("loading", "post-load", "in First",                                             //
+                            "leave First", "pre-unload", "unloading", "loading", "post-load", "in Second",  //
+                            "leave Second", "pre-unload", "unloading", "loading", "post-load", "in Third"));
     EXPECT_THAT(_log.Errors, testing::IsEmpty());
 }
 

@@ -29,8 +29,10 @@ public:
 
     void TapCode(float secondsBetween = 0) {
         using Configuration::ConfigManager;
-        for (const unsigned cell : Container->Resolve<ConfigManager>().GetConfig<DeveloperConsoleConfig>().AccessCode()) {
-            TouchScreen::Tap(Engine::Vector2(cell % 3 + 0.5f, cell / 3 + 0.5f) / Engine::Vector2(3, 5) * Engine::Vector2(Engine::Screen::Size()));
+        for (const unsigned cell :
+             Container->Resolve<ConfigManager>().GetConfig<DeveloperConsoleConfig>().AccessCode()) {
+            TouchScreen::Tap(Engine::Vector2(cell % 3 + 0.5f, cell / 3 + 0.5f) / Engine::Vector2(3, 5) *
+                             Engine::Vector2(Engine::Screen::Size()));
             Wait(secondsBetween);
         }
         Wait(0.5f);
@@ -77,7 +79,8 @@ TEST(DeveloperConsole, CommandsSwitchTheOverlayAndAreRememberedAfterARestart) {
         ConsoleRig rig;
         rig.TapCode();
         rig.Enter("meterly.mode --preset = 1");
-        const auto overlay = Engine::InstantiateContent("views/console/performance_overlay")->GetComponent<Engine::PerformanceOverlay>();
+        const auto overlay =
+            Engine::InstantiateContent("views/console/performance_overlay")->GetComponent<Engine::PerformanceOverlay>();
         rig.Enter("meterly.enabled -e = TRUE");
         EXPECT_EQ(overlay->Summary(), "60 FPS   16.7 ms, worst 16.7");
         rig.Enter("meterly.mode -p=0");
@@ -96,8 +99,10 @@ TEST(DeveloperConsole, CommandsSwitchTheOverlayAndAreRememberedAfterARestart) {
     }
     ConsoleRig restarted;
     restarted.TapCode();
-    const std::pair<Key, const char*> steps[] = {{Key::Up, "meterly.mode -p=0"}, {Key::Up, "meterly.enabled -e = TRUE"},
-                                                 {Key::Down, "meterly.mode -p=0"}, {Key::Down, "meterly.mode -p=0"}};
+    const std::pair<Key, const char*> steps[] = {{Key::Up, "meterly.mode -p=0"},
+                                                 {Key::Up, "meterly.enabled -e = TRUE"},
+                                                 {Key::Down, "meterly.mode -p=0"},
+                                                 {Key::Down, "meterly.mode -p=0"}};
     for (const auto& [key, shown] : steps) {
         TouchScreen::Press(key);
         EXPECT_EQ(restarted.Field()->Text(), shown);
@@ -113,7 +118,8 @@ TEST(DeveloperConsole, LeftOverPixelsBelongToTheLastCells) {
 
 TEST(DeveloperConsole, ARowShowsHoursOnlyWhenThereAreSome) {
     const auto row = [](float seconds) {
-        return Presenters::ConsoleMessageDataContext("One\r\nTwo", "", Engine::LogType::Log, 120, seconds, {}).RowText();
+        return Presenters::ConsoleMessageDataContext("One\r\nTwo", "", Engine::LogType::Log, 120, seconds, {})
+            .RowText();
     };
     EXPECT_EQ(row(3599), "[120, 59:59] One");
     EXPECT_EQ(row(3903), "[120, 1:05:03] One");
@@ -121,10 +127,14 @@ TEST(DeveloperConsole, ARowShowsHoursOnlyWhenThereAreSome) {
 
 TEST(DebugWindow, IsResizedByItsCornerDownToTheLeastSize) {
     struct Window final : Engine::Tracked, WindowDrawerBase {
-        Window() : WindowDrawerBase(1, {400, 300}, {220, 300}, true) { Engine::Gui::Drawing().Add(this, [this] { Draw(); }); }
+        Window() : WindowDrawerBase(1, {400, 300}, {220, 300}, true) {
+            Engine::Gui::Drawing().Add(this, [this] { Draw(); });
+        }
         void DrawContent() override {}
     } window;
-    const auto at = [](float x, float y) { return Engine::Vector2(x, static_cast<float>(Engine::Screen::Height()) - y); };
+    const auto at = [](float x, float y) {
+        return Engine::Vector2(x, static_cast<float>(Engine::Screen::Height()) - y);
+    };
     Engine::Input::Feed(Engine::MouseMoveEvent{at(500, 440)});
     Engine::Input::Feed(Engine::KeyEvent{Key::MouseLeft, true});
     Engine::Loop::Step();

@@ -113,7 +113,8 @@ TEST(Controls, FieldFiltersAndMasksByContentType) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"IntegerNumber", "-1x-2.", "-12"}, {"DecimalNumber", "1.5.2", "1.52"}, {"Password", "a\nbcdef", "••••"}};
     for (const auto& [type, typed, shown] : cases) {
-        const auto root = Show(std::string("Label: {}\nInputField: {label: ., characterLimit: 4, contentType: ") + type + "}");
+        const auto root =
+            Show(std::string("Label: {}\nInputField: {label: ., characterLimit: 4, contentType: ") + type + "}");
         Tap(*root);
         Type(typed);
         EXPECT_EQ(root->GetComponent<Label>()->Text(), shown);

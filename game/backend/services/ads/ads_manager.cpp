@@ -17,9 +17,7 @@ REGISTER_TYPE(GameAdsConfig)
 
 namespace {
 
-bool IsAdPlace(AdConfigType type) {
-    return type == AdConfigType::DoubleReward || type == AdConfigType::DailyReward;
-}
+bool IsAdPlace(AdConfigType type) { return type == AdConfigType::DoubleReward || type == AdConfigType::DailyReward; }
 
 }
 
@@ -33,9 +31,7 @@ void AdsManager::Initialize() {
                         }});
 }
 
-void AdsManager::Dispose() {
-    _disposable.EndLife();
-}
+void AdsManager::Dispose() { _disposable.EndLife(); }
 
 void AdsManager::CreateContext(AdConfigType place) {
     if (!IsAdPlace(place))
@@ -43,7 +39,8 @@ void AdsManager::CreateContext(AdConfigType place) {
     const Configs::AdConfigInfo* info = _config.Settings.Find(place);
     if (!info) return DebugLog::Warning(Engine::Format("Can`t find ad info for key {0}.", place));
 
-    const auto context = _registeredAds[place] = std::make_shared<RewardedAdContext>(place, info->AppKeyAndroid, _client);
+    const auto context = _registeredAds[place] =
+        std::make_shared<RewardedAdContext>(place, info->AppKeyAndroid, _client);
     const auto forward = [&](Rx::Observable<IAdContext*> stream, Engine::Event<AdConfigType>& event) {
         stream.Subscribe(_disposable, [&event](IAdContext* ad) { event(ad->ConfigType()); });
     };
@@ -75,8 +72,9 @@ bool AdsManager::ShowRewardedVideo(AdConfigType rewardedAdType) {
 
 bool AdsManager::RequestAdPreload(AdConfigType adConfigType) {
     if (RewardedAdContext* context = Find(adConfigType)) return context->Load();
-    DebugLog::Warning(Engine::Format(IsAdPlace(adConfigType) ? "Trying to load unregistered Ad type {0}"
-                                                             : "Trying to preload rewarded AD with undefined AD type {0}",
+    DebugLog::Warning(Engine::Format(IsAdPlace(adConfigType)
+                                         ? "Trying to load unregistered Ad type {0}"
+                                         : "Trying to preload rewarded AD with undefined AD type {0}",
                                      adConfigType));
     return false;
 }

@@ -9,9 +9,7 @@ namespace GameCore::Ads {
 
 using namespace Logging;
 
-bool RewardedAdContext::CanShow() const {
-    return _rewardedAd && _rewardedAd->IsLoaded();
-}
+bool RewardedAdContext::CanShow() const { return _rewardedAd && _rewardedAd->IsLoaded(); }
 
 bool RewardedAdContext::Show() {
     if (!CanShow()) return false;

@@ -6,7 +6,8 @@ namespace GameCore::Backend::Analytics {
 
 bool GameAnalyticsDecorator::Admits(const std::string& event) const {
     if (IsInitialized()) return true;
-    Logging::DebugLog::Warning(Logging::LogCtg::Analytics, "Event " + event + " will be ignored, analytics not initialized yet.");
+    Logging::DebugLog::Warning(Logging::LogCtg::Analytics,
+                               "Event " + event + " will be ignored, analytics not initialized yet.");
     return false;
 }
 
@@ -34,11 +35,13 @@ void GameAnalyticsDecorator::SettingChanged(const std::string& settingsKey, cons
     if (Admits("SettingChanged:" + settingsKey)) _gameAnalytics.SettingChanged(settingsKey, value);
 }
 
-void GameAnalyticsDecorator::PurchaseRealItem(const Online::StoreProduct& product, const std::string& itemType, const std::string& purchasePlace) {
+void GameAnalyticsDecorator::PurchaseRealItem(const Online::StoreProduct& product, const std::string& itemType,
+                                              const std::string& purchasePlace) {
     if (Admits("PurchaseRealItem")) _gameAnalytics.PurchaseRealItem(product, itemType, purchasePlace);
 }
 
-void GameAnalyticsDecorator::CurrencySpend(const std::string& currency, float amount, const std::string& itemType, const std::string& itemId) {
+void GameAnalyticsDecorator::CurrencySpend(const std::string& currency, float amount, const std::string& itemType,
+                                           const std::string& itemId) {
     if (Admits("CurrencySpend")) _gameAnalytics.CurrencySpend(currency, amount, itemType, itemId);
 }
 
@@ -105,9 +108,7 @@ void GameAnalyticsInitializer::Dispose() {
     _authorizationProvider.LoggedIn.Remove(this, &GameAnalyticsInitializer::OnLoggedIn);
 }
 
-void GameAnalyticsInitializer::OnLoggedIn() {
-    _gameAnalytics.Initialize(_playerInfoProvider.PlayerId());
-}
+void GameAnalyticsInitializer::OnLoggedIn() { _gameAnalytics.Initialize(_playerInfoProvider.PlayerId()); }
 
 }
 }

@@ -25,8 +25,10 @@ public:
     void SettingChanged(const std::string& settingsKey, bool toggle) override;
     void SettingChanged(const std::string& settingsKey, float value) override;
     void SettingChanged(const std::string& settingsKey, const std::string& value) override;
-    void PurchaseRealItem(const Online::StoreProduct& product, const std::string& itemType, const std::string& purchasePlace) override;
-    void CurrencySpend(const std::string& currency, float amount, const std::string& itemType, const std::string& itemId) override;
+    void PurchaseRealItem(const Online::StoreProduct& product, const std::string& itemType,
+                          const std::string& purchasePlace) override;
+    void CurrencySpend(const std::string& currency, float amount, const std::string& itemType,
+                       const std::string& itemId) override;
     void ItemPurchase(const std::string& itemType, const std::string& itemKey) override;
     void ItemUpgrade(const std::string& itemType, const std::string& itemKey) override;
     void ItemEquip(const std::string& itemType, const std::string& itemKey) override;
@@ -55,7 +57,9 @@ public:
     GameAnalyticsInitializer(EventsInterfaces::IGameAnalytics& gameAnalytics,
                              Account::IBackendAuthorizationProvider& authorizationProvider,
                              Account::IBackendPlayerInfoProvider& playerInfoProvider)
-        : _gameAnalytics(gameAnalytics), _authorizationProvider(authorizationProvider), _playerInfoProvider(playerInfoProvider) {}
+        : _gameAnalytics(gameAnalytics),
+          _authorizationProvider(authorizationProvider),
+          _playerInfoProvider(playerInfoProvider) {}
 
     void Initialize() override;
     void Dispose() override;

@@ -63,7 +63,8 @@ void GameAnalyticsProvider::SubmitFps() {
         _lastUpdateAvg = now;
         if (fps > 0) _client.DesignEvent("GA:AverageFPS", std::trunc(fps));
     }
-    if (_criticalFpsCount > 0) _client.DesignEvent("GA:CriticalFPS", static_cast<float>(std::exchange(_criticalFpsCount, 0)));
+    if (_criticalFpsCount > 0)
+        _client.DesignEvent("GA:CriticalFPS", static_cast<float>(std::exchange(_criticalFpsCount, 0)));
 }
 
 void GameAnalyticsProvider::CheckCriticalFps() {
@@ -99,12 +100,15 @@ void GameAnalyticsProvider::SettingChanged(const std::string& settingsKey, const
     _client.DesignEvent("Settings:" + Tag(settingsKey) + ":" + value);
 }
 
-void GameAnalyticsProvider::PurchaseRealItem(const Online::StoreProduct& product, const std::string& itemType, const std::string& purchasePlace) {
+void GameAnalyticsProvider::PurchaseRealItem(const Online::StoreProduct& product, const std::string& itemType,
+                                             const std::string& purchasePlace) {
     const auto payload = GameCore::InAppSystem::GooglePurchase::FromJson(product.Receipt).PayloadData;
-    _client.BusinessEvent({product.IsoCurrencyCode, product.PriceCents, itemType, product.Definition.Id, purchasePlace, payload.json, payload.signature});
+    _client.BusinessEvent({product.IsoCurrencyCode, product.PriceCents, itemType, product.Definition.Id, purchasePlace,
+                           payload.json, payload.signature});
 }
 
-void GameAnalyticsProvider::CurrencySpend(const std::string& currency, float amount, const std::string& itemType, const std::string& itemId) {
+void GameAnalyticsProvider::CurrencySpend(const std::string& currency, float amount, const std::string& itemType,
+                                          const std::string& itemId) {
     _client.ResourceSinkEvent(currency, amount, itemType, itemId);
 }
 
@@ -124,9 +128,7 @@ void GameAnalyticsProvider::NicknameChange(int length) {
     _client.DesignEvent("Account:ChangeNickname", static_cast<float>(length));
 }
 
-void GameAnalyticsProvider::LevelUp(int level) {
-    _client.DesignEvent("Account:LevelUp", static_cast<float>(level));
-}
+void GameAnalyticsProvider::LevelUp(int level) { _client.DesignEvent("Account:LevelUp", static_cast<float>(level)); }
 
 void GameAnalyticsProvider::GameBegin(const std::string& gameMode, int usersInGame) {
     _client.DesignEvent("GamePlay:GameBegin:" + Tag(gameMode), static_cast<float>(usersInGame));
@@ -140,17 +142,11 @@ void GameAnalyticsProvider::GameSearchStarted(const std::string& gameMode) {
     _client.DesignEvent("GamePlay:Searching:" + Tag(gameMode));
 }
 
-void GameAnalyticsProvider::FriendRequestSend() {
-    _client.DesignEvent("Account:FriendRequest");
-}
+void GameAnalyticsProvider::FriendRequestSend() { _client.DesignEvent("Account:FriendRequest"); }
 
-void GameAnalyticsProvider::FriendRequestAccepted() {
-    _client.DesignEvent("Account:FriendAccepted");
-}
+void GameAnalyticsProvider::FriendRequestAccepted() { _client.DesignEvent("Account:FriendAccepted"); }
 
-void GameAnalyticsProvider::FriendRequestRejected() {
-    _client.DesignEvent("Account:FriendRejected");
-}
+void GameAnalyticsProvider::FriendRequestRejected() { _client.DesignEvent("Account:FriendRejected"); }
 
 void GameAnalyticsProvider::AdShow(AdType adType, const std::string& adProvider, const std::string& placement) {
     _client.AdEvent(Online::AdAction::Show, AdTypeName(adType), adProvider, placement);

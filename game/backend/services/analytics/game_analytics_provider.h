@@ -11,7 +11,9 @@ class Analytics;
 
 namespace GameLayer::Analytics::GameAnalyticsIntegration {
 
-class GameAnalyticsProvider : public Engine::Tracked, public GameCore::Backend::Analytics::EventsInterfaces::IGameAnalytics, public Di::ITickable {
+class GameAnalyticsProvider : public Engine::Tracked,
+                              public GameCore::Backend::Analytics::EventsInterfaces::IGameAnalytics,
+                              public Di::ITickable {
 public:
     using AdType = GameCore::Backend::Analytics::EventsInterfaces::AdType;
     using GameOverStatus = GameCore::Backend::Analytics::Models::GameOverStatus;
@@ -30,8 +32,10 @@ public:
     void SettingChanged(const std::string& settingsKey, bool toggle) override;
     void SettingChanged(const std::string& settingsKey, float value) override;
     void SettingChanged(const std::string& settingsKey, const std::string& value) override;
-    void PurchaseRealItem(const Online::StoreProduct& product, const std::string& itemType, const std::string& purchasePlace) override;
-    void CurrencySpend(const std::string& currency, float amount, const std::string& itemType, const std::string& itemId) override;
+    void PurchaseRealItem(const Online::StoreProduct& product, const std::string& itemType,
+                          const std::string& purchasePlace) override;
+    void CurrencySpend(const std::string& currency, float amount, const std::string& itemType,
+                       const std::string& itemId) override;
     void ItemPurchase(const std::string& itemType, const std::string& itemKey) override;
     void ItemUpgrade(const std::string& itemType, const std::string& itemKey) override;
     void ItemEquip(const std::string& itemType, const std::string& itemKey) override;

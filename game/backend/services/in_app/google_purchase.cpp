@@ -7,7 +7,8 @@ namespace GameCore::InAppSystem {
 PayloadData PayloadData::FromJson(const std::string& text) {
     const Json::Value payload = Json::Value::ParseObject(text);
     const std::string order = payload["json"].AsText();
-    return {order, payload["signature"].AsText(), Json::FromValue<InAppSystem::JsonData>(Json::Value::ParseObject(order))};
+    return {order, payload["signature"].AsText(),
+            Json::FromValue<InAppSystem::JsonData>(Json::Value::ParseObject(order))};
 }
 
 GooglePurchase GooglePurchase::FromJson(const std::string& text) {

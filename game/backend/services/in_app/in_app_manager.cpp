@@ -14,13 +14,9 @@ using Online::PurchaseFailureReason;
 
 namespace {
 
-void LogStoreError(const std::string& text) {
-    Logging::DebugLog::Error(Logging::LogCtg::BackEnd, text);
-}
+void LogStoreError(const std::string& text) { Logging::DebugLog::Error(Logging::LogCtg::BackEnd, text); }
 
-void LogStoreWarning(const std::string& text) {
-    Logging::DebugLog::Warning(Logging::LogCtg::BackEnd, text);
-}
+void LogStoreWarning(const std::string& text) { Logging::DebugLog::Warning(Logging::LogCtg::BackEnd, text); }
 
 const char* HintFor(InitializationFailureReason reason) {
     if (reason == InitializationFailureReason::PurchasingUnavailable) return "Billing disabled!";
@@ -41,7 +37,8 @@ InAppManager::InAppManager(Store::IBackendValidationProvider& backendValidationP
 
 void InAppManager::InitializePurchasing(const std::vector<std::string>& productIds) {
     if (IsInitialized())
-        return LogStoreError(Engine::Format("In-App content already initialized {0} ", StoreProviderInfo::GetStoreId()));
+        return LogStoreError(
+            Engine::Format("In-App content already initialized {0} ", StoreProviderInfo::GetStoreId()));
     _purchasing.Initialize(this, _inAppBuilderProvider.emplace(productIds).Products());
 }
 
@@ -119,7 +116,8 @@ void InAppManager::Validate(const Online::StoreProduct& product) {
     _analytics.PurchaseRealItem(product, "real_item", "real_shop");
 }
 
-void InAppManager::OnValidationFailed(const Online::StoreProduct& product, BackendResponseType type, BackendError code) {
+void InAppManager::OnValidationFailed(const Online::StoreProduct& product, BackendResponseType type,
+                                      BackendError code) {
     if (code == BackendError::InvalidReceipt || code == BackendError::ReceiptAlreadyUsed)
         _purchasing.ConfirmPendingPurchase(product);
     FailedConfirmPurchaseRealItem(PurchaseFailureReason::Unknown);
@@ -142,8 +140,8 @@ void InAppManager::RestorePurchases() {
 
 void InAppManager::WarnNotInitialized() const {
     LogStoreWarning(
-        Engine::Format("In App manager components are not initialized IStoreController: {0} InAppBuilderProvider: {1}", "",
-                       _inAppBuilderProvider ? "InAppBuilderProvider" : ""));
+        Engine::Format("In App manager components are not initialized IStoreController: {0} InAppBuilderProvider: {1}",
+                       "", _inAppBuilderProvider ? "InAppBuilderProvider" : ""));
 }
 
 }

@@ -20,7 +20,8 @@ private:
 
     void OnUpdate() override {
         const Vector3 real = _real->Forward();
-        const Vector3 unpacked = VectorCompressionUtility::UnpackDirection(VectorCompressionUtility::PackDirectionToUint16(real));
+        const Vector3 unpacked =
+            VectorCompressionUtility::UnpackDirection(VectorCompressionUtility::PackDirectionToUint16(real));
         _compression->SetForward(unpacked);
         if (_textInfo) _textInfo->SetText(Format("{0:F4}\n", Length(real)) + Line(real) + Line(unpacked));
     }
@@ -40,9 +41,12 @@ private:
     void OnUpdate() override {
         if (_randomRotationDelta > 0) TurnAtRandom();
         const Quaternion real = Normalized(_real->Rotation());
-        const Quaternion unpacked = Normalized(QuaternionCompressionUtility::Unpack(QuaternionCompressionUtility::PackToUint32(real)));
+        const Quaternion unpacked =
+            Normalized(QuaternionCompressionUtility::Unpack(QuaternionCompressionUtility::PackToUint32(real)));
         _compression->SetRotation(unpacked);
-        if (_textInfo) _textInfo->SetText(Line(real) + Line(unpacked) + Format("{0}\n{1}\n", EulerAngles(real), EulerAngles(unpacked)));
+        if (_textInfo)
+            _textInfo->SetText(Line(real) + Line(unpacked) +
+                               Format("{0}\n{1}\n", EulerAngles(real), EulerAngles(unpacked)));
     }
 
     void TurnAtRandom() {
@@ -51,7 +55,8 @@ private:
             _targetRotation = Random::Shared().Rotation();
         }
         _randomRotationDeltaTime -= Time::Delta();
-        _real->SetRotation(RotateTowards(_real->Rotation(), _targetRotation, Time::Delta() * 360 * _randomRotationDelta));
+        _real->SetRotation(
+            RotateTowards(_real->Rotation(), _targetRotation, Time::Delta() * 360 * _randomRotationDelta));
     }
 
     Ref<Transform> _real, _compression;

@@ -24,7 +24,9 @@ private:
         if (_showControlPoints) DrawControlPoints();
     }
 
-    Vector3 PointAt(float t) const { return Utility::Maths::Interpolation::CatmullRom(_previous, _start, _end, _next, t, _tension); }
+    Vector3 PointAt(float t) const {
+        return Utility::Maths::Interpolation::CatmullRom(_previous, _start, _end, _next, t, _tension);
+    }
 
     void DrawControlPoints() const {
         DebugDraw::Line(_previous, _start, Color::White());
@@ -70,7 +72,8 @@ namespace Scenes::AccuracyUtility {
 
 using namespace Engine;
 
-// Space draws the fan of one shot for an accuracy from 0 (widest) to 1; plus and minus change the number of projectiles.
+// Space draws the fan of one shot for an accuracy from 0 (widest) to 1; plus and minus change the number of
+// projectiles.
 class AccuracyTest final : public Component {
 public:
     STORED_FIELDS(_accuracy, _projectileCount)
@@ -87,7 +90,8 @@ private:
         const float cosine = std::cos(Random::Shared().Value() * (1 - _accuracy) * (Pi / 2) / count);
         const float sine = std::sqrt(1 - cosine * cosine);
         const float around = Random::Shared().Value() * 2 * Pi;
-        const Vector3 direction = LookRotation(GetTransform().Forward()) * Vector3(sine * std::cos(around), sine * std::sin(around), cosine);
+        const Vector3 direction =
+            LookRotation(GetTransform().Forward()) * Vector3(sine * std::cos(around), sine * std::sin(around), cosine);
         return Normalized(Vector3(direction.x, 0, direction.z));
     }
 
@@ -97,7 +101,8 @@ private:
         const Vector3 origin = GetTransform().Position();
         Vector3 direction = AngleAxis(-step * (count - 1), Axis::Up) * RandomDirection(count);
         for (int i = 0; i < _projectileCount; ++i) {
-            DebugDraw::Line(origin, origin + direction, Color::FromHsv(Repeat(static_cast<float>(i) * 1.131f, 1), 1, 1), 5);
+            DebugDraw::Line(origin, origin + direction, Color::FromHsv(Repeat(static_cast<float>(i) * 1.131f, 1), 1, 1),
+                            5);
             direction = AngleAxis(2 * step, Axis::Up) * direction;
         }
     }

@@ -56,8 +56,10 @@ private:
 
     void OnUpdate() override {
         if (Input::Pressed(Key::Space)) LogNumbers();
-        if (Input::Pressed(Key::W)) Rescale(_scaleModifier);
-        else if (Input::Pressed(Key::S)) Rescale(1 / _scaleModifier);
+        if (Input::Pressed(Key::W))
+            Rescale(_scaleModifier);
+        else if (Input::Pressed(Key::S))
+            Rescale(1 / _scaleModifier);
         if (Input::Pressed(Key::Q)) LogNoise();
     }
 
@@ -75,7 +77,8 @@ private:
 
     void LogNoise() const {
         std::vector<std::string> values;
-        for (int i = 0; i < _probeCount; ++i) values.push_back(ToText(_noise.At(_scale + _scale * static_cast<float>(i), 0), "F3"));
+        for (int i = 0; i < _probeCount; ++i)
+            values.push_back(ToText(_noise.At(_scale + _scale * static_cast<float>(i), 0), "F3"));
         Log::Message(Join(values, ", "));
     }
 
@@ -111,7 +114,9 @@ class StrideplayTest final : public Component {
         }
     }
 
-    void OnLateUpdate() override { DebugDraw::Line(GetTransform().Position(), GetTransform().Position() + _positionDelta, Color::White()); }
+    void OnLateUpdate() override {
+        DebugDraw::Line(GetTransform().Position(), GetTransform().Position() + _positionDelta, Color::White());
+    }
 
     void Play(float seconds) {
         Log::Message(Format("Play({0:F2}, {1})", seconds, _animator->DeltaPosition()));

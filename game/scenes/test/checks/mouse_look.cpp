@@ -23,7 +23,8 @@ private:
         const Engine::Vector2 motion(-Engine::Input::Axis("Mouse Y"), Engine::Input::Axis("Mouse X"));
         rotation = glm::clamp(rotation + motion, -Limit, Limit);
         GetTransform().SetEulerAngles({0, rotation.y * lookSpeed, 0});
-        if (const auto camera = Engine::Camera::Main()) camera->GetTransform().SetLocalEulerAngles({rotation * lookSpeed, 0});
+        if (const auto camera = Engine::Camera::Main())
+            camera->GetTransform().SetLocalEulerAngles({rotation * lookSpeed, 0});
     }
 
     Engine::Vector2 rotation{0};

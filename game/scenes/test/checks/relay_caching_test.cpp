@@ -59,7 +59,8 @@ void RelayCachingTestManager::LeaveRoom() {
 
 void RelayCachingTestManager::Send(EventCaching caching) {
     const std::string text = Format("String {0}", ++_someI);
-    _client->RaiseEvent(TestEventCode, std::string_view(text), {Online::ReceiverGroup::All, caching, {}}, /*reliable*/ true);
+    _client->RaiseEvent(TestEventCode, std::string_view(text), {Online::ReceiverGroup::All, caching, {}},
+                        /*reliable*/ true);
 }
 
 void RelayCachingTestManager::Draw() {

@@ -29,7 +29,10 @@ std::string TimeStamp() {
 }
 
 SnapshotCamera::GameObjectStateSnapshot::GameObjectStateSnapshot(Node& go)
-    : _go(go), _position(go.GetTransform().Position()), _rotation(go.GetTransform().Rotation()), _scale(go.GetTransform().LocalScale()) {
+    : _go(go),
+      _position(go.GetTransform().Position()),
+      _rotation(go.GetTransform().Rotation()),
+      _scale(go.GetTransform().LocalScale()) {
     for (const auto& part : go.GetComponentsInChildren<Engine::Transform>(Engine::Search::IncludeInactive))
         _layers.emplace_back(part->GetNode(), part->GetNode().Layer());
 }
@@ -45,19 +48,24 @@ std::string SnapshotCamera::SanitizeFilename(const std::string& dirty) {
     return std::regex_replace(dirty, unusable, "_");
 }
 
-std::filesystem::path SnapshotCamera::SavePng(const Texture& tex, const std::string& filename, const std::string& directory) {
+std::filesystem::path SnapshotCamera::SavePng(const Texture& tex, const std::string& filename,
+                                              const std::string& directory) {
     return SavePng(tex.Texels().EncodePng(), filename, directory);
 }
 
-std::filesystem::path SnapshotCamera::SavePng(std::span<const uint8_t> bytes, const std::string& filename, const std::string& directory) {
-    const std::filesystem::path folder = std::filesystem::absolute(directory.empty() ? Engine::ContentFolder() + "/../Snapshots" : directory);
-    const std::filesystem::path file = folder.lexically_normal() / ((filename.empty() ? TimeStamp() : SanitizeFilename(filename)) + ".png");
+std::filesystem::path SnapshotCamera::SavePng(std::span<const uint8_t> bytes, const std::string& filename,
+                                              const std::string& directory) {
+    const std::filesystem::path folder =
+        std::filesystem::absolute(directory.empty() ? Engine::ContentFolder() + "/../Snapshots" : directory);
+    const std::filesystem::path file =
+        folder.lexically_normal() / ((filename.empty() ? TimeStamp() : SanitizeFilename(filename)) + ".png");
     Engine::WriteFile(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     return file;
 }
 
 void SnapshotCamera::ConfigureSnapshotCamera(int layer) {
-    if (layer < 0 || layer > 31) throw Engine::ArgumentOutOfRangeError("layer argument must specify a valid layer between 0 and 31", "layer");
+    if (layer < 0 || layer > 31)
+        throw Engine::ArgumentOutOfRangeError("layer argument must specify a valid layer between 0 and 31", "layer");
     if (!snapshotCamera) snapshotCamera = GetComponent<Engine::Camera>();
     snapshotCamera->SetCullingMask(Engine::LayerMask::Of(layer));
     snapshotCamera->SetOrthographic(true);
@@ -69,13 +77,16 @@ void SnapshotCamera::ConfigureSnapshotCamera(int layer) {
     _layer = layer;
 }
 
-void SnapshotCamera::ConfigureSnapshotCamera(const std::string& layer) { ConfigureSnapshotCamera(Engine::LayerByName(layer)); }
+void SnapshotCamera::ConfigureSnapshotCamera(const std::string& layer) {
+    ConfigureSnapshotCamera(Engine::LayerByName(layer));
+}
 
 void SnapshotCamera::UpdatePreview() {
     if (!objectToSnapshot) return;
     Engine::DestroyNow(_texture);
     ConfigureSnapshotCamera(0);
-    _texture = TakeObjectSnapshot(*snapshotCamera, objectToSnapshot, backgroundColor, position, Engine::Euler(rotation), scale, _size);
+    _texture = TakeObjectSnapshot(*snapshotCamera, objectToSnapshot, backgroundColor, position, Engine::Euler(rotation),
+                                  scale, _size);
 }
 
 Ref<Texture> SnapshotCamera::GetTexture() {
@@ -89,11 +100,15 @@ void SnapshotCamera::SaveSnapshot() {
     Engine::Log::Message("Snapshot " + file.filename().string() + " saved to " + file.parent_path().string());
 }
 
-Ref<Texture> SnapshotCamera::TakeObjectSnapshot(Engine::Camera& cam, const Ref<Node>& go, Engine::Color backColor, Vector3 positionOffset,
-                                                Quaternion worldRotation, Vector3 localScale, Engine::Vector2 size) {
+Ref<Texture> SnapshotCamera::TakeObjectSnapshot(Engine::Camera& cam, const Ref<Node>& go, Engine::Color backColor,
+                                                Vector3 positionOffset, Quaternion worldRotation, Vector3 localScale,
+                                                Engine::Vector2 size) {
     if (!go) throw Engine::ArgumentNullError({}, "go");
     if (go->IsTemplate()) {
-        throw Engine::ArgumentError("gameObject parameter must be an instantiated GameObject! If you want to use a prefab directly, use TakePrefabSnapshot instead.", "go");
+        throw Engine::ArgumentError(
+            "gameObject parameter must be an instantiated GameObject! If you want to use a prefab directly, use "
+            "TakePrefabSnapshot instead.",
+            "go");
     }
     const GameObjectStateSnapshot before = PrepareObject(*go, positionOffset, worldRotation, localScale);
     const Engine::Finally restore(this, [&] { before.Restore(); });
@@ -106,7 +121,8 @@ Ref<Texture> SnapshotCamera::TakeSnapshot(Engine::Camera& cam, Engine::Color bac
     return Engine::Asset::Create<Texture>(Engine::Graphics::DrawToBitmap(cam, {width, height}, Samples));
 }
 
-SnapshotCamera::GameObjectStateSnapshot SnapshotCamera::PrepareObject(Node& go, Vector3 positionOffset, Quaternion worldRotation, Vector3 localScale) {
+SnapshotCamera::GameObjectStateSnapshot SnapshotCamera::PrepareObject(Node& go, Vector3 positionOffset,
+                                                                      Quaternion worldRotation, Vector3 localScale) {
     GameObjectStateSnapshot before(go);
     go.GetTransform().SetPositionAndRotation(GetTransform().Position() + positionOffset, worldRotation);
     go.GetTransform().SetLocalScale(localScale);

@@ -29,8 +29,10 @@ public:
     // A run of forbidden characters becomes one underscore, and so do the dots at the end.
     static std::string SanitizeFilename(const std::string& dirty);
     // By default the name is the time, and the folder is "Snapshots" beside the content's.
-    static std::filesystem::path SavePng(const Engine::Texture& tex, const std::string& filename = {}, const std::string& directory = {});
-    static std::filesystem::path SavePng(std::span<const uint8_t> bytes, const std::string& filename = {}, const std::string& directory = {});
+    static std::filesystem::path SavePng(const Engine::Texture& tex, const std::string& filename = {},
+                                         const std::string& directory = {});
+    static std::filesystem::path SavePng(std::span<const uint8_t> bytes, const std::string& filename = {},
+                                         const std::string& directory = {});
 
     // The camera then draws that layer alone, and only when asked.
     void ConfigureSnapshotCamera(int layer);
@@ -42,11 +44,15 @@ public:
     void SaveSnapshot();
 
     // The textures of these two are the caller's to destroy.
-    Engine::Ref<Engine::Texture> TakeObjectSnapshot(Engine::Camera& cam, const Engine::Ref<Engine::Node>& go, Engine::Color backColor,
-        Engine::Vector3 positionOffset, Engine::Quaternion worldRotation, Engine::Vector3 localScale, Engine::Vector2 size);
-    static Engine::Ref<Engine::Texture> TakeSnapshot(Engine::Camera& cam, Engine::Color backColor, int width, int height);
+    Engine::Ref<Engine::Texture> TakeObjectSnapshot(Engine::Camera& cam, const Engine::Ref<Engine::Node>& go,
+                                                    Engine::Color backColor, Engine::Vector3 positionOffset,
+                                                    Engine::Quaternion worldRotation, Engine::Vector3 localScale,
+                                                    Engine::Vector2 size);
+    static Engine::Ref<Engine::Texture> TakeSnapshot(Engine::Camera& cam, Engine::Color backColor, int width,
+                                                     int height);
 
-    GameObjectStateSnapshot PrepareObject(Engine::Node& go, Engine::Vector3 positionOffset, Engine::Quaternion worldRotation, Engine::Vector3 localScale);
+    GameObjectStateSnapshot PrepareObject(Engine::Node& go, Engine::Vector3 positionOffset,
+                                          Engine::Quaternion worldRotation, Engine::Vector3 localScale);
     void SetLayersRecursively(Engine::Node& go) const;
 
     Engine::Color backgroundColor;

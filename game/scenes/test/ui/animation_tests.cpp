@@ -34,8 +34,10 @@ protected:
 
 private:
     void OnUpdate() final {
-        if (Input::Pressed(Key::S)) Show();
-        else if (Input::Pressed(Key::H)) Hide();
+        if (Input::Pressed(Key::S))
+            Show();
+        else if (Input::Pressed(Key::H))
+            Hide();
     }
 
     Ref<SimpleViewAnimationControlBase> _mainControl;
@@ -50,9 +52,10 @@ using namespace Animations;
 // The reward panel after a match, step by step: F1 resets it, and F2 to F5 play its four parts.
 class GameRewardsTestControl final : public Component {
 public:
-    STORED_FIELDS(_currentLevel, _nextLevel, _expCount, _expBaseCount, _expObjCount, _expKillCount, _expAssistCount, _countMoney, _countLvlUp,
-                  _countMoneyLvlUp, _expSliderValue, _expSliderText, _alphaSplitExp, _alphaBase, _alphaObj, _alphaKill, _alphaAssist, _alphaMoney,
-                  _alphaXTwoMoney, _alphaLvlUp, _posBase, _posObj, _posKill, _posAssist, _scaleMoney, _scaleXTwoMoney, _scaleLvlUp)
+    STORED_FIELDS(_currentLevel, _nextLevel, _expCount, _expBaseCount, _expObjCount, _expKillCount, _expAssistCount,
+                  _countMoney, _countLvlUp, _countMoneyLvlUp, _expSliderValue, _expSliderText, _alphaSplitExp,
+                  _alphaBase, _alphaObj, _alphaKill, _alphaAssist, _alphaMoney, _alphaXTwoMoney, _alphaLvlUp, _posBase,
+                  _posObj, _posKill, _posAssist, _scaleMoney, _scaleXTwoMoney, _scaleLvlUp)
 
 private:
     // One line of the experience breakdown.
@@ -75,11 +78,16 @@ private:
     }
 
     void OnUpdate() override {
-        if (Input::Pressed(Key::F1)) Reset();
-        else if (Input::Pressed(Key::F2)) PlayExperience();
-        else if (Input::Pressed(Key::F3)) PlayMoney();
-        else if (Input::Pressed(Key::F4)) PlayLevelUp();
-        else if (Input::Pressed(Key::F5)) PlayDoubledMoney();
+        if (Input::Pressed(Key::F1))
+            Reset();
+        else if (Input::Pressed(Key::F2))
+            PlayExperience();
+        else if (Input::Pressed(Key::F3))
+            PlayMoney();
+        else if (Input::Pressed(Key::F4))
+            PlayLevelUp();
+        else if (Input::Pressed(Key::F5))
+            PlayDoubledMoney();
     }
 
     void Reset() {
@@ -105,7 +113,8 @@ private:
             Set(source.Count, source.Experience);
             Play(source.Alpha, {{0, 1, arrive}});
             Play(source.Position, {{source.Start, source.Start + Vector3(0, 60, 0), arrive}});
-            _expCount->ScheduleChanges({{0, 0, {{total, total + source.Experience, Timing(0.3f, Ease::Linear, source.Delay + Arrival)}}}});
+            _expCount->ScheduleChanges(
+                {{0, 0, {{total, total + source.Experience, Timing(0.3f, Ease::Linear, source.Delay + Arrival)}}}});
             total += source.Experience;
         }
         _expCount->Run();
@@ -119,7 +128,8 @@ private:
     }
 
     void PlayLevelUp() {
-        const Timing appear(0.3f, Ease::InSine, 0.35f), vanish(0.3f, Ease::OutSine, 0.9f), later(0, Ease::InOutSine, 1.45f);
+        const Timing appear(0.3f, Ease::InSine, 0.35f), vanish(0.3f, Ease::OutSine, 0.9f),
+            later(0, Ease::InOutSine, 1.45f);
         PlaySliders({{540, 1000, 1000, Timing(0.3f, Ease::InOutSine)}, {0, 0, 1100, Timing(0, Ease::InOutSine, 1.3f)}});
         Play(*_alphaLvlUp, {{0, 1, appear}, {1, 0, vanish}});
         Play(*_scaleLvlUp, {{Zero, One, appear}, {One, Zero, vanish}});
@@ -136,16 +146,19 @@ private:
         Play(*_countMoney, {{290, 580, Timing(0.5f, Ease::InOutSine, 0.35f)}});
     }
 
-    void PlaySliders(const std::vector<GameCore::UserInterfaceFramework::TweenAnimation::Data::SliderTweenData>& changes) {
+    void PlaySliders(
+        const std::vector<GameCore::UserInterfaceFramework::TweenAnimation::Data::SliderTweenData>& changes) {
         Play(*_expSliderValue, changes);
         Play(*_expSliderText, changes);
     }
 
-    Ref<NumberTweenControl> _currentLevel, _nextLevel, _expCount, _expBaseCount, _expObjCount, _expKillCount, _expAssistCount;
+    Ref<NumberTweenControl> _currentLevel, _nextLevel, _expCount, _expBaseCount, _expObjCount, _expKillCount,
+        _expAssistCount;
     Ref<NumberTweenControl> _countMoney, _countLvlUp, _countMoneyLvlUp;
     Ref<SliderValueTweenControl> _expSliderValue;
     Ref<SliderTextTweenControl> _expSliderText;
-    Ref<AlphaTweenControl> _alphaSplitExp, _alphaBase, _alphaObj, _alphaKill, _alphaAssist, _alphaMoney, _alphaXTwoMoney, _alphaLvlUp;
+    Ref<AlphaTweenControl> _alphaSplitExp, _alphaBase, _alphaObj, _alphaKill, _alphaAssist, _alphaMoney,
+        _alphaXTwoMoney, _alphaLvlUp;
     Ref<PositionTweenControl> _posBase, _posObj, _posKill, _posAssist;
     Ref<ScaleTweenControl> _scaleMoney, _scaleXTwoMoney, _scaleLvlUp;
 };

@@ -1,4 +1,5 @@
-// Items that are reordered by dragging, within and between rows. A gap follows the pointer, and the item takes its place.
+// Items that are reordered by dragging, within and between rows. A gap follows the pointer, and the item takes its
+// place.
 #include "game/ui/routes/views/view_element.h"
 #include "platform/assets/registry.h"
 #include "platform/base/clock.h"
@@ -33,8 +34,13 @@ public:
     bool IsScrollZone() const { return PreventScrollRect() != nullptr; }
 };
 
-class DragItemBase : public UiComponent, public IDragParentInfo, public IBeginDragHandler, public IDragHandler, public IEndDragHandler,
-                     public IPointerDownHandler, public IPointerUpHandler {
+class DragItemBase : public UiComponent,
+                     public IDragParentInfo,
+                     public IBeginDragHandler,
+                     public IDragHandler,
+                     public IEndDragHandler,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler {
 public:
     IDragParentInfo& DragParentInfo() { return *this; }
     // The drag scrolls the list and leaves the item in it.
@@ -55,7 +61,8 @@ public:
         if (_placeHolder->Parent() != PlaceHolderParent) _placeHolder->SetParent(PlaceHolderParent, false);
 
         const std::vector<Node*>& items = PlaceHolderParent->Children();
-        const auto next = std::ranges::find_if(items, [&](Node* item) { return event.Position.x <= item->GetTransform().Position().x; });
+        const auto next = std::ranges::find_if(
+            items, [&](Node* item) { return event.Position.x <= item->GetTransform().Position().x; });
         const int index = static_cast<int>(next - items.begin());
         _placeHolder->SetSiblingIndex(_placeHolder->SiblingIndex() < index ? index - 1 : index);
     }
@@ -82,7 +89,8 @@ private:
     void MakePlaceHolder() {
         _placeHolder = RectTransform::Create("Gap", PlaceHolderParent).GetNode();
         const Ref<LayoutElement> gap = _placeHolder->AddComponent<LayoutElement>();
-        for (const UiAxis axis : {Horizontal, Vertical}) gap->SetPreferredSize(axis, GetComponent<LayoutElement>()->PreferredSize(axis));
+        for (const UiAxis axis : {Horizontal, Vertical})
+            gap->SetPreferredSize(axis, GetComponent<LayoutElement>()->PreferredSize(axis));
         gap->SetFlex(0);
         _placeHolder->SetSiblingIndex(GetNode().SiblingIndex());
     }
@@ -105,7 +113,9 @@ public:
         _isDragLocked ? List().OnBeginDrag(event) : DragItemBase::OnBeginDrag(event);
     }
 
-    void OnDrag(const PointerEvent& event) override { _isDragLocked ? List().OnDrag(event) : DragItemBase::OnDrag(event); }
+    void OnDrag(const PointerEvent& event) override {
+        _isDragLocked ? List().OnDrag(event) : DragItemBase::OnDrag(event);
+    }
 
     void OnEndDrag(const PointerEvent& event) override {
         std::exchange(_isDragLocked, false) ? List().OnEndDrag(event) : DragItemBase::OnEndDrag(event);
@@ -134,7 +144,11 @@ REGISTER_TYPE(DragItemScroll)
 
 // T is the type of the list's elements.
 template <class T>
-class DropZoneBase : public UiComponent, public IDropZone, public IDropHandler, public IPointerEnterHandler, public IPointerExitHandler {
+class DropZoneBase : public UiComponent,
+                     public IDropZone,
+                     public IDropHandler,
+                     public IPointerEnterHandler,
+                     public IPointerExitHandler {
 public:
     STORED_FIELDS(_transitionTransform, _preventScrollRect)
 
@@ -143,7 +157,8 @@ public:
     Ref<DragDrop::PreventScrollRect> PreventScrollRect() const override { return _preventScrollRect; }
 
     void OnDrop(const PointerEvent& event) override {
-        if (const auto item = Dragged<DragItemBase>(event); item && !item->IsDragLocked()) item->ParentToReturnTo = GetNode();
+        if (const auto item = Dragged<DragItemBase>(event); item && !item->IsDragLocked())
+            item->ParentToReturnTo = GetNode();
         OnDropHandler(event);
     }
 

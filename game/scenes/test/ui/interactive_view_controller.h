@@ -11,7 +11,8 @@ class InteractiveViewController {
 public:
     // Nothing happens without a main camera.
     void OnModelUpdateHandler(int /*modeId*/, Engine::Vector3 position) const {
-        if (const auto camera = Engine::Camera::Main()) VisibleModelUpdted({}, Engine::Vector2(camera->WorldToScreenPoint(position)));
+        if (const auto camera = Engine::Camera::Main())
+            VisibleModelUpdted({}, Engine::Vector2(camera->WorldToScreenPoint(position)));
     }
 
     Engine::Event<Engine::Ref<Engine::Sprite>, Engine::Vector2> VisibleModelUpdted;

@@ -42,13 +42,15 @@ struct ParallaxLayer {
 
 class UiParallaxController final : public Component {
 public:
-    STORED_FIELDS(_inputType, _rootCanvas, _dumpSmoothTime, _dumpMaxSpeed, _pixelsCoefficient, _degreesCoefficient, _layers)
+    STORED_FIELDS(_inputType, _rootCanvas, _dumpSmoothTime, _dumpMaxSpeed, _pixelsCoefficient, _degreesCoefficient,
+                  _layers)
 
 private:
     bool UsesGyroscope() const { return _inputType == ParallaxInputType::Gyroscope && Input::HasGyroscope(); }
 
     void OnStart() override {
-        _displaySize = _rootCanvas ? _rootCanvas->GetRectTransform().Size() * _rootCanvas->ScaleFactor() : Vector2(Screen::Size());
+        _displaySize =
+            _rootCanvas ? _rootCanvas->GetRectTransform().Size() * _rootCanvas->ScaleFactor() : Vector2(Screen::Size());
         _centerPivot = _displaySize * 0.5f;
         for (ParallaxLayer& layer : _layers) {
             for (TransformData& element : layer.Transforms) element.RememberBasePosition();
@@ -69,21 +71,27 @@ private:
     void OnUpdate() override {
         _acomulatedDelta = glm::clamp(_acomulatedDelta + ReadInput(), -1.0f, 1.0f);
         for (const ParallaxLayer& layer : _layers) Shift(layer);
-        _acomulatedDelta = SmoothDamp({_acomulatedDelta, 0}, Vector3(0), _parallaxVelocity, _dumpSmoothTime, _dumpMaxSpeed, Time::Delta());
+        _acomulatedDelta = SmoothDamp({_acomulatedDelta, 0}, Vector3(0), _parallaxVelocity, _dumpSmoothTime,
+                                      _dumpMaxSpeed, Time::Delta());
     }
 
     Vector2 ReadInput() {
-        if (UsesGyroscope()) return Vector2(Input::GyroscopeRate().y, Input::GyroscopeRate().x) * _degreesCoefficient * DegreesToRadians;
+        if (UsesGyroscope())
+            return Vector2(Input::GyroscopeRate().y, Input::GyroscopeRate().x) * _degreesCoefficient * DegreesToRadians;
         if (_inputType != ParallaxInputType::Mouse) return Vector2(0);
-        return (Input::MousePosition() - std::exchange(_lastMousePosition, Input::MousePosition())) * _pixelsCoefficient;
+        return (Input::MousePosition() - std::exchange(_lastMousePosition, Input::MousePosition())) *
+               _pixelsCoefficient;
     }
 
     void Shift(const ParallaxLayer& layer) const {
-        const Vector2 offset = _centerPivot * _acomulatedDelta * Vector2(layer.LayerMoveXModifier, layer.LayerMoveYModifier);
+        const Vector2 offset =
+            _centerPivot * _acomulatedDelta * Vector2(layer.LayerMoveXModifier, layer.LayerMoveYModifier);
         for (const TransformData& element : layer.Transforms) {
             if (!element.Transform) continue;
-            const Vector2 position = element.BasePosition() + offset * Vector2(element.MoveXModifier, element.MoveYModifier);
-            element.Transform->SetAnchoredPosition(glm::clamp(position, element.MinOffsetCapPct * _centerPivot, element.MaxOffsetCapPct * _centerPivot));
+            const Vector2 position =
+                element.BasePosition() + offset * Vector2(element.MoveXModifier, element.MoveYModifier);
+            element.Transform->SetAnchoredPosition(
+                glm::clamp(position, element.MinOffsetCapPct * _centerPivot, element.MaxOffsetCapPct * _centerPivot));
         }
     }
 

@@ -44,8 +44,11 @@ void TestPresenter::OnInit() {
 
 void TestPresenter::BindToggle() {
     Context().Bind("TestToggle", _boolReactiveProperty, RelationType::TwoWay);
-    Context().Bind<bool>("TestToggle", this, [](bool on) { Engine::Log::Message(Format("Toggle observer bind from presenter changed: {0}", on)); });
-    _disposableContainer.Add(_boolReactiveProperty.Subscribe(this, [](bool on) { Engine::Log::Message(Format("Toggle reactive property changed: {0}", on)); }));
+    Context().Bind<bool>("TestToggle", this, [](bool on) {
+        Engine::Log::Message(Format("Toggle observer bind from presenter changed: {0}", on));
+    });
+    _disposableContainer.Add(_boolReactiveProperty.Subscribe(
+        this, [](bool on) { Engine::Log::Message(Format("Toggle reactive property changed: {0}", on)); }));
     _disposableContainer.Add(Rx::EveryUpdate().Subscribe(this, [this] {
         if (Engine::Input::Pressed(Engine::Key::Space)) _boolReactiveProperty.SetValue(!_boolReactiveProperty.Value());
     }));
@@ -93,7 +96,8 @@ void TestPresenter::AddMany(int count) {
 }
 
 void TestPresenter::Replace() {
-    if (_contextDictionary.ContainsKey(_lastGuid)) SetEntry(_lastGuid, "Fixed", Engine::ToText(_healthProperty.Value()));
+    if (_contextDictionary.ContainsKey(_lastGuid))
+        SetEntry(_lastGuid, "Fixed", Engine::ToText(_healthProperty.Value()));
     if (_contextCollection.Count() > 0) _contextCollection.Set(_contextCollection.Count() - 1, MakeRow("Fixed"));
 }
 
@@ -104,14 +108,17 @@ void TestPresenter::Clear() {
 
 std::shared_ptr<TestPresenter::Row> TestPresenter::MakeRow(std::string name) {
     const Engine::Callback<Row&> remove(this, [this](Row& row) {
-        const auto found = std::ranges::find_if(_contextCollection, [&](const auto& each) { return each.get() == &row; });
-        if (found != _contextCollection.end()) _contextCollection.RemoveAt(static_cast<int>(found - _contextCollection.begin()));
+        const auto found =
+            std::ranges::find_if(_contextCollection, [&](const auto& each) { return each.get() == &row; });
+        if (found != _contextCollection.end())
+            _contextCollection.RemoveAt(static_cast<int>(found - _contextCollection.begin()));
     });
     return std::make_shared<Row>(std::move(name), _healthProperty.Value(), _healthMaxProperty.Value(), remove);
 }
 
 void TestPresenter::SetEntry(const std::string& key, std::string header, std::string content) {
-    _contextDictionary.Set(key, std::make_shared<Entry>(_contextDictionary, key, std::move(header), std::move(content)));
+    _contextDictionary.Set(key,
+                           std::make_shared<Entry>(_contextDictionary, key, std::move(header), std::move(content)));
 }
 
 std::string TestPresenter::HealthAnd(float amount) const { return Format("{0}-{1}", _healthProperty.Value(), amount); }
@@ -130,7 +137,8 @@ private:
     void OnStart() override {
         _uiScene = _uiManager->CreateUiScene("TestUiScene");
         _uiScene->AddRoute<TestPresenter>("test_view");
-        BindModelExtensions::TryUseModel(_uiScene->RouteTo("test_view", true)->Presenter(), std::make_shared<HealthDataContext>(500.0f));
+        BindModelExtensions::TryUseModel(_uiScene->RouteTo("test_view", true)->Presenter(),
+                                         std::make_shared<HealthDataContext>(500.0f));
     }
 
     Engine::Ref<IUiManager> _uiManager;

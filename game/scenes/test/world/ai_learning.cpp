@@ -45,7 +45,8 @@ void FoodSpawner::OnUpdate() {
     // A rate of zero, or a scene without a mesh, would otherwise never let the frame end.
     constexpr int MostAttempts = 16;
     for (int attempt = 0; attempt < MostAttempts && Time::Now() > _netSpawnTime; ++attempt) {
-        const std::optional<Vector3> point = NavMeshSurface::SamplePosition(RandomOffsetOnGround(_spawnRadius), Infinity);
+        const std::optional<Vector3> point =
+            NavMeshSurface::SamplePosition(RandomOffsetOnGround(_spawnRadius), Infinity);
         if (!point) continue;
         _foodPool->Rent()->Fill(*point, static_cast<float>(Random::Shared().Next(5, 25)));
         _netSpawnTime += _spawnRate;
@@ -134,7 +135,8 @@ Status BotAi::NearestFoodIsTarget() {
 }
 
 Status BotAi::SearchNearestFood() {
-    const int count = Physics::OverlapSphere(Position(), 5, _collidersBuffer, {LayerMask::All(), Physics::Triggers::Include});
+    const int count =
+        Physics::OverlapSphere(Position(), 5, _collidersBuffer, {LayerMask::All(), Physics::Triggers::Include});
     for (const Ref<Collider>& collider : std::span(_collidersBuffer).first(count)) {
         const Ref<Food> food = collider->GetComponent<Food>();
         if (!food || food->FoodCapacity() <= 0) continue;
@@ -157,12 +159,14 @@ Status BotAi::SetTarget() {
 }
 
 Status BotAi::ReachedTheTarget() {
-    return Outcome(_agent->PathStatus() == NavMeshPathStatus::Complete && _agent->RemainingDistance() <= _agent->StoppingDistance());
+    return Outcome(_agent->PathStatus() == NavMeshPathStatus::Complete &&
+                   _agent->RemainingDistance() <= _agent->StoppingDistance());
 }
 
 Status BotAi::GetRandomTargetPoint() {
     constexpr float Reach = 10;
-    const std::optional<Vector3> point = NavMeshSurface::SamplePosition(Position() + RandomOffsetOnGround(Reach), Reach);
+    const std::optional<Vector3> point =
+        NavMeshSurface::SamplePosition(Position() + RandomOffsetOnGround(Reach), Reach);
     if (point) _targetPosition = point;
     return Outcome(point.has_value());
 }

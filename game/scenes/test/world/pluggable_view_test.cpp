@@ -37,11 +37,15 @@ private:
     void OnStart() override { ShowLabels(); }
 
     void OnUpdate() override {
-        if (Input::Pressed(Key::Up)) StepCategory(1);
-        else if (Input::Pressed(Key::Down)) StepCategory(-1);
+        if (Input::Pressed(Key::Up))
+            StepCategory(1);
+        else if (Input::Pressed(Key::Down))
+            StepCategory(-1);
 
-        if (Input::Pressed(Key::Right)) StepView(1);
-        else if (Input::Pressed(Key::Left)) StepView(-1);
+        if (Input::Pressed(Key::Right))
+            StepView(1);
+        else if (Input::Pressed(Key::Left))
+            StepView(-1);
     }
 
     void StepCategory(int step) {
@@ -67,7 +71,9 @@ private:
     }
 
     int& CurrentIdx() {
-        return _currentOperationType == OperationType::Body ? _bodyIdx : _currentOperationType == OperationType::Head ? _headIdx : _eyeIdx;
+        return _currentOperationType == OperationType::Body   ? _bodyIdx
+               : _currentOperationType == OperationType::Head ? _headIdx
+                                                              : _eyeIdx;
     }
 
     void ShowLabels() {

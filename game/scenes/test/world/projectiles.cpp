@@ -75,7 +75,9 @@ class TestLineProjectile final : public TestProjectileBase {
 public:
     STORED_FIELDS(_endpointTransform)
 
-    void Move(Vector3 targetPosition, float duration) override { Tweens::Move(*_endpointTransform, targetPosition, duration); }
+    void Move(Vector3 targetPosition, float duration) override {
+        Tweens::Move(*_endpointTransform, targetPosition, duration);
+    }
 
 private:
     Ref<Transform> _endpointTransform;

@@ -19,7 +19,8 @@ using namespace Plugins::RecastNavigation;
 
 std::optional<Vector3> ClickedPoint(Key button) {
     RaycastHit hit;
-    if (!Input::Pressed(button) || !Physics::Raycast(Camera::Main()->ScreenPointToRay(Input::MousePosition()), hit)) return {};
+    if (!Input::Pressed(button) || !Physics::Raycast(Camera::Main()->ScreenPointToRay(Input::MousePosition()), hit))
+        return {};
     return hit.point;
 }
 
@@ -36,7 +37,8 @@ void RecastTest::Rebuild() {
     _crowd.emplace(*_navigation, MaxAgentRadius);
 
     const auto soup = TriangleCollectors::TriangleCollector::Collect(TriangleCollectors::MeshFilterCollector(false));
-    Log::Message(Format("Collected triangles: Vertices[{0}] and Triangles[{1}] in bounding box {2}", soup.TotalVertices(), soup.TotalTriangle(), soup.BoundingBox));
+    Log::Message(Format("Collected triangles: Vertices[{0}] and Triangles[{1}] in bounding box {2}",
+                        soup.TotalVertices(), soup.TotalTriangle(), soup.BoundingBox));
     if (soup.BoundingBox.IsValid()) DebugDraw::Box(soup.BoundingBox.ToVessinBounds(), Color::Green(), 5);
 
     RecastBuilderInput input;
@@ -70,9 +72,12 @@ void RecastTest::OnUpdate() {
 }
 
 void RecastTest::ToolsUpdate() {
-    if (Input::Pressed(Key::Digit1)) SetTool(Pathfinder);
-    else if (Input::Pressed(Key::Digit2)) SetTool(CreateAgents);
-    else if (Input::Pressed(Key::Digit3)) SetTool(MoveAgents);
+    if (Input::Pressed(Key::Digit1))
+        SetTool(Pathfinder);
+    else if (Input::Pressed(Key::Digit2))
+        SetTool(CreateAgents);
+    else if (Input::Pressed(Key::Digit3))
+        SetTool(MoveAgents);
 
     switch (_tool) {
         case Pathfinder: return PathfinderToolUpdate();
@@ -90,7 +95,8 @@ void RecastTest::PathfinderToolUpdate() {
     }
     Mark(_startPoint, Color::Blue());
     Mark(_endPoint, Color::Green());
-    for (size_t i = 1; i < _pathBuffer.size(); ++i) DebugDraw::Line(_pathBuffer[i - 1] + PathOffset, _pathBuffer[i] + PathOffset, Color::White());
+    for (size_t i = 1; i < _pathBuffer.size(); ++i)
+        DebugDraw::Line(_pathBuffer[i - 1] + PathOffset, _pathBuffer[i] + PathOffset, Color::White());
 }
 
 void RecastTest::CrowdCreateAgentToolUpdate() {
@@ -119,7 +125,8 @@ void RecastTest::UpdateCrowd() {
 void RecastTest::RecalculatePath() {
     if (!_navigation || !_startPoint || !_endPoint) return;
     _pathBuffer.clear();
-    if (!_navigation->TryFindPath(*_startPoint, *_endPoint, _pathBuffer, NavQuerySettings::Default)) Log::Warning("Path unavailable");
+    if (!_navigation->TryFindPath(*_startPoint, *_endPoint, _pathBuffer, NavQuerySettings::Default))
+        Log::Warning("Path unavailable");
 }
 
 void RecastTest::CreateAgent(Vector3 position) {

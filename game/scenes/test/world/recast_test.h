@@ -44,7 +44,8 @@ private:
     std::optional<Engine::Vector3> _startPoint, _endPoint;
     std::vector<Engine::Vector3> _pathBuffer;
 
-    Plugins::RecastNavigation::NavMeshBuildSettings _settings = Plugins::RecastNavigation::NavMeshBuildSettings::Default();
+    Plugins::RecastNavigation::NavMeshBuildSettings _settings =
+        Plugins::RecastNavigation::NavMeshBuildSettings::Default();
     Plugins::RecastNavigation::NavAgentSettings _agentSettings = Plugins::RecastNavigation::NavAgentSettings::Default();
     Plugins::RecastNavigation::RecastBuilder _builder{_settings, _agentSettings};
     std::optional<Plugins::RecastNavigation::RecastNavigation> _navigation;

@@ -49,10 +49,9 @@ private:
         const auto key = (provider.*KeyOf)();
         const auto first = std::ranges::find(_providers, key, KeyOf);
         if (first == _providers.end()) return _providers.push_back(&provider);
-        Logging::DebugLog::ErrorFormat(Logging::LogCtg::Data,
-                                       "Found duplicate configuration provider with unique key {0} in {1} and {2}",
-                                       Engine::Join({key}, ", "), Engine::FullTypeName(typeid(provider)),
-                                       Engine::FullTypeName(typeid(**first)));
+        Logging::DebugLog::ErrorFormat(
+            Logging::LogCtg::Data, "Found duplicate configuration provider with unique key {0} in {1} and {2}",
+            Engine::Join({key}, ", "), Engine::FullTypeName(typeid(provider)), Engine::FullTypeName(typeid(**first)));
     }
 
     void OnPartComplete() {
@@ -65,7 +64,8 @@ private:
 };
 
 template <class TDatabase, class TDatabaseProvider>
-using CommonDatabaseManagerBase = DatabaseManagerBase<TDatabase, TDatabaseProvider, &ICommonDataBaseProvider::UniqueIds>;
+using CommonDatabaseManagerBase =
+    DatabaseManagerBase<TDatabase, TDatabaseProvider, &ICommonDataBaseProvider::UniqueIds>;
 
 template <class TDatabase, class TDatabaseProvider>
 class UserDatabaseManagerBase

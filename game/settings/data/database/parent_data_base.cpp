@@ -20,7 +20,9 @@ bool ParentDataBase::ServeFromCache(const std::string& key, const Settings& sett
 }
 
 void ParentDataBase::RequestRecord(Engine::Callback<> complete, Engine::Callback<> fallback, bool useCache) {
-    const auto onText = [this, complete, fallback](const std::string& text) { (TryMerge(text) ? complete : fallback)(); };
+    const auto onText = [this, complete, fallback](const std::string& text) {
+        (TryMerge(text) ? complete : fallback)();
+    };
     OnLoadRequest({this, onText}, fallback, useCache);
 }
 

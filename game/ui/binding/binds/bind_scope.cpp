@@ -40,9 +40,7 @@ int BindScopeBase::Register(Collections::ICollectionBind& bind) {
     return static_cast<int>(index);
 }
 
-void BindScopeBase::Unregister(int collectionIdx) {
-    _slots[collectionIdx] = {};
-}
+void BindScopeBase::Unregister(int collectionIdx) { _slots[collectionIdx] = {}; }
 
 void BindScopeBase::ExceptHandleWithOffset(int signalCollectionIdx, const Visit& visit) {
     _lastInteractor = signalCollectionIdx;
@@ -70,9 +68,7 @@ void BindScopeBase::VisitOthers(int signalIdx, const Visit& visit) {
     }
 }
 
-void BindScopeBase::OnDispose() {
-    std::ranges::fill(_slots, Slot{});
-}
+void BindScopeBase::OnDispose() { std::ranges::fill(_slots, Slot{}); }
 
 namespace Collections {
 

@@ -121,7 +121,8 @@ private:
     using Scope = CollectionBindScope<TValue>;
 
     void Reconcile(CollectionMargeOption margeOption) {
-        if (margeOption == CollectionMargeOption::Merge) throw Engine::NotImplementedError("Collections can't be merged");
+        if (margeOption == CollectionMargeOption::Merge)
+            throw Engine::NotImplementedError("Collections can't be merged");
         if (margeOption == CollectionMargeOption::ReplaceCollection) return TakeScopeContent();
         _scope.Clear(this->_scopeIdx);
         for (int i = 0; i < _boundCollection->Count(); ++i) _scope.Insert(this->_scopeIdx, {i, (*_boundCollection)[i]});

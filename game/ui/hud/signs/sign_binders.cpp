@@ -20,9 +20,7 @@ void PlaceOn(RectTransform& element, const Rect& rect) {
     element.SetSizeDelta(rect.Size());
 }
 
-Rect PlaceOf(const RectTransform& element) {
-    return Rect::FromMinMax(element.OffsetMin(), element.OffsetMax());
-}
+Rect PlaceOf(const RectTransform& element) { return Rect::FromMinMax(element.OffsetMin(), element.OffsetMax()); }
 
 // A tween from 0 to 1 that keeps the element between two rectangles, which are read anew at each step.
 Tweens::Tween Glide(RectTransform& element, const Rect& from, const Rect& to, float seconds) {
@@ -30,7 +28,8 @@ Tweens::Tween Glide(RectTransform& element, const Rect& from, const Rect& to, fl
         PlaceOn(element, Rect::FromMinMax(Engine::Lerp(from.Min(), to.Min(), Engine::Clamp01(share)),
                                           Engine::Lerp(from.Max(), to.Max(), Engine::Clamp01(share))));
     };
-    return Tweens::To(&element, [] { return 0.0f; }, place, 1.0f, seconds);
+    return Tweens::To(
+        &element, [] { return 0.0f; }, place, 1.0f, seconds);
 }
 
 }
@@ -57,7 +56,9 @@ public:
 
 private:
     void OnBind(BindContext&) override {
-        Binds().Bind<Engine::Vector3>(_eulerRotationKey, this, [this](Engine::Vector3 angles) { GetTransform().SetRotation(Engine::Euler(angles)); });
+        Binds().Bind<Engine::Vector3>(_eulerRotationKey, this, [this](Engine::Vector3 angles) {
+            GetTransform().SetRotation(Engine::Euler(angles));
+        });
     }
 
     std::string _eulerRotationKey;
@@ -111,14 +112,19 @@ class SignPartAnimationController final : public SignPartAnimationControllerBase
 public:
     STORED_FIELDS(_parts)
 
-    Tweens::Sequence GetIdleTween(float duration) override { return TurnTo(&SignPartAnimationSettings::IdleRotation, duration); }
-    Tweens::Sequence GetFocusedTween(float duration) override { return TurnTo(&SignPartAnimationSettings::ActiveRotation, duration); }
+    Tweens::Sequence GetIdleTween(float duration) override {
+        return TurnTo(&SignPartAnimationSettings::IdleRotation, duration);
+    }
+    Tweens::Sequence GetFocusedTween(float duration) override {
+        return TurnTo(&SignPartAnimationSettings::ActiveRotation, duration);
+    }
     void Kill() override { _sequence.Kill(); }
 
 private:
     Tweens::Sequence TurnTo(Engine::Vector3 SignPartAnimationSettings::*pose, float duration) {
         _sequence = Tweens::Sequence(this);
-        for (const SignPartAnimationSettings& part : _parts) _sequence.Join(Tweens::Rotate(*part.PartRect, part.*pose, duration));
+        for (const SignPartAnimationSettings& part : _parts)
+            _sequence.Join(Tweens::Rotate(*part.PartRect, part.*pose, duration));
         return _sequence;
     }
 
@@ -130,8 +136,8 @@ REGISTER_TYPE(SignPartAnimationController)
 // Moves a sign from its idle place over a pre-target place onto the target, and back, while its parts turn.
 class MultipartSignBinder final : public ViewBinderBase {
 public:
-    STORED_FIELDS(_rectTargetingEase, _hasObservedEntityKey, _rectKey, _idleRectKey, _preTargetRectKey, _tweenDurationKey,
-                  _tweenResetSignalKey, _parts)
+    STORED_FIELDS(_rectTargetingEase, _hasObservedEntityKey, _rectKey, _idleRectKey, _preTargetRectKey,
+                  _tweenDurationKey, _tweenResetSignalKey, _parts)
 
 private:
     void OnBind(BindContext&) override {
@@ -165,12 +171,15 @@ private:
             _sequence.Append(Glide(sign, _preTargetRect, _idleRect, _stepDuration));
             for (const auto& part : _parts) _sequence.Join(part->GetIdleTween(_stepDuration));
         }
-        _sequence.SetEase(_rectTargetingEase).OnComplete(this, [this, &sign] { PlaceOn(sign, _hasObservedEntity ? _targetRect : _idleRect); });
+        _sequence.SetEase(_rectTargetingEase).OnComplete(this, [this, &sign] {
+            PlaceOn(sign, _hasObservedEntity ? _targetRect : _idleRect);
+        });
     }
 
     Tweens::Ease _rectTargetingEase = Tweens::Ease::Linear;
     std::string _hasObservedEntityKey = "HasObservedEntity", _rectKey = "TargetRect", _idleRectKey = "IdleSignRect";
-    std::string _preTargetRectKey = "PreTargetSignRect", _tweenDurationKey = "LerpTime", _tweenResetSignalKey = "ResetTween";
+    std::string _preTargetRectKey = "PreTargetSignRect", _tweenDurationKey = "LerpTime",
+                _tweenResetSignalKey = "ResetTween";
     std::vector<Engine::Ref<SignPartAnimationControllerBase>> _parts;
 
     bool _hasObservedEntity = false;
@@ -191,8 +200,10 @@ private:
     void OnAwake() override { Own<Engine::Image>().SetEnabled(false); }
 
     void OnBind(BindContext&) override {
-        Binds().Bind<Entity>(_targetEntityBindKey, this, [this](const Entity& entity) { Change(_targetEntity, entity); });
-        Binds().Bind<Entity>(_observedEntityBindKey, this, [this](const Entity& entity) { Change(_observedEntity, entity); });
+        Binds().Bind<Entity>(_targetEntityBindKey, this,
+                             [this](const Entity& entity) { Change(_targetEntity, entity); });
+        Binds().Bind<Entity>(_observedEntityBindKey, this,
+                             [this](const Entity& entity) { Change(_observedEntity, entity); });
         Binds().Bind<float>("SignFocusLerpTime", this, [this](float seconds) { _focusLerpTime = seconds; });
     }
 
@@ -202,8 +213,10 @@ private:
     void Change(Entity& field, const Entity& entity) {
         field = entity;
         StopAllRoutines();
-        if (_targetEntity && _targetEntity == _observedEntity) StartRoutine(ActivateAfterTime());
-        else Own<Engine::Image>().SetEnabled(false);
+        if (_targetEntity && _targetEntity == _observedEntity)
+            StartRoutine(ActivateAfterTime());
+        else
+            Own<Engine::Image>().SetEnabled(false);
     }
 
     Engine::Routine ActivateAfterTime() {

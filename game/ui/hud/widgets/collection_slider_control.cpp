@@ -17,7 +17,8 @@ void CollectionSliderControl::Refresh() {
     for (Engine::Node* child : content.GetNode().Children()) {
         if (!child->ActiveSelf()) continue;
         const auto group = child->GetComponent<Engine::CanvasGroup>();
-        Engine::RectTransform& rect = _elements.emplace_back(group ? group : child->AddComponent<Engine::CanvasGroup>())->GetRectTransform();
+        Engine::RectTransform& rect =
+            _elements.emplace_back(group ? group : child->AddComponent<Engine::CanvasGroup>())->GetRectTransform();
         rect.Pin(Engine::Anchor::BottomLeft);
         rect.SetPivot({0.5f, 0.5f});
         rect.SetSizeDelta({_childWidth, viewport.y});
@@ -57,7 +58,8 @@ void CollectionSliderControl::OnEnable() {
 }
 
 int CollectionSliderControl::NearestTo(float offset) const {
-    return std::clamp(Engine::ToInteger<int>(std::ceil(-offset / _childWidth - 0.5f)), 0, static_cast<int>(_elements.size()) - 1);
+    return std::clamp(Engine::ToInteger<int>(std::ceil(-offset / _childWidth - 0.5f)), 0,
+                      static_cast<int>(_elements.size()) - 1);
 }
 
 void CollectionSliderControl::MoveToIndex(int targetIndex, float time) {
@@ -68,7 +70,9 @@ void CollectionSliderControl::MoveToIndex(int targetIndex, float time) {
         Scroll().Content()->SetAnchoredPosition({x, 0});
         UpdateMove();
     };
-    _tween = Tweens::To(this, [this] { return Offset(); }, slide, -static_cast<float>(targetIndex) * _childWidth, time).SetEase(_tweenEase);
+    _tween = Tweens::To(
+                 this, [this] { return Offset(); }, slide, -static_cast<float>(targetIndex) * _childWidth, time)
+                 .SetEase(_tweenEase);
 }
 
 void CollectionSliderControl::UpdateMove() {
@@ -91,7 +95,8 @@ void CollectionSliderControl::UpdateMove() {
 
 void CollectionSliderControl::RefreshArrows(int idx) {
     if (_leftArrow.CanvasGroup) _leftArrow.CanvasGroup->SetAlpha(MaxIdx() >= 1 && idx >= 1 ? MaxAlpha : MinAlpha);
-    if (_rightArrow.CanvasGroup) _rightArrow.CanvasGroup->SetAlpha(MaxIdx() >= 1 && idx < MaxIdx() ? MaxAlpha : MinAlpha);
+    if (_rightArrow.CanvasGroup)
+        _rightArrow.CanvasGroup->SetAlpha(MaxIdx() >= 1 && idx < MaxIdx() ? MaxAlpha : MinAlpha);
 }
 REGISTER_TYPE(CollectionSliderControl)
 
@@ -100,7 +105,8 @@ REGISTER_TYPE(CollectionSliderControl)
 namespace GameHud {
 
 // Lays the slider beside it out anew at every change of the list.
-class CollectionSliderBinder final : public GameCore::UserInterfaceFramework::Binder::Collections::CollectionBinderBase {
+class CollectionSliderBinder final
+    : public GameCore::UserInterfaceFramework::Binder::Collections::CollectionBinderBase {
     using Item = GameCore::UserInterfaceFramework::DataBinding::BindContextPtr;
 
     void OnReset() override { Own<UIControls::CollectionSliderControl>().Refresh(); }

@@ -11,12 +11,21 @@ namespace GameLayer::UserInterface::SceneComposition {
 using GameCore::Logging::DebugLog;
 using GameCore::Logging::LogCtg;
 
-Composition::Composition(std::string assetKey, std::string presetKey, GameCore::Configuration::Config<Data::Config::CompositionConfig> config, IGameCamera& camera, Engine::Ref<Engine::Transform> rootTransform, std::optional<std::vector<SubLayerPreset>> secondaryLayersConfig)
-    : _assetKey(std::move(assetKey)), _presetKey(std::move(presetKey)), _config(config), _rootTransform(std::move(rootTransform)), _secondaryLayersConfig(std::move(secondaryLayersConfig)) {
-    _mainLayer = std::make_unique<CompositionBackgroundLayer>(camera, GetLayerData(_assetKey), SubLayerPreset{_assetKey, _presetKey, "", false}, *this);
+Composition::Composition(std::string assetKey, std::string presetKey,
+                         GameCore::Configuration::Config<Data::Config::CompositionConfig> config, IGameCamera& camera,
+                         Engine::Ref<Engine::Transform> rootTransform,
+                         std::optional<std::vector<SubLayerPreset>> secondaryLayersConfig)
+    : _assetKey(std::move(assetKey)),
+      _presetKey(std::move(presetKey)),
+      _config(config),
+      _rootTransform(std::move(rootTransform)),
+      _secondaryLayersConfig(std::move(secondaryLayersConfig)) {
+    _mainLayer = std::make_unique<CompositionBackgroundLayer>(camera, GetLayerData(_assetKey),
+                                                              SubLayerPreset{_assetKey, _presetKey, "", false}, *this);
     if (!HasSecondaryLayersConfig()) return;
     for (const SubLayerPreset& preset : *_secondaryLayersConfig)
-        _secondaryLayers.push_back(std::make_unique<CompositionForegroundLayer>(camera, GetLayerData(preset.AssetKey), preset, *this));
+        _secondaryLayers.push_back(
+            std::make_unique<CompositionForegroundLayer>(camera, GetLayerData(preset.AssetKey), preset, *this));
 }
 
 void Composition::ReplaceSecondaryLayers(bool forceReset) {
@@ -44,7 +53,8 @@ bool Composition::ExistingLoaded() const {
     return hasPool(_mainLayer) && std::ranges::all_of(_secondaryLayers, hasPool);
 }
 
-void Composition::PreloadContainerPool(const std::string& key, KeyCallback successesCallback, KeyCallback failedCallback) {
+void Composition::PreloadContainerPool(const std::string& key, KeyCallback successesCallback,
+                                       KeyCallback failedCallback) {
     const Contracts::CompositionAssetReference& reference = GetLayerData(key).Asset();
     if (ContainerPoolIsLoaded(key)) return successesCallback(key);
 
@@ -99,7 +109,8 @@ bool Composition::CreateContainerPool(const std::string& key, const Contracts::C
     // Idle containers stay under the scene's root as well, and so go with the scene.
     const auto pool = std::make_shared<ContainerPool>(original, _rootTransform, _rootTransform);
     const auto& data = _config->CompositionsData();
-    pool->SetAutoTrimOption(Utility::Pooling::AutoTrimming::AutoTrimOption::After(data.PoolLifeTime(), data.MaxDefaultPoolCount()));
+    pool->SetAutoTrimOption(
+        Utility::Pooling::AutoTrimming::AutoTrimOption::After(data.PoolLifeTime(), data.MaxDefaultPoolCount()));
     _keyToContentPool.emplace(key, pool);
     return true;
 }

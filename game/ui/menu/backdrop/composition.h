@@ -1,4 +1,5 @@
-// One set of the backdrop. It loads the pools of its layers' containers, and passes on the end of its main layer's move.
+// One set of the backdrop. It loads the pools of its layers' containers, and passes on the end of its main layer's
+// move.
 #pragma once
 
 #include <map>
@@ -8,9 +9,15 @@
 
 namespace GameLayer::UserInterface::SceneComposition {
 
-class Composition final : public Engine::Tracked, public Contracts::IComposition, public Contracts::ICompositionScene, public Contracts::ICompositionContainerPreloader {
+class Composition final : public Engine::Tracked,
+                          public Contracts::IComposition,
+                          public Contracts::ICompositionScene,
+                          public Contracts::ICompositionContainerPreloader {
 public:
-    Composition(std::string assetKey, std::string presetKey, GameCore::Configuration::Config<Data::Config::CompositionConfig> config, IGameCamera& camera, Engine::Ref<Engine::Transform> rootTransform, std::optional<std::vector<SubLayerPreset>> secondaryLayersConfig);
+    Composition(std::string assetKey, std::string presetKey,
+                GameCore::Configuration::Config<Data::Config::CompositionConfig> config, IGameCamera& camera,
+                Engine::Ref<Engine::Transform> rootTransform,
+                std::optional<std::vector<SubLayerPreset>> secondaryLayersConfig);
 
     void ReplaceSecondaryLayers(bool forceReset) override;
     void ReplaceMainLayerFocus(const std::string& subPresetKey, bool isTween) override;
@@ -20,7 +27,8 @@ public:
     bool IsLoading() const { return !_inLoading.empty(); }
     bool ExistingLoaded() const override;
     bool ContainerPoolIsLoaded(const std::string& key) const override { return _keyToContentPool.contains(key); }
-    void PreloadContainerPool(const std::string& key, KeyCallback successesCallback, KeyCallback failedCallback) override;
+    void PreloadContainerPool(const std::string& key, KeyCallback successesCallback,
+                              KeyCallback failedCallback) override;
     bool TryGetLoadedContainerPool(const std::string& key, std::shared_ptr<ContainerPool>& pool) const override;
 
 private:

@@ -60,7 +60,8 @@ constexpr MenuSpot MenuSpots[] = {
     {State::ColoredAvatar, Trigger::ToColoredAvatar, MainMenuComposition, SubPresetToColoredAvatar},
     {State::ColoredShip, Trigger::ToColoredShip, MainMenuComposition, SubPresetToColoredShip},
     {State::ColoredPrimaryWeapon, Trigger::ToColoredPrimaryWeapon, MainMenuComposition, SubPresetToColoredPrimary},
-    {State::ColoredSecondaryWeapon, Trigger::ToColoredSecondaryWeapon, MainMenuComposition, SubPresetToColoredSecondary},
+    {State::ColoredSecondaryWeapon, Trigger::ToColoredSecondaryWeapon, MainMenuComposition,
+     SubPresetToColoredSecondary},
 };
 
 // Null where the backdrop stays as it is.
@@ -87,8 +88,13 @@ void CompositionManager::SetController(ICompositionController& controller) {
     CompositionChange();
 }
 
-CompositionController::CompositionController(ICompositionHolder& compositionHolder, GameCore::Configuration::Config<CompositionConfig> config, IGameCamera& camera)
-    : _compositionHolder(compositionHolder), _config(config), _camera(camera), _root(Engine::Node::Create(SimpleRootName)->GetTransform()) {
+CompositionController::CompositionController(ICompositionHolder& compositionHolder,
+                                             GameCore::Configuration::Config<CompositionConfig> config,
+                                             IGameCamera& camera)
+    : _compositionHolder(compositionHolder),
+      _config(config),
+      _camera(camera),
+      _root(Engine::Node::Create(SimpleRootName)->GetTransform()) {
     ConfigureStateMachine();
     _stateMachine.Fire(Trigger::Initialize);
 }
@@ -130,7 +136,8 @@ void CompositionController::ConfigureStateMachine() {
         .Permit(Trigger::ToMainMenu, State::MainMenu)
         .Permit(Trigger::ToFirstEnter, State::FirstEnter)
         .Permit(Trigger::ToPlayerLobbyIdle, State::PlayerLobbyIdle);
-    ConfigureSpot(State::FirstEnter, FirstEnterComposition, SubPresetToCommon).Permit(Trigger::ToMainMenu, State::MainMenu);
+    ConfigureSpot(State::FirstEnter, FirstEnterComposition, SubPresetToCommon)
+        .Permit(Trigger::ToMainMenu, State::MainMenu);
     ConfigureSpot(State::PlayerLobbyIdle, PlayerLobbyComposition, SubPresetToIdle);
 
     const auto complete = _stateMachine.Configure(State::Complete).OnEntry(this, &CompositionController::OnComplete);
@@ -143,20 +150,27 @@ void CompositionController::ConfigureStateMachine() {
     }
 }
 
-CompositionController::Machine::StateConfiguration CompositionController::ConfigureSpot(State state, const char* compositionKey, const char* subPresetKey) {
+CompositionController::Machine::StateConfiguration CompositionController::ConfigureSpot(State state,
+                                                                                        const char* compositionKey,
+                                                                                        const char* subPresetKey) {
     const auto enter = [this, compositionKey, subPresetKey](const Machine::Transition& transition) {
         if (const char* point = subPresetKey ? subPresetKey : InventorySubPreset(transition.Source))
             OnEntry(transition, compositionKey, point);
     };
-    return _stateMachine.Configure(state).OnEntry(this, enter).OnExit(this, &CompositionController::OnExit).Permit(Trigger::Complete, State::Complete);
+    return _stateMachine.Configure(state)
+        .OnEntry(this, enter)
+        .OnExit(this, &CompositionController::OnExit)
+        .Permit(Trigger::Complete, State::Complete);
 }
 
 void CompositionController::PreloadComposition(const std::string& key) {
     if (_compositions.contains(key)) return DebugLog::Warning("This composition " + key + " already loaded");
-    _compositions.emplace(key, std::make_shared<Composition>(key, DefaultPresetKey, _config, _camera, _root, std::vector<SubLayerPreset>()));
+    _compositions.emplace(key, std::make_shared<Composition>(key, DefaultPresetKey, _config, _camera, _root,
+                                                             std::vector<SubLayerPreset>()));
 }
 
-void CompositionController::OnEntry(const Machine::Transition& transition, const std::string& compositionKey, const char* subPresetKey) {
+void CompositionController::OnEntry(const Machine::Transition& transition, const std::string& compositionKey,
+                                    const char* subPresetKey) {
     const auto found = _compositions.find(compositionKey);
     if (found == _compositions.end()) return DebugLog::Error("Entry composition " + compositionKey + " is not exist");
 
@@ -190,7 +204,8 @@ void CompositionController::OnTransitionAction(const Machine::Transition& transi
 }
 
 void CompositionController::OnUnhandledTriggerAction(State state, Trigger trigger) {
-    DebugLog::WarningFormat(LogCtg::UiRoutes, "Layer {0} was fired by unhandled trigger {1} in state {2}", Engine::FullTypeName(typeid(*this)), trigger, state);
+    DebugLog::WarningFormat(LogCtg::UiRoutes, "Layer {0} was fired by unhandled trigger {1} in state {2}",
+                            Engine::FullTypeName(typeid(*this)), trigger, state);
 }
 
 }

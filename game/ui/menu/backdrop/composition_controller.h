@@ -40,9 +40,14 @@ private:
     Engine::Ref<ICompositionController> _current;
 };
 
-class CompositionController final : public Engine::Tracked, public ICompositionController, public Di::IInitializable, public Di::IDisposable {
+class CompositionController final : public Engine::Tracked,
+                                    public ICompositionController,
+                                    public Di::IInitializable,
+                                    public Di::IDisposable {
 public:
-    CompositionController(ICompositionHolder& compositionHolder, GameCore::Configuration::Config<CompositionConfig> config, GameCore::Cameras::Interfaces::IGameCamera& camera);
+    CompositionController(ICompositionHolder& compositionHolder,
+                          GameCore::Configuration::Config<CompositionConfig> config,
+                          GameCore::Cameras::Interfaces::IGameCamera& camera);
 
     void Initialize() override { _compositionHolder.SetController(*this); }
     void Dispose() override;
@@ -61,7 +66,8 @@ private:
     using Machine = Fsm::StateMachine<CompositionState, CompositionTrigger>;
 
     void ConfigureStateMachine();
-    Machine::StateConfiguration ConfigureSpot(CompositionState state, const char* compositionKey, const char* subPresetKey);
+    Machine::StateConfiguration ConfigureSpot(CompositionState state, const char* compositionKey,
+                                              const char* subPresetKey);
     void PreloadComposition(const std::string& key);
 
     void OnInitialized() { _initialized = true; }

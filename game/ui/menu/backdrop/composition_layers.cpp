@@ -22,8 +22,14 @@ const T* LastWithKey(const std::vector<T>& items, const std::string& key) {
 
 }
 
-FramingLayer::FramingLayer(IGameCamera& camera, const Data::Config::CompositionData& layerData, SubLayerPreset layerPreset, Contracts::ICompositionContainerPreloader& preloader)
-    : CompositionLayerBase(std::move(layerPreset), preloader), _camera(camera), _fovAngle(camera.HalfFov()), _observerTransform(camera.CameraComponent().GetTransform()), _currentDuration(layerData.TweenDuration()), _currentEase(layerData.TweenEaseType()) {}
+FramingLayer::FramingLayer(IGameCamera& camera, const Data::Config::CompositionData& layerData,
+                           SubLayerPreset layerPreset, Contracts::ICompositionContainerPreloader& preloader)
+    : CompositionLayerBase(std::move(layerPreset), preloader),
+      _camera(camera),
+      _fovAngle(camera.HalfFov()),
+      _observerTransform(camera.CameraComponent().GetTransform()),
+      _currentDuration(layerData.TweenDuration()),
+      _currentEase(layerData.TweenEaseType()) {}
 
 bool FramingLayer::BreakTransition(bool complete) {
     if (!_layerMoveSequence.IsActive()) return false;
@@ -42,12 +48,16 @@ const Data::ObjectData* FramingLayer::SelectPoint(const Data::ObjectPreset& pres
     return point;
 }
 
-FramingLayer::Framing FramingLayer::Frame(const Data::ObjectData& point, Vector3 viewportPosition, Vector3 viewportRotation) const {
+FramingLayer::Framing FramingLayer::Frame(const Data::ObjectData& point, Vector3 viewportPosition,
+                                          Vector3 viewportRotation) const {
     // Of a quarter of the field of view; the radii in content are chosen for that.
     const float cotangent = std::tan((90 - _fovAngle * 0.5f) * Engine::DegreesToRadians);
-    const float distance = point.Radius() * 0.5f * cotangent / point.CameraData().CameraDistCoef() * (viewportPosition.z + 1);
-    const Vector3 inWorld = _camera.CameraComponent().ViewportToWorldPoint({viewportPosition.x, viewportPosition.y, distance});
-    return {Engine::LookRotation(point.CameraData().ViewDirectionCam()) * Engine::Euler(viewportRotation), _observerTransform->InverseTransformPoint(inWorld)};
+    const float distance =
+        point.Radius() * 0.5f * cotangent / point.CameraData().CameraDistCoef() * (viewportPosition.z + 1);
+    const Vector3 inWorld =
+        _camera.CameraComponent().ViewportToWorldPoint({viewportPosition.x, viewportPosition.y, distance});
+    return {Engine::LookRotation(point.CameraData().ViewDirectionCam()) * Engine::Euler(viewportRotation),
+            _observerTransform->InverseTransformPoint(inWorld)};
 }
 
 void FramingLayer::OnTweenComplete() {
@@ -55,7 +65,8 @@ void FramingLayer::OnTweenComplete() {
     TransitionEnd(true);
 }
 
-void CompositionBackgroundLayer::ReplacePreset(ContainerPool& pool, const std::string& presetKey, const std::string& subPresetKey, bool isTween) {
+void CompositionBackgroundLayer::ReplacePreset(ContainerPool& pool, const std::string& presetKey,
+                                               const std::string& subPresetKey, bool isTween) {
     if (const auto* preset = SelectPreset(pool, presetKey)) ToSubPreset(*preset, subPresetKey, isTween);
 }
 
@@ -63,12 +74,14 @@ void CompositionBackgroundLayer::ReturnPreset(ContainerPool& pool, bool) {
     if (_container) pool.Return(std::exchange(_container, {}));
 }
 
-void CompositionBackgroundLayer::ToSubPreset(const Data::ObjectPreset& preset, const std::string& subPreset, bool isTween) {
+void CompositionBackgroundLayer::ToSubPreset(const Data::ObjectPreset& preset, const std::string& subPreset,
+                                             bool isTween) {
     if (const auto* point = SelectPoint(preset, subPreset))
         SelectCurrentObject(*point, preset.ViewportPosition(), preset.ViewportRotation(), isTween);
 }
 
-void CompositionBackgroundLayer::SelectCurrentObject(const Data::ObjectData& objectData, Vector3 viewportPositionOffset, Vector3 viewportRotationOffset, bool isTween) {
+void CompositionBackgroundLayer::SelectCurrentObject(const Data::ObjectData& objectData, Vector3 viewportPositionOffset,
+                                                     Vector3 viewportRotationOffset, bool isTween) {
     const Framing framing = Frame(objectData, viewportPositionOffset, viewportRotationOffset);
     const Vector3 position = objectData.Transform().Position() + framing.Rotation * -framing.Point;
     const float duration = isTween ? _currentDuration : 0;
@@ -88,11 +101,15 @@ void CompositionBackgroundLayer::Arrange(const Data::ObjectComponent& component)
 
     const Data::ComponentTweenData& data = component.TweenData();
     const auto settle = [&part, active = data.PostActive()] { part.GetNode().SetActive(active); };
-    _layerMoveSequence.Insert(0, Tweens::Move(part, data.DestinationPosition(), data.Duration()).SetEase(data.TweenEaseType()).OnComplete(&part, settle));
-    _layerMoveSequence.Insert(0, Tweens::Scale(part, data.DestinationScale(), data.Duration()).SetEase(data.TweenEaseType()));
+    _layerMoveSequence.Insert(0, Tweens::Move(part, data.DestinationPosition(), data.Duration())
+                                     .SetEase(data.TweenEaseType())
+                                     .OnComplete(&part, settle));
+    _layerMoveSequence.Insert(
+        0, Tweens::Scale(part, data.DestinationScale(), data.Duration()).SetEase(data.TweenEaseType()));
 }
 
-void CompositionForegroundLayer::ReplacePreset(ContainerPool& pool, const std::string& presetKey, const std::string& subPresetKey, bool isTween) {
+void CompositionForegroundLayer::ReplacePreset(ContainerPool& pool, const std::string& presetKey,
+                                               const std::string& subPresetKey, bool isTween) {
     const auto* preset = SelectPreset(pool, presetKey);
     if (!preset) return;
 
@@ -116,14 +133,19 @@ void CompositionForegroundLayer::ReturnPreset(ContainerPool& pool, bool isTween)
 
 void CompositionForegroundLayer::ToPoint(const Data::ObjectPreset& preset, const std::string& key, bool isTween) {
     if (const auto* point = SelectPoint(preset, key))
-        SelectCurrentObject(*point, _container->GetTransform(), preset.ViewportPosition(), preset.ViewportRotation(), isTween);
+        SelectCurrentObject(*point, _container->GetTransform(), preset.ViewportPosition(), preset.ViewportRotation(),
+                            isTween);
 }
 
-void CompositionForegroundLayer::SelectCurrentObject(const Data::ObjectData& objectData, Engine::Transform& parentTransform, Vector3 viewportPositionOffset, Vector3 viewportRotationOffset, bool isTween) {
+void CompositionForegroundLayer::SelectCurrentObject(const Data::ObjectData& objectData,
+                                                     Engine::Transform& parentTransform, Vector3 viewportPositionOffset,
+                                                     Vector3 viewportRotationOffset, bool isTween) {
     const Framing framing = Frame(objectData, viewportPositionOffset, viewportRotationOffset);
     const Engine::Transform& point = objectData.Transform();
-    const Quaternion rotation = Engine::Inverse(Engine::Inverse(parentTransform.Rotation()) * point.Rotation() * framing.Rotation);
-    const Vector3 fromPoint = _observerTransform->InverseTransformDirection(parentTransform.Position() - point.Position());
+    const Quaternion rotation =
+        Engine::Inverse(Engine::Inverse(parentTransform.Rotation()) * point.Rotation() * framing.Rotation);
+    const Vector3 fromPoint =
+        _observerTransform->InverseTransformDirection(parentTransform.Position() - point.Position());
     const Vector3 position = rotation * fromPoint + framing.Point;
 
     if (isTween)
@@ -132,7 +154,8 @@ void CompositionForegroundLayer::SelectCurrentObject(const Data::ObjectData& obj
         DoSimpleMove(parentTransform, position, rotation);
 }
 
-void CompositionForegroundLayer::GlidexMove(Engine::Transform& movementTransform, Vector3 position, Quaternion rotation, float duration, Tweens::Ease easeType, Engine::Callback<> complete) {
+void CompositionForegroundLayer::GlidexMove(Engine::Transform& movementTransform, Vector3 position, Quaternion rotation,
+                                            float duration, Tweens::Ease easeType, Engine::Callback<> complete) {
     _layerMoveSequence = Tweens::Sequence(this);
     _layerMoveSequence.Append(Tweens::LocalMove(movementTransform, position, duration))
         .Join(Tweens::LocalRotate(movementTransform, rotation, duration))
@@ -143,7 +166,8 @@ void CompositionForegroundLayer::GlidexMove(Engine::Transform& movementTransform
         });
 }
 
-void CompositionForegroundLayer::DoSimpleMove(Engine::Transform& movementTransform, Vector3 position, Quaternion rotation) {
+void CompositionForegroundLayer::DoSimpleMove(Engine::Transform& movementTransform, Vector3 position,
+                                              Quaternion rotation) {
     movementTransform.SetLocalPosition(position);
     movementTransform.SetLocalRotation(rotation);
     TransitionEnd(true);

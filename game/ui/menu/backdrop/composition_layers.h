@@ -19,7 +19,8 @@ ENUM_NAMES(CameraViewReferenceType, TargetToCamera, CameraToTarget)
 // What both kinds share: the rented container, the look-up of presets and points, and the arithmetic of framing.
 class FramingLayer : public Contracts::CompositionLayerBase {
 public:
-    FramingLayer(IGameCamera& camera, const Data::Config::CompositionData& layerData, SubLayerPreset layerPreset, Contracts::ICompositionContainerPreloader& preloader);
+    FramingLayer(IGameCamera& camera, const Data::Config::CompositionData& layerData, SubLayerPreset layerPreset,
+                 Contracts::ICompositionContainerPreloader& preloader);
     ~FramingLayer() override { _layerMoveSequence.Kill(); }
 
     bool BreakTransition(bool complete) final;
@@ -33,7 +34,8 @@ protected:
     // Rents a container unless one is held. Null when it has no such preset.
     const Data::ObjectPreset* SelectPreset(ContainerPool& pool, const std::string& presetKey);
     static const Data::ObjectData* SelectPoint(const Data::ObjectPreset& preset, const std::string& key);
-    Framing Frame(const Data::ObjectData& point, Engine::Vector3 viewportPosition, Engine::Vector3 viewportRotation) const;
+    Framing Frame(const Data::ObjectData& point, Engine::Vector3 viewportPosition,
+                  Engine::Vector3 viewportRotation) const;
     void OnTweenComplete();
 
     Engine::Ref<Data::CompositionContainer> _container;
@@ -50,11 +52,13 @@ public:
     using FramingLayer::FramingLayer;
 
 private:
-    void ReplacePreset(ContainerPool& pool, const std::string& presetKey, const std::string& subPresetKey, bool isTween) override;
+    void ReplacePreset(ContainerPool& pool, const std::string& presetKey, const std::string& subPresetKey,
+                       bool isTween) override;
     void ReturnPreset(ContainerPool& pool, bool isTween) override;
 
     void ToSubPreset(const Data::ObjectPreset& preset, const std::string& subPreset, bool isTween);
-    void SelectCurrentObject(const Data::ObjectData& objectData, Engine::Vector3 viewportPositionOffset, Engine::Vector3 viewportRotationOffset, bool isTween);
+    void SelectCurrentObject(const Data::ObjectData& objectData, Engine::Vector3 viewportPositionOffset,
+                             Engine::Vector3 viewportRotationOffset, bool isTween);
     void Arrange(const Data::ObjectComponent& component);
 };
 
@@ -64,12 +68,16 @@ public:
     using FramingLayer::FramingLayer;
 
 private:
-    void ReplacePreset(ContainerPool& pool, const std::string& presetKey, const std::string& subPresetKey, bool isTween) override;
+    void ReplacePreset(ContainerPool& pool, const std::string& presetKey, const std::string& subPresetKey,
+                       bool isTween) override;
     void ReturnPreset(ContainerPool& pool, bool isTween) override;
 
     void ToPoint(const Data::ObjectPreset& preset, const std::string& key, bool isTween);
-    void SelectCurrentObject(const Data::ObjectData& objectData, Engine::Transform& parentTransform, Engine::Vector3 viewportPositionOffset, Engine::Vector3 viewportRotationOffset, bool isTween);
-    void GlidexMove(Engine::Transform& movementTransform, Engine::Vector3 position, Engine::Quaternion rotation, float duration, Tweens::Ease easeType, Engine::Callback<> complete);
+    void SelectCurrentObject(const Data::ObjectData& objectData, Engine::Transform& parentTransform,
+                             Engine::Vector3 viewportPositionOffset, Engine::Vector3 viewportRotationOffset,
+                             bool isTween);
+    void GlidexMove(Engine::Transform& movementTransform, Engine::Vector3 position, Engine::Quaternion rotation,
+                    float duration, Tweens::Ease easeType, Engine::Callback<> complete);
     void DoSimpleMove(Engine::Transform& movementTransform, Engine::Vector3 position, Engine::Quaternion rotation);
 };
 

@@ -6,7 +6,8 @@
 
 namespace GameLayer::UserInterface::Panels {
 
-class DraggablePresenter final : public PresenterBase, public IModelContract<GameCore::DragSystem::IDraggableListenerProvider*> {
+class DraggablePresenter final : public PresenterBase,
+                                 public IModelContract<GameCore::DragSystem::IDraggableListenerProvider*> {
 public:
     std::string ViewKey() const override { return "draggable_view"; }
     void UseModel(GameCore::DragSystem::IDraggableListenerProvider* const& model) override;

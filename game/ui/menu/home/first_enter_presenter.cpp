@@ -24,8 +24,26 @@ std::array<PreviewArea, 4> KitAreas(const PreviewArea::Services& services) {
 
 }
 
-FirstEnterPresenter::FirstEnterPresenter(PreviewArea::PreviewConfig previewConfig, GameCore::DataContexts::Items::IFirstEnterItemsContext& kits, GameCore::DataContexts::Items::IItemsDataContext& items, GameCore::DataContexts::Store::IInventoryMoneyDataContext& money, IUiLoaderManager& loader, IUiDoorManager& door, SceneComposition::ICompositionManager& compositionManager, IPreviewManager& previewManager, GameCore::DataContexts::Items::IColoredDataContext& colors, AudioSystem::UiAudioManager& audio, GameCore::LanguageSystem::ILanguageManager& languageManager, GameCore::DataContexts::ResourceManagement::IResourcesDataContext& resources, IBlurBackSimpleController& blur)
-    : _kits(kits), _items(items), _money(money), _loader(loader), _door(door), _compositionManager(compositionManager), _previewManager(previewManager), _audio(audio), _languageManager(languageManager), _kitCatalog(resources.GetData<GameCore::InventorySystem::ItemKitCatalog>()), _blur(blur), _areas(KitAreas({previewConfig, previewManager, items, colors})) {}
+FirstEnterPresenter::FirstEnterPresenter(
+    PreviewArea::PreviewConfig previewConfig, GameCore::DataContexts::Items::IFirstEnterItemsContext& kits,
+    GameCore::DataContexts::Items::IItemsDataContext& items,
+    GameCore::DataContexts::Store::IInventoryMoneyDataContext& money, IUiLoaderManager& loader, IUiDoorManager& door,
+    SceneComposition::ICompositionManager& compositionManager, IPreviewManager& previewManager,
+    GameCore::DataContexts::Items::IColoredDataContext& colors, AudioSystem::UiAudioManager& audio,
+    GameCore::LanguageSystem::ILanguageManager& languageManager,
+    GameCore::DataContexts::ResourceManagement::IResourcesDataContext& resources, IBlurBackSimpleController& blur)
+    : _kits(kits),
+      _items(items),
+      _money(money),
+      _loader(loader),
+      _door(door),
+      _compositionManager(compositionManager),
+      _previewManager(previewManager),
+      _audio(audio),
+      _languageManager(languageManager),
+      _kitCatalog(resources.GetData<GameCore::InventorySystem::ItemKitCatalog>()),
+      _blur(blur),
+      _areas(KitAreas({previewConfig, previewManager, items, colors})) {}
 
 void FirstEnterPresenter::OnInit() {
     _compositionController = _compositionManager.Current();
@@ -68,7 +86,8 @@ void FirstEnterPresenter::OnShow(Engine::Callback<> onShowed) {
 
     if (_blur.IsShown()) _blur.Hide();
     if (_loader.IsShown()) _loader.Hide();
-    if (!_compositionController->IsInComposition(CompositionState::FirstEnter)) _compositionController->SetTrigger(CompositionTrigger::ToFirstEnter);
+    if (!_compositionController->IsInComposition(CompositionState::FirstEnter))
+        _compositionController->SetTrigger(CompositionTrigger::ToFirstEnter);
 }
 
 void FirstEnterPresenter::OnHide(Engine::Callback<> onHidden) {
@@ -81,7 +100,8 @@ void FirstEnterPresenter::Subscribe() {
     _whileShown.Add(_previewManager.HolderViewRefreshed.Add(this, &FirstEnterPresenter::OnRefreshShowedHolder));
     _whileShown.Add(_kits.UserItemKitLoaded.Add(this, [this] { _items.LoadUserData(); }));
     _whileShown.Add(_items.UserDataLoaded.Add(this, [this](auto) { OnUserDataLoaded(); }));
-    _whileShown.Add(_items.UserDataFailed.Add(this, [](auto, auto) { DebugLog::Error(LogCtg::BackEnd, "User items data loading error"); }));
+    _whileShown.Add(_items.UserDataFailed.Add(
+        this, [](auto, auto) { DebugLog::Error(LogCtg::BackEnd, "User items data loading error"); }));
     _whileShown.Add(_compositionController->LayerStateEntered.Add(this, [this](auto, auto, CompositionTrigger trigger) {
         if (trigger == CompositionTrigger::ToFirstEnter) OnArrived();
     }));

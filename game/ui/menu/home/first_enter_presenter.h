@@ -20,7 +20,16 @@ public:
     static constexpr const char* PrimaryCategoryKey = "PrimaryWeapon";
     static constexpr const char* SecondaryCategoryKey = "SecondaryWeapon";
 
-    FirstEnterPresenter(PreviewArea::PreviewConfig previewConfig, GameCore::DataContexts::Items::IFirstEnterItemsContext& kits, GameCore::DataContexts::Items::IItemsDataContext& items, GameCore::DataContexts::Store::IInventoryMoneyDataContext& money, IUiLoaderManager& loader, IUiDoorManager& door, SceneComposition::ICompositionManager& compositionManager, GameCore::PreviewSystem::IPreviewManager& previewManager, GameCore::DataContexts::Items::IColoredDataContext& colors, AudioSystem::UiAudioManager& audio, GameCore::LanguageSystem::ILanguageManager& languageManager, GameCore::DataContexts::ResourceManagement::IResourcesDataContext& resources, IBlurBackSimpleController& blur);
+    FirstEnterPresenter(PreviewArea::PreviewConfig previewConfig,
+                        GameCore::DataContexts::Items::IFirstEnterItemsContext& kits,
+                        GameCore::DataContexts::Items::IItemsDataContext& items,
+                        GameCore::DataContexts::Store::IInventoryMoneyDataContext& money, IUiLoaderManager& loader,
+                        IUiDoorManager& door, SceneComposition::ICompositionManager& compositionManager,
+                        GameCore::PreviewSystem::IPreviewManager& previewManager,
+                        GameCore::DataContexts::Items::IColoredDataContext& colors, AudioSystem::UiAudioManager& audio,
+                        GameCore::LanguageSystem::ILanguageManager& languageManager,
+                        GameCore::DataContexts::ResourceManagement::IResourcesDataContext& resources,
+                        IBlurBackSimpleController& blur);
 
     std::string ViewKey() const override { return "first_enter_view"; }
 
@@ -73,7 +82,8 @@ private:
     ItemKit _showedKit;
 
     Rx::ReactiveProperty<std::string> _itemKitNameProperty, _itemKitDescriptionProperty;
-    Rx::ReactiveProperty<bool> _selectInteractionProperty, _selectTextInteractionProperty, _selectedTextInteractionProperty, _confirmationActivationProperty;
+    Rx::ReactiveProperty<bool> _selectInteractionProperty, _selectTextInteractionProperty,
+        _selectedTextInteractionProperty, _confirmationActivationProperty;
     Rx::ReactiveProperty<Engine::Color> _selectColorProperty;
 };
 

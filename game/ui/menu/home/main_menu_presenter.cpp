@@ -17,10 +17,50 @@ using SceneComposition::CompositionState;
 using SceneComposition::CompositionTrigger;
 using SoundType = AudioSystem::BackgroundAudionManager::SoundType;
 
-MainMenuPresenter::MainMenuPresenter(PreviewArea::PreviewConfig previewConfig, AudioSystem::UiAudioManager& audio, IUiLoaderManager& loader, IUiDoorManager& door, GameCore::Network::Interfaces::INetworkLobby& lobby, IMsgBoxManager& msgBoxes, IGameSessionDataContext& gameSession, GameCore::DataContexts::ResourceManagement::IResourcesDataContext& resources, SceneComposition::ICompositionManager& compositionManager, IPreviewManager& previewManager, GameCore::DataContexts::Items::IItemsDataContext& items, GameCore::DataContexts::Items::IColoredDataContext& colors, GameCore::DataContexts::Store::IAvatarInventoryOperationDataContext& avatarCache, GameCore::DataContexts::Store::IShipInventoryOperationDataContext& shipCache, GameCore::DataContexts::IFriendsDataContext& friends, IGameAnalytics& analytics, GameCore::DataContexts::Rewards::IDailyRewardsDataContext& dailyRewards, AudioSystem::BackgroundAudionManager& music, IBlurBackSimpleController& simpleBlur, IBlurBackLongController& longBlur, ISessionModeRegistry& modeRegistry, AudioSystem::IAudioMixerProvider& mixer, GameCore::LanguageSystem::ILanguageManager& languageManager, GameCore::Ads::IAdsManager& ads, GameCore::DatabaseSystem::ISocialMediaLinkProvider& links)
-    : _audio(audio), _loader(loader), _door(door), _lobby(lobby), _msgBoxes(msgBoxes), _gameSession(gameSession), _gameModesData(resources.GetData<GameCore::SessionModes::GameModeData>()), _compositionManager(compositionManager), _previewManager(previewManager), _friends(friends), _analytics(analytics), _dailyRewards(dailyRewards), _music(music), _simpleBlur(simpleBlur), _longBlur(longBlur), _modeRegistry(modeRegistry), _mixer(mixer), _languageManager(languageManager), _ads(ads), _links(links),
-      _avatar{avatarCache, {{previewConfig, previewManager, items, colors}, PreviewSceneType::Menu, PreviewType::Avatar, BottomHolderState::Static}},
-      _ship{shipCache, {{previewConfig, previewManager, items, colors}, PreviewSceneType::Menu, PreviewType::Ship, BottomHolderState::Disable}} {}
+MainMenuPresenter::MainMenuPresenter(
+    PreviewArea::PreviewConfig previewConfig, AudioSystem::UiAudioManager& audio, IUiLoaderManager& loader,
+    IUiDoorManager& door, GameCore::Network::Interfaces::INetworkLobby& lobby, IMsgBoxManager& msgBoxes,
+    IGameSessionDataContext& gameSession, GameCore::DataContexts::ResourceManagement::IResourcesDataContext& resources,
+    SceneComposition::ICompositionManager& compositionManager, IPreviewManager& previewManager,
+    GameCore::DataContexts::Items::IItemsDataContext& items, GameCore::DataContexts::Items::IColoredDataContext& colors,
+    GameCore::DataContexts::Store::IAvatarInventoryOperationDataContext& avatarCache,
+    GameCore::DataContexts::Store::IShipInventoryOperationDataContext& shipCache,
+    GameCore::DataContexts::IFriendsDataContext& friends, IGameAnalytics& analytics,
+    GameCore::DataContexts::Rewards::IDailyRewardsDataContext& dailyRewards,
+    AudioSystem::BackgroundAudionManager& music, IBlurBackSimpleController& simpleBlur,
+    IBlurBackLongController& longBlur, ISessionModeRegistry& modeRegistry, AudioSystem::IAudioMixerProvider& mixer,
+    GameCore::LanguageSystem::ILanguageManager& languageManager, GameCore::Ads::IAdsManager& ads,
+    GameCore::DatabaseSystem::ISocialMediaLinkProvider& links)
+    : _audio(audio),
+      _loader(loader),
+      _door(door),
+      _lobby(lobby),
+      _msgBoxes(msgBoxes),
+      _gameSession(gameSession),
+      _gameModesData(resources.GetData<GameCore::SessionModes::GameModeData>()),
+      _compositionManager(compositionManager),
+      _previewManager(previewManager),
+      _friends(friends),
+      _analytics(analytics),
+      _dailyRewards(dailyRewards),
+      _music(music),
+      _simpleBlur(simpleBlur),
+      _longBlur(longBlur),
+      _modeRegistry(modeRegistry),
+      _mixer(mixer),
+      _languageManager(languageManager),
+      _ads(ads),
+      _links(links),
+      _avatar{avatarCache,
+              {{previewConfig, previewManager, items, colors},
+               PreviewSceneType::Menu,
+               PreviewType::Avatar,
+               BottomHolderState::Static}},
+      _ship{shipCache,
+            {{previewConfig, previewManager, items, colors},
+             PreviewSceneType::Menu,
+             PreviewType::Ship,
+             BottomHolderState::Disable}} {}
 
 void MainMenuPresenter::OnInit() {
     _compositionController = _compositionManager.Current();
@@ -98,14 +138,16 @@ void MainMenuPresenter::OnShow(Engine::Callback<> onShowed) {
     EnterBackdrop();
     FillMissions();
     WatchFriends();
-    for (IUiBackgroundManager* blind : std::initializer_list<IUiBackgroundManager*>{&_simpleBlur, &_longBlur, &_loader}) {
+    for (IUiBackgroundManager* blind :
+         std::initializer_list<IUiBackgroundManager*>{&_simpleBlur, &_longBlur, &_loader}) {
         if (blind->IsShown()) blind->Hide();
     }
 }
 
 void MainMenuPresenter::OnShowed() {
     if (!CanRejoin()) return;
-    _msgBoxes.ShowYesNoMsg("rejoin_room_message", {}, {this, [this] { _lobby.ClearReJoined(); }}, {this, &MainMenuPresenter::OnRejoinConfirmed}, false);
+    _msgBoxes.ShowYesNoMsg("rejoin_room_message", {}, {this, [this] { _lobby.ClearReJoined(); }},
+                           {this, &MainMenuPresenter::OnRejoinConfirmed}, false);
 }
 
 void MainMenuPresenter::OnHide(Engine::Callback<> onHidden) {
@@ -166,7 +208,8 @@ void MainMenuPresenter::FillMissions() {
     _missions.clear();
     for (const std::string& key : _modeRegistry.ModeKeys()) {
         const auto& mode = _gameModesData[key];
-        _missions.push_back({key, mode.ModeSortIdx(), Localize(mode.ModeName()), Localize(mode.ModeDescription()), mode.Icon()});
+        _missions.push_back(
+            {key, mode.ModeSortIdx(), Localize(mode.ModeName()), Localize(mode.ModeDescription()), mode.Icon()});
     }
     std::ranges::stable_sort(_missions, {}, &MissionInfo::SortIdx);
     SelectMission(_missionIdx);
@@ -193,8 +236,10 @@ void MainMenuPresenter::OnGameModesClick() {
 
 void MainMenuPresenter::OnPlayClick() {
     _audio.SelectClick();
-    if (Engine::IsBlank(_selectedMissionKey)) return DebugLog::Error(LogCtg::Ui, "The mission Key: " + _selectedMissionKey + " is null");
-    if (_selectedMissionKey == NotAvailableMissionKey) return _msgBoxes.ShowOkMsg(MissionNotAvailableMessage, {}, {}, true);
+    if (Engine::IsBlank(_selectedMissionKey))
+        return DebugLog::Error(LogCtg::Ui, "The mission Key: " + _selectedMissionKey + " is null");
+    if (_selectedMissionKey == NotAvailableMissionKey)
+        return _msgBoxes.ShowOkMsg(MissionNotAvailableMessage, {}, {}, true);
     if (!StartSearch()) return;
     _door.Show();
     _analytics.GameSearchStarted(_selectedMissionKey);
@@ -203,7 +248,8 @@ void MainMenuPresenter::OnPlayClick() {
 bool MainMenuPresenter::StartSearch() {
     const bool anyMode = _selectedMissionKey == QuickGameKey;
     if (anyMode ? _lobby.JoinRandomRoom() : _lobby.JoinRandomRoom(_selectedMissionKey)) return true;
-    DebugLog::Warning(LogCtg::Ui, anyMode ? "Can`t join to random room." : "Can`t join to room with key " + _selectedMissionKey + ".");
+    DebugLog::Warning(LogCtg::Ui, anyMode ? "Can`t join to random room."
+                                          : "Can`t join to room with key " + _selectedMissionKey + ".");
     return false;
 }
 

@@ -43,7 +43,24 @@ public:
     static constexpr const char* OptionsViewKey = "options_menu_view";
     static constexpr const char* WeekRewardsViewKey = "week_rewards_view";
 
-    MainMenuPresenter(PreviewArea::PreviewConfig previewConfig, AudioSystem::UiAudioManager& audio, IUiLoaderManager& loader, IUiDoorManager& door, GameCore::Network::Interfaces::INetworkLobby& lobby, IMsgBoxManager& msgBoxes, IGameSessionDataContext& gameSession, GameCore::DataContexts::ResourceManagement::IResourcesDataContext& resources, SceneComposition::ICompositionManager& compositionManager, GameCore::PreviewSystem::IPreviewManager& previewManager, GameCore::DataContexts::Items::IItemsDataContext& items, GameCore::DataContexts::Items::IColoredDataContext& colors, GameCore::DataContexts::Store::IAvatarInventoryOperationDataContext& avatarCache, GameCore::DataContexts::Store::IShipInventoryOperationDataContext& shipCache, GameCore::DataContexts::IFriendsDataContext& friends, IGameAnalytics& analytics, GameCore::DataContexts::Rewards::IDailyRewardsDataContext& dailyRewards, AudioSystem::BackgroundAudionManager& music, IBlurBackSimpleController& simpleBlur, IBlurBackLongController& longBlur, ISessionModeRegistry& modeRegistry, AudioSystem::IAudioMixerProvider& mixer, GameCore::LanguageSystem::ILanguageManager& languageManager, GameCore::Ads::IAdsManager& ads, GameCore::DatabaseSystem::ISocialMediaLinkProvider& links);
+    MainMenuPresenter(PreviewArea::PreviewConfig previewConfig, AudioSystem::UiAudioManager& audio,
+                      IUiLoaderManager& loader, IUiDoorManager& door,
+                      GameCore::Network::Interfaces::INetworkLobby& lobby, IMsgBoxManager& msgBoxes,
+                      IGameSessionDataContext& gameSession,
+                      GameCore::DataContexts::ResourceManagement::IResourcesDataContext& resources,
+                      SceneComposition::ICompositionManager& compositionManager,
+                      GameCore::PreviewSystem::IPreviewManager& previewManager,
+                      GameCore::DataContexts::Items::IItemsDataContext& items,
+                      GameCore::DataContexts::Items::IColoredDataContext& colors,
+                      GameCore::DataContexts::Store::IAvatarInventoryOperationDataContext& avatarCache,
+                      GameCore::DataContexts::Store::IShipInventoryOperationDataContext& shipCache,
+                      GameCore::DataContexts::IFriendsDataContext& friends, IGameAnalytics& analytics,
+                      GameCore::DataContexts::Rewards::IDailyRewardsDataContext& dailyRewards,
+                      AudioSystem::BackgroundAudionManager& music, IBlurBackSimpleController& simpleBlur,
+                      IBlurBackLongController& longBlur, ISessionModeRegistry& modeRegistry,
+                      AudioSystem::IAudioMixerProvider& mixer,
+                      GameCore::LanguageSystem::ILanguageManager& languageManager, GameCore::Ads::IAdsManager& ads,
+                      GameCore::DatabaseSystem::ISocialMediaLinkProvider& links);
 
     std::string ViewKey() const override { return "main_menu_view"; }
 

@@ -35,7 +35,8 @@ void PreviewArea::Show(const std::string& productKey) {
 
 void PreviewArea::Dress(IPreviewHolder& holder, const std::string& productKey) const {
     if (holder.HolderType() != _type) return;
-    if (auto* platform = dynamic_cast<IBottomControlPreviewHolder*>(&holder); platform && _bottom) platform->SwitchState(*_bottom);
+    if (auto* platform = dynamic_cast<IBottomControlPreviewHolder*>(&holder); platform && _bottom)
+        platform->SwitchState(*_bottom);
     if (_collector && !productKey.empty()) UseItemColor(holder, productKey);
 }
 

@@ -21,7 +21,9 @@ public:
     };
 
     // Without `bottom`, a stand's platform is left as it is.
-    PreviewArea(Services services, GameCore::PreviewSystem::PreviewSceneType scene, GameCore::PreviewSystem::PreviewType type, std::optional<GameCore::PreviewSystem::BottomHolderState> bottom = {})
+    PreviewArea(Services services, GameCore::PreviewSystem::PreviewSceneType scene,
+                GameCore::PreviewSystem::PreviewType type,
+                std::optional<GameCore::PreviewSystem::BottomHolderState> bottom = {})
         : _services(services), _scene(scene), _type(type), _bottom(bottom) {}
 
     // A missing category is logged, and the area then shows nothing.

@@ -69,7 +69,8 @@ void LastGamePresenter::OnShow(Engine::Callback<> onShowed) {
     _backHomeInteractionProp.SetValue(true);
 
     Record record;
-    if (!_sessionCtx.TryGetValidStatistics(record)) return GameCore::Logging::DebugLog::Warning("Last game statistics does not exist");
+    if (!_sessionCtx.TryGetValidStatistics(record))
+        return GameCore::Logging::DebugLog::Warning("Last game statistics does not exist");
     ShowHeader(record);
     ShowTeams(record);
     RefreshStatistics(record);
@@ -120,7 +121,8 @@ void LastGamePresenter::RefreshStatistics(const Record& lastGameStatistics) {
     GameHud::CollectionLayoutData title, body;
     for (const Column& column : Columns) {
         const Engine::Color shade = title.Columns.size() % 2 == 0 ? _defaultDarkColor : _defaultLightColor;
-        title.Columns.push_back({shade, 0, {GetTitleCell(column.TitlePath, _titleColor, {column.Width, TitleHeight}, _defaultLineColor)}});
+        title.Columns.push_back(
+            {shade, 0, {GetTitleCell(column.TitlePath, _titleColor, {column.Width, TitleHeight}, _defaultLineColor)}});
         body.Columns.push_back({shade, 0, {}});
         for (const UserStatisticsInfo& row : rows) body.Columns.back().Cells.push_back(row.*column.Cell);
     }
@@ -137,7 +139,10 @@ std::vector<UserStatisticsInfo> LastGamePresenter::Rows(const Record& record) co
         std::ranges::stable_sort(team.Users, {}, &UserStatisticsData::Place);
         for (const UserStatisticsData& user : team.Users) {
             const auto& figures = user.LocalStatistics;
-            rows.emplace_back(user.Id, figures.Name, figures.Kills, figures.Deaths, figures.Assists, figures.Score, user.PrimaryName, user.SecondaryName, user.AvatarName, user.Id == record.LocalUser.Id ? _yellowAlpha : team.Color, user.Color, _defaultLineColor);
+            rows.emplace_back(user.Id, figures.Name, figures.Kills, figures.Deaths, figures.Assists, figures.Score,
+                              user.PrimaryName, user.SecondaryName, user.AvatarName,
+                              user.Id == record.LocalUser.Id ? _yellowAlpha : team.Color, user.Color,
+                              _defaultLineColor);
         }
     }
     return rows;
@@ -149,12 +154,14 @@ std::string LastGamePresenter::GetLocalizedValue(std::string_view path) const {
     return text;
 }
 
-std::string LastGamePresenter::GetResultTitleValue(const GameCore::SessionModes::GameModeInfo& gameModeInfo, ::Common::GameResultState resultState) const {
+std::string LastGamePresenter::GetResultTitleValue(const GameCore::SessionModes::GameModeInfo& gameModeInfo,
+                                                   ::Common::GameResultState resultState) const {
     const auto* title = gameModeInfo.GameOverConfig().Find(resultState);
     return title ? GetLocalizedValue(title->LocalizationKey()) : "";
 }
 
-CollectionLayoutCell LastGamePresenter::GetTitleCell(std::string_view path, Engine::Color color, Engine::Vector2 size, Engine::Color lineColor) const {
+CollectionLayoutCell LastGamePresenter::GetTitleCell(std::string_view path, Engine::Color color, Engine::Vector2 size,
+                                                     Engine::Color lineColor) const {
     std::string text;
     if (!_languageManager.TryLocalize(path, text)) text = ItemUnknownName;
     return {size, color, text, Engine::Color::White(), lineColor};

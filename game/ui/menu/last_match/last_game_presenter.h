@@ -32,7 +32,9 @@ public:
     static constexpr const char* PlayersTitlePath = "GAME/GAME_OVER_PLAYERS_PATH";
     static constexpr const char* ItemUnknownName = "Unknown";
 
-    LastGamePresenter(IGameSessionDataContext& sessionCtx, GameCore::DataContexts::IUserDataContext& userCtx, GameCore::LanguageSystem::ILanguageManager& languageManager, AudioSystem::UiAudioManager& audioManager)
+    LastGamePresenter(IGameSessionDataContext& sessionCtx, GameCore::DataContexts::IUserDataContext& userCtx,
+                      GameCore::LanguageSystem::ILanguageManager& languageManager,
+                      AudioSystem::UiAudioManager& audioManager)
         : _sessionCtx(sessionCtx), _userCtx(userCtx), _languageManager(languageManager), _audioManager(audioManager) {}
 
     std::string ViewKey() const override { return "last_game_view"; }
@@ -51,8 +53,10 @@ private:
     // The player's own team first, and each team by place.
     std::vector<GameHud::UserStatisticsInfo> Rows(const Record& record) const;
     std::string GetLocalizedValue(std::string_view path) const;
-    std::string GetResultTitleValue(const GameCore::SessionModes::GameModeInfo& gameModeInfo, ::Common::GameResultState resultState) const;
-    GameHud::CollectionLayoutCell GetTitleCell(std::string_view path, Engine::Color color, Engine::Vector2 size, Engine::Color lineColor) const;
+    std::string GetResultTitleValue(const GameCore::SessionModes::GameModeInfo& gameModeInfo,
+                                    ::Common::GameResultState resultState) const;
+    GameHud::CollectionLayoutCell GetTitleCell(std::string_view path, Engine::Color color, Engine::Vector2 size,
+                                               Engine::Color lineColor) const;
 
     IGameSessionDataContext& _sessionCtx;
     GameCore::DataContexts::IUserDataContext& _userCtx;

@@ -9,7 +9,9 @@ using GameCore::DataContexts::StatusStep;
 namespace {
 
 // By StatusStep.
-constexpr std::array StepTextKeys = {"LOADING/LOADING_STATUS_START", "LOADING/LOADING_STATUS_IN_PROCESS", "LOADING/LOADING_STATUS_FINISH", "LOADING/LOADING_STATUS_CONNECTING", "LOADING/LOADING_STATUS_CONNECTED"};
+constexpr std::array StepTextKeys = {"LOADING/LOADING_STATUS_START", "LOADING/LOADING_STATUS_IN_PROCESS",
+                                     "LOADING/LOADING_STATUS_FINISH", "LOADING/LOADING_STATUS_CONNECTING",
+                                     "LOADING/LOADING_STATUS_CONNECTED"};
 
 }
 
@@ -39,7 +41,8 @@ void PreloaderPresenter::OnInit() {
 
 void PreloaderPresenter::OnShow(Engine::Callback<> onShowed) {
     PresenterBase::OnShow(onShowed);
-    for (IUiBackgroundManager* blind : std::initializer_list<IUiBackgroundManager*>{&_simpleBlur, &_longBlur, &_loader}) {
+    for (IUiBackgroundManager* blind :
+         std::initializer_list<IUiBackgroundManager*>{&_simpleBlur, &_longBlur, &_loader}) {
         if (blind->IsShown()) blind->Hide();
     }
     _waiting = Engine::Start(this, WaitForSound());

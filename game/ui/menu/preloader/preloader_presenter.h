@@ -11,7 +11,8 @@ namespace GameLayer::UserInterface::Panels::Preloader {
 // Puts a part of the player's data and its loading step into words.
 class PreloaderStatusInfoProvider final : public Engine::Tracked {
 public:
-    explicit PreloaderStatusInfoProvider(GameCore::LanguageSystem::ILanguageManager& languageManager) : _languageManager(languageManager) {}
+    explicit PreloaderStatusInfoProvider(GameCore::LanguageSystem::ILanguageManager& languageManager)
+        : _languageManager(languageManager) {}
 
     void PushStatus(const std::string& contextKey, GameCore::DataContexts::StatusStep statusStep);
 
@@ -28,7 +29,9 @@ class PreloaderPresenter final : public PresenterBase, public IModelContract<Pre
 public:
     static constexpr const char* NetworkKey = "DATA_CONTEXT/NETWORK_NAME";
 
-    PreloaderPresenter(DataContexts::DataContext& dataContext, IUiLoaderManager& loader, IBlurBackSimpleController& simpleBlur, IBlurBackLongController& longBlur, AudioSystem::BackgroundAudionManager& music)
+    PreloaderPresenter(DataContexts::DataContext& dataContext, IUiLoaderManager& loader,
+                       IBlurBackSimpleController& simpleBlur, IBlurBackLongController& longBlur,
+                       AudioSystem::BackgroundAudionManager& music)
         : _dataContext(dataContext), _loader(loader), _simpleBlur(simpleBlur), _longBlur(longBlur), _music(music) {}
 
     std::string ViewKey() const override { return "preloader_view"; }

@@ -45,7 +45,9 @@ void RegionConnectionPresenter::OnRegionListUpdated(const std::vector<GameCore::
     // With none stored the first is taken, which has the lowest ping.
     const std::string stored = _settings.NetworkConnectionRegion();
     for (const auto& region : regions) {
-        const auto row = std::make_shared<RegionsCollectionDataContext>(region, Engine::Callback<RegionsCollectionDataContext&>(this, &RegionConnectionPresenter::OnRegionSelected));
+        const auto row = std::make_shared<RegionsCollectionDataContext>(
+            region,
+            Engine::Callback<RegionsCollectionDataContext&>(this, &RegionConnectionPresenter::OnRegionSelected));
         _regions.Add(row);
         if (!_selected && (stored.empty() || stored == region.Code)) OnRegionSelected(*row);
     }

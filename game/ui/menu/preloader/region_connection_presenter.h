@@ -12,8 +12,12 @@ namespace GameLayer::UserInterface::Panels::RegionSelection {
 
 class RegionsCollectionDataContext final : public Engine::Tracked, public IDataContext {
 public:
-    RegionsCollectionDataContext(const GameCore::Network::ConnectionRegion& region, Engine::Callback<RegionsCollectionDataContext&> onSelected)
-        : _cluster(region.Cluster), _code(region.Code), _ping(std::to_string(region.Ping)), _onSelected(std::move(onSelected)) {}
+    RegionsCollectionDataContext(const GameCore::Network::ConnectionRegion& region,
+                                 Engine::Callback<RegionsCollectionDataContext&> onSelected)
+        : _cluster(region.Cluster),
+          _code(region.Code),
+          _ping(std::to_string(region.Ping)),
+          _onSelected(std::move(onSelected)) {}
 
     std::string RegionCode() const { return _code.Value(); }
     void SetHighlight(bool highlight) { _highlight.SetValue(highlight); }
@@ -29,7 +33,9 @@ class RegionConnectionPresenter final : public PresenterBase {
 public:
     using ISettingsAnalytics = GameCore::Backend::Analytics::EventsInterfaces::ISettingsAnalytics;
 
-    RegionConnectionPresenter(GameCore::Network::Interfaces::INetManager& netManager, GameCore::GameSettings::IGameSettingsManager& settings, IUiLoaderManager& loader, AudioSystem::UiAudioManager& audio, ISettingsAnalytics& analytics)
+    RegionConnectionPresenter(GameCore::Network::Interfaces::INetManager& netManager,
+                              GameCore::GameSettings::IGameSettingsManager& settings, IUiLoaderManager& loader,
+                              AudioSystem::UiAudioManager& audio, ISettingsAnalytics& analytics)
         : _netManager(netManager), _settings(settings), _loader(loader), _audio(audio), _analytics(analytics) {}
 
     std::string ViewKey() const override { return "servers_list"; }

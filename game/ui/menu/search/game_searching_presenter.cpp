@@ -62,11 +62,13 @@ void GameSearchingPresenter::BindView() {
 }
 
 void GameSearchingPresenter::Subscribe() {
-    _subscriptions.Add(_session.SlotManager().SlotChange.Add(this, [this](GameCore::Network::SlotId, UserId user) { OnSlotChange(user); }));
+    _subscriptions.Add(_session.SlotManager().SlotChange.Add(
+        this, [this](GameCore::Network::SlotId, UserId user) { OnSlotChange(user); }));
     _subscriptions.Add(_session.UsersSessionEnd.Add(this, &GameSearchingPresenter::OnUserSessionEnd));
-    _subscriptions.Add(_compositionController->LayerStateEntered.Add(this, [this](auto, auto, CompositionTrigger trigger) {
-        if (trigger == CompositionTrigger::ToPlayerLobbyIdle) AssignHolders();
-    }));
+    _subscriptions.Add(
+        _compositionController->LayerStateEntered.Add(this, [this](auto, auto, CompositionTrigger trigger) {
+            if (trigger == CompositionTrigger::ToPlayerLobbyIdle) AssignHolders();
+        }));
     _subscriptions.Add(_previewManager.HolderViewRented.Add(this, &GameSearchingPresenter::OnHolderFilled));
     _subscriptions.Add(_previewManager.HolderViewRefreshed.Add(this, &GameSearchingPresenter::OnHolderFilled));
     _subscriptions.Add(_equipment.EquipmentChanged.Add(this, &GameSearchingPresenter::OnEquipmentChanged));
@@ -155,7 +157,8 @@ const GameSearchingPresenter::PlayerInfoRecord& GameSearchingPresenter::AddPlaye
 
     // Somebody who was still waiting for a slot when the screen opened is met a second time, and that is no fault.
     const auto known = _playerIdToInfo.find(user);
-    if (known != _playerIdToInfo.end() && known->second.HasSlot) DebugLog::ErrorFormat("Already exist user {0} record", user);
+    if (known != _playerIdToInfo.end() && known->second.HasSlot)
+        DebugLog::ErrorFormat("Already exist user {0} record", user);
 
     const Engine::Color color = _session.ColorSlotManager().GetPlaceColor(hasSlot ? slot.SlotIdx : 0).MainColor();
     return _playerIdToInfo[user] = {_session.GetUserName(user), color, hasSlot};
@@ -164,7 +167,8 @@ const GameSearchingPresenter::PlayerInfoRecord& GameSearchingPresenter::AddPlaye
 void GameSearchingPresenter::PostNotice(const PlayerInfoRecord& player, const char* localizeKey) {
     std::string format;
     _languageManager.TryLocalize(localizeKey, format);
-    const std::string name = "<color=#" + player.PlayerColor.ToHexRgb() + ">" + Engine::RichText::Escape(player.PlayerName) + "</color>";
+    const std::string name =
+        "<color=#" + player.PlayerColor.ToHexRgb() + ">" + Engine::RichText::Escape(player.PlayerName) + "</color>";
     _messageProp.Execute(Engine::Format(format, name));
 }
 
@@ -200,18 +204,21 @@ void GameSearchingPresenter::ReleaseHolder(UserId user) {
 
 std::shared_ptr<Common::Items::User::ShipUserItem> GameSearchingPresenter::ShipOf(UserId user) const {
     std::shared_ptr<Common::Items::User::ShipUserItem> ship;
-    _equipment.TryGetFirstItem<Common::Items::User::ShipUserItem>(user, GameCore::DataContexts::Items::ItemCategoryType::Ship, ship);
+    _equipment.TryGetFirstItem<Common::Items::User::ShipUserItem>(
+        user, GameCore::DataContexts::Items::ItemCategoryType::Ship, ship);
     return ship;
 }
 
 void GameSearchingPresenter::OnEquipmentChanged(UserId user) {
     const auto assigned = _userToHolder.find(user);
     if (assigned == _userToHolder.end() || !assigned->second) return;
-    if (const auto ship = ShipOf(user); ship && ship->Info()) _previewManager.RentPreview(*assigned->second, ship->Info()->ViewKey(), true);
+    if (const auto ship = ShipOf(user); ship && ship->Info())
+        _previewManager.RentPreview(*assigned->second, ship->Info()->ViewKey(), true);
 }
 
 void GameSearchingPresenter::OnHolderFilled(IPreviewHolder& holder) {
-    const auto assigned = std::ranges::find_if(_userToHolder, [&](const auto& entry) { return entry.second.Get() == &holder; });
+    const auto assigned =
+        std::ranges::find_if(_userToHolder, [&](const auto& entry) { return entry.second.Get() == &holder; });
     if (assigned == _userToHolder.end()) return;
     const auto ship = ShipOf(assigned->first);
     if (!ship) return;
@@ -220,7 +227,8 @@ void GameSearchingPresenter::OnHolderFilled(IPreviewHolder& holder) {
         for (const auto& [tag, part] : ship->Colors()) colored->SetColor(tag, part.Color());
     }
     const bool atRest = std::erase(_playersForIdle, assigned->first) > 0;
-    if (auto* platform = dynamic_cast<IPreviewPlatformAnimationHolder*>(&holder); platform && atRest) platform->ToIdle();
+    if (auto* platform = dynamic_cast<IPreviewPlatformAnimationHolder*>(&holder); platform && atRest)
+        platform->ToIdle();
     if (auto* trails = dynamic_cast<IPreviewTrailHolder*>(&holder)) trails->SwitchTrailState(!atRest);
     holder.ShowPreview();
 }

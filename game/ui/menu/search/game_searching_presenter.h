@@ -26,8 +26,19 @@ public:
     using ISessionEquipmentContext = GameCore::DataContexts::SessionEquipment::ISessionEquipmentContext;
     using INetworkTimeManager = GameCore::Network::NetworkTime::INetworkTimeManager;
 
-    GameSearchingPresenter(ISessionController& session, SceneComposition::ICompositionManager& compositionManager, GameCore::PreviewSystem::IPreviewManager& previewManager, ISessionEquipmentContext& equipment, AudioSystem::UiAudioManager& audio, INetworkTimeManager& networkTime, GameCore::Network::Interfaces::INetworkLobby& lobby, GameCore::LanguageSystem::ILanguageManager& languageManager)
-        : _session(session), _compositionManager(compositionManager), _previewManager(previewManager), _equipment(equipment), _audio(audio), _networkTime(networkTime), _lobby(lobby), _languageManager(languageManager) {}
+    GameSearchingPresenter(ISessionController& session, SceneComposition::ICompositionManager& compositionManager,
+                           GameCore::PreviewSystem::IPreviewManager& previewManager,
+                           ISessionEquipmentContext& equipment, AudioSystem::UiAudioManager& audio,
+                           INetworkTimeManager& networkTime, GameCore::Network::Interfaces::INetworkLobby& lobby,
+                           GameCore::LanguageSystem::ILanguageManager& languageManager)
+        : _session(session),
+          _compositionManager(compositionManager),
+          _previewManager(previewManager),
+          _equipment(equipment),
+          _audio(audio),
+          _networkTime(networkTime),
+          _lobby(lobby),
+          _languageManager(languageManager) {}
 
     std::string ViewKey() const override { return "game_searching"; }
 

@@ -44,10 +44,12 @@ void FindUserPresenter::OnInviteClicked() {
     const int length = Engine::Utf16Length(nickname);
     if (Engine::IsBlank(nickname) || length < MinNicknameLength || length > MaxNicknameLength)
         return _notificationActivation.SetValue(true);
-    if (std::ranges::count(_existedFriends, nickname, &FriendInfoData::Name) > 0) return Warn("invite_old_friend_warning");
+    if (std::ranges::count(_existedFriends, nickname, &FriendInfoData::Name) > 0)
+        return Warn("invite_old_friend_warning");
 
     if (!_uiLoaderManager.IsShown()) _uiLoaderManager.Show();
-    _backendSearchingProvider.FindUserByName(nickname, {this, &FindUserPresenter::OnCompleteSearch}, {this, &FindUserPresenter::OnFailedSearch});
+    _backendSearchingProvider.FindUserByName(nickname, {this, &FindUserPresenter::OnCompleteSearch},
+                                             {this, &FindUserPresenter::OnFailedSearch});
     _analytics.FriendRequestSend();
 }
 
@@ -57,10 +59,12 @@ void FindUserPresenter::OnCompleteSearch(const std::string& id) {
         Warn("invite_myself_warning");
         return SetDefaultValue();
     }
-    _friendsDataContext.FollowRequest(id, {this, &FindUserPresenter::OnSuccessInvite}, {this, &FindUserPresenter::OnFailedInvite});
+    _friendsDataContext.FollowRequest(id, {this, &FindUserPresenter::OnSuccessInvite},
+                                      {this, &FindUserPresenter::OnFailedInvite});
 }
 
-void FindUserPresenter::OnFailedSearch(GameCore::Backend::BackendResponseType responseType, Online::BackendError errorCode) {
+void FindUserPresenter::OnFailedSearch(GameCore::Backend::BackendResponseType responseType,
+                                       Online::BackendError errorCode) {
     _uiLoaderManager.Hide();
     if (errorCode == Online::BackendError::AccountNotFound) _notificationActivation.SetValue(true);
     DebugLog::WarningFormat(LogCtg::BackEnd, "{0} || {1}", responseType, errorCode);

@@ -17,8 +17,19 @@ public:
     static constexpr int MinNicknameLength = 3;
     static constexpr int MaxNicknameLength = 25;
 
-    FindUserPresenter(GameCore::Backend::Account::IBackendSearchingProvider& backendSearchingProvider, IFriendsDataContext& friendsDataContext, GameCore::DataContexts::IUserDataContext& userDataContext, IMsgBoxManager& msgBoxManager, IUiLoaderManager& uiLoaderManager, IDeviceKeyboardManager& keyboardManager, AudioSystem::UiAudioManager& audioManager, IGameAnalytics& analytics)
-        : _backendSearchingProvider(backendSearchingProvider), _friendsDataContext(friendsDataContext), _userDataContext(userDataContext), _msgBoxManager(msgBoxManager), _uiLoaderManager(uiLoaderManager), _keyboardManager(keyboardManager), _audioManager(audioManager), _analytics(analytics) {}
+    FindUserPresenter(GameCore::Backend::Account::IBackendSearchingProvider& backendSearchingProvider,
+                      IFriendsDataContext& friendsDataContext,
+                      GameCore::DataContexts::IUserDataContext& userDataContext, IMsgBoxManager& msgBoxManager,
+                      IUiLoaderManager& uiLoaderManager, IDeviceKeyboardManager& keyboardManager,
+                      AudioSystem::UiAudioManager& audioManager, IGameAnalytics& analytics)
+        : _backendSearchingProvider(backendSearchingProvider),
+          _friendsDataContext(friendsDataContext),
+          _userDataContext(userDataContext),
+          _msgBoxManager(msgBoxManager),
+          _uiLoaderManager(uiLoaderManager),
+          _keyboardManager(keyboardManager),
+          _audioManager(audioManager),
+          _analytics(analytics) {}
 
     std::string ViewKey() const override { return "find_user_view"; }
     void OnKeyboardShown(int height) override { _keyboardShownProperty.Execute(height); }

@@ -10,7 +10,8 @@ using GameCore::Backend::Friends::FriendStatus;
 using GameCore::Logging::DebugLog;
 using GameCore::Logging::LogCtg;
 
-FriendDataContext::FriendDataContext(const FriendInfoData& data, RowCallback removeCallBack, RowCallback approveCallBack)
+FriendDataContext::FriendDataContext(const FriendInfoData& data, RowCallback removeCallBack,
+                                     RowCallback approveCallBack)
     : _data(data), _removeCallBack(std::move(removeCallBack)), _approveCallBack(std::move(approveCallBack)) {
     FillContext();
 }
@@ -100,7 +101,8 @@ void FriendsPresenterBase::RefreshFriends(const IFriendsDataContext::FriendList&
     const FriendDataContext::RowCallback remove(this, &FriendsPresenterBase::OnRemoveFriendClicked);
     const FriendDataContext::RowCallback approve(this, &FriendsPresenterBase::OnApproveFriendClicked);
     _friendsCollection.Clear();
-    for (const FriendInfoData& data : dataList) _friendsCollection.Add(std::make_shared<FriendDataContext>(data, remove, approve));
+    for (const FriendInfoData& data : dataList)
+        _friendsCollection.Add(std::make_shared<FriendDataContext>(data, remove, approve));
 }
 
 void FriendsPresenterBase::OnApproveFriendClicked(const std::string& id) {
@@ -115,7 +117,9 @@ void FriendsPresenterBase::OnRemoveFriendClicked(const std::string& id) {
     _analytics.FriendRequestRejected();
 }
 
-void FriendsPresenterBase::OnFriendFailed(FriendFailedStatus status) { DebugLog::ErrorFormat(LogCtg::BackEnd, "{0}", status); }
+void FriendsPresenterBase::OnFriendFailed(FriendFailedStatus status) {
+    DebugLog::ErrorFormat(LogCtg::BackEnd, "{0}", status);
+}
 
 void FriendsPresenterBase::OnRefreshFriendsClicked() {
     _audioManager.SimpleClick();
@@ -140,7 +144,8 @@ void FriendsPresenterBase::OnListFailed() {
 }
 
 void FriendsPresenterBase::OnRowChanged(const FriendInfoData& data) {
-    const auto found = std::ranges::find_if(_friendsCollection, [&](const auto& row) { return row->Data().Id == data.Id; });
+    const auto found =
+        std::ranges::find_if(_friendsCollection, [&](const auto& row) { return row->Data().Id == data.Id; });
     if (found == _friendsCollection.end()) return;
     const auto row = *found;
     if (data.Status == FriendStatus::Removed)

@@ -46,7 +46,8 @@ class FriendsPresenterBase : public PresenterBase {
 public:
     static constexpr float RefreshLimitTime = 20;
 
-    FriendsPresenterBase(IFriendsDataContext& friendsCtx, IUiLoaderManager& loaderManager, AudioSystem::UiAudioManager& audioManager, IGameAnalytics& analytics)
+    FriendsPresenterBase(IFriendsDataContext& friendsCtx, IUiLoaderManager& loaderManager,
+                         AudioSystem::UiAudioManager& audioManager, IGameAnalytics& analytics)
         : _audioManager(audioManager), _friendsCtx(friendsCtx), _loaderManager(loaderManager), _analytics(analytics) {}
 
     std::string ViewKey() const final { return "friends_view"; }

@@ -14,8 +14,16 @@ constexpr int PlainRankIcon = 3;
 
 }
 
-LeaderBoardCollectionDataContext::LeaderBoardCollectionDataContext(const LeaderBoardData& entry, const std::string& localPlayerId, Engine::Callback<const std::string&> onSelected)
-    : _id(entry.PlayerId), _place(std::to_string(std::int64_t{entry.Position} + 1)), _name(entry.PlayerName), _score(std::to_string(entry.StatValue)), _isLocalPlayer(entry.PlayerId == localPlayerId), _rankIconIdx(std::clamp(entry.Position, 0, PlainRankIcon)), _onSelected(std::move(onSelected)) {}
+LeaderBoardCollectionDataContext::LeaderBoardCollectionDataContext(const LeaderBoardData& entry,
+                                                                   const std::string& localPlayerId,
+                                                                   Engine::Callback<const std::string&> onSelected)
+    : _id(entry.PlayerId),
+      _place(std::to_string(std::int64_t{entry.Position} + 1)),
+      _name(entry.PlayerName),
+      _score(std::to_string(entry.StatValue)),
+      _isLocalPlayer(entry.PlayerId == localPlayerId),
+      _rankIconIdx(std::clamp(entry.Position, 0, PlainRankIcon)),
+      _onSelected(std::move(onSelected)) {}
 
 void LeaderBoardCollectionDataContext::Bind(BindContext& context) {
     context.Signal("Select", this, [this] { _onSelected(_id); });
@@ -71,13 +79,16 @@ void LeaderBoardsPresenter::OnLeftClicked() {
 
 void LeaderBoardsPresenter::OnShowPlayerClicked() {
     _loader.Show();
-    _leaderBoards.GetStatisticAroundPlayer(RankedStatistic, PageLength, {this, &LeaderBoardsPresenter::OnGetStatisticAroundPlayer}, {this, &LeaderBoardsPresenter::OnLeaderBoardFailed});
+    _leaderBoards.GetStatisticAroundPlayer(RankedStatistic, PageLength,
+                                           {this, &LeaderBoardsPresenter::OnGetStatisticAroundPlayer},
+                                           {this, &LeaderBoardsPresenter::OnLeaderBoardFailed});
 }
 
 void LeaderBoardsPresenter::RequestPage(int page) {
     _loader.Show();
     _requestedPage = page;
-    _leaderBoards.GetStatistic(RankedStatistic, page, PageLength, {this, &LeaderBoardsPresenter::OnLeaderBoardUpdated}, {this, &LeaderBoardsPresenter::OnLeaderBoardFailed});
+    _leaderBoards.GetStatistic(RankedStatistic, page, PageLength, {this, &LeaderBoardsPresenter::OnLeaderBoardUpdated},
+                               {this, &LeaderBoardsPresenter::OnLeaderBoardFailed});
 }
 
 void LeaderBoardsPresenter::OnLeaderBoardUpdated(const Entries& entries, bool isLast) {
@@ -90,7 +101,8 @@ void LeaderBoardsPresenter::OnGetStatisticAroundPlayer(std::int32_t page, const 
     OnLeaderBoardUpdated(entries, isLast);
 }
 
-void LeaderBoardsPresenter::OnLeaderBoardFailed(GameCore::Backend::BackendResponseType responseType, Online::BackendError errorCode) {
+void LeaderBoardsPresenter::OnLeaderBoardFailed(GameCore::Backend::BackendResponseType responseType,
+                                                Online::BackendError errorCode) {
     using namespace GameCore::Logging;
     DebugLog::ErrorFormat(LogCtg::BackEnd, "{0} || {1}", responseType, errorCode);
     _requestedPage = _shownPage.Value();

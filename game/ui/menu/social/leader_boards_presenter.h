@@ -14,7 +14,8 @@ using GameCore::Backend::LeaderBoards::LeaderBoardData;
 // One row. `onSelected` gets the player's id.
 class LeaderBoardCollectionDataContext final : public Engine::Tracked, public IDataContext {
 public:
-    LeaderBoardCollectionDataContext(const LeaderBoardData& entry, const std::string& localPlayerId, Engine::Callback<const std::string&> onSelected = {});
+    LeaderBoardCollectionDataContext(const LeaderBoardData& entry, const std::string& localPlayerId,
+                                     Engine::Callback<const std::string&> onSelected = {});
 
     void Bind(BindContext& context) override;
 
@@ -34,7 +35,9 @@ public:
     static constexpr Engine::Color ActiveColor{0.18f, 0.7f, 0.887f, 0.6f};
     static constexpr Engine::Color InactiveColor{0.6f, 0.6f, 0.6f, 1};
 
-    LeaderBoardsPresenter(GameCore::DataContexts::ILeaderBoardDataContext& leaderBoards, GameCore::DataContexts::IUserDataContext& user, IUiLoaderManager& loader, AudioSystem::UiAudioManager& audio, IUiAnalytics& analytics)
+    LeaderBoardsPresenter(GameCore::DataContexts::ILeaderBoardDataContext& leaderBoards,
+                          GameCore::DataContexts::IUserDataContext& user, IUiLoaderManager& loader,
+                          AudioSystem::UiAudioManager& audio, IUiAnalytics& analytics)
         : _leaderBoards(leaderBoards), _user(user), _loader(loader), _audio(audio), _analytics(analytics) {}
 
     std::string ViewKey() const override { return "leader_boards_view"; }

@@ -10,17 +10,49 @@
 namespace GameCore::UserInterfaceFramework::SceneComposition {
 
 enum class CompositionState : std::int32_t {
-    None, Initialized, MainMenu, Ship, Complete, Options, Inventory, Avatar, PrimaryWeapon, SecondaryWeapon, Common,
-    PlayerLobbyIdle, ColoredAvatar, ColoredShip, ColoredPrimaryWeapon, ColoredSecondaryWeapon, FirstEnter
+    None,
+    Initialized,
+    MainMenu,
+    Ship,
+    Complete,
+    Options,
+    Inventory,
+    Avatar,
+    PrimaryWeapon,
+    SecondaryWeapon,
+    Common,
+    PlayerLobbyIdle,
+    ColoredAvatar,
+    ColoredShip,
+    ColoredPrimaryWeapon,
+    ColoredSecondaryWeapon,
+    FirstEnter
 };
-ENUM_NAMES(CompositionState, None, Initialized, MainMenu, Ship, Complete, Options, Inventory, Avatar, PrimaryWeapon, SecondaryWeapon, Common, PlayerLobbyIdle, ColoredAvatar, ColoredShip, ColoredPrimaryWeapon, ColoredSecondaryWeapon, FirstEnter)
+ENUM_NAMES(CompositionState, None, Initialized, MainMenu, Ship, Complete, Options, Inventory, Avatar, PrimaryWeapon,
+           SecondaryWeapon, Common, PlayerLobbyIdle, ColoredAvatar, ColoredShip, ColoredPrimaryWeapon,
+           ColoredSecondaryWeapon, FirstEnter)
 
 enum class CompositionTrigger : std::uint8_t {
-    Initialize, ToMainMenu, ToShip, Complete, ToOptions, ToInventory, ToAvatar, ToPrimaryWeapon, ToSecondaryWeapon,
-    ToCommon, ToPlayerLobbyIdle, ToColoredAvatar, ToColoredShip, ToColoredPrimaryWeapon, ToColoredSecondaryWeapon,
+    Initialize,
+    ToMainMenu,
+    ToShip,
+    Complete,
+    ToOptions,
+    ToInventory,
+    ToAvatar,
+    ToPrimaryWeapon,
+    ToSecondaryWeapon,
+    ToCommon,
+    ToPlayerLobbyIdle,
+    ToColoredAvatar,
+    ToColoredShip,
+    ToColoredPrimaryWeapon,
+    ToColoredSecondaryWeapon,
     ToFirstEnter
 };
-ENUM_NAMES(CompositionTrigger, Initialize, ToMainMenu, ToShip, Complete, ToOptions, ToInventory, ToAvatar, ToPrimaryWeapon, ToSecondaryWeapon, ToCommon, ToPlayerLobbyIdle, ToColoredAvatar, ToColoredShip, ToColoredPrimaryWeapon, ToColoredSecondaryWeapon, ToFirstEnter)
+ENUM_NAMES(CompositionTrigger, Initialize, ToMainMenu, ToShip, Complete, ToOptions, ToInventory, ToAvatar,
+           ToPrimaryWeapon, ToSecondaryWeapon, ToCommon, ToPlayerLobbyIdle, ToColoredAvatar, ToColoredShip,
+           ToColoredPrimaryWeapon, ToColoredSecondaryWeapon, ToFirstEnter)
 
 namespace Interfaces {
 

@@ -6,14 +6,16 @@ namespace GameCore::UserInterfaceFramework::SceneComposition::Interfaces {
 
 CompositionLayerBase::CompositionLayerBase(SubLayerPreset layerPreset, ICompositionContainerPreloader& preloader)
     : _preloader(preloader), _layerPreset(std::move(layerPreset)) {
-    preloader.PreloadContainerPool(_layerPreset.AssetKey, {this, &CompositionLayerBase::OnPoolLoaded}, {this, &CompositionLayerBase::OnPoolFailed});
+    preloader.PreloadContainerPool(_layerPreset.AssetKey, {this, &CompositionLayerBase::OnPoolLoaded},
+                                   {this, &CompositionLayerBase::OnPoolFailed});
 }
 
 void CompositionLayerBase::ScheduleReturnPreset(bool isTween) {
     if (_isReady) ReturnPreset(*_pool, isTween);
 }
 
-void CompositionLayerBase::ScheduleReplacePreset(const std::string& presetKey, const std::string& subPresetKey, bool isTween) {
+void CompositionLayerBase::ScheduleReplacePreset(const std::string& presetKey, const std::string& subPresetKey,
+                                                 bool isTween) {
     if (_isReady)
         ReplacePreset(*_pool, presetKey, subPresetKey, isTween);
     else

@@ -37,7 +37,8 @@ public:
 
     virtual bool ExistingLoaded() const = 0;
     virtual bool ContainerPoolIsLoaded(const std::string& key) const = 0;
-    virtual void PreloadContainerPool(const std::string& key, KeyCallback successesCallback, KeyCallback failedCallback) = 0;
+    virtual void PreloadContainerPool(const std::string& key, KeyCallback successesCallback,
+                                      KeyCallback failedCallback) = 0;
     virtual bool TryGetLoadedContainerPool(const std::string& key, std::shared_ptr<ContainerPool>& pool) const = 0;
 };
 
@@ -61,7 +62,8 @@ protected:
     CompositionLayerBase(SubLayerPreset layerPreset, ICompositionContainerPreloader& preloader);
 
     virtual void ReturnPreset(ContainerPool& pool, bool isTween) = 0;
-    virtual void ReplacePreset(ContainerPool& pool, const std::string& presetKey, const std::string& subPresetKey, bool isTween) = 0;
+    virtual void ReplacePreset(ContainerPool& pool, const std::string& presetKey, const std::string& subPresetKey,
+                               bool isTween) = 0;
 
 private:
     struct Replacement {

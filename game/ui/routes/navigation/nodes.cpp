@@ -8,9 +8,7 @@ namespace GameCore::UserInterfaceFramework::RouteManagement::Scenes::Nodes {
 NodeBase::NodeBase(std::string routeKey, ISceneController& scene, NodeBase* parent)
     : _parent(parent), _scene(&scene), _nodeKey(std::move(routeKey)) {}
 
-ISceneController& NodeBase::Scene() const {
-    return *_scene;
-}
+ISceneController& NodeBase::Scene() const { return *_scene; }
 
 std::shared_ptr<NodeBase> NodeBase::Share() {
     return _parent ? std::shared_ptr<NodeBase>(_parent->Share(), this) : shared_from_this();

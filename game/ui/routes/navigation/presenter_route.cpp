@@ -20,17 +20,13 @@ void PresenterRoute::OnShowing() {
     Routed().RouteShow({this, [this] { SetActivated(); }});
 }
 
-void PresenterRoute::OnShown() {
-    Routed().RouteShowed();
-}
+void PresenterRoute::OnShown() { Routed().RouteShowed(); }
 
 void PresenterRoute::OnHiding() {
     Routed().RouteHide({this, [this] { SetDeactivated(); }});
 }
 
-void PresenterRoute::OnHidden() {
-    Routed().RouteHidden();
-}
+void PresenterRoute::OnHidden() { Routed().RouteHidden(); }
 
 // There is no presenter when making it failed.
 void PresenterRoute::OnEndState() {

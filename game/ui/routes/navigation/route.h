@@ -56,13 +56,33 @@ namespace Routes {
 //         Hidden (ParentHidden)
 //     Disposed
 enum class RouteState : std::int32_t {
-    Inactive, Opened, Visible, VisibleShow, Showing, Shown, VisibleHide, Hiding, Hidden, ParentHiding, ParentHidden,
-    Closing, Disposed,
+    Inactive,
+    Opened,
+    Visible,
+    VisibleShow,
+    Showing,
+    Shown,
+    VisibleHide,
+    Hiding,
+    Hidden,
+    ParentHiding,
+    ParentHidden,
+    Closing,
+    Disposed,
 };
-ENUM_NAMES(RouteState, Inactive, Opened, Visible, VisibleShow, Showing, Shown, VisibleHide, Hiding, Hidden, ParentHiding, ParentHidden, Closing, Disposed)
+ENUM_NAMES(RouteState, Inactive, Opened, Visible, VisibleShow, Showing, Shown, VisibleHide, Hiding, Hidden,
+           ParentHiding, ParentHidden, Closing, Disposed)
 
 enum class RouteTriggers : std::int32_t {
-    InitShowed, InitHidden, Show, Showed, Hide, HidingComplete, HideByParent, Close, ForceClose,
+    InitShowed,
+    InitHidden,
+    Show,
+    Showed,
+    Hide,
+    HidingComplete,
+    HideByParent,
+    Close,
+    ForceClose,
 };
 ENUM_NAMES(RouteTriggers, InitShowed, InitHidden, Show, Showed, Hide, HidingComplete, HideByParent, Close, ForceClose)
 

@@ -34,9 +34,7 @@ bool Scene::TryPeekRoute(Routes::RoutePtr& route) const {
     return route != nullptr;
 }
 
-Routes::RoutePtr Scene::RouteTo(const std::string& key, bool show) {
-    return Peek()->RouteTo(key, show);
-}
+Routes::RoutePtr Scene::RouteTo(const std::string& key, bool show) { return Peek()->RouteTo(key, show); }
 
 bool Scene::TryRouteTo(const std::string& key, Routes::RoutePtr& transition) {
     return Peek()->TryRouteTo(key, transition);
@@ -46,9 +44,7 @@ bool Scene::RouteBack(bool force, bool autoActivate, Routes::RoutePtr& previousR
     return Peek()->RouteBack(force, autoActivate, previousRoute);
 }
 
-Routes::RoutePtr Scene::RouteBackRoot(bool force) {
-    return Peek()->RouteBackRoot(force);
-}
+Routes::RoutePtr Scene::RouteBackRoot(bool force) { return Peek()->RouteBackRoot(force); }
 
 std::shared_ptr<Routes::RouteBase> Scene::Peek() const {
     if (_routesStack.empty()) throw Exceptions::RouteException("Ui scene stack is empty");
@@ -62,18 +58,14 @@ std::shared_ptr<Routes::RouteBase> Scene::Pop() {
     return top;
 }
 
-void Scene::Push(std::shared_ptr<Routes::RouteBase> route) {
-    _routesStack.push_back(std::move(route));
-}
+void Scene::Push(std::shared_ptr<Routes::RouteBase> route) { _routesStack.push_back(std::move(route)); }
 
 std::shared_ptr<Presenter::PresenterBase> Scene::CreatePresenter(const Presenter::PresenterType& type,
                                                                  const std::string& viewKey) {
     return _uiManager->CreatePresenter(type, viewKey);
 }
 
-void Scene::Adopt(std::shared_ptr<Routes::RouteBase> route) {
-    _running.push_back(std::move(route));
-}
+void Scene::Adopt(std::shared_ptr<Routes::RouteBase> route) { _running.push_back(std::move(route)); }
 
 void Scene::Release(Routes::RouteBase& route) {
     const auto ended = route.shared_from_this();

@@ -114,7 +114,8 @@ namespace BindModelExtensions {
 
 template <class TContract>
 bool IsNoModel(const TContract& model) {
-    if constexpr (requires { model.get(); } || requires { model.Get(); } || std::is_pointer_v<TContract>)
+    if constexpr (
+        requires { model.get(); } || requires { model.Get(); } || std::is_pointer_v<TContract>)
         return model == nullptr;
     else
         return false;

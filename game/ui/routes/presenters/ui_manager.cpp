@@ -20,7 +20,8 @@ std::shared_ptr<Presenter::PresenterBase> UiManager::CreatePresenter(const Prese
 
 UiScenePtr UiManager::CreateUiScene(const std::string& sceneKey) {
     if (Engine::IsBlank(sceneKey)) throw Engine::ArgumentError("Scene key can't be null or empty", "sceneKey");
-    if (_uiScenes.contains(sceneKey)) throw Engine::ArgumentError("Scene already exist with key " + sceneKey, "sceneKey");
+    if (_uiScenes.contains(sceneKey))
+        throw Engine::ArgumentError("Scene already exist with key " + sceneKey, "sceneKey");
     const Engine::Callback<Scene&> forget(this, [this](Scene& ended) { ForgetScene(ended.SceneTag()); });
     return _uiScenes[sceneKey] = std::make_shared<Scene>(sceneKey, *this, forget);
 }

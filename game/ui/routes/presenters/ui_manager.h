@@ -27,7 +27,8 @@ public:
     // A blank view key stands for the presenter's own.
     template <class T, class... Args>
     std::shared_ptr<T> Create(Di::Container& container, const std::string& viewKey = {}, Args... args) {
-        return std::static_pointer_cast<T>(CreatePresenter(container, Presenter::PresenterType::Of<T>(args...), viewKey));
+        return std::static_pointer_cast<T>(
+            CreatePresenter(container, Presenter::PresenterType::Of<T>(args...), viewKey));
     }
     virtual std::shared_ptr<Presenter::PresenterBase> CreatePresenter(Di::Container& container,
                                                                       const Presenter::PresenterType& type,

@@ -27,9 +27,7 @@ Tweens::Tween TweenControl::Run() {
     return sequence;
 }
 
-void TweenControl::WarnNothingScheduled() {
-    Logging::DebugLog::Warning("Scheduled changed array is empty");
-}
+void TweenControl::WarnNothingScheduled() { Logging::DebugLog::Warning("Scheduled changed array is empty"); }
 
 TweenControl::StepBuilder::StepBuilder(TweenControl& control, const Data::ChangeInfoBase& info, std::uint16_t step,
                                        const TweenChangeComplete& onComplete)

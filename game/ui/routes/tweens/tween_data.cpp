@@ -7,7 +7,8 @@
 namespace GameCore::UserInterfaceFramework::TweenAnimation::Data {
 
 void ChangeInfoBase::CheckIndex(int idx, int length) {
-    if (idx < 0 || idx >= length) throw Engine::OverflowError(Engine::Format("Current Idx {0} Length {1}", idx, length));
+    if (idx < 0 || idx >= length)
+        throw Engine::OverflowError(Engine::Format("Current Idx {0} Length {1}", idx, length));
 }
 
 void ChangeInfoBase::CheckRange(int idxFrom, int count, int length) {

@@ -25,7 +25,12 @@ public:
     constexpr TweenSettingsData() = default;
     constexpr TweenSettingsData(float duration, Tweens::Ease ease, float preDelay = 0, float postDelay = 0,
                                 bool isLoop = false, std::uint16_t loopCount = 0)
-        : _duration(duration), _ease(ease), _isLoop(isLoop), _loopCount(loopCount), _preDelay(preDelay), _postDelay(postDelay) {}
+        : _duration(duration),
+          _ease(ease),
+          _isLoop(isLoop),
+          _loopCount(loopCount),
+          _preDelay(preDelay),
+          _postDelay(postDelay) {}
 
     // Of one pass.
     float Duration() const { return _duration; }
@@ -79,7 +84,8 @@ public:
     STORED_FIELDS_WITH(TweenData<float>, _endValue)
 
     SliderTweenData() = default;
-    SliderTweenData(float source, float target, float endValue, TweenSettingsData tweenSettings = {}, bool force = false)
+    SliderTweenData(float source, float target, float endValue, TweenSettingsData tweenSettings = {},
+                    bool force = false)
         : TweenData(source, target, tweenSettings, force), _endValue(endValue) {}
 
     // The value of a full slider.
@@ -120,7 +126,8 @@ public:
 
     ChangeInfo() : ChangeInfo(0, 0, {}) {}
     ChangeInfo(float startTime, float intervalTime, std::vector<TChange> changes)
-        : ChangeInfoBase(startTime, intervalTime), _changes(std::make_shared<std::vector<TChange>>(std::move(changes))) {}
+        : ChangeInfoBase(startTime, intervalTime),
+          _changes(std::make_shared<std::vector<TChange>>(std::move(changes))) {}
 
     const std::vector<TChange>& Changes() const { return *_changes; }
     int Count() const { return static_cast<int>(_changes->size()); }

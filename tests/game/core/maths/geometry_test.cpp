@@ -54,7 +54,8 @@ TEST(QuaternionMath, AngularVelocityConvertsBothWays) {
 
     const Quaternion derived = QuaternionMath::AngularVelocityToDerived(quarter, {1, 2, 3});
     EXPECT_TRUE(IsClose(QuaternionMath::DerivedToAngularVelocity(quarter, derived), {1, 2, 3}));
-    EXPECT_TRUE(IsSameRotation(QuaternionMath::IntegrateRotation(quarter, velocity, 0.01f), TurnAbout({0, 0, 1}, 91.8f)));
+    EXPECT_TRUE(
+        IsSameRotation(QuaternionMath::IntegrateRotation(quarter, velocity, 0.01f), TurnAbout({0, 0, 1}, 91.8f)));
 }
 
 TEST(Interpolation, EasesRunFromStartOverTheDistance) {
@@ -108,11 +109,10 @@ TEST(BarycentricCoordinates, PlanarAndSpatialFormsWeighDifferentCorners) {
 }
 
 TEST(Triangulation, ClockwiseTrianglesFillExactlyTheOutline) {
-    const std::pair<std::vector<Vector2>, float> cases[] = {
-        {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1},
-        {{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 3},
-        {{{0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}, {0, 0}}, 3},
-        {{{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}, 4}};
+    const std::pair<std::vector<Vector2>, float> cases[] = {{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1},
+                                                            {{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 3},
+                                                            {{{0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}, {0, 0}}, 3},
+                                                            {{{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}, 4}};
     for (const auto& [outline, area] : cases) {
         std::vector<int> indices;
         std::vector<Vector2> vertices;

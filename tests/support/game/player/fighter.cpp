@@ -27,7 +27,9 @@ Di::Container* RunningRound() {
     const auto scene = Di::ProjectContext::Root().Resolve<GameCore::SceneControllers::ISceneLoader>().SceneController();
     if (!scene || !scene->IsLoaded()) return nullptr;
     IGameManager* game = scene->SceneContainer().TryResolve<IGameManager>();
-    return game && game->StateManager().LocalState().IsInState(Common::GameState::RoundActiveStage) ? &scene->SceneContainer() : nullptr;
+    return game && game->StateManager().LocalState().IsInState(Common::GameState::RoundActiveStage)
+               ? &scene->SceneContainer()
+               : nullptr;
 }
 
 std::vector<GameEntity*> Living(Di::Container& match) {
@@ -63,7 +65,8 @@ void Fighter::Act() {
         return LetGo();
     }
     const std::vector<GameEntity*> characters = Living(*match);
-    WatchBots(characters, match->Resolve<GameContext>().GetGroup(AllOf(Kind::CurrentOwnerTeamId, Kind::Position)).GetEntities());
+    WatchBots(characters,
+              match->Resolve<GameContext>().GetGroup(AllOf(Kind::CurrentOwnerTeamId, Kind::Position)).GetEntities());
 
     const GameEntity* avatar = OwnAvatar(*match);
     if (!avatar) return LetGo();
@@ -72,7 +75,8 @@ void Fighter::Act() {
     const GameEntity* enemy = nullptr;
     std::pair<bool, float> best{true, Engine::Infinity};
     for (const GameEntity* other : characters) {
-        if (other == avatar || match->Resolve<ISessionController>().InOneTeam(avatar->owner().Id, other->owner().Id)) continue;
+        if (other == avatar || match->Resolve<ISessionController>().InOneTeam(avatar->owner().Id, other->owner().Id))
+            continue;
         const std::pair rank{!Sees(*avatar, *other), glm::distance(avatar->position().Value, other->position().Value)};
         if (rank >= best) continue;
         best = rank;
@@ -85,7 +89,8 @@ void Fighter::Engage(const GameEntity& avatar, const GameEntity& enemy, bool isV
     constexpr float PixelsPerDegree = 2, FastestTurn = 60, FightingRange = 9, FiringRange = 24, FiringAngle = 8;
     const Vector3 look = Entities::EntitySystems::LookDirection(avatar);
     const Vector3 toEnemy = enemy.position().Value - avatar.position().Value;
-    const float angle = glm::degrees(std::atan2(look.z * toEnemy.x - look.x * toEnemy.z, look.x * toEnemy.x + look.z * toEnemy.z));
+    const float angle =
+        glm::degrees(std::atan2(look.z * toEnemy.x - look.x * toEnemy.z, look.x * toEnemy.x + look.z * toEnemy.z));
     const float turn = std::clamp(angle * PixelsPerDegree, -FastestTurn, FastestTurn);
     Engine::Input::Feed(Engine::MouseMoveEvent{glm::vec2(Engine::Screen::Size()) * 0.5f, {turn, 0}});
 
@@ -114,7 +119,9 @@ void Fighter::WatchBots(const std::vector<GameEntity*>& characters, const std::v
     for (const GameEntity* character : characters) {
         if (character->owner().Id.Tag != GameCore::Network::UserTag::Bot) continue;
         const Vector3 position = character->position().Value;
-        const auto isNear = [&](const GameEntity* point) { return glm::distance(point->position().Value, position) < PointRadius; };
+        const auto isNear = [&](const GameEntity* point) {
+            return glm::distance(point->position().Value, position) < PointRadius;
+        };
         const auto known = _bots.find(character->owner().Id.Id);
         const bool startsAnew = known == _bots.end() || std::ranges::any_of(points, isNear);
         Rest& rest = bots[character->owner().Id.Id] = startsAnew ? Rest{position, Engine::Time::Now()} : known->second;

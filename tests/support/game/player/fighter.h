@@ -1,4 +1,5 @@
-// Plays a match with the mouse and the keys: turns to the nearest enemy, closes in, circles, and fires when it sees one.
+// Plays a match with the mouse and the keys: turns to the nearest enemy, closes in, circles, and fires when it sees
+// one.
 #pragma once
 
 #include <map>

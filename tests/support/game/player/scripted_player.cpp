@@ -67,10 +67,12 @@ void ChangeRules(const PlayerOptions& options) {
                 lobby += Engine::Format("{{teamName: '{0}', teamColor: '#4FC3F7'}}, ", team);
             lobby += "]";
         }
-        const std::string game = options.Seconds ? Engine::Format("bestOf: 1, roundsDuration: {0}", options.Seconds) : "";
+        const std::string game =
+            options.Seconds ? Engine::Format("bestOf: 1, roundsDuration: {0}", options.Seconds) : "";
         rules += "  " + mode + ": {lobbyConfig: {" + lobby + "}, gameConfig: {" + game + "}}\n";
     }
-    Engine::Content::AddText("stock_modes", Engine::ReadFile(Engine::ContentFolder() + "/tables/game_modes.yaml").value());
+    Engine::Content::AddText("stock_modes",
+                             Engine::ReadFile(Engine::ContentFolder() + "/tables/game_modes.yaml").value());
     Engine::Content::AddText("tables/game_modes", rules);
 }
 
@@ -109,7 +111,8 @@ std::string MatchReport::ToJson() const {
 
 ScriptedPlayer::ScriptedPlayer(PlayerOptions options)
     : _options(std::move(options)),
-      _window({.Mode = _options.Shots.empty() ? Engine::WindowMode::None : Engine::WindowMode::Offscreen, .Size = _options.ScreenSize}) {
+      _window({.Mode = _options.Shots.empty() ? Engine::WindowMode::None : Engine::WindowMode::Offscreen,
+               .Size = _options.ScreenSize}) {
     Engine::Log::Received().Add(this, [this](const std::string& text, const std::string&, Engine::LogType type) {
         if (type != Engine::LogType::Log && type != Engine::LogType::Warning) _errors.push_back(text);
     });
@@ -120,7 +123,8 @@ ScriptedPlayer::ScriptedPlayer(PlayerOptions options)
 }
 
 void ScriptedPlayer::ReachMenu() {
-    Await("the menu", [] { return View("nickname_view") || View("main_menu_view"); }, 60);
+    Await(
+        "the menu", [] { return View("nickname_view") || View("main_menu_view"); }, 60);
     if (View("nickname_view")) {
         Type("nickname_view", "Pilot" + std::to_string(_options.Seed));
         Picture("nickname_view");
@@ -165,11 +169,13 @@ void ScriptedPlayer::EnterMatch(const std::string& modeKey) {
     AwaitView("game_searching");
     Wait(3);
     Picture("game_searching");
-    Await("the first round", [] { return Fighter::CanFight(); }, 180);
+    Await(
+        "the first round", [] { return Fighter::CanFight(); }, 180);
 }
 
 void ScriptedPlayer::SelectMode(const std::string& modeKey) {
-    const auto& modes = Get<GameCore::DataContexts::ResourceManagement::IResourcesDataContext>().GetData<GameCore::SessionModes::GameModeData>();
+    const auto& modes = Get<GameCore::DataContexts::ResourceManagement::IResourcesDataContext>()
+                            .GetData<GameCore::SessionModes::GameModeData>();
     const auto* mode = modes.Find(modeKey);
     if (!mode) throw Engine::ArgumentError("There is no mode " + modeKey);
     std::string name;
@@ -188,7 +194,9 @@ void ScriptedPlayer::SelectMode(const std::string& modeKey) {
 MatchReport ScriptedPlayer::Fight() {
     constexpr float LongestMatch = 1800, SecondsBetweenShots = 6;
     const auto session = Get<ISessionDataContext>().SessionController();
-    MatchReport report{.Mode = session->GameModeKey(), .Room = session->SessionId(), .Humans = session->PlayersCount(),
+    MatchReport report{.Mode = session->GameModeKey(),
+                       .Room = session->SessionId(),
+                       .Humans = session->PlayersCount(),
                        .Participants = session->UserCount()};
 
     const auto& rooms = Get<Online::RoomClient>();
@@ -199,8 +207,10 @@ MatchReport ScriptedPlayer::Fight() {
     Fighter fighter;
     for (int shot = 0; !View("game_over_result_view");) {
         const float elapsed = Engine::Time::Now() - start;
-        if (elapsed > LongestMatch || !session) throw Engine::Error("The match did not come to its end. Shown:" + ShownViews());
-        if (elapsed >= SecondsBetweenShots * static_cast<float>(shot)) Picture(Engine::Format("match_{0}_{1:D2}", _matchesPlayed + 1, shot++));
+        if (elapsed > LongestMatch || !session)
+            throw Engine::Error("The match did not come to its end. Shown:" + ShownViews());
+        if (elapsed >= SecondsBetweenShots * static_cast<float>(shot))
+            Picture(Engine::Format("match_{0}_{1:D2}", _matchesPlayed + 1, shot++));
 
         fighter.Act();
         const double frameBefore = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
@@ -217,7 +227,8 @@ MatchReport ScriptedPlayer::Fight() {
     report.LongestBotIdleSeconds = fighter.LongestBotIdleSeconds();
     const auto& statistics = Get<GameCore::CommonGameStatistics::GameStatistics::IUserStatisticsManager>();
     for (const auto user : session->Users())
-        report.Kills[user.ToString()] = static_cast<int>(statistics.GetById(user, Common::GameStatisticKey::Kills).Value);
+        report.Kills[user.ToString()] =
+            static_cast<int>(statistics.GetById(user, Common::GameStatisticKey::Kills).Value);
 
     Wait(1.5f);
     Picture("game_over_result_view");
@@ -256,7 +267,8 @@ bool ScriptedPlayer::IsWithinReach(Node& control) {
 }
 
 Node& ScriptedPlayer::AwaitView(const std::string& viewKey, float mostSeconds) {
-    Await(viewKey, [&] { return static_cast<bool>(View(viewKey)); }, mostSeconds);
+    Await(
+        viewKey, [&] { return static_cast<bool>(View(viewKey)); }, mostSeconds);
     return *View(viewKey);
 }
 
@@ -265,7 +277,8 @@ void ScriptedPlayer::Press(const std::string& viewKey, const std::string& bindKe
         const Ref<Node> view = View(viewKey);
         if (!view) return {};
         int skipped = 0;
-        for (const auto& binder : view->GetComponentsInChildren<GameCore::UserInterfaceFramework::Binder::ButtonBinder>()) {
+        for (const auto& binder :
+             view->GetComponentsInChildren<GameCore::UserInterfaceFramework::Binder::ButtonBinder>()) {
             if (binder->TriggerKey() == bindKey && skipped++ == index) return binder->GetNode();
         }
         return {};

@@ -5,7 +5,8 @@
 namespace GameLayer::Network {
 
 GameCore::UserInterfaceFramework::Presenter::PresenterType SimpleLobbyController::Screen() const {
-    return GameCore::UserInterfaceFramework::Presenter::PresenterType::Of<UserInterface::Panels::GameSearchingPresenter>();
+    return GameCore::UserInterfaceFramework::Presenter::PresenterType::Of<
+        UserInterface::Panels::GameSearchingPresenter>();
 }
 
 }

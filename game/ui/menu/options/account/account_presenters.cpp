@@ -48,7 +48,8 @@ void OptionsMenuAccountExportPresenter::OnShow(Engine::Callback<> onShowed) {
 void OptionsMenuAccountExportPresenter::OnShowed() {
     if (!_securityDataContext.HasActuallyPassword()) return RevealSerial();
     const RoutePtr gate = Route()->RouteTo(OptionsMenuAccountPasswordPresenter::RouteKey, true);
-    BindModelExtensions::UseModel(gate->Presenter(), Engine::Callback<>(this, &OptionsMenuAccountExportPresenter::RevealSerial));
+    BindModelExtensions::UseModel(gate->Presenter(),
+                                  Engine::Callback<>(this, &OptionsMenuAccountExportPresenter::RevealSerial));
 }
 
 void OptionsMenuAccountExportPresenter::RevealSerial() {
@@ -82,17 +83,21 @@ void OptionsMenuAccountImportPresenter::OnInput(const std::string& serial) {
 void OptionsMenuAccountImportPresenter::OnApplyClick() {
     _audioManager.ConfirmClick();
     if (Engine::IsBlank(_inputSerial.Value())) return _notificationActivation.SetValue(true);
-    _backendSearchingProvider.FindAccountSerial(_inputSerial.Value(), {this, &OptionsMenuAccountImportPresenter::OnFound}, {this, &OptionsMenuAccountImportPresenter::OnFailed});
+    _backendSearchingProvider.FindAccountSerial(_inputSerial.Value(),
+                                                {this, &OptionsMenuAccountImportPresenter::OnFound},
+                                                {this, &OptionsMenuAccountImportPresenter::OnFailed});
 }
 
 void OptionsMenuAccountImportPresenter::OnFound(const std::string& id) {
     SetDefaultValue();
-    if (id == _userCtx.AccountInfo()->IdStg()) return _msgBoxManager.ShowOkMsg("import_identical_account", {}, {}, true);
+    if (id == _userCtx.AccountInfo()->IdStg())
+        return _msgBoxManager.ShowOkMsg("import_identical_account", {}, {}, true);
     _authorizationCtx.SetSerialId(id);
     _authorizationCtx.ChangeUser();
 }
 
-void OptionsMenuAccountImportPresenter::OnFailed(GameCore::Backend::BackendResponseType responseType, Online::BackendError errorCode) {
+void OptionsMenuAccountImportPresenter::OnFailed(GameCore::Backend::BackendResponseType responseType,
+                                                 Online::BackendError errorCode) {
     using namespace GameCore::Logging;
     if (errorCode == Online::BackendError::InvalidRequest || errorCode == Online::BackendError::AccountNotFound)
         _notificationActivation.SetValue(true);
@@ -149,7 +154,8 @@ void OptionsMenuAccountSecurityPresenter::OnShow(Engine::Callback<> onShowed) {
 }
 
 void OptionsMenuAccountSecurityPresenter::OnShowed() {
-    if (_securityDataContext.HasActuallyPassword()) Route()->RouteTo(OptionsMenuAccountPasswordPresenter::RouteKey, true);
+    if (_securityDataContext.HasActuallyPassword())
+        Route()->RouteTo(OptionsMenuAccountPasswordPresenter::RouteKey, true);
 }
 
 void OptionsMenuAccountSecurityPresenter::OnApplyClick() {
@@ -157,7 +163,8 @@ void OptionsMenuAccountSecurityPresenter::OnApplyClick() {
     // Copies: a refusal empties the fields before the request returns.
     const std::string newPass = _inputNewSerialPass.Value();
     const std::string repeatPass = _inputRepeatSerialPass.Value();
-    _securityDataContext.SecurityApplyRequest(newPass, repeatPass, {this, &OptionsMenuAccountSecurityPresenter::OnComplete});
+    _securityDataContext.SecurityApplyRequest(newPass, repeatPass,
+                                              {this, &OptionsMenuAccountSecurityPresenter::OnComplete});
     ResetFields();
 }
 

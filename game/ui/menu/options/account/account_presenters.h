@@ -16,7 +16,8 @@ using GameCore::DataContexts::IUserDataContext;
 
 class OptionsMenuAccountExportPresenter final : public PresenterBase {
 public:
-    OptionsMenuAccountExportPresenter(ISecurityDataContext& securityDataContext, IUserDataContext& userDataContext, AudioSystem::UiAudioManager& audioManager)
+    OptionsMenuAccountExportPresenter(ISecurityDataContext& securityDataContext, IUserDataContext& userDataContext,
+                                      AudioSystem::UiAudioManager& audioManager)
         : _securityDataContext(securityDataContext), _userDataContext(userDataContext), _audioManager(audioManager) {}
 
     std::string ViewKey() const override { return "options_menu_account_export_view"; }
@@ -39,8 +40,15 @@ private:
 
 class OptionsMenuAccountImportPresenter final : public PresenterBase {
 public:
-    OptionsMenuAccountImportPresenter(GameCore::DataContexts::IAuthorizationDataContext& authorizationCtx, GameCore::Backend::Account::IBackendSearchingProvider& backendSearchingProvider, IUserDataContext& userCtx, IMsgBoxManager& msgBoxManager, AudioSystem::UiAudioManager& audioManager)
-        : _authorizationCtx(authorizationCtx), _backendSearchingProvider(backendSearchingProvider), _userCtx(userCtx), _msgBoxManager(msgBoxManager), _audioManager(audioManager) {}
+    OptionsMenuAccountImportPresenter(GameCore::DataContexts::IAuthorizationDataContext& authorizationCtx,
+                                      GameCore::Backend::Account::IBackendSearchingProvider& backendSearchingProvider,
+                                      IUserDataContext& userCtx, IMsgBoxManager& msgBoxManager,
+                                      AudioSystem::UiAudioManager& audioManager)
+        : _authorizationCtx(authorizationCtx),
+          _backendSearchingProvider(backendSearchingProvider),
+          _userCtx(userCtx),
+          _msgBoxManager(msgBoxManager),
+          _audioManager(audioManager) {}
 
     std::string ViewKey() const override { return "options_menu_account_import_view"; }
 
@@ -69,7 +77,9 @@ class OptionsMenuAccountPasswordPresenter final : public PresenterBase, public I
 public:
     static constexpr const char* RouteKey = "options_menu_account_password_view";
 
-    OptionsMenuAccountPasswordPresenter(GameCore::DataContexts::ISecurityVerificationProvider& securityVerificationProvider, AudioSystem::UiAudioManager& audioManager)
+    OptionsMenuAccountPasswordPresenter(
+        GameCore::DataContexts::ISecurityVerificationProvider& securityVerificationProvider,
+        AudioSystem::UiAudioManager& audioManager)
         : _securityVerificationProvider(securityVerificationProvider), _audioManager(audioManager) {}
 
     std::string ViewKey() const override { return RouteKey; }
@@ -93,7 +103,8 @@ private:
 
 class OptionsMenuAccountSecurityPresenter final : public PresenterBase {
 public:
-    OptionsMenuAccountSecurityPresenter(ISecurityDataContext& securityDataContext, IMsgBoxManager& msgBoxManager, AudioSystem::UiAudioManager& audioManager)
+    OptionsMenuAccountSecurityPresenter(ISecurityDataContext& securityDataContext, IMsgBoxManager& msgBoxManager,
+                                        AudioSystem::UiAudioManager& audioManager)
         : _securityDataContext(securityDataContext), _msgBoxManager(msgBoxManager), _audioManager(audioManager) {}
 
     std::string ViewKey() const override { return "options_menu_account_security_view"; }

@@ -33,7 +33,8 @@ void OptionsMenuProfilePresenter::OnShow(Engine::Callback<> onShowed) {
     _linkEnabled.SetValue(!_authDataCtx.LoggedInByGoogle());
     _appVersion.SetValue("Strandvoll_" + Engine::ApplicationVersion());
     _hiddenButtonInteraction.SetValue(!_developerModeProvider.ConsoleEnabled());
-    _whileShown.Add(_developerModeProvider.SecretKeyEnabled.Add(this, [this](bool enabled) { _hiddenButtonInteraction.SetValue(!enabled); }));
+    _whileShown.Add(_developerModeProvider.SecretKeyEnabled.Add(
+        this, [this](bool enabled) { _hiddenButtonInteraction.SetValue(!enabled); }));
     _regionName.SetValue(RegionLine());
 }
 
@@ -62,7 +63,8 @@ void OptionsMenuProfilePresenter::SelectServer() {
 
 void OptionsMenuProfilePresenter::TryLinkGoogleAccount(bool force) {
     if (!_loaderManager.IsShown()) _loaderManager.Show();
-    _authDataCtx.LinkGoogleAccount(force, {this, &OptionsMenuProfilePresenter::OnLinked}, {this, &OptionsMenuProfilePresenter::OnLinkFailed});
+    _authDataCtx.LinkGoogleAccount(force, {this, &OptionsMenuProfilePresenter::OnLinked},
+                                   {this, &OptionsMenuProfilePresenter::OnLinkFailed});
 }
 
 void OptionsMenuProfilePresenter::OnLinked() {
@@ -78,10 +80,13 @@ void OptionsMenuProfilePresenter::OnLinkFailed(LinkGoogleAccountFailedReason rea
     };
 
     if (reason == LinkGoogleAccountFailedReason::PlayServicesIsUnavailable) {
-        _popupManager.ShowPopup(Localize("MENU/MESSAGE_ERROR"), Localize("MENU/GOOGLE_UNAVAILABLE_MESSAGE"), false, {}, {link("MENU/MESSAGE_RETRY", false), close});
+        _popupManager.ShowPopup(Localize("MENU/MESSAGE_ERROR"), Localize("MENU/GOOGLE_UNAVAILABLE_MESSAGE"), false, {},
+                                {link("MENU/MESSAGE_RETRY", false), close});
     } else if (reason == LinkGoogleAccountFailedReason::AccountLinkedToAnotherId) {
-        const PopupButton signIn{Localize("MENU/MESSAGE_SIGNIN"), {this, &OptionsMenuProfilePresenter::SignInToLinkedAccount}};
-        _popupManager.ShowPopup(Localize("MENU/MESSAGE_WARNING"), Localize("MENU/GOOGLE_RELINK_ACCOUNT"), false, {}, {link("MENU/MESSAGE_LINK_ACCOUNT", true), signIn, close});
+        const PopupButton signIn{Localize("MENU/MESSAGE_SIGNIN"),
+                                 {this, &OptionsMenuProfilePresenter::SignInToLinkedAccount}};
+        _popupManager.ShowPopup(Localize("MENU/MESSAGE_WARNING"), Localize("MENU/GOOGLE_RELINK_ACCOUNT"), false, {},
+                                {link("MENU/MESSAGE_LINK_ACCOUNT", true), signIn, close});
     } else {
         _loaderManager.Hide();
     }

@@ -25,8 +25,26 @@ public:
     static constexpr const char* AutoRegKey = "Auto";
     static constexpr const char* RegionPath = "SETTINGS/REGION_LABEL";
 
-    OptionsMenuProfilePresenter(GameCore::Network::Interfaces::INetManager& netManager, GameCore::SceneControllers::ISceneLoader& sceneLoader, GameCore::GameSettings::IGameSettingsManager& gameSettingsManager, GameCore::GameConsole::IDeveloperModeProvider& developerModeProvider, AudioSystem::UiAudioManager& uiAudioManager, IUiAnalytics& analytics, GameCore::LanguageSystem::ILanguageManager& languageManager, GameCore::DataContexts::IAuthorizationDataContext& authDataCtx, IPopupManager& popupManager, IUiLoaderManager& loaderManager, DataContexts::DataContext& dataCtx)
-        : _gameSettingsManager(gameSettingsManager), _netManager(netManager), _sceneLoader(sceneLoader), _developerModeProvider(developerModeProvider), _uiAudioManager(uiAudioManager), _analytics(analytics), _languageManager(languageManager), _authDataCtx(authDataCtx), _popupManager(popupManager), _loaderManager(loaderManager), _dataCtx(dataCtx) {}
+    OptionsMenuProfilePresenter(GameCore::Network::Interfaces::INetManager& netManager,
+                                GameCore::SceneControllers::ISceneLoader& sceneLoader,
+                                GameCore::GameSettings::IGameSettingsManager& gameSettingsManager,
+                                GameCore::GameConsole::IDeveloperModeProvider& developerModeProvider,
+                                AudioSystem::UiAudioManager& uiAudioManager, IUiAnalytics& analytics,
+                                GameCore::LanguageSystem::ILanguageManager& languageManager,
+                                GameCore::DataContexts::IAuthorizationDataContext& authDataCtx,
+                                IPopupManager& popupManager, IUiLoaderManager& loaderManager,
+                                DataContexts::DataContext& dataCtx)
+        : _gameSettingsManager(gameSettingsManager),
+          _netManager(netManager),
+          _sceneLoader(sceneLoader),
+          _developerModeProvider(developerModeProvider),
+          _uiAudioManager(uiAudioManager),
+          _analytics(analytics),
+          _languageManager(languageManager),
+          _authDataCtx(authDataCtx),
+          _popupManager(popupManager),
+          _loaderManager(loaderManager),
+          _dataCtx(dataCtx) {}
 
     std::string ViewKey() const override { return "options_menu_profile_view"; }
 

@@ -28,7 +28,9 @@ TEST_F(Widgets, TheCarouselStepsToItsLastPageAndSnapsAfterADrag) {
     CollectionSliderControl: {maxViewportCount: 3, rightArrow: {Button: Right, CanvasGroup: Right}}
     children: [{name: Items, children: [{name: A}, {name: B}, {name: C}, {name: D}, {name: E}]}]
   - {name: Right, RectTransform: {anchor: TopRight, size: 100}, Button: {}, CanvasGroup: {}})");
-    const auto alphaOf = [&](const char* path) { return view.Find(path)->GetComponent<Engine::CanvasGroup>()->Alpha(); };
+    const auto alphaOf = [&](const char* path) {
+        return view.Find(path)->GetComponent<Engine::CanvasGroup>()->Alpha();
+    };
 
     for (int click = 0; click < 3; ++click) TouchScreen::Tap(*view.Find("Right"));
     Engine::Loop::RunFor(1);

@@ -104,8 +104,13 @@ function(_add_tests folder)
   _describe(${target} tests/${folder} NEEDS ${needs} LIBRARIES GTest::gmock)
   target_sources(${target} PRIVATE $<TARGET_OBJECTS:test_main>)
   set_property(GLOBAL APPEND PROPERTY PROGRAMS ${target})
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${folder}:"
-                       NO_PRETTY_VALUES PROPERTIES LABELS ${folder} TIMEOUT 1200)
+  set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_PREFIX "${folder}:" NO_PRETTY_VALUES)
+  set(properties LABELS ${folder} TIMEOUT 1200)
+  gtest_discover_tests(${target} ${discovery} TEST_FILTER "-Served.*" PROPERTIES ${properties})
+  # Several programs on the real clock need the processor to themselves.
+  if(folder STREQUAL "end_to_end")
+    gtest_discover_tests(${target} ${discovery} TEST_FILTER "Served.*" PROPERTIES ${properties} RUN_SERIAL ON)
+  endif()
 endfunction()
 
 function(add_all_modules)

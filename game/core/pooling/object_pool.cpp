@@ -5,6 +5,18 @@
 #include "platform/base/maths.h"
 
 namespace Utility::Pooling {
+namespace {
+
+// A pool stores handles, and a reader of the log wants the type behind them: "Transform", not "Ref<Engine::Transform>".
+std::string PooledTypeName(const std::type_info& handle) {
+    const std::string name = Engine::TypeName(handle);
+    if (!name.starts_with("Ref<") && !name.starts_with("shared_ptr<")) return name;
+    const size_t begin = name.find('<') + 1;
+    const std::string pooled = name.substr(begin, name.find_first_of("<>", begin) - begin);
+    return pooled.substr(pooled.find_last_of(':') + 1);
+}
+
+}
 
 PoolCore::~PoolCore() { StopTrimmer(); }
 
@@ -52,7 +64,7 @@ void PoolCore::ReportInvalidRent(bool justCreated) {
 }
 
 void PoolCore::ReportInvalidReturn(const std::type_info& type) {
-    Engine::Log::Message("Returned object to pool is invalid, " + Engine::TypeName(type));
+    Engine::Log::Message("Returned object to pool is invalid, " + PooledTypeName(type));
 }
 
 }

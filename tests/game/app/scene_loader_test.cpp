@@ -18,6 +18,7 @@ using testing::ElementsAre;
 
 struct Diary {
     std::vector<std::string> Lines;
+    bool LoadingGivesUp = false;
 };
 
 class DiaryController final : public SceneControllerBase, public IScenePostLoadEvent, public IScenePreUnloadEvent {
@@ -28,7 +29,7 @@ public:
     void OnScenePreUnload() override { _diary.Lines.push_back("pre-unload"); }
 
 private:
-    TaskRoutine OnLoading() override { return Note("loading"); }
+    TaskRoutine OnLoading() override { return _diary.LoadingGivesUp ? GiveUp() : Note("loading"); }
     TaskRoutine OnUnloading() override { return Note("unloading"); }
 
     TaskRoutine Note(std::string line) {
@@ -36,7 +37,23 @@ private:
         _diary.Lines.push_back(line);
     }
 
+    static TaskRoutine GiveUp() { co_yield TaskStatus::TaskFailed; }
+
+    void OnLoaded() override { _diary.Lines.push_back("loaded"); }
+    void OnUnload() override { _diary.Lines.push_back("unload"); }
+
     Diary& _diary;
+};
+
+struct DiaryListener final : Engine::Tracked, ISceneLoaderListener {
+    explicit DiaryListener(Diary& diary) : Lines(diary.Lines) {}
+
+    void StartSceneLoading(const std::string& name) override { Lines.push_back("start " + name); }
+    void SceneLoadingProgress(const std::string&, float progress) override { Progress.push_back(progress); }
+    void EndSceneLoading(const std::string& name) override { Lines.push_back("end " + name); }
+
+    std::vector<std::string>& Lines;
+    std::vector<float> Progress;
 };
 
 class DiarySceneInstaller final : public Engine::Component, public Di::Installer {
@@ -75,14 +92,58 @@ protected:
 };
 
 TEST_F(SceneLoading, TwoLoadsAskedForInOneFrameRunInTurn) {
+    EXPECT_THAT(std::exchange(_diary.Lines, {}), ElementsAre("loading", "loaded", "post-load", "in First"));
+    DiaryListener listener(_diary);
+    Loader().Report(listener);
+    Loader().SceneUnLoadCallback.Add(&_log, [this](auto&, auto&) { _diary.Lines.push_back("once before"); });
+    Loader().ScenePostLoadCallback.Add(&_log, [this](auto&, auto&) { _diary.Lines.push_back("once after"); });
+
     Loader().LoadScene("Second");
     Loader().LoadScene("Third");
     Engine::Loop::RunFor(10);
 
     EXPECT_THAT(_diary.Lines,
-                ElementsAre("loading", "post-load", "in First",                                             //
-                            "leave First", "pre-unload", "unloading", "loading", "post-load", "in Second",  //
-                            "leave Second", "pre-unload", "unloading", "loading", "post-load", "in Third"));
+                testing::ElementsAreArray({"once before",  "leave First", "pre-unload", "unload",    "unloading",  //
+                                           "start Second", "end Second",  "once after",                            //
+                                           "loading",      "loaded",      "post-load",  "in Second",               //
+                                           "leave Second", "pre-unload",  "unload",     "unloading",               //
+                                           "start Third",  "end Third",                                            //
+                                           "loading",      "loaded",      "post-load",  "in Third"}));
+    ASSERT_FALSE(listener.Progress.empty());
+    EXPECT_EQ(listener.Progress.front(), 0);
+    EXPECT_EQ(listener.Progress.back(), 1);
+    EXPECT_THAT(_log.Errors, testing::IsEmpty());
+}
+
+TEST_F(SceneLoading, AControllerThatGivesUpNeverCountsAsLoadedButTheLoadEnds) {
+    _diary.LoadingGivesUp = true;
+    Loader().LoadScene("Second");
+    Engine::Loop::RunFor(5);
+    EXPECT_EQ(_diary.Lines.back(), "in Second");
+    EXPECT_FALSE(Loader().SceneController()->IsLoaded());
+
+    _diary.Lines.clear();
+    Loader().LoadScene("Third");
+    Engine::Loop::RunFor(5);
+    EXPECT_THAT(_diary.Lines, ElementsAre("leave Second", "pre-unload", "unloading", "post-load", "in Third"));
+}
+
+TEST_F(SceneLoading, DecoratorAndAdditiveScenesSurroundTheTargetUntilTheNextLoad) {
+    for (const std::string name : {"Sky", "Props"}) Engine::Content::AddText("scenes/" + name, "children: [{name: X}]");
+    const auto loaded = [] {
+        std::vector<std::string> names;
+        for (const Engine::Scene& scene : Engine::Scene::Loaded()) names.push_back(scene.Name());
+        return names;
+    };
+
+    Loader().LoadScene("Second", {"Sky"}, {"Props"}, {});
+    Engine::Loop::RunFor(5);
+    EXPECT_THAT(loaded(), ElementsAre("Sky", "Second", "Props"));
+    EXPECT_EQ(Engine::Scene::Active().Name(), "Second");
+
+    Loader().LoadScene("Third");
+    Engine::Loop::RunFor(5);
+    EXPECT_THAT(loaded(), ElementsAre("Third"));
     EXPECT_THAT(_log.Errors, testing::IsEmpty());
 }
 

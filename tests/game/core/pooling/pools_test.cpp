@@ -105,7 +105,7 @@ TEST(ComponentPool, NeverHandsOutADestroyedInstance) {
     EXPECT_TRUE(pool.Rent());
     pool.Return(doomed);
     EXPECT_TRUE(log.HasError("Pool contains invalid object"));
-    EXPECT_TRUE(log.HasMessage("Returned object to pool is invalid, "));
+    EXPECT_TRUE(log.HasMessage("Returned object to pool is invalid, Transform"));
     EXPECT_EQ(pool.RentedCount(), 1);
     EXPECT_EQ(pool.Count(), 0);
 }

@@ -119,6 +119,36 @@ TEST_F(Listeners, ManyChangesGiveOneCallWithTheLastValue) {
     EXPECT_THAT(calls, ElementsAre("a3", "a alive"));
 }
 
+// The first world ends in the middle of things: a change not yet told, spare components, a handle still held.
+TEST_F(Listeners, ASecondWorldInheritsNothingFromTheFirst) {
+    Ecs::Handle<GameEntity> survivor;
+    {
+        GameContext first;
+        survivor = first.CreateEntity();
+        survivor->AddPositionListener(&a);
+        survivor->ReplacePosition({1, 0, 0});
+        survivor->SetIsDied(true);
+        first.ReplaceLastFixedTime(5);
+        GameEntity& spent = first.CreateEntity();
+        spent.AddPositionListener(&b);
+        spent.Destroy();
+    }
+    EXPECT_FALSE(survivor->IsEnabled());
+
+    GameContext second;
+    const auto notify = Ecs::MakeSystem<GamePositionNotifySystem>(second);
+    GameEntity& fresh = second.CreateEntity();
+    fresh.AddPositionListener(&c);
+    fresh.ReplacePosition({2, 0, 0});
+    static_cast<Ecs::IExecuteSystem&>(*notify).Execute();
+
+    EXPECT_THAT(calls, ElementsAre("c2"));
+    EXPECT_EQ(fresh.CreationIndex(), 0);
+    EXPECT_EQ(second.Count(), 1);
+    EXPECT_FALSE(second.hasLastFixedTime());
+    EXPECT_THAT(second.GetGroup(GameMatcher::Died()).GetEntities(), testing::IsEmpty());
+}
+
 TEST_F(Listeners, AreToldAtOnceWhatTheEntityAlreadyHas) {
     entity->AddPosition({1, 0, 0});
     entity->AddRotation({});

@@ -31,6 +31,7 @@ void ModeController::OnInitialized() {
     for (auto* machine : State().StateControllers()) {
         Watch(machine->WhenEntry(GameState::OutOfGame), this, &ModeController::OnRemoteOutOfGame);
     }
+    _services.Session.MasterPlayerSwitched.Add(this, &ModeController::OnMasterReplaced);
 }
 
 void ModeController::InitGame(double remoteEndTime) {
@@ -87,7 +88,16 @@ void ModeController::OnGamePlayExit() {
 }
 
 void ModeController::OnRemoteOutOfGame(const GameCore::SessionModes::GameTransition& transition) {
-    const UserId leaver = transition.UserId;
+    TakeOverFrom(transition.UserId);
+}
+
+// A master who quits is out of the game while it is still the master, so nobody could take over from it then.
+void ModeController::OnMasterReplaced(UserId oldMaster, UserId) {
+    GameCore::SessionModes::GameStateController* machine = nullptr;
+    if (State().TryGetState(oldMaster, machine) && machine->IsInState(GameState::OutOfGame)) TakeOverFrom(oldMaster);
+}
+
+void ModeController::TakeOverFrom(UserId leaver) {
     if (leaver == _services.Session.LocalPlayerId() || !_services.Session.IsMasterClient()) return;
 
     _services.Entities.GetUserContext(leaver).DestroyAll();

@@ -81,6 +81,8 @@ private:
     void OnRoundRuleComplete() { State().UseTrigger(::Common::GameTrigger::StageComplete); }
     void OnGamePlayEntered();
     void OnRemoteOutOfGame(const GameCore::SessionModes::GameTransition& transition);
+    void OnMasterReplaced(GameCore::Network::UserId oldMaster, GameCore::Network::UserId newMaster);
+    void TakeOverFrom(GameCore::Network::UserId leaver);
     void RespawnIfDead(GameCore::Network::UserId bot) const;
 
     Traits _traits;

@@ -216,11 +216,16 @@ void GameManager::OnLocalTriggerUse(uint8_t trigger) {
 void GameManager::OnGameReceived(std::optional<OpCode> opCode, MessagePack::Reader& reader, UserId sender) {
     if (!opCode) throw Engine::InvalidOperationError("The game event has no sub-code");
     switch (*opCode) {
-        case OpCode::Trigger: return _states.ApplyUserTrigger(sender, reader.Read<GameTrigger>());
+        case OpCode::Trigger: return OnRemoteTrigger(sender, reader.Read<GameTrigger>());
         case OpCode::GameBeginTimer: return OnRemoteGameBegin(reader.ReadDouble());
         case OpCode::RoundBeginTimer: return OnRemoteRoundBegin(reader.ReadDouble());
     }
     throw Engine::ArgumentOutOfRangeError({}, "opCode");
+}
+
+void GameManager::OnRemoteTrigger(UserId sender, GameTrigger trigger) {
+    _states.ApplyUserTrigger(sender, trigger);
+    if (trigger == GameTrigger::LeftGame) RecheckBarriers();
 }
 
 void GameManager::OnRemoteGameBegin(double beginTime) {
@@ -235,12 +240,16 @@ void GameManager::OnRemoteRoundBegin(double beginTime) {
     if (IsLocalIn(GameState::RoundInitial)) BeginRound();
 }
 
-// The leaver may be the last one that a barrier was waiting for.
+// A player who quits is out of the game already, but drops out of the ring of neighbours only now.
 void GameManager::OnSessionEnd(UserId user) {
     States::Machine* machine = nullptr;
-    if (!_states.TryGetStateMachine(user, machine) || machine->IsInState(GameState::OutOfGame)) return;
-    machine->Fire(GameTrigger::LeftGame);
+    if (!_states.TryGetStateMachine(user, machine)) return;
+    if (!machine->IsInState(GameState::OutOfGame)) machine->Fire(GameTrigger::LeftGame);
+    RecheckBarriers();
+}
 
+// A leaver may be the last one that a barrier was waiting for.
+void GameManager::RecheckBarriers() {
     if (IsLocalIn(GameState::WaitingAnotherPlayers)) OnGameLoadedAny();
     if (IsLocalIn(GameState::RoundFinalizedLocal)) OnRoundFinalizedAny();
     OnGameProofAwaiting();

@@ -92,6 +92,8 @@ private:
     double AnnounceBeginTime(OpCode timer);
     void OnLocalTriggerUse(uint8_t trigger);
     void OnGameReceived(std::optional<OpCode> opCode, MessagePack::Reader& reader, Network::UserId sender);
+    void OnRemoteTrigger(Network::UserId sender, ::Common::GameTrigger trigger);
+    void RecheckBarriers();
     void OnRemoteGameBegin(double beginTime);
     void OnRemoteRoundBegin(double beginTime);
 

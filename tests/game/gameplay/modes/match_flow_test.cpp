@@ -99,6 +99,25 @@ TEST_F(MatchFlow, EveryRecordReachesTheBackendWithAMatchingProof) {
     EXPECT_THAT(_log.Errors, testing::IsEmpty());
 }
 
+TEST_F(MatchFlow, APlayerWhoQuitsWhileAwaitedReleasesTheRest) {
+    StartThree();
+    const auto isIn = [&](size_t player, GameState state) {
+        return _managers[player]->StateManager().LocalState().IsInState(state);
+    };
+    _managers[1]->GameSceneIsLoaded();
+    _managers[2]->GameSceneIsLoaded();
+    Engine::Loop::RunFor(1);
+    ASSERT_TRUE(isIn(1, GameState::WaitingAnotherPlayers));
+
+    ASSERT_TRUE(_managers[0]->EndGame());
+    Engine::Loop::RunFor(1);
+    _clients.front().IsHung = true;
+
+    Await([&] { return isIn(1, GameState::GameIsEnd) && isIn(2, GameState::GameIsEnd); });
+    EXPECT_TRUE(_backend.Results.contains("B"));
+    EXPECT_TRUE(_backend.Results.contains("C"));
+}
+
 // The master hangs as it enters a state, so that the others wait for it there until the server gives it up.
 class MasterLeaves : public MatchFlow, public testing::WithParamInterface<GameState> {};
 INSTANTIATE_TEST_SUITE_P(, MasterLeaves,

@@ -57,8 +57,9 @@ void ModeController::ConstructGameHud(INode& route) {
     route.ToSub<HudPlayerDamagePresenter>("player_damage_hud");
     route.ToSub<DamageInfoPresenter>("damage_info_view");
     route.ToSub<EquipmentGameHudPresenter>("equipment_hud_view");
+    if (_traits.ShowsCapturePoint) route.ToSub<RespawnHudPresenter>("respawn_hud");
     route.ToSub<Highlights::Objectives::ObjectivesHighlightPresenter>("objective_highlight_hud");
-    route.ToSub<RespawnHudPresenter>("respawn_hud");
+    if (!_traits.ShowsCapturePoint) route.ToSub<RespawnHudPresenter>("respawn_hud");
     route.ToSub<Highlights::Players::TeammatesHighlightPresenter>("teammates_highlight_hud");
     if (_traits.ShowsCapturePoint) route.ToSub<CapturePointHudPresenter>("capture_point");
     route.AddRoute<RoundResultPresenter>(RoundResultRouteKey);

@@ -6,6 +6,8 @@ namespace {
 constexpr const char* AskedTag = "F";
 constexpr const char* AwaitsTag = "A";
 constexpr const char* ConfirmedTag = "C";
+// The game shows the text "MENU/" + this after the nickname, in the player's language.
+constexpr const char* FollowerMessageKey = "FRIENDS_REQUEST_NOTICE";
 
 // The reason travels as the answer's data: as a failed request it would sign the player out.
 [[noreturn]] void RefuseFriendship(BackendError reason) {
@@ -15,10 +17,10 @@ constexpr const char* ConfirmedTag = "C";
 std::string FollowerPush(const std::string& nickname) {
     using Json::Value;
     const std::string title = "Friend request";
-    const std::string message = nickname + " wants to be your friend";
-    const Value request =
-        Value::Object({{"Nickname", nickname}, {"Status", "follow"}, {"Title", title}, {"Message", message}});
-    return Value::Object({{"Notification", Value::Object({{"Title", title}, {"Body", message}})},
+    const std::string body = nickname + " wants to be your friend";
+    const Value request = Value::Object(
+        {{"Nickname", nickname}, {"Status", "follow"}, {"Title", title}, {"Message", FollowerMessageKey}});
+    return Value::Object({{"Notification", Value::Object({{"Title", title}, {"Body", body}})},
                           {"Data", Value::Object({{"new_friend_request", request.ToString()}})}})
         .ToString();
 }

@@ -174,8 +174,11 @@ TEST_F(Belongings, FriendsAskAreToldAndConfirmAndAFailedRequestCanBeRepeated) {
         Settle();
     };
     ann.Root().UserDataContext().ChangeNickname("Ann");
-    bobs.FriendFollowed.Add(_log,
-                            [&](const PushHub::FriendNotificationData& push) { _events.push_back(push.Nickname); });
+    bobs.FriendFollowed.Add(_log, [&](const PushHub::FriendNotificationData& push) {
+        std::string text;
+        bob.Get<LanguageSystem::ILanguageManager>().TryLocalize("MENU/" + push.Message, text);
+        _events.push_back(push.Nickname + " " + text);
+    });
     _host.Unreachable = "FriendFollow";
     follow();
     _host.Unreachable.clear();
@@ -196,7 +199,7 @@ TEST_F(Belongings, FriendsAskAreToldAndConfirmAndAFailedRequestCanBeRepeated) {
     IFriendsDataContext::FriendList list;
     anns.FillFriendList(list);
     EXPECT_EQ(list.at(0).Status, Backend::Friends::FriendStatus::Confirmed);
-    EXPECT_THAT(_events, ElementsAre("Unknown", "asked", "Ann", "UsersAlreadyFriends"));
+    EXPECT_THAT(_events, ElementsAre("Unknown", "asked", "Ann wants to be your friend", "UsersAlreadyFriends"));
 }
 
 TEST_F(Belongings, TheGamesTablesAndTheBackendsDocumentsAgree) {

@@ -16,6 +16,7 @@ namespace {
 volatile std::sig_atomic_t interrupted = 0;
 
 void Play(const GameLayer::ApplicationOptions& options, const Engine::WindowOptions& windowOptions) {
+    GameLayer::Application::Prepare(options);
     const Engine::Window window(windowOptions);
     Engine::Audio::OpenDevice();
     Engine::Time::UseRealClock();

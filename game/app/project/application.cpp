@@ -73,10 +73,14 @@ struct Application::Services {
     Online::RoomClient Rooms;
 };
 
-Application::Application(const ApplicationOptions& options) {
+void Application::Prepare(const ApplicationOptions& options) {
     if (!options.Server.empty()) CheckServerAddress(options.Server);
     if (!options.Profile.empty()) Engine::Profile::SetFolder(options.Profile);
     CheckProfileIsWritable();
+}
+
+Application::Application(const ApplicationOptions& options) {
+    Prepare(options);
     const std::string firstScene = FirstScene(options.DevelopmentScene);
 
     _services = std::make_unique<Services>(options.Server);

@@ -21,7 +21,9 @@ struct ApplicationOptions {
 
 class Application final : Di::Installer {
 public:
-    // Throws an error that says what is wrong with an option.
+    // Takes up the profile, or throws an error that says what is wrong with an option. The constructor does so too.
+    static void Prepare(const ApplicationOptions& options);
+
     explicit Application(const ApplicationOptions& options);
     // Signs out, and leaves the engine as it was at start-up.
     ~Application() override;

@@ -149,6 +149,14 @@ TEST_F(GameResult, ABarThatIsOverfullCountsAsALevelUp) {
     EXPECT_THAT(TextOf("BarText"), testing::StartsWith("15 / "));
 }
 
+TEST_F(GameResult, ARewardWithoutCurrencyStillPlaysToItsEnd) {
+    _match.Game.emplace().Rewards.Experience.ExpDetailed = {{"ExpBase", 10}};
+    Show();
+    AwaitEnd();
+    EXPECT_THAT(TextOf("BarText"), testing::StartsWith("10 / "));
+    EXPECT_EQ(_match.DoubleRequests, 1);
+}
+
 TEST_F(GameResult, WithoutAGameOnlyBackIsOffered) {
     Show();
     EXPECT_FALSE(Shown("Skip") || Shown("Buttons/Statistics"));

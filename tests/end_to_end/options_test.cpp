@@ -1,7 +1,9 @@
+#include "game/console/developer_manager.h"
 #include "game/data/account/user_data_context.h"
 #include "game/presentation/audio/audio_providers.h"
 #include "game/settings/local/game_settings.h"
 #include "platform/canvas/controls/input_field.h"
+#include "platform/canvas/gui/performance_overlay.h"
 #include "tests/end_to_end/menu_screens.h"
 
 namespace OptionsTest {
@@ -68,7 +70,12 @@ TEST_F(Options, EverySettingSurvivesARestart) {
     Press(Shell, "BackClick");
     EXPECT_TRUE(IsShown("main_menu_view"));
 
-    Open(1);
+    // Merely showing a page must not write its controls' defaults back.
+    Open(1, "SoundClick");
+    Press(Shell, "GameClick");
+    Press("options_menu_game_view", "ControlClick");
+    Press("options_menu_game_view", "GeneralClick");
+    EXPECT_EQ(Engine::Loop::TargetFrameRate(), 45);
     EXPECT_EQ(Settings().CurrentRenderQualityLevel(), GameQuality::RenderQualityLevel::Low);
     EXPECT_EQ(Settings().CurrentFpsRate(), GameQuality::FpsRateTarget::Fps45);
     EXPECT_EQ(Settings().CurrentInputType(), GameQuality::InputType::Swipe);
@@ -180,6 +187,24 @@ TEST_F(Options, AnAccountMovesToAnotherDeviceOnlyWithItsPassword) {
     Press("message_box_double_view", "ButtonClick", 1);
     _player->ReachMenu();
     EXPECT_EQ(Serial(), serial);
+}
+
+TEST_F(Options, TheTapCodeOpensTheConsoleOverThem) {
+    Open(1);
+    _player->Wait(11);  // the taps so far must not count
+    auto& configs = ScriptedPlayer::Get<GameCore::Configuration::ConfigManager>();
+    for (const unsigned cell : configs.GetConfig<GameCore::GameConsole::DeveloperConsoleConfig>().AccessCode()) {
+        // At the cells' outer edges, clear of every button.
+        const Engine::Vector2 place(cell % 3 == 0 ? 0.002f : 0.998f, (static_cast<float>(cell / 3) + 0.5f) / 5);
+        TouchScreen::Tap(place * Engine::Vector2(Engine::Screen::Size()));
+    }
+
+    _player->Type("game_console", "meterly.enabled -e = true");
+    TouchScreen::Press(Engine::Key::Return);
+    _player->Wait(1);
+    EXPECT_TRUE(Engine::PerformanceOverlay::Instance()->Enabled());
+    Press("game_console", "Close");
+    EXPECT_FALSE(IsShown("game_console"));
 }
 
 TEST_F(Options, ChoosingTheRegionAnewLeadsToTheListOfRegions) {

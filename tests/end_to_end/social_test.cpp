@@ -1,6 +1,7 @@
 #include "game/settings/data/resources_data_context.h"
 #include "game/ui/menu/last_match/last_game_presenter.h"
 #include "game/ui/menu/social/leader_boards_presenter.h"
+#include "platform/online/backend/backend_client.h"
 #include "server/backend/backend.h"
 #include "server/backend/store/database.h"
 #include "tests/end_to_end/menu_screens.h"
@@ -27,6 +28,21 @@ protected:
         const UiScenePtr scene = container.Resolve<IUiManager>().CreateUiScene("Alone");
         scene->AddRoute<TPresenter>("screen");
         scene->RouteTo("screen", true);
+    }
+
+    // Another player, online at the same time, asks to be the running player's friend.
+    void BeInvitedBy(const std::string& name) {
+        Server::Backend backend(Server::BackendOptions::ForDataFolder(_folder + "/server", false));
+        Online::BackendClient other(
+            Online::MakeEmbeddedBackendLink([&](std::string_view request) { return backend.Handle(request); }));
+        const auto answered = [&] { _player->Await("the backend", [&] { return other.RequestsInFlight() == 0; }); };
+        const std::string target = _player->Get<GameCore::DataContexts::IUserDataContext>().AccountInfo()->IdStg();
+
+        other.LoginWithDevice("device of " + name, true, {}, {});
+        answered();
+        other.SetName(name, {}, {});
+        other.CallFunction("FriendFollowRequest", Json::Value::Object({{"TargetId", target}}), {}, {}, {});
+        answered();
     }
 
     // Rival1 leads.
@@ -70,6 +86,31 @@ TEST_F(Social, TwoPlayersBecomeFriendsAndPart) {
     Start(2);
     Press(Menu, "FriendsClick");
     EXPECT_THAT(Texts(Friends), Not(Contains("Pilot1")));
+}
+
+TEST_F(Social, AnInvitationIsAnnouncedAndJoinsTheOpenList) {
+    Start(1);
+    BeInvitedBy("Astrid");
+    const std::string notice = "<color=#4cb5fe>Astrid</color> <color=#FFFFFF>wants to be your friend</color>";
+    _player->Await(
+        "the notice", [&] { return std::ranges::count(Texts("notify_message_view"), notice) > 0; }, 8);
+
+    Press(Menu, "FriendsClick");
+    BeInvitedBy("Bjorn");
+    _player->Wait(8);  // well before the list's own refresh
+    EXPECT_THAT(Texts(Friends), IsSupersetOf({"Astrid", "Bjorn", "Await"}));
+}
+
+TEST_F(Social, FriendsOpenedFromThePlayersCardLeadBackToIt) {
+    Start(1);
+    Press(Menu, "ProfileClick");
+    Press("player_info_view", "FriendsBoard");
+    Press(Friends, "InviteFriends");
+    Press(Search, "CloseClick");
+    Press(Friends, "Back");
+    Press("player_info_view", "CloseClick");
+    Press(Menu, "FriendsClick");
+    EXPECT_TRUE(IsShown(Friends));
 }
 
 TEST_F(Social, TheLeaderBoardPagesAndFindsAnUnrankedPlayer) {

@@ -17,8 +17,8 @@ TEST_P(EveryScreen, IsBoundTranslatedAndFits) {
     tour.Run();
 
     EXPECT_THAT(tour.Faults(), testing::IsEmpty());
-    EXPECT_THAT(tour.Seen(),
-                testing::IsSupersetOf({"game_options_view", "statistics_hud", "inventory_view", "options_menu_view"}));
+    EXPECT_THAT(tour.Seen(), testing::IsSupersetOf(
+                                 {"game_options_view", "team_statistics_view", "inventory_view", "options_menu_view"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tour, EveryScreen, testing::Values(Setting{2400, 1080, "en"}, Setting{1024, 768, "es"}),

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "game/app/scene_loading/i_scene_loader.h"
 #include "game/data/root_data_context.h"
@@ -164,13 +165,31 @@ MatchReport ScriptedPlayer::FinishMatch() {
 }
 
 void ScriptedPlayer::EnterMatch(const std::string& modeKey) {
-    SelectMode(modeKey);
-    Press("main_menu_view", "QuickPlayClick");
-    AwaitView("game_searching");
-    Wait(3);
+    JoinLobby(modeKey);
     Picture("game_searching");
     Await(
         "the first round", [] { return Fighter::CanFight(); }, 180);
+}
+
+// Players who search in the same instant each open a room. So one who is left waiting searches again: the sooner the
+// emptier its room is, and not in step with the others.
+void ScriptedPlayer::JoinLobby(const std::string& modeKey) {
+    constexpr int MostSearches = 20;
+    std::seed_seq seed{_options.Seed};
+    std::mt19937 dice(seed);
+    const auto players = [] { return Get<ISessionDataContext>().SessionController()->PlayersCount(); };
+    for (int search = 0; search < MostSearches; ++search) {
+        SelectMode(modeKey);
+        Press("main_menu_view", "QuickPlayClick");
+        AwaitView("game_searching");
+        Wait(3);
+
+        const float patience = std::uniform_real_distribution<float>(1, 8)(dice), since = Engine::Time::Now();
+        while (players() < _options.Humans && Engine::Time::Now() - since < patience + 10.0f * (players() - 1)) Step();
+        if (players() >= _options.Humans) return;
+        Press("game_searching", "BackAlphaTween");
+    }
+    throw Engine::Error("The other players did not come");
 }
 
 void ScriptedPlayer::SelectMode(const std::string& modeKey) {

@@ -83,6 +83,7 @@ public:
 private:
     void Step();
     void Tap(const std::string& what, const std::function<Engine::Ref<Engine::Node>()>& find);
+    void JoinLobby(const std::string& modeKey);
     void SelectMode(const std::string& modeKey);
     MatchReport Fight();
 

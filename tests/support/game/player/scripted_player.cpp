@@ -187,7 +187,7 @@ void ScriptedPlayer::JoinLobby(const std::string& modeKey) {
         const float patience = std::uniform_real_distribution<float>(1, 8)(dice), since = Engine::Time::Now();
         while (players() < _options.Humans && Engine::Time::Now() - since < patience + 10.0f * (players() - 1)) Step();
         if (players() >= _options.Humans) return;
-        Press("game_searching", "BackAlphaTween");
+        Press("game_searching", "CancelClick");
     }
     throw Engine::Error("The other players did not come");
 }

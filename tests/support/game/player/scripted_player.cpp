@@ -175,6 +175,7 @@ void ScriptedPlayer::EnterMatch(const std::string& modeKey) {
 // emptier its room is, and not in step with the others.
 void ScriptedPlayer::JoinLobby(const std::string& modeKey) {
     constexpr int MostSearches = 20;
+    constexpr float PatiencePerCompanion = 10;
     std::seed_seq seed{_options.Seed};
     std::mt19937 dice(seed);
     const auto players = [] { return Get<ISessionDataContext>().SessionController()->PlayersCount(); };
@@ -185,7 +186,9 @@ void ScriptedPlayer::JoinLobby(const std::string& modeKey) {
         Wait(3);
 
         const float patience = std::uniform_real_distribution<float>(1, 8)(dice), since = Engine::Time::Now();
-        while (players() < _options.Humans && Engine::Time::Now() - since < patience + 10.0f * (players() - 1)) Step();
+        while (players() < _options.Humans &&
+               Engine::Time::Now() - since < patience + PatiencePerCompanion * (players() - 1))
+            Step();
         if (players() >= _options.Humans) return;
         Press("game_searching", "CancelClick");
     }

@@ -116,6 +116,9 @@ void WeaponProcessorSystem::ApplyEdges(Burst& burst, float shownTime) {
 }
 
 void WeaponProcessorSystem::HandleTimeline(const Burst& burst, float toTime) {
+    // A remote character shown far ahead of where its replay stood has a clock that leapt: nobody saw the shots of
+    // the gap, and there could be millions of them.
+    if (!burst.Avatar.isLocallyManaged() && toTime - burst.Time > OldestRemoteStart) return;
     const CyclePoint from(burst.Time - burst.StartTime, burst.Cooldown);
     const CyclePoint to(toTime - burst.StartTime, burst.Cooldown);
     if (from.Cycle == to.Cycle) return HandleWeaponTimeline(burst, from.Cycle, from.Pct, to.Pct);

@@ -27,7 +27,8 @@ public:
                           INetworkTimeManager& timeManager);
 
 private:
-    // Seconds. A remote start edge that is older is no shot to catch up with, and replaying it could take for ever.
+    // Seconds. A remote start edge that is older, or a remote replay that lags further, is no shot to catch up with,
+    // and replaying it could take for ever.
     static constexpr float OldestRemoteStart = 60;
 
     // A weapon's burst while it is worked on. NaN and infinity are states: (NaN, NaN, -inf) has never fired, and the

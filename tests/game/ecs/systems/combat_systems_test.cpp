@@ -1,4 +1,6 @@
+#include "game/core/networking/interpolator_base.h"
 #include "game/ecs/entities/dynamic_objects/i_dynamic_manager.h"
+#include "game/ecs/model/game/transform_snapshot.h"
 #include "game/ecs/model/systems/features.h"
 #include "game/ecs/systems/combat/bullet_systems.h"
 #include "game/ecs/systems/combat/bullet_view_systems.h"
@@ -67,6 +69,28 @@ TEST_F(MatchWorld, RemoteEdgesThatComeLateOrAreAncientDoNotRunAway) {
     Edge(remote, start + 0.1f, false);
     RunFor(1);
     EXPECT_EQ(shots.StartTimes.size(), fired);
+}
+
+// A peer whose clock leaps ahead moves the time at which its character is shown far past the held trigger.
+TEST_F(MatchWorld, RemoteClockThatLeapsAheadFiresNoBacklogOfShots) {
+    Begin({.Players = 2});
+    World& world = Player(0);
+    GameEntity& remote = *world.AvatarOf(Player(1).Id());
+    Place(world.Avatar(), {15, 0, 15});
+    RunFor(1);
+    Edge(remote, world.Now(), true);
+    RunFor(1);
+    Shots shots(world);
+
+    constexpr float Leap = 1000;
+    auto& interpolator = *remote.interpolator().Value;
+    for (int sample = 0; sample < 400; ++sample) {
+        const float now = world.Now();
+        interpolator.AddSample(now + Leap + 0.05f * static_cast<float>(sample), now, {});
+    }
+    ASSERT_GT(-interpolator.Latency() - interpolator.UpdateTime(), Leap / 2);
+    Step();
+    EXPECT_LT(shots.StartTimes.size(), 10u);
 }
 
 TEST_F(MatchWorld, SwitchThatOvertakesTheStopEdgeLeavesNoShotsForLater) {

@@ -16,9 +16,9 @@ TEST_P(EveryScreen, IsBoundTranslatedAndFits) {
     Testing::Tour tour({.ScreenSize = {width, height}, .Seconds = 30}, language);
     tour.Run();
 
+    // An unreached view is a fault too.
     EXPECT_THAT(tour.Faults(), testing::IsEmpty());
-    EXPECT_THAT(tour.Seen(), testing::IsSupersetOf(
-                                 {"game_options_view", "team_statistics_view", "inventory_view", "options_menu_view"}));
+    EXPECT_THAT(tour.Seen(), testing::IsSupersetOf({"options_custom_ui_view", "colored_ship_view", "servers_list"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tour, EveryScreen, testing::Values(Setting{2400, 1080, "en"}, Setting{1024, 768, "es"}),

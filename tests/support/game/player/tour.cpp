@@ -2,13 +2,17 @@
 
 #include <regex>
 
+#include "game/console/developer_manager.h"
+#include "game/core/config/config.h"
 #include "game/settings/local/language_manager.h"
 #include "game/ui/binding/binders/button_binder.h"
+#include "game/ui/routes/managers/ui_configuration.h"
 #include "game/ui/routes/views/view_element.h"
 #include "platform/canvas/controls/button.h"
 #include "platform/canvas/controls/scroll_view.h"
 #include "platform/canvas/graphics/label.h"
 #include "platform/localisation/localisation.h"
+#include "platform/render/graphics.h"
 #include "tests/support/touch_screen.h"
 
 namespace Testing {
@@ -41,7 +45,21 @@ void ChooseLanguage(const std::string& code) {
 
 }
 
-Tour::Tour(PlayerOptions options, const std::string& languageCode) : _player(std::move(options)) {
+const std::map<std::string, std::string>& Tour::NeverShown() {
+    static const std::map<std::string, std::string> views{
+        {"test_view", "a development scene's"},
+        {"user_sign_in", "a development scene's"},
+        {"in_app_view", "a development scene's"},
+        {"team_kills_hud", "no mode's HUD opens it"},
+        {"team_scores_hud", "no mode's HUD opens it"},
+        {"deathmatch_kills_hud", "no mode's HUD opens it"},
+        {"simple_player_view", "the menu shows only the badge that opens the profile"},
+    };
+    return views;
+}
+
+Tour::Tour(PlayerOptions options, const std::string& languageCode)
+    : _shots(options.Shots), _player(std::move(options)) {
     ChooseLanguage(languageCode);
     _player.Stepped.Add(this, &Tour::WatchViews);
     Localisation::TermMissed().Add(this, [this](std::string_view term) {
@@ -55,10 +73,131 @@ void Tour::Run() {
         _player.EnterMatch(mode);
         _player.Wait(SettlingSeconds);
         Explore();
+        AskToLeaveTheMatch();
         _presses.clear();
         _player.FinishMatch();
     }
     Explore();
+    VisitTheRest();
+    FindUnreached();
+}
+
+void Tour::Go(const std::string& view, const std::string& key, int index) {
+    _player.Press(view, key, index);
+    _player.Wait(SettlingSeconds);
+}
+
+// By the view's own way back, or else by the key that every screen answers.
+void Tour::Close(const std::string& view) {
+    constexpr int MostSteps = 4;
+    for (int step = 0; step < MostSteps && ScriptedPlayer::View(view); ++step) {
+        const std::vector<Button> here = ButtonsWithinReach();
+        const auto back = std::ranges::find_if(
+            here, [&](const Button& button) { return button.View == view && LeadsBack(button.Key); });
+        back != here.end() ? TouchScreen::Tap(*back->Node) : TouchScreen::Press(Engine::Key::Escape);
+        _player.Wait(SettlingSeconds);
+    }
+    if (ScriptedPlayer::View(view)) {
+        _player.Picture("stalled");
+        throw Engine::Error("There is no way out of " + view);
+    }
+}
+
+// The question is seen, and the player stays.
+void Tour::AskToLeaveTheMatch() {
+    Go("input_game_hud", "Options");
+    Go("game_options_view", "Home");
+    Go("message_box_double_view", "ButtonClick", 0);
+    Close("game_options_view");
+}
+
+// The screens that take more than one press, or a press that leaves the menu.
+void Tour::VisitTheRest() {
+    Go("main_menu_view", "OptionsClick");
+    Go("options_menu_view", "GameClick");
+    Go("options_menu_game_view", "ControlClick");
+    Go("options_control_view", "UiCustomsClick");
+    Explore();
+    Close("options_custom_ui_view");
+    SetAPassword();
+    Close("options_menu_view");
+
+    for (const char* category : {"Avatar", "Primary", "Secondary", "Ship"}) Recolour(category);
+    OpenTheConsole();
+    ChooseARegion();
+}
+
+// With a password, the export screen asks for it first.
+void Tour::SetAPassword() {
+    const std::string profile = "options_menu_profile_view", security = "options_menu_account_security_view";
+    const std::string gate = "options_menu_account_password_view", password = "sesame";
+    Go("options_menu_view", "ProfileClick");
+    Go(profile, "SecurityClick");
+    _player.Type(security, password, 0);
+    _player.Type(security, password, 1);
+    Go(security, "ApplyClick");
+    Go("message_box_view", "ButtonClick");
+    Close(security);
+
+    Go(profile, "ExportClick");
+    _player.Type(gate, password);
+    Go(gate, "ApplyClick");
+    Close("options_menu_account_export_view");
+}
+
+// Each store leads to the recolouring of its item.
+void Tour::Recolour(const std::string& category) {
+    const std::map<std::string, std::string> names{
+        {"Avatar", "avatar"}, {"Primary", "primary_weapon"}, {"Secondary", "secondary_weapon"}, {"Ship", "ship"}};
+    const std::string& name = names.at(category);
+    Go("main_menu_view", "InventoryClick");
+    Go("inventory_view", "Select" + category + "ItemClick");
+    Go(name + "_store_view", "RecolorClick");
+    _player.AwaitView("colored_" + name + "_view");
+    Explore();
+    Close("colored_" + name + "_view");
+    Close(name + "_store_view");
+    Close("inventory_view");
+}
+
+// Taps on the code's cells of the screen, at their outer edges, clear of every button.
+void Tour::OpenTheConsole() {
+    constexpr float SecondsForEarlierTapsToLapse = 11;
+    _player.Wait(SecondsForEarlierTapsToLapse);
+    auto& configs = ScriptedPlayer::Get<GameCore::Configuration::ConfigManager>();
+    for (const unsigned cell : configs.GetConfig<GameCore::GameConsole::DeveloperConsoleConfig>().AccessCode()) {
+        const Engine::Vector2 place(cell % 3 == 0 ? 0.002f : 0.998f, (static_cast<float>(cell / 3) + 0.5f) / 5);
+        TouchScreen::Tap(place * Engine::Vector2(Engine::Screen::Size()));
+    }
+    _player.AwaitView("game_console");
+    _player.Wait(SettlingSeconds);
+    Close("game_console");
+}
+
+// Last, as it goes back to the start.
+void Tour::ChooseARegion() {
+    Go("main_menu_view", "OptionsClick");
+    Go("options_menu_view", "ProfileClick");
+    Go("options_menu_profile_view", "ServerSelection");
+    _player.AwaitView("servers_list");
+    _player.Wait(SettlingSeconds);
+    Go("servers_list", "Refresh");
+    Go("servers_list", "SelectRegion");
+    Go("servers_list", "ApplySelected");
+    _player.ReachMenu();
+}
+
+// Every view of the screens tables is a place to reach, and the list of exceptions stays true.
+void Tour::FindUnreached() {
+    const auto& configs = ScriptedPlayer::Get<GameCore::Configuration::ConfigManager>();
+    const auto& views = configs.GetConfig<GameCore::UserInterfaceFramework::UiConfiguration>().ViewsData().Views();
+    for (const auto& [view, info] : views) {
+        if (!_seen.contains(view) && !NeverShown().contains(view)) _faults.insert(view + ": never reached");
+    }
+    for (const auto& [view, reason] : NeverShown()) {
+        if (!views.Find(view)) _faults.insert(view + ": is in no screens table");
+        if (_seen.contains(view)) _faults.insert(view + ": was shown, though " + reason);
+    }
 }
 
 std::vector<Tour::Button> Tour::ButtonsWithinReach() {
@@ -118,21 +257,36 @@ void Tour::GoBack() {
                         ScriptedPlayer::Views().back()->Name());
 }
 
+// A view is looked over once it has settled. One that goes sooner, such as a blind, is looked over as it comes.
 void Tour::WatchViews() {
     constexpr float LookAfterSeconds = 0.9f;
     std::map<std::string, float> shown;
     for (const auto& view : ScriptedPlayer::Views()) {
-        const auto known = _shownSince.find(view->Name());
-        float& since = shown[view->Name()] = known == _shownSince.end() ? Engine::Time::Now() : known->second;
+        const std::string& name = view->Name();
+        const auto known = _shownSince.find(name);
+        float& since = shown[name] = known == _shownSince.end() ? Engine::Time::Now() : known->second;
+        if (known == _shownSince.end() && !_seen.contains(name)) {
+            Inspect(*view, false);
+            if (!_shots.empty()) _arrivals[name] = Engine::Graphics::Capture();
+        }
         if (Engine::Time::Now() - since < LookAfterSeconds) continue;
         since = Engine::Infinity;
+        _arrivals.erase(name);
         Inspect(*view);
-        if (_seen.insert(view->Name()).second) _player.Picture(view->Name());
+        if (_seen.insert(name).second) _player.Picture(name);
+    }
+    for (const auto& [name, since] : _shownSince) {
+        if (shown.contains(name)) continue;
+        const auto arrival = _arrivals.find(name);
+        if (_seen.insert(name).second && arrival != _arrivals.end())
+            arrival->second.SavePng(_shots + "/" + name + ".png");
+        if (arrival != _arrivals.end()) _arrivals.erase(arrival);
     }
     _shownSince = std::move(shown);
 }
 
-void Tour::Inspect(const Engine::Node& view) {
+// What moves in as a view comes is judged only once it has settled.
+void Tour::Inspect(const Engine::Node& view, bool settled) {
     const auto report = [&](const std::string& fault) { _faults.insert(view.Name() + ": " + fault); };
     for (const auto& element : view.GetComponentsInChildren<GameCore::UserInterfaceFramework::Views::ViewElement>()) {
         if (!element->Context()) continue;
@@ -141,8 +295,9 @@ void Tour::Inspect(const Engine::Node& view) {
     for (const auto& label : view.GetComponentsInChildren<Engine::Label>()) {
         static const std::regex placeholder(R"(\$(NoDef|InvFrm)\$)");
         if (std::regex_search(label->Text(), placeholder)) report(label->Name() + " shows " + label->Text());
-        if (label->IsCutShort()) report(label->Name() + " has no room for '" + label->Text() + "'");
+        if (settled && label->IsCutShort()) report(label->Name() + " has no room for '" + label->Text() + "'");
     }
+    if (!settled) return;
     const Engine::Rect screen = Engine::Rect::FromMinMax({-1, -1}, Engine::Vector2(Engine::Screen::Size()) + 1.0f);
     for (const auto& control : view.GetComponentsInChildren<Engine::Selectable>()) {
         if (control->GetComponentInParent<Engine::ScrollView>()) continue;

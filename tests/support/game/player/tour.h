@@ -1,7 +1,10 @@
-// Opens every screen that buttons lead to, then plays each mode, and looks every view over as it appears.
+// Plays each mode and opens every screen that buttons lead to, then those that take more than one press, and looks
+// every view over as it appears. A view of the screens tables that the tour never saw is a fault.
 #pragma once
 
 #include <set>
+
+#include "platform/render/bitmap.h"
 
 #include "tests/support/game/player/scripted_player.h"
 
@@ -17,6 +20,9 @@ public:
     const std::set<std::string>& Seen() const { return _seen; }
     const std::set<std::string>& Faults() const { return _faults; }
 
+    // The views that the shipped game never shows, by the reason.
+    static const std::map<std::string, std::string>& NeverShown();
+
 private:
     struct Button {
         Engine::Ref<Engine::Node> Node;
@@ -28,14 +34,26 @@ private:
     void Explore();
     void Follow(const Button& button);
     void GoBack();
+    void Go(const std::string& view, const std::string& key, int index = 0);
+    void Close(const std::string& view);
+    void AskToLeaveTheMatch();
+    void VisitTheRest();
+    void Recolour(const std::string& category);
+    void SetAPassword();
+    void OpenTheConsole();
+    void ChooseARegion();
+    void FindUnreached();
     void WatchViews();
-    void Inspect(const Engine::Node& view);
+    void Inspect(const Engine::Node& view, bool settled = true);
 
+    std::string _shots;
     ScriptedPlayer _player;
     std::set<std::string> _seen, _faults;
     std::vector<std::vector<Button>> _way;
     std::map<std::string, int> _presses;
     std::map<std::string, float> _shownSince;
+    // What a view looked like when it came, kept in case it goes before it settles.
+    std::map<std::string, Engine::Bitmap> _arrivals;
 };
 
 }

@@ -35,11 +35,15 @@ bool DesktopPointer::IsReachable() const {
     return false;
 }
 
-void DesktopPointer::Press() { _finger.Press(MiddleOf(GetRectTransform()), &GetNode()); }
+void DesktopPointer::Press(Vector2 swipe) {
+    const Vector2 middle = MiddleOf(GetRectTransform());
+    _finger.Press(middle, &GetNode());
+    if (swipe != Vector2(0)) _finger.Move(middle + swipe, swipe, &GetNode());
+}
 
 void KeyPointer::OnUpdate() {
     const auto starts = [](Key key) { return Input::Pressed(key) && (key < Key::MouseLeft || Input::CursorLocked()); };
-    if (!_finger.IsDown() && std::ranges::any_of(_keys, starts) && IsReachable()) Press();
+    if (!_finger.IsDown() && std::ranges::any_of(_keys, starts) && IsReachable()) Press(_swipe);
     if (!_finger.IsDown() || std::ranges::any_of(_keys, Input::Held)) return;
     _finger.Release();
     _finger.Cancel();

@@ -18,7 +18,7 @@ protected:
     DesktopPointer();
 
     bool IsReachable() const;
-    void Press();
+    void Press(Vector2 swipe = Vector2(0));
     void OnDisable() override { _finger.Cancel(); }
 
     PointerTrack _finger;
@@ -26,15 +26,18 @@ protected:
 
 // Holds a finger on the middle of its rectangle for as long as one of the keys is held:
 //     KeyPointer: {keys: [Q, MouseRight]}
-// Mouse buttons count only while the mouse is captured.
+// Mouse buttons count only while the mouse is captured. With a swipe, the finger slides that many screen pixels on from
+// the middle as soon as it lands, as a flick does:
+//     KeyPointer: {keys: [MouseLeft], swipe: [0, 160]}
 class KeyPointer : public DesktopPointer {
 public:
-    STORED_FIELDS(_keys)
+    STORED_FIELDS(_keys, _swipe)
 
 private:
     void OnUpdate() override;
 
     std::vector<Key> _keys;
+    Vector2 _swipe{0};
 };
 
 // Captures the mouse once it moves, and turns its motion into drags on the middle of its rectangle. Escape frees the
@@ -42,6 +45,9 @@ private:
 class MousePointer : public DesktopPointer {
 public:
     STORED_FIELDS(_speed)
+
+    // Ahead of the keys, so that a flick on the same control has the last word in its frame.
+    int ExecutionOrder() const override { return DesktopPointer::ExecutionOrder() - 1; }
 
 private:
     void OnUpdate() override;

@@ -155,6 +155,31 @@ TEST_F(MatchHud, ASwipeShootsAndAQuickSecondTouchShootsAgain) {
     EXPECT_FALSE(shootsOnTouchAfter(0.4f));
 }
 
+TEST_F(MatchHud, WithoutTheButtonTheLeftButtonFiresByASwipe) {
+    Enter("deathmatch");
+    _player->Get<GameCore::GameSettings::IGameSettingsManager>().SetInputType(InputType::Swipe, false);
+    const auto aimAndPress = [&](bool down) {
+        Engine::Input::Feed(Engine::MouseMoveEvent{{640, 360}, {10, 0}});
+        Engine::Input::Feed(Engine::KeyEvent{Key::MouseLeft, down});
+        _player->Wait(0.1f);
+    };
+    aimAndPress(false);
+    ASSERT_TRUE(Engine::Input::CursorLocked());
+
+    const float heading = Heading();
+    aimAndPress(true);
+    aimAndPress(true);
+    EXPECT_TRUE(Avatar()->isShooting());
+    EXPECT_GT(Engine::DeltaAngle(heading, Heading()), 0);
+    aimAndPress(false);
+    EXPECT_FALSE(Avatar()->isShooting());
+    _player->Wait(0.4f);
+    EXPECT_FALSE(Avatar()->isShooting()) << "The mouse is no second touch";
+    aimAndPress(true);
+    EXPECT_TRUE(Avatar()->isShooting());
+    aimAndPress(false);
+}
+
 TEST_F(MatchHud, HitsLightTheirSideAndFloatNumbersAndDeathsFillTheFeed) {
     Enter("deathmatch");
     auto& damage = Match<IDamageEventsProvider>();

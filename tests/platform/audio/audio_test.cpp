@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/assets/content.h"
 #include "platform/assets/instantiate.h"
@@ -10,6 +13,22 @@
 
 namespace Engine {
 namespace {
+
+// 16-bit PCM, so that the sounds can be heard and measured outside the game.
+void WriteWave(const std::filesystem::path& file, const Synthesis::Samples& samples) {
+    std::ofstream out(file, std::ios::binary);
+    const auto put = [&](uint32_t value, int bytes) { out.write(reinterpret_cast<const char*>(&value), bytes); };
+    const auto data = static_cast<uint32_t>(samples.Values.size() * 2);
+    const auto channels = static_cast<uint32_t>(samples.Channels);
+    out << "RIFF";
+    put(36 + data, 4);
+    out << "WAVEfmt ";
+    put(16, 4), put(1, 2), put(channels, 2), put(Synthesis::SampleRate, 4);
+    put(Synthesis::SampleRate * channels * 2, 4), put(channels * 2, 2), put(16, 2);
+    out << "data";
+    put(data, 4);
+    for (const float value : samples.Values) put(static_cast<uint16_t>(std::lround(value * 32767)), 2);
+}
 
 Ref<AudioSource> Source(const std::string& fields) {
     Content::AddText("source", "AudioSource: {clip: {length: 0.5, voices: [{decay: 0.4}]}, " + fields + "}");
@@ -74,12 +93,16 @@ TEST(Synthesiser, NoteSoundsAtItsPitchAndInItsStep) {
     EXPECT_THROW(Synthesis::Check({.voices = {{.notes = "A3 H2"}}}), FormatError);
 }
 
+// With the variable SOUNDS naming a folder, every sound is also written there as a WAV file.
 TEST(Synthesiser, EverySoundOfTheGameIsAudibleAndNeitherClipsNorClicks) {
     const auto clips = Content::LoadAll<AudioClip>("sounds");
     ASSERT_FALSE(clips.empty());
+    const char* folder = std::getenv("SOUNDS");
     for (const Ref<AudioClip>& clip : clips) {
         SCOPED_TRACE(clip->Name());
-        const auto [channels, values] = Synthesis::Synthesise(clip->GetRecipe());
+        const Synthesis::Samples samples = Synthesis::Synthesise(clip->GetRecipe());
+        if (folder) WriteWave(std::filesystem::path(folder) / (clip->Name() + ".wav"), samples);
+        const auto& [channels, values] = samples;
         double energy = 0;
         for (const float value : values) energy += value * value;
         EXPECT_TRUE(std::ranges::all_of(values, [](float value) { return std::abs(value) < 1; }));

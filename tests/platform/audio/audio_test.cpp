@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "platform/assets/content.h"
 #include "platform/assets/instantiate.h"
@@ -93,11 +96,27 @@ TEST(Synthesiser, NoteSoundsAtItsPitchAndInItsStep) {
     EXPECT_THROW(Synthesis::Check({.voices = {{.notes = "A3 H2"}}}), FormatError);
 }
 
+// The largest step between neighbouring samples of one channel, leaving out the steepest thousandth.
+float UsualLargestStep(const std::vector<float>& values, int channels) {
+    std::vector<float> steps;
+    for (size_t i = channels; i < values.size(); ++i) steps.push_back(std::abs(values[i] - values[i - channels]));
+    const auto rank = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000);
+    std::ranges::nth_element(steps, rank);
+    return *rank;
+}
+
+uint64_t Fingerprint(const std::vector<float>& values) {
+    uint64_t hash = 14695981039346656037u;
+    for (const float value : values) hash = (hash ^ std::bit_cast<uint32_t>(value)) * 1099511628211u;
+    return hash;
+}
+
 // With the variable SOUNDS naming a folder, every sound is also written there as a WAV file.
 TEST(Synthesiser, EverySoundOfTheGameIsAudibleAndNeitherClipsNorClicks) {
     const auto clips = Content::LoadAll<AudioClip>("sounds");
     ASSERT_FALSE(clips.empty());
     const char* folder = std::getenv("SOUNDS");
+    std::set<uint64_t> fingerprints;
     for (const Ref<AudioClip>& clip : clips) {
         SCOPED_TRACE(clip->Name());
         const Synthesis::Samples samples = Synthesis::Synthesise(clip->GetRecipe());
@@ -108,6 +127,12 @@ TEST(Synthesiser, EverySoundOfTheGameIsAudibleAndNeitherClipsNorClicks) {
         EXPECT_TRUE(std::ranges::all_of(values, [](float value) { return std::abs(value) < 1; }));
         EXPECT_GT(std::sqrt(energy / static_cast<double>(values.size())), 0.015);
         EXPECT_NEAR(values.front(), values[values.size() - channels], 0.06f);
+        EXPECT_TRUE(fingerprints.insert(Fingerprint(values)).second) << "sounds like another key";
+        if (!clip->GetRecipe().loop) continue;
+        const float usual = UsualLargestStep(values, channels);
+        for (int channel = 0; channel < channels; ++channel)
+            EXPECT_LE(std::abs(values[channel] - values[values.size() - channels + channel]), usual)
+                << "its loop clicks";
     }
 }
 

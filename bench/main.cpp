@@ -1,12 +1,15 @@
 // Measures the whole game, and prints "name value" lines. docs/performance.md says what they mean.
 
+#include <CLI/CLI.hpp>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
 
 #include "platform/base/log.h"
+#include "platform/base/loop.h"
 #include "platform/render/graphics.h"
 #include "tests/support/game/player/scripted_player.h"
 #include "tests/support/temporary_folder.h"
@@ -15,14 +18,31 @@ namespace {
 
 std::atomic<std::int64_t> allocations = 0;
 
+// The allocations of whole frames of the player loop. What the scripted player does between frames to read the
+// screen and move its finger is not the game's, and is left out.
+class FrameAllocations : public Engine::Tracked {
+public:
+    FrameAllocations() {
+        Engine::Loop::On(
+            Engine::Phase::Input, this, [this] { _atFrameStart = allocations; }, INT_MIN);
+    }
+
+    // After a frame's last phase.
+    std::int64_t OfLastFrame() const { return allocations - _atFrameStart; }
+
+private:
+    std::int64_t _atFrameStart = 0;
+};
+
 void Report(std::string_view name, double value) {
     std::cout << name << ' ' << std::round(value * 100) / 100 << std::endl;
 }
 
 // A new player of a game of its own.
 struct Run {
-    explicit Run(int participants, int seconds, bool draws = false)
+    explicit Run(int participants, int seconds, bool draws = false, bool realTime = false)
         : Player({.Game = {.Profile = Folder.Path},
+                  .RealTime = realTime,
                   .Shots = draws ? Folder.Path : "",
                   .Participants = participants,
                   .Seconds = seconds}) {}
@@ -38,21 +58,23 @@ void MeasureStart() {
     Report("start_to_menu_cpu_ms", 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
 }
 
-void MeasureMatch(int participants) {
+void MeasureMatch(int participants, bool realTime) {
     constexpr int Seconds = 120;
-    Run run(participants, Seconds);
+    Run run(participants, Seconds, false, realTime);
     run.Player.ReachMenu();
     run.Player.EnterMatch("team_deathmatch");
 
     // The first half warms the pools.
     constexpr int FirstFrame = Seconds * 30, Frames = Seconds * 20;
+    const FrameAllocations frameAllocations;
     std::int64_t counted = 0;
     run.Player.Stepped.Add(&run.Player, [&, frame = 0]() mutable {
-        if (++frame == FirstFrame || frame == FirstFrame + Frames) counted = allocations - counted;
+        ++frame;
+        if (frame > FirstFrame && frame <= FirstFrame + Frames) counted += frameAllocations.OfLastFrame();
     });
     const Testing::MatchReport match = run.Player.FinishMatch();
 
-    const std::string suffix = "_" + std::to_string(participants);
+    const std::string suffix = "_" + std::to_string(participants) + (realTime ? "_realtime" : "");
     Report("cpu_ms_per_game_second" + suffix, match.CpuMsPerGameSecond);
     Report("frame_ms_p99" + suffix, match.FrameMsP99);
     Report("allocations_per_frame" + suffix, static_cast<double>(counted) / Frames);
@@ -99,12 +121,23 @@ void* operator new(std::size_t size) {
 [[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 #endif
 
-int main() {
+int main(int count, char** words) {
+    bool realTime = false;
+    CLI::App app("Measures Strandvoll, and prints \"name value\" lines.");
+    app.add_flag("--realtime", realTime,
+                 "Play only the two timed matches, on the real clock at 60 frames a second, as a server would");
+    CLI11_PARSE(app, count, words);
+
     Engine::Log::SetConsoleLevel(Engine::LogType::Error);
-    const bool measured = Engine::Guarded([] {
+    const bool measured = Engine::Guarded([realTime] {
+        if (realTime) {
+            MeasureMatch(8, true);
+            MeasureMatch(16, true);
+            return;
+        }
         MeasureStart();
-        MeasureMatch(8);
-        MeasureMatch(16);
+        MeasureMatch(8, false);
+        MeasureMatch(16, false);
         MeasureMemory();
         MeasureDrawing();
     });

@@ -17,6 +17,36 @@ const ResetHook resetDetached(
     },
     ResetHook::Assets);
 
+// A list for one walk of a tree, whose room is kept for the next walk. The hooks that a walk calls may walk the tree
+// again, so each walk borrows a list of its own.
+template <class T>
+class Borrowed {
+public:
+    Borrowed() {
+        if (Spares().empty()) return;
+        _list = std::move(Spares().back());
+        Spares().pop_back();
+    }
+    ~Borrowed() {
+        _list.clear();
+        Spares().push_back(std::move(_list));
+    }
+    Borrowed(const Borrowed&) = delete;
+    Borrowed& operator=(const Borrowed&) = delete;
+
+    std::vector<T>& operator*() { return _list; }
+    std::vector<T>* operator->() { return &_list; }
+
+private:
+    // Never destroyed, since nodes may be walked while the program's statics go.
+    static std::vector<std::vector<T>>& Spares() {
+        static auto& spares = *new std::vector<std::vector<T>>;
+        return spares;
+    }
+
+    std::vector<T> _list;
+};
+
 }
 
 Node::Node(std::string name) : _name(std::move(name)) {
@@ -52,12 +82,12 @@ void Node::SetActive(bool active) {
 
 // All flags change before the first hook runs. The pointers stay good through the hooks, as memory lasts the frame.
 void Node::RefreshActivation(std::span<Node* const> nodes) {
-    std::vector<Component*> changed;
-    for (Node* node : nodes) node->CollectActivation(changed);
-    if (!std::ranges::is_sorted(changed, {}, &Component::ExecutionOrder)) {
-        std::ranges::stable_sort(changed, {}, &Component::ExecutionOrder);
+    Borrowed<Component*> changed;
+    for (Node* node : nodes) node->CollectActivation(*changed);
+    if (!std::ranges::is_sorted(*changed, {}, &Component::ExecutionOrder)) {
+        std::ranges::stable_sort(*changed, {}, &Component::ExecutionOrder);
     }
-    for (Component* component : changed) component->Refresh();
+    for (Component* component : *changed) component->Refresh();
 }
 
 void Node::CollectActivation(std::vector<Component*>& changed) {
@@ -113,12 +143,12 @@ void Node::SetParent(const Ref<Node>& parent, bool keepWorldPose) {
 
 // A transform hears of the tree's changes even before it wakes, since its pose may depend on them.
 void Node::Notify(Reach reach, void (Component::*hook)()) {
-    std::vector<Component*> listeners;
+    Borrowed<Component*> listeners;
     Visit(reach, Search::IncludeInactive, [&](Component& component) {
-        if (component._awake || &component == &component.GetTransform()) listeners.push_back(&component);
+        if (component._awake || &component == &component.GetTransform()) listeners->push_back(&component);
         return false;
     });
-    for (Component* listener : listeners) {
+    for (Component* listener : *listeners) {
         if (!listener->_dying) Guarded([&] { (listener->*hook)(); });
     }
 }
@@ -141,14 +171,15 @@ bool Node::IsDescendantOf(const Node& ancestor) const {
 
 Ref<Node> Node::Find(std::string_view path) const {
     const size_t slash = path.find('/');
-    std::vector<Node*> queue = _children;
-    for (size_t index = 0; index < queue.size(); ++index) {
-        Node* const node = queue[index];
+    Borrowed<Node*> queue;
+    queue->assign(_children.begin(), _children.end());
+    for (size_t index = 0; index < queue->size(); ++index) {
+        Node* const node = (*queue)[index];
         if (node->_name == path.substr(0, slash)) {
             if (const Ref<Node> found = slash == path.npos ? Ref<Node>(node) : node->Find(path.substr(slash + 1)))
                 return found;
         }
-        queue.insert(queue.end(), node->_children.begin(), node->_children.end());
+        queue->insert(queue->end(), node->_children.begin(), node->_children.end());
     }
     return {};
 }

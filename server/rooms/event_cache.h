@@ -29,15 +29,27 @@ public:
     size_t SizeInBytes() const { return _sizeInBytes; }
 
 private:
-    std::vector<uint64_t> Candidates(const std::vector<std::string>& terms) const;
+    using Holders = std::set<uint64_t>;
+    using Index = std::map<std::string, Holders, std::less<>>;
+
+    void FindMatches(const std::vector<int>& owners, const std::vector<std::string>& terms);
     void Erase(uint64_t number);
+    void AddToIndex(const std::string& term, uint64_t number);
 
     // By a running number, which keeps the order.
     std::map<uint64_t, Entry> _entries;
     // Every character replaces its snapshot each step, so a removal looks only at the entries of its rarest term.
-    std::map<std::string, std::set<uint64_t>> _entriesByTerm;
+    Index _entriesByTerm;
     uint64_t _lastNumber = 0;
     size_t _sizeInBytes = 0;
+
+    // A replacement every step would otherwise cost a dozen allocations: the nodes and buffers of what was removed are
+    // kept for what is added next, up to a bound.
+    std::vector<std::map<uint64_t, Entry>::node_type> _spareEntries;
+    std::vector<Index::node_type> _spareTerms;
+    std::vector<Holders::node_type> _spareHolders;
+    std::vector<std::string> _filterTerms;
+    std::vector<uint64_t> _matches;
 };
 
 }

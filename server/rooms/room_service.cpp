@@ -28,13 +28,16 @@ RoomService::RoomService(ILink& link, RoomTokens tokens, RoomServiceClocks clock
 
 void RoomService::Service() {
     for (int handled = 0; handled < MaxEventsPerService; ++handled) {
-        const std::optional<LinkEvent> event = _link.Poll();
+        std::optional<LinkEvent> event = _link.Poll();
         if (!event) break;
         if (event->Type == LinkEvent::Kind::Connected) Accept(event->Peer);
         const auto peer = _peers.find(event->Peer);
-        if (peer == _peers.end()) continue;
-        if (event->Type == LinkEvent::Kind::Received) Receive(peer->second, event->Packet);
-        if (event->Type == LinkEvent::Kind::Closed) Forget(peer->second);
+        if (peer != _peers.end() && event->Type == LinkEvent::Kind::Received) {
+            Receive(peer->second, event->Packet);
+        } else if (peer != _peers.end() && event->Type == LinkEvent::Kind::Closed) {
+            Forget(peer->second);
+        }
+        _link.Recycle(std::move(event->Packet));
     }
 
     if (const double now = _clocks.Seconds(); now >= _nextUpkeep) {
@@ -150,7 +153,8 @@ void RoomService::JoinRoom(Peer& peer, const std::string& name) {
 }
 
 void RoomService::RaiseEvent(Peer& peer, MessagePack::Reader& reader) {
-    const auto event = Wire::Decode<Wire::RaiseEvent>(reader);
+    Wire::RaiseEvent& event = _raised;
+    Wire::DecodeInto(reader, event);
     const EventCache& cache = peer.Room->Cache();
     const EventCaching caching = event.Options.Caching;
     const bool adds = caching == EventCaching::AddToRoomCache || caching == EventCaching::AddToRoomCacheGlobal;

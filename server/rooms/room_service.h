@@ -92,6 +92,7 @@ private:
     std::set<Partition> _changedLists;
     double _nextUpkeep = 0;
     MessagePack::Buffer _packet;
+    Online::Wire::RaiseEvent _raised;  // Every event is read into this one.
 };
 
 }

@@ -15,6 +15,7 @@ void RoomClient::Receive() {
             } else if (event->Type == LinkEvent::Kind::Received && reader.Read<Wire::Notice>() == Wire::Notice::Time) {
                 const auto time = Wire::Decode<Wire::Time>(reader);
                 _serverClock.AddSample(time.ClientTime, time.ServerTime, _now());
+                _link->Recycle(std::move(event->Packet));
             } else {
                 _inbox.push_back(std::move(*event));
             }
@@ -27,12 +28,14 @@ void RoomClient::Receive() {
 
 void RoomClient::Dispatch() {
     while (_isDispatching && !_inbox.empty()) {
-        const LinkEvent event = std::move(_inbox.front());
+        LinkEvent event = std::move(_inbox.front());
         _inbox.pop_front();
         if (event.Type == LinkEvent::Kind::Closed) return BeginDisconnecting(event.Cause);
         try {
             MessagePack::Reader reader(event.Packet);
             HandleNotice(reader);
+            // A receiver may have disconnected, which lets the link go.
+            if (_link) _link->Recycle(std::move(event.Packet));
         } catch (const Engine::Error& error) {
             // The receivers' errors never get here, so the server has broken the protocol.
             Engine::Log::Exception(error);

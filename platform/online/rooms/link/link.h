@@ -40,6 +40,8 @@ public:
     // Copies the packet. A peer that has gone is ignored.
     virtual void Send(PeerId peer, Bytes packet, bool reliable) = 0;
     virtual void Flush() {}
+    // Takes back the packet of a polled event once it has been read, so that a later send can use its room.
+    virtual void Recycle(std::vector<uint8_t>&& /*packet*/) {}
     // After what was sent so far. Only the other end gets a Closed event.
     virtual void Close(PeerId peer, DisconnectCause cause) = 0;
     // For how long after the last Poll a client's link goes on showing that it is alive.

@@ -6,11 +6,20 @@
 
 namespace Online {
 
+namespace {
+
+// Enough for the packets of several frames of a full match.
+constexpr size_t MostSparePackets = 256;
+
+}
+
 struct MemoryNetwork::Shared {
     TimeSource Now;
     double Timeout;
     End* Server = nullptr;
     PeerId LastPeer = ServerPeer;
+    // Packets that both ends have read, to be filled again.
+    std::vector<std::vector<uint8_t>> SparePackets;
 };
 
 class MemoryNetwork::End final : public ILink {
@@ -47,7 +56,19 @@ public:
         const auto found = _peers.find(peer);
         if (found == _peers.end()) return;
         const Peer& remote = found->second;
-        remote.Other->_inbox.push_back({LinkEvent::Kind::Received, remote.OurId, {packet.begin(), packet.end()}});
+        std::vector<uint8_t> copy;
+        if (!_shared->SparePackets.empty()) {
+            copy = std::move(_shared->SparePackets.back());
+            _shared->SparePackets.pop_back();
+        }
+        copy.assign(packet.begin(), packet.end());
+        remote.Other->_inbox.push_back({LinkEvent::Kind::Received, remote.OurId, std::move(copy)});
+    }
+
+    void Recycle(std::vector<uint8_t>&& packet) override {
+        if (packet.capacity() == 0 || _shared->SparePackets.size() >= MostSparePackets) return;
+        packet.clear();
+        _shared->SparePackets.push_back(std::move(packet));
     }
 
     void Close(PeerId peer, DisconnectCause cause) override {

@@ -269,12 +269,19 @@ Bytes Encode(MessagePack::Buffer& buffer, const Message& message) {
     return buffer.Written();
 }
 
+// Reads the fields that follow the code over those of `message`, whose lists keep their room. Not for messages with
+// properties, which would keep the keys that the new ones lack.
+template <class Message>
+void DecodeInto(MessagePack::Reader& reader, Message& message) {
+    FieldReader read(reader);
+    read(message);
+}
+
 // Reads the fields that follow the code.
 template <class Message>
 Message Decode(MessagePack::Reader& reader) {
     Message message;
-    FieldReader read(reader);
-    read(message);
+    DecodeInto(reader, message);
     return message;
 }
 

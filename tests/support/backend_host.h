@@ -36,7 +36,9 @@ public:
             for (const auto& [part, answer] : Forged) {
                 if (request.find(part) != request.npos) return answer;
             }
-            return Backend.Handle(request);
+            Online::IBackendLink::Answer answer = Backend.Handle(request);
+            if (Tap) Tap(request, answer);
+            return answer;
         });
     }
 
@@ -65,6 +67,8 @@ public:
     // In the process only: requests that hold this text get no answer; those that hold a key get that answer.
     std::string Unreachable;
     std::vector<std::pair<std::string, std::string>> Forged;
+    // In the process only: sees every request that the backend answered, and may change the answer.
+    std::function<void(std::string_view request, Online::IBackendLink::Answer& answer)> Tap;
 
     const Server::BackendOptions Options;
     Server::Backend Backend;

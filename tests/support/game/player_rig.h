@@ -165,9 +165,10 @@ protected:
     }
 
     // Devices of one name share their preferences.
-    Device& Start(const std::string& name) {
-        return _devices.emplace_back(_folder + "/" + name, _host, _rooms.MakeDialer());
-    }
+    Device& Start(const std::string& name) { return _devices.emplace_back(_folder + "/" + name, _host, Dial()); }
+
+    // How a device reaches the room service.
+    virtual Online::Dialer Dial() { return _rooms.MakeDialer(); }
 
     // Ends the program without a word to the backend.
     void Kill(Device& device) {

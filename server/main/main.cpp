@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <optional>
 
 #include "platform/base/errors.h"
 #include "platform/base/files.h"
@@ -25,6 +26,8 @@ struct Arguments {
 
 std::atomic<bool> stopRequested = false;
 
+constexpr int MaxPortAttempts = 20;
+
 std::int64_t UnixMilliseconds() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
@@ -35,14 +38,23 @@ void Serve(const Arguments& arguments) {
     options.UtcNow = UnixMilliseconds;  // There is no player loop here.
     Server::Backend backend(options);
 
-    // When any port will do, TCP picks: its ports are the ones more often taken.
-    const Online::HttpServer http(arguments.Listen, arguments.Port, Online::BackendRequestPath,
-                                  Online::MaxBackendRequestBytes,
-                                  [&backend](std::string_view request) { return backend.Handle(request); });
-    Server::ServedRoomService rooms(arguments.Listen, http.Port(), options.Tokens);
+    // When any port will do, TCP picks: its ports are the ones more often taken. The same number may still be taken
+    // for UDP, and then TCP picks again.
+    std::optional<Online::HttpServer> http;
+    std::optional<Server::ServedRoomService> rooms;
+    for (int attempt = 1; !rooms; ++attempt) {
+        http.emplace(arguments.Listen, arguments.Port, Online::BackendRequestPath, Online::MaxBackendRequestBytes,
+                     [&backend](std::string_view request) { return backend.Handle(request); });
+        try {
+            rooms.emplace(arguments.Listen, http->Port(), options.Tokens);
+        } catch (const Engine::Error&) {
+            if (arguments.Port != 0 || attempt == MaxPortAttempts) throw;
+            http.reset();
+        }
+    }
 
-    std::cout << "Listening on " << arguments.Listen << ":" << http.Port() << std::endl;
-    while (!stopRequested) Engine::Guarded([&rooms] { rooms.ServeOnce(); });
+    std::cout << "Listening on " << arguments.Listen << ":" << http->Port() << std::endl;
+    while (!stopRequested) Engine::Guarded([&rooms] { rooms->ServeOnce(); });
 }
 
 }  // namespace

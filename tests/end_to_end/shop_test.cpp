@@ -3,6 +3,7 @@
 
 #include "game/app/scene_loading/i_scene_loader.h"
 #include "game/data/items/i_items_data_context.h"
+#include "game/data/rewards/color_palette_data_context.h"
 #include "game/data/session_equipment/i_session_equipment_context.h"
 #include "game/data/store/inventory_money_data_context.h"
 #include "game/data/store/inventory_operation_contexts.h"
@@ -10,7 +11,10 @@
 #include "game/ecs/entities/views/i_view.h"
 #include "game/network/session/session_controller.h"
 #include "game/presentation/previews/preview_contracts.h"
+#include "game/ui/routes/presenters/ui_manager.h"
 #include "platform/base/files.h"
+#include "platform/base/json/reader.h"
+#include "platform/canvas/graphics/image.h"
 #include "platform/canvas/graphics/label.h"
 #include "platform/online/phone/purchasing.h"
 #include "tests/support/game/player/scripted_player.h"
@@ -63,6 +67,20 @@ protected:
     bool Shows(const std::string& view, const std::string& text) {
         return std::ranges::any_of(_player->AwaitView(view).GetComponentsInChildren<Engine::Label>(),
                                    [&](const auto& label) { return label->Text().find(text) != std::string::npos; });
+    }
+
+    std::string TextAt(const std::string& view, const std::string& path) {
+        return _player->AwaitView(view).Find(path)->GetComponentsInChildren<Engine::Label>().at(0)->Text();
+    }
+
+    // The catalog's sidearms as the backend sends them, changed by `change`, and taken in again.
+    static void ChangeSidearms(const std::function<void(Json::Value&)>& change) {
+        Json::Value items = Json::Value::Parse(*Engine::ReadFile(Engine::ContentFolder() + "/backend/items.json"));
+        Json::Value sidearms = Json::Value::Object({{"SecondaryWeapon", items["SecondaryWeapon"]}});
+        change(sidearms["SecondaryWeapon"]);
+        Json::Reader reader = Json::Reader::Over(sidearms);
+        reader.Read();
+        ScriptedPlayer::Get<Items::IItemsDataContext>().GetCommonContext()->Deserialize(reader);
     }
 
     static auto& Money() { return ScriptedPlayer::Get<Store::IInventoryMoneyDataContext>(); }
@@ -203,6 +221,50 @@ TEST_F(Shop, ARefusedPaletteIsOfferedAgainAndCostsNothing) {
 
     EXPECT_EQ(Money().Money(), 400);
     EXPECT_TRUE(Shows(Recolor, "<color=#ff0000>600"));
+}
+
+TEST_F(Shop, APaletteRefusedAfterItsScreenHasGoneCostsNothing) {
+    OpenRecolor();
+    Money().UpdateLocal(5000);
+    _player->AllowsErrors = true;
+    // As over a slow connection: the player has left before the refusal arrives.
+    auto& palettes = ScriptedPlayer::Get<Items::IColorPaletteDataContext>();
+    const auto leave = palettes.ReceivedPaletteTransition().Subscribe(&*_player, [this](const auto&) {
+        auto& scene = _player->Get<GameCore::SceneControllers::ISceneLoader>().SceneController()->SceneContainer();
+        GameCore::UserInterfaceFramework::RouteManagement::Scenes::UiScenePtr menu;
+        ASSERT_TRUE(
+            scene.Resolve<GameCore::UserInterfaceFramework::Managers::IUiManager>().TryGetScene("MainUiScene", menu));
+        ASSERT_EQ(menu->PeekRoute()->RouteKey(), Recolor);
+        menu->PeekRoute()->RouteBack(true);
+    });
+    Press(Recolor, {"SwapUpClick", "BuyPaletteClick"});
+    Arrive("avatar_store_view");
+
+    EXPECT_FALSE(_player->View(Recolor));
+    EXPECT_FALSE(palettes.UserHas("palette_regal"));
+    EXPECT_EQ(Money().Money(), 400);
+    EXPECT_TRUE(Shows("interaction_money_view", "400"));
+}
+
+// What the store charges is what it shows, and a price that the catalog lacks shows nothing.
+TEST_F(Shop, AnUpgradeShowsThePriceThatItCharges) {
+    ChangeSidearms([](Json::Value& sidearms) {
+        sidearms["spark_pistol"]["UpgradePrice"]["GC"] = Json::Value::Object(
+            {{"Base", 99.2}, {"Func", "Geo"}, {"Reduction", "Floating"}, {"Value", 99.2}, {"Coef", 0.35}});
+    });
+    Go(Inventory, "SelectSecondaryItemClick", Sidearms);
+    EXPECT_EQ(TextAt(Sidearms, "Actions/Upgrade/Price"), "<color=#00ff00>100</color>");
+    Press(Sidearms, {"UpgradeClick", "UpConfirmClick"});
+    EXPECT_EQ(Money().Money(), 300);
+    EXPECT_EQ(TextAt(Sidearms, "Actions/Upgrade/Price"), "<color=#00ff00>134</color>");
+
+    // Passing a product that is not owned leaves the upgrade button as it was.
+    ChangeSidearms([](Json::Value& sidearms) { sidearms["spark_pistol"].Remove("UpgradePrice"); });
+    Press(Sidearms, {"RightArrowClick", "LeftArrowClick"});
+    EXPECT_EQ(TextAt(Sidearms, "Actions/Upgrade/Price"), "");
+    const auto& upgrade = *_player->AwaitView(Sidearms).Find("Actions/Upgrade")->GetComponent<Engine::Image>();
+    EXPECT_EQ(upgrade.GetColor(), Engine::Color(0.0542f, 0.1669f, 0.2169f, 1));
+    _player->Picture("no_upgrade_price");
 }
 
 TEST_F(Shop, TheNextMatchUsesTheItemAndItsColours) {

@@ -8,6 +8,22 @@ namespace GameLayer::UserInterface::Panels::Colored {
 
 using enum GameCore::Backend::BackendData::Types::BackendCurrencyType;
 
+namespace {
+
+// The answer may come after the screen has gone. A refusal must not leave the money lowered for the palette until
+// something else reads it again.
+void RefreshMoneyIfRefused(ItemData::IColorPaletteDataContext& palettes, StoreData::IInventoryMoneyDataContext& money) {
+    const Engine::Owner owner = Engine::Ref<StoreData::IInventoryMoneyDataContext>(&money).Life();
+    const auto answer = std::make_shared<Rx::CompositeDisposable>();
+    answer->Add(palettes.PurchasePaletteFailed.Add(owner, [answer, &money] {
+        answer->Clear();
+        money.BackendRefresh();
+    }));
+    answer->Add(palettes.PurchasePaletteComplete.Add(owner, [answer](auto, const auto&) { answer->Clear(); }));
+}
+
+}
+
 void ColoredItemPresenterBase::BindPalettes(BindContext& context) {
     context.Bind("SwapPanelActivation", _swapPanelActivation);
     context.Bind("SwapContentActivation", _swapContentActivation);
@@ -134,6 +150,7 @@ void ColoredItemPresenterBase::OnBuyPaletteClick() {
         _services.Money.UpdateLocal(money - palette->Price());
         _services.Palettes.SchedulePurchasePalette(palette->Key(), _services.Money.GetCurrency(VirtualCurrency).Key,
                                                    palette->Price());
+        RefreshMoneyIfRefused(_services.Palettes, _services.Money);
         _services.Palettes.PurchasePaletteRequest();
     }
     ShowPurchaseState();
@@ -149,8 +166,8 @@ void ColoredItemPresenterBase::OnPurchasePaletteComplete(ResultCode code) {
     ShowPurchaseState();
 }
 
+// The money is read again by the purchase's own listener.
 void ColoredItemPresenterBase::OnPurchasePaletteFailed() {
-    _services.Money.BackendRefresh();
     RefreshOwnership();
     RefreshShownPalette();
     FillColorPoints();

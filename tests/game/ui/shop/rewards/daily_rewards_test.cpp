@@ -106,4 +106,21 @@ TEST_F(DailyRewards, WithNoRewardWaitingThePickUpLeavesWithoutClaiming) {
     EXPECT_FALSE(Shown("Coins"));
 }
 
+// The first claim is always waiting, and the catalog has no day for it.
+TEST_F(DailyRewards, AnEmptyCatalogHasNothingToPickUp) {
+    _host.Forged = {{R"(GetCmmnData","RecordEvent":true,"Parameter":{"DataKey":"DRewards)",
+                     Testing::BackendHost::FunctionAnswer(0, R"({"NextMin": 1440, "ResetMin": 2880, "Days": []})")}};
+    _week->RouteHide();
+    _phone.LogOut();
+    Load(_phone);
+    Wait(0.5f);
+    _week->RouteShow();
+    Wait(0.5f);
+    const int before = _phone.Money();
+    Tap("Claim", 1);
+    EXPECT_FALSE(Shown("Coins"));
+    EXPECT_EQ(_phone.Money(), before);
+    EXPECT_EQ(_scene->PeekRoute(), _week);
+}
+
 }

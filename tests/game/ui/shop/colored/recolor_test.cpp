@@ -1,0 +1,124 @@
+#include "game/data/items/i_items_data_context.h"
+#include "game/data/rewards/color_palette_data_context.h"
+#include "game/data/store/inventory_operation_contexts.h"
+#include "game/data/store/product_catalog_contexts.h"
+#include "game/ecs/entities/views/factory/configurable_view.h"
+#include "game/ecs/entities/views/factory/view_factory.h"
+#include "game/presentation/camera/game_camera.h"
+#include "game/presentation/previews/preview_manager.h"
+#include "game/ui/menu/backdrop/composition_controller.h"
+#include "game/ui/menu/messages/msg_box_manager.h"
+#include "game/ui/shop/colored/colored_presenters.h"
+#include "game/ui/shop/money/money_presenters.h"
+#include "platform/base/files.h"
+#include "platform/canvas/graphics/image.h"
+#include "tests/game/ui/shop/rewards/reward_screens_rig.h"
+
+namespace {
+
+using namespace GameLayer::UserInterface;
+using namespace GameCore::DataContexts;
+
+// The avatar's recolouring over the real backdrop, with the palettes that the backend is made to send.
+class Recolor : public Testing::RewardScreensRig {
+protected:
+    Recolor() {
+        using namespace GameCore;
+        SendPalettes([](Json::Value&) {});
+        Share<Store::IAvatarProductCatalogContext, Store::IAvatarInventoryOperationDataContext,
+              Items::IColoredDataContext, Store::IPaletteProductCatalogContext, Items::IColorPaletteDataContext>();
+        Container->BindInstance(_phone.Popups).As<UserInterfaceFramework::MessageBoxes::IPopupManager>();
+        Container->Bind<Panels::Messages::MsgBoxManager>().As<IMsgBoxManager, Di::IInitializable, Di::IDisposable>();
+        Container->Bind<Entities::Views::ConfigurableView::EntityViewConfigStrategy>()
+            .As<Utility::Pooling::Distribution::IPoolInstanceStrategy<Entities::Views::EntityView>>();
+        Container->Bind<GameLayer::GameEntities::Views::EntityViewFactory>()
+            .As<Entities::Views::IEntityViewFactory, Di::IInitializable>();
+        Container->Bind<GameLayer::PreviewHolder::PreviewManager>().As<PreviewSystem::IPreviewManager>();
+        Container->Bind<Cameras::GameCamera>().As<Cameras::Interfaces::IGameCamera, Di::IInitializable>();
+        Container->Bind<SceneComposition::CompositionManager>()
+            .As<SceneComposition::ICompositionManager, SceneComposition::ICompositionHolder>();
+        Container->Bind<SceneComposition::CompositionController>()
+            .As<SceneComposition::ICompositionController, Di::IDisposable, Di::IInitializable>();
+    }
+
+    // The palettes of the content, changed by `change`; they arrive with the next sign-in.
+    void SendPalettes(const std::function<void(Json::Value&)>& change) {
+        Json::Value palettes =
+            Json::Value::Parse(*Engine::ReadFile(Engine::ContentFolder() + "/backend/palettes.json"));
+        change(palettes);
+        _host.Forged = {{R"(GetCmmnData","RecordEvent":true,"Parameter":{"DataKey":"Palettes)",
+                         Testing::BackendHost::FunctionAnswer(0, palettes.ToString())}};
+    }
+
+    void SignInAgain() {
+        _phone.LogOut();
+        Load(_phone);
+    }
+
+    void OpenRecolor() {
+        auto& avatars = _phone.Get<Store::IAvatarInventoryOperationDataContext>();
+        std::string equipped;
+        ASSERT_TRUE(avatars.TryGetEquippedItem(equipped));
+        avatars.SelectItem(equipped);
+        Container->Start();
+        auto& backdrop = Container->Resolve<SceneComposition::ICompositionController>();
+        backdrop.Load();
+        Await([&] { return backdrop.LoadingEnded(); });
+        _scene = Container->Resolve<IUiManager>().CreateUiScene("test");
+        _scene->AddRoute<Panels::Colored::ColoredAvatarPresenter>("screen", [](INode& screen) {
+            screen.AddRoute<Testing::Elsewhere>(Panels::PremiumStoreKey);
+            screen.ToSub<Panels::Money::InteractionMoneyPresenter>(Panels::InteractionMoneyKey)
+                .AddRoute<Testing::Elsewhere>(Panels::PremiumStoreKey);
+        });
+        _recolor = _scene->RouteTo("screen", true);
+        Wait(2);
+    }
+
+    static Engine::Color CellColor(int cell) {
+        return Shown("Color" + std::to_string(cell) + "/Filler")->GetComponent<Engine::Image>()->GetColor();
+    }
+
+    RoutePtr _recolor;
+
+private:
+    template <class... T>
+    void Share() {
+        (Container->BindInstance(_phone.Get<T>()), ...);
+    }
+};
+
+TEST_F(Recolor, APaletteOfFewerColoursLeavesTheSpareCellsBlank) {
+    SendPalettes([](Json::Value& palettes) { palettes["palette_ember"].Items().resize(3); });
+    SignInAgain();
+    OpenRecolor();
+    ExpectEveryKeyBound();
+    EXPECT_NE(CellColor(5), Engine::Color::Clear());
+    Tap("Swap/Down");
+    Picture("palette_of_three");
+    EXPECT_EQ(TextOf("Palette/Name"), "Ember");
+    EXPECT_NE(CellColor(3), Engine::Color::Clear());
+    for (const int spare : {4, 5}) {
+        EXPECT_EQ(CellColor(spare), Engine::Color::Clear()) << spare;
+        EXPECT_EQ(Shown("Color" + std::to_string(spare) + "/Glow")->GetComponent<Engine::CanvasGroup>()->Alpha(), 0);
+    }
+}
+
+TEST_F(Recolor, ThePaletteShownLastIsKeptWithinAShorterList) {
+    OpenRecolor();
+    Tap("Swap/Up");
+    const std::string last = TextOf("Palette/Name");
+    _recolor->RouteHide();
+    Wait(1);
+
+    SendPalettes([](Json::Value& palettes) {
+        for (const char* gone : {"palette_glacier", "palette_verdant", "palette_nebula", "palette_regal"})
+            palettes.Remove(gone);
+    });
+    SignInAgain();
+    _recolor->RouteShow();
+    Wait(2);
+    EXPECT_EQ(TextOf("Palette/Name"), "Ember");
+    EXPECT_NE(TextOf("Palette/Name"), last);
+}
+
+}

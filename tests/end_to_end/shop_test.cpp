@@ -35,11 +35,13 @@ class Shop : public testing::Test {
 protected:
     void SetUp() override { Start(); }
 
-    void Start() {
+    // `hoursLater` moves the clock of the game and its backend before the player signs in.
+    void Start(int hoursLater = 0) {
         const char* pictures = std::getenv("PICTURES");
         _player.reset();
         _player.emplace(Testing::PlayerOptions{
             .Game = {.Profile = _profile}, .Seed = ++_starts, .Shots = pictures ? pictures : ""});
+        Engine::Time::SetUtcMilliseconds(Engine::Time::UtcMilliseconds() + hoursLater * 3600 * 1000LL);
         _player->ReachMenu();
         Go("main_menu_view", "InventoryClick", Inventory);
     }
@@ -265,6 +267,28 @@ TEST_F(Shop, AnUpgradeShowsThePriceThatItCharges) {
     const auto& upgrade = *_player->AwaitView(Sidearms).Find("Actions/Upgrade")->GetComponent<Engine::Image>();
     EXPECT_EQ(upgrade.GetColor(), Engine::Color(0.0542f, 0.1669f, 0.2169f, 1));
     _player->Picture("no_upgrade_price");
+}
+
+TEST_F(Shop, TheDailyRewardWaitsADayAndOutlastsARestart) {
+    const auto claim = [this] {
+        Go(Inventory, "BackClick", "main_menu_view");
+        Go("main_menu_view", "WeekRewardsClick", "week_rewards_view");
+        Press("week_rewards_view", {"Pickup"});
+        _player->AwaitView("daily_rewards_view");
+        _player->Picture("daily_rewards_view");
+        _player->Await("the pick-up's end", [] { return !ScriptedPlayer::View("daily_rewards_view"); });
+        _player->Wait(2);
+    };
+    claim();
+    EXPECT_EQ(Money().Money(), 500);
+    EXPECT_TRUE(Shows("week_rewards_view", "23:59:"));
+    EXPECT_TRUE(Shows("simple_money_view", "500"));
+    _player->Picture("week_rewards_countdown");
+
+    Start(24);
+    claim();
+    EXPECT_EQ(Money().Money(), 650);
+    EXPECT_TRUE(Shows("week_rewards_view", "<s>150</s>"));
 }
 
 TEST_F(Shop, TheNextMatchUsesTheItemAndItsColours) {

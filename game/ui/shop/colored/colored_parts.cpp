@@ -16,6 +16,7 @@ void ColoredItemPresenterBase::OnInit() {
     BindParts(Context());
     BindPalettes(Context());
     _stands.BindTurning(Context());
+    Context().Signal("BeginDragKey", this, [] {});
 
     _categoryKey = _services.InventoryOperations.CategoryKey();
     _itemKey = _services.InventoryOperations.GetSelectedItem();

@@ -32,7 +32,9 @@ void PreviewStands::BindDrag(BindContext& context, const std::string& deltaKey, 
     context.Signal(endKey, this, &PreviewStands::OnEndDrag);
 }
 
+// Where the drag is does not matter, only how far it moved.
 void PreviewStands::BindTurning(BindContext& context) {
+    context.Bind<Engine::Vector2>("PositionDragKey", this, [](Engine::Vector2) {});
     BindDrag(context, "DeltaDragKey", "EndDragKey");
     context.Bind<bool>("HoldLeft", this, [this](bool held) { OnHoldArrow(_leftRotationArrowState, held); });
     context.Bind<bool>("HoldRight", this, [this](bool held) { OnHoldArrow(_rightRotationArrowState, held); });

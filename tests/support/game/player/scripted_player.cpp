@@ -115,7 +115,8 @@ ScriptedPlayer::ScriptedPlayer(PlayerOptions options)
       _window({.Mode = _options.Shots.empty() ? Engine::WindowMode::None : Engine::WindowMode::Offscreen,
                .Size = _options.ScreenSize}) {
     Engine::Log::Received().Add(this, [this](const std::string& text, const std::string&, Engine::LogType type) {
-        if (type != Engine::LogType::Log && type != Engine::LogType::Warning) _errors.push_back(text);
+        if (type == Engine::LogType::Log || type == Engine::LogType::Warning || (Excuses && Excuses(text))) return;
+        _errors.push_back(text);
     });
     if (_options.RealTime || !_options.Game.Server.empty()) Engine::Time::UseRealClock();
     Engine::SeedRun(_options.Seed);

@@ -77,6 +77,8 @@ public:
     }
 
     bool AllowsErrors = false;
+    // Errors that the game logs by design, for something that the player did wrong, are let pass.
+    std::function<bool(const std::string&)> Excuses;
     // After each frame, but for those inside a tap or a keystroke.
     Engine::Event<> Stepped;
 

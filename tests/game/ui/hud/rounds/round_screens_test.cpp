@@ -1,11 +1,25 @@
 #include <gmock/gmock.h>
 
+#include "game/data/account/user_data_context.h"
+#include "game/ecs/entities/values/health_manager.h"
+#include "game/ecs/entities/values/shields_manager.h"
+#include "game/ecs/model/input/input_context.h"
 #include "game/gameplay/modes/deaths/game_death_registry_manager.h"
+#include "game/gameplay/modes/deaths/i_entity_death_registry.h"
+#include "game/network/room/net_manager.h"
+#include "game/presentation/camera/camera_interfaces.h"
+#include "game/ui/hud/damage/damage_presenters.h"
+#include "game/ui/hud/highlights/highlight_presenters.h"
+#include "game/ui/hud/input/input_game_hud_presenter.h"
 #include "game/ui/hud/rounds/respawn_hud_presenter.h"
 #include "game/ui/hud/rounds/round_result_presenter.h"
 #include "game/ui/hud/rounds/waiting_presenters.h"
 #include "game/ui/hud/scores/statistics_presenters.h"
 #include "game/ui/hud/scores/team_score_presenters.h"
+#include "game/ui/hud/status/equipment_game_hud_presenter.h"
+#include "game/ui/hud/status/hud_player_info_presenter.h"
+#include "game/ui/hud/status/notify_game_hud_presenter.h"
+#include "platform/canvas/text/rich_text.h"
 #include "tests/support/game/ui_rig.h"
 #include "tests/support/game/world_rig.h"
 
@@ -34,6 +48,16 @@ protected:
             Player(0).Get<GameCore::Network::Sessions::Implementation::SessionDataContext>());
         _ui->Container->BindInstance<AudioSystem::IAudioMixerProvider>(Player(0).Get<AudioSystem::AudioManager>());
         _ui->Container->Bind<UiAudioManager>();
+    }
+
+    // And what the panels that follow the avatar need.
+    void ShareTheMatch() {
+        using namespace Panels::GameHud;
+        Share<InputContext, InputGameHudPresenter::IGameCamera, InputGameHudPresenter::IUserDataContext,
+              InputGameHudPresenter::IGameSettingsManager, Panels::GameHud::IDamageEventsProvider,
+              EquipmentGameHudPresenter::ItemCatalogs, EquipmentGameHudPresenter::IEquipmentManager,
+              EquipmentGameHudPresenter::IInventoryManager, GameEntities::HealthManagement::HealthManager,
+              GameEntities::ShieldsManagement::ShieldsManager>();
     }
 
     void TearDown() override {
@@ -71,6 +95,21 @@ protected:
         std::vector<std::string> texts;
         for (const auto& [y, text] : cells) texts.push_back(text);
         return texts;
+    }
+
+    // What a label shows of the text.
+    static std::string Shown(const std::string& text) {
+        std::string shown;
+        for (const auto& character : Engine::RichText::Parse(text, {}, true))
+            shown += static_cast<char>(character.Code);
+        return shown;
+    }
+
+    // The second player's name, as every client sees it.
+    std::string NameTheSecond(const std::string& name) {
+        Player(1).Device.Get<GameCore::Network::Interfaces::INetManager>().UpdateNickName(name);
+        Await([&] { return Player(0).Session().GetUserName(Player(1).Id()) == name; });
+        return name;
     }
 
     void Score(UserId user, float score) {
@@ -125,6 +164,35 @@ TEST(StatisticsRow, ShowsANameFullOfTagsLiterally) {
     EXPECT_EQ(Engine::RichText::Parse(row.NameCell.Text, {}, true).size(), 13u);
 }
 
+TEST_F(RoundScreens, NamesFullOfTagsAreShownLiterally) {
+    Start({.Players = 2});
+    const std::string name = NameTheSecond("<size=900><color=#FF0000>Ann</color>");
+    const UserId ann = Player(1).Id();
+    using Deaths = GameCore::Entities::LifeCircle::IEntityDeathRegistry<GameEntity>;
+    Share<Deaths>();
+
+    Open<Panels::GameHud::NotifyGameHudPresenter>("kill_feed");
+    Player(0).Get<Deaths>().EntityDeath({Player(0).Avatar(), ann, Player(0).Id(), {}});
+    UiRig::Wait(0.1f);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_THAT(Shown(Texts()[0]), testing::EndsWith(" " + name));
+
+    using Panels::GameHud::Highlights::Players::TeammateHighlightDataContext;
+    auto& settings = Player(0).Get<GameCore::GameSettings::IGameSettingsManager>();
+    settings.SetShowAllyName(true, false);
+    settings.SetShowAllyDistance(false, false);
+    const Panels::GameHud::Highlights::HighlightCategorySettings category;
+    TeammateHighlightDataContext marker(Player(0).Session(), category, settings);
+    std::string status;
+    const Engine::Tracked reader;
+    const BindContextPtr context = BindContext::Pool().Rent();
+    marker.Bind(*context);
+    context->Bind<Engine::FormatArgument>("StatusInfo", &reader, [&](const auto& text) { status = text.Text(""); });
+    marker.Activate(Player(0).AvatarOf(ann));
+    marker.RefreshContext({0, 0, 1280, 720}, Player(0).Avatar());
+    EXPECT_EQ(Shown(status), name);
+}
+
 TEST_F(RoundScreens, WaitingScreensSeatEverybodyAndForgetThemWhenForcedShut) {
     Start({.FillUpTo = 3});
     ISessionController& session = Player(0).Session();
@@ -148,19 +216,89 @@ TEST_F(RoundScreens, WaitingScreensSeatEverybodyAndForgetThemWhenForcedShut) {
 
 TEST_F(RoundScreens, RespawnPanelNamesTheKillerAndClosesWithTheNewAvatar) {
     Start({.Players = 2});
+    const std::string killer = NameTheSecond("<b>Bo</b>");
     Player(1).Avatar().SetIsShooting(true);
     Testing::WorldRig::Place(Player(0).Avatar(), Player(1).Avatar().position().Value + Engine::Vector3(0, 0, -5));
     const auto& deaths = Player(0).Get<RespawnHudPresenter::IGameDeathRegistryManager>();
     Await([&] { return deaths.LastLocalDeathData().has_value(); });
-    const RoutePtr route = Open<RespawnHudPresenter>("respawn");
-    EXPECT_THAT(Texts(),
-                Contains(HasSubstr(">" + Player(0).Session().GetUserName(Player(1).Id()) + "</color></size>")));
+    EXPECT_FALSE(deaths.LocalDeath.HasHandlers());
+    RoutePtr route = Open<RespawnHudPresenter>("respawn");
+    EXPECT_TRUE(deaths.LocalDeath.HasHandlers());
+    IUiSceneController& scene = route->Scene();
+    route->RouteBack(true);
+    EXPECT_FALSE(deaths.LocalDeath.HasHandlers()) << "A forced close ends what the showing began";
+    route = scene.RouteTo("screen", true);
+    UiRig::Wait(0.1f);
+    EXPECT_THAT(Texts(), Contains(testing::ResultOf(&Shown, testing::EndsWith(" " + killer))));
     const int seconds = std::stoi(Texts().back());
     UiRig::Wait(1);
     EXPECT_EQ(std::stoi(Texts().back()), seconds - 1);
     Await([&] { return !route->IsVisible(); });
     EXPECT_FALSE(Player(0).Avatar().isDied());
 }
+
+class ForcedClose;
+
+// What a panel holds on to while it is open, and must let go of when it is shut without being hidden first.
+struct Hold {
+    std::string Panel;
+    RoutePtr (ForcedClose::*Open)();
+    std::function<bool(ForcedClose&, Framework::Presenter::PresenterBase&)> IsHeld;
+};
+
+class ForcedClose : public RoundScreens, public testing::WithParamInterface<Hold> {
+public:
+    template <class TPresenter>
+    RoutePtr Opens() {
+        return Open<TPresenter>(GetParam().Panel);
+    }
+
+    // Whether the avatar still has the listener; it keeps it.
+    template <class TListener>
+    bool Listens(bool (GameEntity::*remove)(TListener*), void (GameEntity::*add)(TListener*), TListener* listener) {
+        GameEntity& avatar = Player(0).Avatar();
+        if (!(avatar.*remove)(listener)) return false;
+        (avatar.*add)(listener);
+        return true;
+    }
+
+    GameEntity& Avatar() { return Player(0).Avatar(); }
+    InputContext& Inputs() { return Player(0).Get<InputContext>(); }
+    auto& Damage() { return Player(0).Get<Panels::GameHud::IDamageEventsProvider>(); }
+};
+
+TEST_P(ForcedClose, LetsGoOfWhatTheShowingHeld) {
+    Start({.Players = 1});
+    ShareTheMatch();
+    const Hold& hold = GetParam();
+    const RoutePtr route = (this->*hold.Open)();
+    auto& presenter = *route->Presenter();
+    ASSERT_TRUE(hold.IsHeld(*this, presenter));
+    route->RouteBack(true);
+    EXPECT_FALSE(hold.IsHeld(*this, presenter));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hud, ForcedClose,
+    testing::Values(Hold{"Controls", &ForcedClose::Opens<Panels::GameHud::InputGameHudPresenter>,
+                         [](ForcedClose& test, auto& presenter) {
+                             const auto* listener = dynamic_cast<IInteractionTargetListener*>(&presenter);
+                             return std::ranges::any_of(test.Inputs().GetEntities(), [&](InputEntity* input) {
+                                 return input->hasInteractionTargetListener() &&
+                                        input->interactionTargetListener().Value.Get() == listener;
+                             });
+                         }},
+                    Hold{"Vitals", &ForcedClose::Opens<Panels::GameHud::HudPlayerInfoPresenter>,
+                         [](ForcedClose& test, auto& presenter) { return test.Avatar().IsRetainedBy(&presenter); }},
+                    Hold{"Weapons", &ForcedClose::Opens<Panels::GameHud::EquipmentGameHudPresenter>,
+                         [](ForcedClose& test, auto& presenter) {
+                             return test.Listens(&GameEntity::RemoveUsedWeaponEquipmentListener,
+                                                 &GameEntity::AddUsedWeaponEquipmentListener,
+                                                 dynamic_cast<IUsedWeaponEquipmentListener*>(&presenter));
+                         }},
+                    Hold{"HitSide", &ForcedClose::Opens<Panels::GameHud::HudPlayerDamagePresenter>,
+                         [](ForcedClose& test, auto&) { return test.Damage().HandledDamage.HasHandlers(); }}),
+    [](const auto& row) { return row.param.Panel; });
 
 TEST_F(RoundScreens, RoundBannerCountsDownOnceTheNextRoundIsPrepared) {
     Start({.Players = 2, .RoundSeconds = 5, .BestOf = 3});

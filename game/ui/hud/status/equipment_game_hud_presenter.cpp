@@ -141,10 +141,16 @@ void EquipmentGameHudPresenter::OnUpdate() {
 
     const float cooldown = weapon->shootCooldown().Seconds;
     const float elapsed = std::fmod(weapon->shootingState().Time - weapon->shootingState().StartTime, cooldown);
-    const float remaining = cooldown - elapsed;
     _rechargeProperty.SetValue(elapsed / cooldown);
-    _rechargeBTimeProperty.SetValue(Engine::ToText(Engine::FloorToInt(remaining)));
-    _rechargeRTimeProperty.SetValue(Engine::Format("{0:F0}", Engine::Clamp(std::fmod(remaining, 1.0f) * 10, 0, 9)));
+    auto [seconds, tenths] = RechargeTexts(cooldown - elapsed);
+    _rechargeBTimeProperty.SetValue(std::move(seconds));
+    _rechargeRTimeProperty.SetValue(std::move(tenths));
+}
+
+// The seconds are whole ones, so that they and the tenths beside them read as one number.
+std::pair<std::string, std::string> EquipmentGameHudPresenter::RechargeTexts(float remaining) {
+    return {Engine::ToText(Engine::FloorToInt(remaining)),
+            Engine::Format("{0:F0}", Engine::Clamp(std::fmod(remaining, 1.0f) * 10, 0, 9))};
 }
 
 }

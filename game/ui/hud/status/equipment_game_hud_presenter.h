@@ -28,6 +28,9 @@ public:
     std::string ViewKey() const override { return "equipment_hud_view"; }
     void OnUsedWeaponEquipmentChanged(uint8_t equipmentSlot) override;
 
+    // The whole seconds and the tenths of a recharge's remaining time, as shown: 0.7 s reads 0 and 7.
+    static std::pair<std::string, std::string> RechargeTexts(float remaining);
+
 private:
     static constexpr const char* ItemNameCategoryPathPart = "ITEM_NAMES/";
 

@@ -1,8 +1,13 @@
 // The HUD's views and rankings on their own, without a match.
 #include <gmock/gmock.h>
 
+#include "game/ecs/model/game/game_context.h"
+#include "game/gameplay/combat/inventory/item_bag.h"
+#include "game/gameplay/combat/items/infos/item_catalogs.h"
 #include "game/ui/hud/damage/blood_shader_controller.h"
 #include "game/ui/hud/results/match_standings.h"
+#include "game/ui/hud/status/equipment_game_hud_presenter.h"
+#include "game/ui/hud/widgets/drag_controller.h"
 #include "platform/render/shader.h"
 #include "tests/support/game/ui_rig.h"
 
@@ -39,6 +44,61 @@ TEST(Standings, BandsAreTheWinnerTheUpperHalfAndTheRest) {
     for (const auto& [place, users, band] :
          {std::tuple{1, 1, 1}, {1, 8, 1}, {4, 8, 2}, {5, 8, 3}, {2, 3, 2}, {2, 2, 3}})
         EXPECT_EQ(GetRatingBand(place, users), band) << place << " of " << users;
+}
+
+TEST(Recharge, ShowsWholeSecondsBesideTheTenths) {
+    for (const auto& [remaining, seconds, tenths] :
+         {std::tuple{0.7f, "0", "7"}, {2.96f, "2", "9"}, {1.2f, "1", "2"}, {0.02f, "0", "0"}})
+        EXPECT_EQ(EquipmentGameHudPresenter::RechargeTexts(remaining),
+                  (std::pair<std::string, std::string>{seconds, tenths}))
+            << remaining;
+}
+
+// Answers for one bag, and takes the moves that it is asked for.
+class OneBag final : public GameCore::InventorySystem::IInventoryManager<GameEntity> {
+public:
+    using ItemBag = GameCore::InventorySystem::ItemBag;
+
+    bool HasBag(uint16_t) const override { return true; }
+    void AddBag(uint16_t, const std::vector<ItemId>&) override {}
+    void RemoveBag(uint16_t) override {}
+    bool TryGetBag(uint16_t, std::shared_ptr<ItemBag>& bag) const override { return bool(bag = Bag); }
+    bool TryLinkBag(GameEntity&) override { return true; }
+    bool TryUnlinkBag(GameEntity&) override { return true; }
+    bool RequestItem(GameEntity&, uint8_t, ItemId, uint16_t) override { return false; }
+    bool RemoveItem(GameEntity&, uint8_t, uint16_t) override { return false; }
+    bool MoveItem(GameEntity& source, uint8_t from, uint8_t to, uint16_t count) override {
+        return MoveItem(source, from, source, to, count);
+    }
+    bool MoveItem(GameEntity&, uint8_t, GameEntity&, uint8_t to, uint16_t count) override {
+        Moved.emplace_back(to, count);
+        return true;
+    }
+
+    std::shared_ptr<ItemBag> Bag = std::make_shared<ItemBag>(std::vector<ItemId>(9));
+    std::vector<std::pair<uint8_t, uint16_t>> Moved;
+};
+
+TEST(DragController, MovesTheWholeStackOfTheSourceSlot) {
+    UiRig ui;
+    OneBag inventory;
+    UIControls::DragController drag(ui.Container->Resolve<IUiManager>(), inventory);
+    GameContext game;
+    GameEntity& holder = game.CreateEntity();
+    holder.AddUniqueNetworkId(1);
+    inventory.Bag->TryAddItem(2, {1, 1}, 5);
+
+    bool dropped = false;
+    drag.DropOp.Add(&ui, [&] { dropped = true; });
+    const GameCore::InventorySystem::Data::Interfaces::IItemInfo* rifle = nullptr;
+    ASSERT_TRUE(
+        Engine::Content::Load<GameCore::InventorySystem::ItemCatalogs>("items/catalogs")->TryGetItem({1, 1}, rifle));
+    drag.BeginDrag(holder, 2, *rifle, {0, 0});
+    drag.Drop(holder, 7);
+    drag.EndDrag();
+    EXPECT_THAT(inventory.Moved, ElementsAre(std::pair<uint8_t, uint16_t>(7, 5)));
+    EXPECT_TRUE(dropped);
+    drag.Dispose();
 }
 
 TEST_F(HudViews, BloodLightsOnePieceThenHoldsAndFades) {

@@ -35,15 +35,39 @@ using testing::HasSubstr;
 using testing::IsSupersetOf;
 using Testing::UiRig;
 
+// The first player's texts, less some.
+class WithoutTexts final : public ILanguageManager {
+public:
+    WithoutTexts(ILanguageManager& texts, std::set<std::string, std::less<>> missing)
+        : _texts(texts), _missing(std::move(missing)) {}
+
+    std::string AppliedLanguage() const override { return _texts.AppliedLanguage(); }
+    std::string AppliedLanguageCode() const override { return _texts.AppliedLanguageCode(); }
+    std::string ToNextLanguage() override { return _texts.ToNextLanguage(); }
+    std::string ToPreviousLanguage() override { return _texts.ToPreviousLanguage(); }
+    void ApplyLanguage(std::string language) override { _texts.ApplyLanguage(std::move(language)); }
+    void LoadFromSettings() override { _texts.LoadFromSettings(); }
+    std::vector<std::string> GetLanguageList() const override { return _texts.GetLanguageList(); }
+    bool TryLocalize(std::string_view key, std::string& text, std::string_view language) const override {
+        text.clear();
+        return !_missing.contains(key) && _texts.TryLocalize(key, text, language);
+    }
+
+private:
+    ILanguageManager& _texts;
+    std::set<std::string, std::less<>> _missing;
+};
+
 // Real screens over the first player's match.
 class RoundScreens : public Testing::WorldRig {
 protected:
-    void Start(const Rules& rules) {
+    void Start(const Rules& rules, std::set<std::string, std::less<>> missingTexts = {}) {
         Begin(rules);
-        Share<IGameManager, ISessionController, INetworkTimeManager, ILanguageManager, IUserStatisticsManager,
-              ITeamsStatisticsManager, RespawnHudPresenter::IGameDeathRegistryManager,
-              RespawnHudPresenter::IUserEntitiesManager, GameHud::StatisticsPresenterBase::ISessionEquipmentProvider,
-              AudioSystem::IAudioPlayerProvider>();
+        _texts.emplace(Player(0).Get<ILanguageManager>(), std::move(missingTexts));
+        _ui->Container->BindInstance<ILanguageManager>(*_texts);
+        Share<IGameManager, ISessionController, INetworkTimeManager, IUserStatisticsManager, ITeamsStatisticsManager,
+              RespawnHudPresenter::IGameDeathRegistryManager, RespawnHudPresenter::IUserEntitiesManager,
+              GameHud::StatisticsPresenterBase::ISessionEquipmentProvider, AudioSystem::IAudioPlayerProvider>();
         _ui->Container->BindInstance<Panels::GameHud::TeamKillsHudPresenter::ISessionDataContext>(
             Player(0).Get<GameCore::Network::Sessions::Implementation::SessionDataContext>());
         _ui->Container->BindInstance<AudioSystem::IAudioMixerProvider>(Player(0).Get<AudioSystem::AudioManager>());
@@ -116,6 +140,7 @@ protected:
         Player(0).Get<IUserStatisticsManager>().SetValue(user, GameStatisticKey::Score, score);
     }
 
+    std::optional<WithoutTexts> _texts;
     std::optional<UiRig> _ui{std::in_place};
     Engine::Ref<Engine::Node> _view;
 };
@@ -191,6 +216,73 @@ TEST_F(RoundScreens, NamesFullOfTagsAreShownLiterally) {
     marker.Activate(Player(0).AvatarOf(ann));
     marker.RefreshContext({0, 0, 1280, 720}, Player(0).Avatar());
     EXPECT_EQ(Shown(status), name);
+}
+
+TEST_F(RoundScreens, AMissingTextSlotOrSocketLeavesABlankAndTheRestWorks) {
+    Start({.Players = 2}, {"GAME/KILL_NOTIFY", "GAME/ROUND_LABEL"});
+    ShareTheMatch();
+    using Deaths = GameCore::Entities::LifeCircle::IEntityDeathRegistry<GameEntity>;
+    Share<Deaths>();
+    ISessionController& session = Player(0).Session();
+    const UserId stranger{GameCore::Network::UserTag::Player, 77};
+
+    Open<Panels::GameHud::NotifyGameHudPresenter>("kill_feed");
+    Player(0).Get<Deaths>().EntityDeath({Player(0).Avatar(), Player(1).Id(), Player(0).Id(), {}});
+    UiRig::Wait(0.1f);
+    EXPECT_THAT(Texts(), ElementsAre(testing::ResultOf(&Shown, session.GetUserName(Player(0).Id()) + "  " +
+                                                                   session.GetUserName(Player(1).Id()))));
+
+    Open<Panels::GameHud::InputGameHudPresenter>("controls");
+    EXPECT_THAT(Texts(), testing::AllOf(Contains(""), testing::Not(Contains(HasSubstr("Round")))));
+
+    Open<SingleWaitingPresenter>("waiting");
+    session.SlotManager().SlotChange(SlotId::Invalid, stranger);
+    EXPECT_THAT(_log.Warnings, Contains(HasSubstr("Unknown slot id")));
+
+    using Panels::GameHud::Highlights::Players::TeammateHighlightDataContext;
+    const Panels::GameHud::Highlights::HighlightCategorySettings category;
+    TeammateHighlightDataContext marker(session, category,
+                                        Player(0).Get<GameCore::GameSettings::IGameSettingsManager>());
+    const Engine::Tracked reader;
+    Engine::Color color;
+    const BindContextPtr context = BindContext::Pool().Rent();
+    marker.Bind(*context);
+    context->Bind<Engine::Color>("PlayerColor", &reader, [&](Engine::Color value) { color = value; });
+    GameEntity& body = *Ecs::Handle<GameEntity>(Player(0).Game().CreateEntity());
+    body.AddOwner(stranger);
+    marker.Activate(&body);
+    EXPECT_EQ(color, Engine::Color::White());
+}
+
+// The configuration has no settings for enemies.
+class EnemyMarkers final : public Panels::GameHud::Highlights::HighlightPresenterBase {
+public:
+    using HighlightPresenterBase::HighlightPresenterBase;
+
+    std::string ViewKey() const override { return "teammates_highlight_hud"; }
+
+private:
+    Panels::GameHud::Highlights::HighlightCategory HighlightedCategoryKey() const override {
+        return Panels::GameHud::Highlights::HighlightCategory::Enemy;
+    }
+    ContextPtr CreateContextForEntity(const Panels::GameHud::Highlights::HighlightCategorySettings&) override {
+        ADD_FAILURE() << "A marker without settings";
+        return nullptr;
+    }
+};
+
+TEST_F(RoundScreens, ACategoryWithoutSettingsGetsNoMarkers) {
+    Start({.Players = 1});
+    using HighlightsManagement::EntityHighlightManager;
+    Share<EntityHighlightManager>();
+    auto& highlights = Player(0).Get<EntityHighlightManager>();
+    const auto enemy = [&] { return &Player(0).Game().CreateEntity(); };
+    highlights.RegisterHighlightEntity(Panels::GameHud::Highlights::HighlightCategory::Enemy, *enemy());
+    Open<EnemyMarkers>("enemy_markers");
+    highlights.RegisterHighlightEntity(Panels::GameHud::Highlights::HighlightCategory::Enemy, *enemy());
+    UiRig::Wait(0.1f);
+    EXPECT_THAT(_log.Warnings, Contains(HasSubstr("Can`t find highlight configuration for Enemy")));
+    EXPECT_EQ(_view->Children().size(), 0u);
 }
 
 TEST_F(RoundScreens, WaitingScreensSeatEverybodyAndForgetThemWhenForcedShut) {

@@ -9,6 +9,7 @@
 #include "game/network/session/slot_manager.h"
 #include "game/settings/local/game_settings.h"
 #include "game/ui/hud/hud_screen.h"
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/graphics/image.h"
 #include "platform/physics/physics.h"
 #include "platform/render/shader.h"
@@ -222,34 +223,53 @@ TEST_F(MatchHud, AnObjectiveBehindIsHeldAtTheEdgeAndNoViewAsksInVain) {
     }
 }
 
-class TeamResult : public MatchHud, public testing::WithParamInterface<std::pair<float, ::Common::GameResultState>> {};
+struct Ending {
+    float TeamKills, LocalKills;
+    ::Common::GameResultState Result, Distinction;
+};
+
+class TeamResult : public MatchHud, public testing::WithParamInterface<Ending> {};
 
 TEST_P(TeamResult, IsShownRecordedAndLeadsOutOfTheRoom) {
+    using enum ::Common::GameResultState;
+    const Ending& ending = GetParam();
     Enter("team_deathmatch", 2, 3);
     const int team = Match<ISessionController>().SlotManager().GetSlot(Local()).TeamIdx();
-    Match<ITeamsStatisticsManager>().SetValue(team, GameStatisticKey::Kills, GetParam().first);
+    Match<ITeamsStatisticsManager>().SetValue(team, GameStatisticKey::Kills, ending.TeamKills);
     Match<ITeamsStatisticsManager>().SetValue(1 - team, GameStatisticKey::Kills, 2);
-    Match<IUserStatisticsManager>().SetValue(Local(), GameStatisticKey::Kills, 1);
+    Match<IUserStatisticsManager>().SetValue(Local(), GameStatisticKey::Kills, ending.LocalKills);
     auto& sessions = _player->Get<GameCore::Network::Sessions::Interfaces::IGameSessionDataContext>();
 
     EXPECT_THAT(Texts("game_over_result_view"), Contains("Place 1"));
-    _player->Await("the end of the session", [&] { return !sessions.HasActiveSession(); });
+    const Engine::Node& result = _player->AwaitView("game_over_result_view");
+    const Engine::Ref<Engine::Node> stamp = result.Find("Distinction/Stamp");
+    const auto fade = result.Find("Distinction")->GetComponent<Engine::CanvasGroup>();
+    bool stamped = false;
+    _player->Await("the end of the session", [&] {
+        if (stamp && stamp->ActiveInHierarchy() && fade->Alpha() == 1 && !std::exchange(stamped, true)) {
+            EXPECT_THAT(Testing::UiRig::Texts(*stamp), testing::ElementsAre("Most valuable player"));
+            _player->Picture("game_over_mvp");
+        }
+        return !sessions.HasActiveSession();
+    });
+    EXPECT_EQ(stamped, ending.Distinction == Mvp);
     _player->AwaitView("menu_game_result_view");
 
     GameCore::Network::Sessions::GameStatisticsData record;
     ASSERT_TRUE(sessions.TryGetValidStatistics(record));
-    EXPECT_EQ(record.GameResult, GetParam().second);
-    EXPECT_EQ(record.GameSubResult, ::Common::GameResultState::Mvp);
+    EXPECT_EQ(record.GameResult, ending.Result);
+    EXPECT_EQ(record.GameSubResult, ending.Distinction);
     EXPECT_EQ(record.LocalUser.PrimaryName, "Pulse Rifle");
     ASSERT_EQ(record.Teams.size(), 2u);
     EXPECT_NE(record.Teams[0].HasLocalUser, record.Teams[1].HasLocalUser);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hud, TeamResult,
-                         testing::Values(std::pair(3.0f, ::Common::GameResultState::Win),
-                                         std::pair(2.0f, ::Common::GameResultState::Draw),
-                                         std::pair(1.0f, ::Common::GameResultState::Lose)),
-                         [](const auto& row) { return Engine::ToText(row.param.second); });
+                         testing::Values(Ending{3, 1, ::Common::GameResultState::Win, ::Common::GameResultState::Mvp},
+                                         Ending{2, 1, ::Common::GameResultState::Draw, ::Common::GameResultState::Mvp},
+                                         Ending{1, 0, ::Common::GameResultState::Lose,
+                                                ::Common::GameResultState::None}),
+                         [](const auto& row) { return Engine::ToText(row.param.Result); });
 
 }
 }

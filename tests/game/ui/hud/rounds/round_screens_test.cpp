@@ -14,6 +14,7 @@
 #include "game/ui/hud/rounds/respawn_hud_presenter.h"
 #include "game/ui/hud/rounds/round_result_presenter.h"
 #include "game/ui/hud/rounds/waiting_presenters.h"
+#include "game/ui/hud/scores/death_match_kills_hud_presenter.h"
 #include "game/ui/hud/scores/statistics_presenters.h"
 #include "game/ui/hud/scores/team_score_presenters.h"
 #include "game/ui/hud/status/equipment_game_hud_presenter.h"
@@ -182,6 +183,23 @@ TEST_F(RoundScreens, TeamsHaveBlocksAndTotals) {
     Open<GameHud::TeamStatisticsPresenter>("team_statistics");
     EXPECT_THAT(Column(0), ElementsAre("Teams", "Team " + teams[0].TeamName(), HasSubstr("<size=140%>"), "",
                                        "Team " + teams[1].TeamName(), HasSubstr("<size=140%>"), ""));
+}
+
+TEST_F(RoundScreens, TheLeaderPanelShowsTheLeadAndTheLocalPlace) {
+    Start({.FillUpTo = 4});
+    Open<Panels::GameHud::DeathMatchKillsHudPresenter>("deathmatch_kills");
+    ISessionController& session = Player(0).Session();
+    std::vector<UserId> others;
+    for (const UserId user : session.Users())
+        if (user != Player(0).Id()) others.push_back(user);
+    ASSERT_EQ(others.size(), 3u);
+    auto& statistics = Player(0).Get<IUserStatisticsManager>();
+    statistics.SetValue(Player(0).Id(), GameStatisticKey::Kills, 3);
+    for (const auto& [user, kills] : {std::pair{others[0], 5}, {others[1], 3}, {others[2], 1}})
+        statistics.SetValue(user, GameStatisticKey::Kills, float(kills));
+    UiRig::Wait(0.1f);
+    UiRig::Picture("deathmatch_kills");
+    EXPECT_THAT(Texts(), ElementsAre("1", session.GetUserName(others[0]), "5", "3", "You", "3"));
 }
 
 TEST(StatisticsRow, ShowsANameFullOfTagsLiterally) {

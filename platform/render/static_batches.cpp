@@ -6,7 +6,7 @@
 namespace Engine {
 namespace {
 
-constexpr float TileSize = 16;
+constexpr float TileSize = 32;
 
 uint64_t Fingerprint(std::span<const MeshRenderer* const> renderers) {
     uint64_t hash = 0;

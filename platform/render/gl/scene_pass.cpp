@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/matrix.hpp>
+#include <optional>
 
 #include "platform/render/material.h"
 #include "platform/render/shader.h"
@@ -16,6 +17,31 @@ glm::vec4 AsLight(glm::vec3 color, float intensity = 1) { return {color * color 
 
 bool ShareDrawCall(const DrawItem& a, const DrawItem& b) {
     return a.Look == b.Look && a.Picture == b.Picture && a.Overrides == b.Overrides;
+}
+
+const PropertyId TexturePlaceId = Shader::PropertyToId("_MainTex_ST");
+constexpr glm::vec4 Unplaced{1, 1, 0, 0}, Untinted{1};
+
+// The built-in shaders that multiply the corners' colour by "_Color", and place their uv by "_MainTex_ST", so that both
+// can be taken into the corners.
+bool TakesMaterialIntoCorners(const Shader& shader) { return shader.Source().Name == "Decal"; }
+
+// The material values that a flattened item's corners can take in. Its program must read no others from the material.
+bool IsFlattenable(const PropertyValue& value) {
+    if (value.Id == Material::MainTextureId()) return true;
+    if (value.Id == TexturePlaceId) return value.Floats.size() == 4;
+    if (value.Id != Material::MainColorId() || value.Floats.size() != 4) return false;
+    return std::ranges::all_of(value.Floats, [](float channel) { return channel >= 0 && channel <= 1; });
+}
+
+// The corners of a mesh that is one quad, in the order that the list's own quads have them.
+std::optional<std::array<uint32_t, 4>> QuadCorners(const MeshData& mesh, size_t subMesh) {
+    if (mesh.Vertices.size() != 4 || mesh.SubMeshes.size() != 1 || mesh.Plated || subMesh != 0) return std::nullopt;
+    const SubMesh& part = mesh.SubMeshes.front();
+    const std::vector<uint32_t>& at = part.Indices;
+    if (part.Topology != MeshTopology::Triangles || at.size() != 6 || at[3] != at[0] || at[4] != at[2])
+        return std::nullopt;
+    return std::array{at[0], at[1], at[2], at[5]};
 }
 
 }
@@ -103,12 +129,23 @@ void ScenePass::SortItems() {
 }
 
 void ScenePass::DrawQueue(RenderQueue queue, std::string_view pass) {
+    DrawItem flat;
     for (const Sorted& sorted : _sorted) {
         const DrawItem& item = *sorted.Item;
         if (sorted.Queue != queue || item.Look->GetShader().Source().Pass != pass) continue;
-        if (_quadRun && (item.Geometry || !ShareDrawCall(*_quadRun, item))) DrawQuads();
-        if (!item.Geometry) {
-            if (!_quadRun) _quadRun = &item;
+        const bool flattened = Flatten(item, flat);
+        const DrawItem& run = flattened ? flat : item;
+        const bool quads = flattened || !item.Geometry;
+        if (_quadRun && (!quads || !ShareDrawCall(*_quadRun, run))) DrawQuads();
+        if (quads) {
+            if (!_quadRun) {
+                _flatRun = run;
+                _quadRun = &_flatRun;
+            }
+            if (flattened) {
+                AddFlattened(item);
+                continue;
+            }
             auto first = _picture->Visible.Quads.begin() + item.FirstQuad * 4;
             _quadVertices.insert(_quadVertices.end(), first, first + item.QuadCount * 4);
             continue;
@@ -120,6 +157,65 @@ void ScenePass::DrawQueue(RenderQueue queue, std::string_view pass) {
         _painter.DrawMesh(item, features);
     }
     if (_quadRun) DrawQuads();
+}
+
+// Decals each have a material of their own, which differs from the others only in colour and in where its picture
+// lies. Those that are one quad are drawn as quads in the world, with the plain material of their shader, so that
+// neighbours share a draw call.
+bool ScenePass::Flatten(const DrawItem& item, DrawItem& flat) const {
+    if (!item.Geometry || !item.Joints.empty() || item.Overrides || !item.Look->Keywords().empty()) return false;
+    const Shader& shader = item.Look->GetShader();
+    if (!TakesMaterialIntoCorners(shader) || !QuadCorners(*item.Geometry, item.SubMesh)) return false;
+    if (!(glm::determinant(glm::mat3(item.Model)) > 0)) return false;
+    const PropertyBlock& values = item.Look->Properties();
+    for (const Program::Uniform& uniform : Program::Of(shader, 0, item.Look->Keywords()).Uniforms()) {
+        const PropertyValue* value = values.Find(uniform.Id);
+        if (value && !IsFlattenable(*value)) return false;
+    }
+    const Material* plain = Material::Plain(shader.Source().Name).Get();
+    if (&plain->GetShader() != &shader || !plain->Properties().IsEmpty()) return false;
+    // The plain material's draw must leave what the corners took in as it is.
+    if (values.Find(Material::MainColorId()) && !ReadsAs(Material::MainColorId(), shader, {}, Untinted)) return false;
+    if (values.Find(TexturePlaceId) && !ReadsAs(TexturePlaceId, shader, Unplaced, Unplaced)) return false;
+    flat = {};
+    flat.Look = plain;
+    flat.Picture = item.Picture ? item.Picture : item.Look->Properties().GetTexture(Material::MainTextureId()).Get();
+    return true;
+}
+
+// As the painter finds values, past the material; `otherwise` is what a program reads when none has it.
+bool ScenePass::ReadsAs(PropertyId id, const Shader& shader, glm::vec4 otherwise, glm::vec4 neutral) const {
+    glm::vec4 value = otherwise;
+    const PropertyBlock* sources[] = {&_painter.Pass(), &Shader::Globals(), &shader.Defaults()};
+    for (const PropertyBlock* source : sources) {
+        const PropertyValue* found = source->Find(id);
+        if (!found) continue;
+        if (found->Floats.size() != 4) return false;
+        value = {found->Floats[0], found->Floats[1], found->Floats[2], found->Floats[3]};
+        break;
+    }
+    return value == neutral;
+}
+
+void ScenePass::AddFlattened(const DrawItem& item) {
+    const PropertyBlock& values = item.Look->Properties();
+    const PropertyValue* color = values.Find(Material::MainColorId());
+    const PropertyValue* place = values.Find(TexturePlaceId);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.Model)));
+    const std::array<uint32_t, 4> corners = QuadCorners(*item.Geometry, item.SubMesh).value();
+    for (const uint32_t corner : corners) {
+        Vertex vertex = item.Geometry->Vertices[corner];
+        vertex.Position = MultiplyPoint(item.Model, vertex.Position);
+        vertex.Normal = glm::normalize(normalMatrix * vertex.Normal);
+        if (place)
+            vertex.Uv = vertex.Uv * glm::vec2(place->Floats[0], place->Floats[1]) +
+                        glm::vec2(place->Floats[2], place->Floats[3]);
+        if (color) {
+            const glm::vec4 tint(color->Floats[0], color->Floats[1], color->Floats[2], color->Floats[3]);
+            vertex.Paint = ToBytes(glm::vec4(vertex.Paint) / 255.0f * tint);
+        }
+        _quadVertices.push_back(vertex);
+    }
 }
 
 void ScenePass::DrawQuads() {

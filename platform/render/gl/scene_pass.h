@@ -31,6 +31,9 @@ private:
     void SetLighting(const Lighting& light);
     void SortItems();
     void DrawQueue(RenderQueue queue, std::string_view pass = {});
+    bool Flatten(const DrawItem& item, DrawItem& flat) const;
+    bool ReadsAs(PropertyId id, const Shader& shader, glm::vec4 otherwise, glm::vec4 neutral) const;
+    void AddFlattened(const DrawItem& item);
     void DrawQuads();
 
     Painter& _painter;
@@ -42,6 +45,7 @@ private:
     uint32_t _shadowFeatures = 0;
     std::vector<Sorted> _sorted;
     const DrawItem* _quadRun = nullptr;  // the first of the neighbouring items that can share a draw call
+    DrawItem _flatRun;                   // what a run of flattened items is drawn with
     std::vector<Vertex> _quadVertices;
     std::vector<uint32_t> _quadIndices;
 };

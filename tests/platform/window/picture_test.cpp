@@ -96,6 +96,30 @@ TEST_F(Picture, SceneryAndWhatIsOutOfViewCostNoDrawCalls) {
     EXPECT_EQ(Graphics::DrawCalls(), before);
 }
 
+// Each decal has a material of its own, differing from the others only in colour and in where its picture lies.
+TEST_F(Picture, MarksWithMaterialsOfTheirOwnShareOneDrawCallAndKeepTheirColours) {
+    Content::AddText("views/marks", R"(
+children:
+  - {position: [-3, 0.01, -2], rotation: [90, 0, 0], MeshRenderer: {mesh: {quad: [1, 1]}, material: {shader: Decal, color: "#FF0000"}}}
+  - {position: [0, 0.01, -2], rotation: [90, 0, 0], MeshRenderer: {mesh: {quad: [1, 1]}, material: {shader: Decal, color: "#0000FF"}}}
+  - {position: [3, 0.01, -2], rotation: [90, 30, 0], MeshRenderer: {mesh: {quad: [1, 1]}, material: {shader: Decal, color: "#FFFF0080"}}}
+)");
+    const Vector4 floor = SeenAt({3, 0, -2});
+    Graphics::DrawFrame();
+    const int before = Graphics::DrawCalls();
+    InstantiateContent("views/marks");
+    Graphics::DrawFrame();
+    EXPECT_EQ(Graphics::DrawCalls(), before + 1);
+
+    const Vector4 red = SeenAt({-3, 0, -2}), blue = SeenAt({0, 0, -2}), half = SeenAt({3, 0, -2});
+    EXPECT_GT(red.r, 0.95f);
+    EXPECT_LT(red.g + red.b, 0.05f);
+    EXPECT_GT(blue.b, 0.95f);
+    EXPECT_LT(blue.r + blue.g, 0.05f);
+    EXPECT_NEAR(half.r, (floor.r + 1) / 2, 0.03f);
+    EXPECT_NEAR(half.b, floor.b / 2, 0.03f);
+}
+
 TEST_F(Picture, OverlayIsClippedAndCanBlurWhatLiesBeneath) {
     bool blurred = false;
     OverlayComposing().Add(this, [&](OverlayFrame& frame) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "platform/navigation/mesh.h"
@@ -12,6 +13,15 @@ namespace Engine::Navigation {
 namespace {
 
 using DetailTriangle = std::array<uint8_t, 4>;
+
+// Metres from the origin. A point beyond this, finite as it may be, makes the areas and distances of the queries
+// overflow to infinity, and then the library finds no nearest edge and reads through a null pointer.
+constexpr float FarthestPoint = 1e6f;
+
+bool IsNearPoint(glm::vec3 point) {
+    return IsFinitePoint(point) && std::abs(point.x) < FarthestPoint && std::abs(point.y) < FarthestPoint &&
+           std::abs(point.z) < FarthestPoint;
+}
 
 template <class T>
 T RecordAt(std::span<const uint8_t> bytes, size_t offset, size_t index = 0) {
@@ -41,13 +51,13 @@ bool HeaderIsSound(const dtMeshHeader& header) {
            near(header.y) && header.layer == 0 && header.polyCount > 0 && header.vertCount > 0 &&
            header.maxLinkCount > 0 && header.detailMeshCount == header.polyCount && header.detailVertCount >= 0 &&
            header.detailTriCount > 0 && header.bvNodeCount >= 0 && header.offMeshConCount == 0 &&
-           std::isfinite(header.bvQuantFactor) && IsFinitePoint({header.bmin[0], header.bmin[1], header.bmin[2]}) &&
-           IsFinitePoint({header.bmax[0], header.bmax[1], header.bmax[2]});
+           std::isfinite(header.bvQuantFactor) && IsNearPoint({header.bmin[0], header.bmin[1], header.bmin[2]}) &&
+           IsNearPoint({header.bmax[0], header.bmax[1], header.bmax[2]});
 }
 
-bool PointsAreFinite(std::span<const uint8_t> bytes, size_t offset, int count) {
+bool PointsAreNear(std::span<const uint8_t> bytes, size_t offset, int count) {
     for (int i = 0; i < count; ++i) {
-        if (!IsFinitePoint(RecordAt<glm::vec3>(bytes, offset, i))) return false;
+        if (!IsNearPoint(RecordAt<glm::vec3>(bytes, offset, i))) return false;
     }
     return true;
 }
@@ -88,8 +98,8 @@ size_t CheckedTileSize(std::span<const uint8_t> bytes) {
     if (!HeaderIsSound(header)) return 0;
     const TileLayout layout(header);
     if (layout.End > bytes.size() || !TreeIsSound(bytes, header, layout)) return 0;
-    if (!PointsAreFinite(bytes, layout.Vertices, header.vertCount)) return 0;
-    if (!PointsAreFinite(bytes, layout.DetailVertices, header.detailVertCount)) return 0;
+    if (!PointsAreNear(bytes, layout.Vertices, header.vertCount)) return 0;
+    if (!PointsAreNear(bytes, layout.DetailVertices, header.detailVertCount)) return 0;
     for (int i = 0; i < header.polyCount; ++i) {
         if (!PolygonIsSound(bytes, header, layout, i)) return 0;
     }

@@ -1,7 +1,7 @@
 // Seeded changes to recorded inputs, and the loop that feeds them to an entry point. One seed gives one series.
 //
-// STRANDVOLL_FUZZ_SCALE multiplies every test's count of inputs (CI runs the short form, 1), and STRANDVOLL_FUZZ_SEED
-// chooses another series.
+// STRANDVOLL_FUZZ_SCALE multiplies every test's count of inputs (CI runs the short form, 1), STRANDVOLL_FUZZ_SEED
+// chooses another series, and STRANDVOLL_FUZZ_TRACE=1 writes each input to the standard error before it is fed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -143,10 +143,12 @@ inline long Fuzz(const std::vector<std::string>& corpus, long shortForm,
     if (corpus.empty()) return 0;
     Mutator mutator(static_cast<std::uint64_t>(FuzzEnvironment("STRANDVOLL_FUZZ_SEED", 23)));
     const long count = FuzzCount(shortForm);
+    const bool trace = FuzzEnvironment("STRANDVOLL_FUZZ_TRACE", 0) != 0;
     long taken = 0;
     for (long index = 0; taken < count && index < 50 * count; ++index) {
         const std::string& original = corpus[static_cast<size_t>(index) % corpus.size()];
         const std::string input = index < std::ssize(corpus) ? original : mutator.Mutate(original, corpus);
+        if (trace) std::fprintf(stderr, "Input %ld: %s\n", index, Engine::ToHex(Engine::AsBytes(input)).c_str());
         const auto start = std::chrono::steady_clock::now();
         taken += feed(input) ? 1 : 0;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

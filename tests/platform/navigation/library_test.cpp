@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <memory>
 #include <random>
@@ -151,6 +153,23 @@ TEST_F(WalledFloor, CutOrDamagedBytesAreRefusedOrStaySafe) {
         rcNavigationDestroyNavmesh(loaded);
     }
     EXPECT_GT(refused, 0);
+}
+
+// A far point is finite, but the areas and distances of the queries over it are not.
+TEST_F(WalledFloor, BytesThatPutAPointFarAwayAreRefusedOrStaySafe) {
+    const float far = 1e30f;
+    int refused = 0;
+    for (size_t offset = 16; offset + sizeof far <= std::min<size_t>(saved.size(), 1024); offset += sizeof far) {
+        std::vector<uint8_t> damaged = saved;
+        std::memcpy(&damaged[offset], &far, sizeof far);
+        Mesh* loaded = rcNavigationLoadNavmesh(damaged.data(), static_cast<int>(damaged.size()));
+        refused += loaded == nullptr;
+        PolyPosition point;
+        for (int i = 0; i < 8; ++i) rcNavigationFindRandomPoint(loaded, &point);
+        rcNavigationFindNearestPoly(loaded, {West, Extent}, &point);
+        rcNavigationDestroyNavmesh(loaded);
+    }
+    EXPECT_GT(refused, 40);
 }
 
 }

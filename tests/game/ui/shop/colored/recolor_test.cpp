@@ -2,11 +2,6 @@
 #include "game/data/rewards/color_palette_data_context.h"
 #include "game/data/store/inventory_operation_contexts.h"
 #include "game/data/store/product_catalog_contexts.h"
-#include "game/ecs/entities/views/factory/configurable_view.h"
-#include "game/ecs/entities/views/factory/view_factory.h"
-#include "game/presentation/camera/game_camera.h"
-#include "game/presentation/previews/preview_manager.h"
-#include "game/ui/menu/backdrop/composition_controller.h"
 #include "game/ui/menu/messages/msg_box_manager.h"
 #include "game/ui/shop/colored/colored_presenters.h"
 #include "game/ui/shop/money/money_presenters.h"
@@ -29,16 +24,7 @@ protected:
               Items::IColoredDataContext, Store::IPaletteProductCatalogContext, Items::IColorPaletteDataContext>();
         Container->BindInstance(_phone.Popups).As<UserInterfaceFramework::MessageBoxes::IPopupManager>();
         Container->Bind<Panels::Messages::MsgBoxManager>().As<IMsgBoxManager, Di::IInitializable, Di::IDisposable>();
-        Container->Bind<Entities::Views::ConfigurableView::EntityViewConfigStrategy>()
-            .As<Utility::Pooling::Distribution::IPoolInstanceStrategy<Entities::Views::EntityView>>();
-        Container->Bind<GameLayer::GameEntities::Views::EntityViewFactory>()
-            .As<Entities::Views::IEntityViewFactory, Di::IInitializable>();
-        Container->Bind<GameLayer::PreviewHolder::PreviewManager>().As<PreviewSystem::IPreviewManager>();
-        Container->Bind<Cameras::GameCamera>().As<Cameras::Interfaces::IGameCamera, Di::IInitializable>();
-        Container->Bind<SceneComposition::CompositionManager>()
-            .As<SceneComposition::ICompositionManager, SceneComposition::ICompositionHolder>();
-        Container->Bind<SceneComposition::CompositionController>()
-            .As<SceneComposition::ICompositionController, Di::IDisposable, Di::IInitializable>();
+        BindBackdrop();
     }
 
     // The palettes of the content, changed by `change`; they arrive with the next sign-in.
@@ -60,17 +46,11 @@ protected:
         std::string equipped;
         ASSERT_TRUE(avatars.TryGetEquippedItem(equipped));
         avatars.SelectItem(equipped);
-        Container->Start();
-        auto& backdrop = Container->Resolve<SceneComposition::ICompositionController>();
-        backdrop.Load();
-        Await([&] { return backdrop.LoadingEnded(); });
-        _scene = Container->Resolve<IUiManager>().CreateUiScene("test");
-        _scene->AddRoute<Panels::Colored::ColoredAvatarPresenter>("screen", [](INode& screen) {
+        _recolor = Open<Panels::Colored::ColoredAvatarPresenter>([](INode& screen) {
             screen.AddRoute<Testing::Elsewhere>(Panels::PremiumStoreKey);
             screen.ToSub<Panels::Money::InteractionMoneyPresenter>(Panels::InteractionMoneyKey)
                 .AddRoute<Testing::Elsewhere>(Panels::PremiumStoreKey);
         });
-        _recolor = _scene->RouteTo("screen", true);
         Wait(2);
     }
 

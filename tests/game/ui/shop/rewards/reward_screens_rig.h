@@ -5,8 +5,13 @@
 
 #include "game/backend/services/analytics/game_analytics.h"
 #include "game/data/rewards/daily_rewards_data_context.h"
+#include "game/ecs/entities/views/factory/configurable_view.h"
+#include "game/ecs/entities/views/factory/view_factory.h"
 #include "game/presentation/audio/audio_manager.h"
 #include "game/presentation/audio/background_audion_manager.h"
+#include "game/presentation/camera/game_camera.h"
+#include "game/presentation/previews/preview_manager.h"
+#include "game/ui/menu/backdrop/composition_controller.h"
 #include "game/ui/menu/blinds/blinds.h"
 #include "game/ui/routes/views/view_base.h"
 #include "platform/online/phone/analytics.h"
@@ -50,10 +55,35 @@ protected:
         PlayerRig::TearDown();
     }
 
+    // The menu's 3D backdrop with its stands, loaded and moved by `trigger` before the screen opens.
+    void BindBackdrop(
+        std::optional<GameCore::UserInterfaceFramework::SceneComposition::CompositionTrigger> trigger = {}) {
+        using namespace GameCore;
+        Container->Bind<Entities::Views::ConfigurableView::EntityViewConfigStrategy>()
+            .As<Utility::Pooling::Distribution::IPoolInstanceStrategy<Entities::Views::EntityView>>();
+        Container->Bind<GameLayer::GameEntities::Views::EntityViewFactory>()
+            .As<Entities::Views::IEntityViewFactory, Di::IInitializable>();
+        Container->Bind<GameLayer::PreviewHolder::PreviewManager>().As<PreviewSystem::IPreviewManager>();
+        Container->Bind<Cameras::GameCamera>().As<Cameras::Interfaces::IGameCamera, Di::IInitializable>();
+        Container->Bind<SceneComposition::CompositionManager>()
+            .As<SceneComposition::ICompositionManager, SceneComposition::ICompositionHolder>();
+        Container->Bind<SceneComposition::CompositionController>()
+            .As<SceneComposition::ICompositionController, Di::IDisposable, Di::IInitializable>();
+        _hasBackdrop = true;
+        _backdropTrigger = trigger;
+    }
+
     template <class TPresenter>
     RoutePtr Open(const Framework::RouteManagement::Scenes::Nodes::ChildRoutes& children = {}) {
         Container->Start();
         Wait(1);
+        if (_hasBackdrop) {
+            auto& backdrop = Container->Resolve<SceneComposition::ICompositionController>();
+            backdrop.Load();
+            Await([&] { return backdrop.LoadingEnded(); });
+            if (_backdropTrigger) backdrop.SetTrigger(*_backdropTrigger);
+            Wait(2);
+        }
         _scene = Container->Resolve<IUiManager>().CreateUiScene("test");
         _scene->AddRoute<TPresenter>("screen", children);
         const RoutePtr route = _scene->RouteTo("screen", true);
@@ -106,6 +136,8 @@ private:
     }
 
     std::vector<std::string> _events;
+    bool _hasBackdrop = false;
+    std::optional<GameCore::UserInterfaceFramework::SceneComposition::CompositionTrigger> _backdropTrigger;
 };
 
 }

@@ -1,20 +1,67 @@
-// Lets the scripted player play whole matches, and prints one line of measurements for each.
+// Lets the scripted player play whole matches, and prints one line of measurements for each: what the player saw, how
+// the rounds ended, which sides scored and how often the capture points were contested. With --weapons it first times
+// a kill with every weapon of the catalog.
 
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "platform/base/format.h"
+#include "tests/support/game/player/firing_range.h"
+#include "tests/support/game/player/match_watch.h"
 #include "tests/support/game/player/scripted_player.h"
 #include "tests/support/temporary_folder.h"
 
 namespace {
 
-void Play(Testing::PlayerOptions options, const std::string& mode, int matches) {
+using Testing::FiringRange;
+using Testing::KillTime;
+
+std::string Seconds(float seconds) { return seconds == FiringRange::Never ? "-" : Engine::Format("{0:F2}", seconds); }
+
+// One row for each weapon and target, its median seconds at each range, and the best of its slot at each range.
+void PrintKillTimes(int trials) {
+    const std::vector<KillTime> times = FiringRange::MeasureCatalog(trials);
+    std::cout << Engine::Format("Seconds of fire to kill, median of {0} trials; - is no kill within {1} s\n", trials,
+                                FiringRange::MostSeconds);
+    std::cout << "weapon            target    5 m    15 m   30 m\n";
+    const size_t ranges = FiringRange::Ranges.size();
+    for (size_t row = 0; row < times.size(); row += ranges) {
+        std::cout << Engine::Format("{0,-17} {1,-8}", times[row].Weapon, times[row].Moving ? "moving" : "standing");
+        for (size_t range = 0; range < ranges; ++range)
+            std::cout << Engine::Format(" {0,6}", Seconds(times[row + range].MedianSeconds));
+        std::cout << '\n';
+    }
+    for (const bool primary : {true, false}) {
+        for (const bool moving : {false, true}) {
+            std::cout << (primary ? "best primary" : "best secondary") << (moving ? ", moving:" : ", standing:");
+            for (const float range : FiringRange::Ranges) {
+                const KillTime* best = nullptr;
+                for (const KillTime& time : times) {
+                    if (time.IsPrimary != primary || time.Moving != moving || time.Range != range) continue;
+                    if (!best || time.MedianSeconds < best->MedianSeconds) best = &time;
+                }
+                std::cout << ' ' << (best->MedianSeconds == FiringRange::Never ? "none" : best->Weapon);
+            }
+            std::cout << '\n';
+        }
+    }
+}
+
+void Play(Testing::PlayerOptions options, const std::string& mode, int matches, int weaponTrials) {
     const Testing::TemporaryFolder freshProfile;
     if (options.Game.Profile.empty()) options.Game.Profile = freshProfile.Path;
 
     Testing::ScriptedPlayer player(options);
+    Testing::MatchWatch watch(player);
     player.ReachMenu();
-    for (int match = 0; match < matches; ++match) std::cout << player.PlayMatch(mode).ToJson() << std::endl;
+    if (weaponTrials > 0) PrintKillTimes(weaponTrials);
+    for (int match = 0; match < matches; ++match) {
+        const Testing::MatchReport report = player.PlayMatch(mode);
+        Json::Value line = Json::Value::ParseObject(report.ToJson());
+        Json::Value balance = watch.Take(report).ToJson();
+        for (auto& member : balance.Members()) line.Members().push_back(std::move(member));
+        std::cout << line.ToString() << std::endl;
+    }
 }
 
 }
@@ -24,7 +71,7 @@ int main(int count, char** words) {
         {"deathmatch", "deathmatch"}, {"team", "team_deathmatch"}, {"capture", "capture_point"}};
     Testing::PlayerOptions options;
     std::string mode = "deathmatch";
-    int matches = 1;
+    int matches = 1, weaponTrials = 0;
 
     CLI::App app("Plays Strandvoll through its real controls. Fails on a logged error or a stall.");
     app.add_option("--mode", mode, "The mode to play")->check(CLI::IsMember(modes))->capture_default_str();
@@ -38,10 +85,12 @@ int main(int count, char** words) {
     app.add_option("--server", options.Game.Server, "HOST:PORT of a Strandvoll server");
     app.add_flag("--realtime", options.RealTime, "Run on the real clock, as with a server");
     app.add_option("--shots", options.Shots, "Save pictures in this folder");
+    app.add_option("--weapons", weaponTrials, "First time a kill with every weapon, over this many seeded trials")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(app, count, words);
 
     try {
-        Play(options, modes.at(mode), matches);
+        Play(options, modes.at(mode), matches, weaponTrials);
         return 0;
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';

@@ -70,6 +70,7 @@ void Fighter::Act() {
 
     const GameEntity* avatar = OwnAvatar(*match);
     if (!avatar) return LetGo();
+    const GameEntity* point = NearestPoint(*match, *avatar);
 
     // One in sight comes before any that is not.
     const GameEntity* enemy = nullptr;
@@ -82,27 +83,64 @@ void Fighter::Act() {
         best = rank;
         enemy = other;
     }
-    enemy ? Engage(*avatar, *enemy, !best.first) : LetGo();
+    const bool isVisible = enemy && !best.first;
+    if (point && !isVisible) return Approach(*avatar, point->position().Value);
+    enemy ? Engage(*avatar, *enemy, isVisible, point) : LetGo();
 }
 
-void Fighter::Engage(const GameEntity& avatar, const GameEntity& enemy, bool isVisible) {
-    constexpr float PixelsPerDegree = 2, FastestTurn = 60, FightingRange = 9, FiringRange = 24, FiringAngle = 8;
+GameEntity* Fighter::NearestPoint(Di::Container& match, const GameEntity& avatar) {
+    GameEntity* nearest = nullptr;
+    for (GameEntity* point :
+         match.Resolve<GameContext>().GetGroup(AllOf(Kind::CapturePoint, Kind::Position)).GetEntities()) {
+        const auto distance = [&](const GameEntity* to) {
+            return glm::distance(to->position().Value, avatar.position().Value);
+        };
+        if (!nearest || distance(point) < distance(nearest)) nearest = point;
+    }
+    return nearest;
+}
+
+float Fighter::TurnTo(const GameEntity& avatar, Vector3 place) {
+    constexpr float PixelsPerDegree = 2, FastestTurn = 60;
     const Vector3 look = Entities::EntitySystems::LookDirection(avatar);
-    const Vector3 toEnemy = enemy.position().Value - avatar.position().Value;
+    const Vector3 toPlace = place - avatar.position().Value;
     const float angle =
-        glm::degrees(std::atan2(look.z * toEnemy.x - look.x * toEnemy.z, look.x * toEnemy.x + look.z * toEnemy.z));
+        glm::degrees(std::atan2(look.z * toPlace.x - look.x * toPlace.z, look.x * toPlace.x + look.z * toPlace.z));
     const float turn = std::clamp(angle * PixelsPerDegree, -FastestTurn, FastestTurn);
     Engine::Input::Feed(Engine::MouseMoveEvent{glm::vec2(Engine::Screen::Size()) * 0.5f, {turn, 0}});
+    return angle;
+}
 
-    // What it runs into, it walks along.
+// What it runs into, it walks along. Whether it is stepping aside now.
+bool Fighter::StepsAside(const GameEntity& avatar) {
     const float now = Engine::Time::Now();
     if (_own.Update(avatar.position().Value) > 0.7f) {
         _goesLeft = !_goesLeft;
         _sidestepUntil = now + 2;
         _own.Since = now;
     }
+    return now < _sidestepUntil;
+}
+
+void Fighter::Approach(const GameEntity& avatar, Vector3 point) {
+    TurnTo(avatar, point);
+    const bool arrived = glm::distance(avatar.position().Value, point) < HoldingRadius / 2;
+    const bool sidesteps = !arrived && StepsAside(avatar);
+    Hold(Key::W, !arrived && !sidesteps);
+    Hold(Key::A, sidesteps && _goesLeft);
+    Hold(Key::D, sidesteps && !_goesLeft);
+    Hold(Key::MouseLeft, false);
+}
+
+void Fighter::Engage(const GameEntity& avatar, const GameEntity& enemy, bool isVisible, const GameEntity* point) {
+    constexpr float FightingRange = 9, FiringRange = 24, FiringAngle = 8;
+    const float angle = TurnTo(avatar, enemy.position().Value);
+    const Vector3 toEnemy = enemy.position().Value - avatar.position().Value;
+
+    // On a point it holds its ground.
+    const bool holds = point && glm::distance(avatar.position().Value, point->position().Value) < HoldingRadius;
     const bool isClose = isVisible && glm::length(toEnemy) < FightingRange;
-    const bool sidesteps = isClose || now < _sidestepUntil;
+    const bool sidesteps = StepsAside(avatar) || isClose || holds;
     Hold(Key::W, !sidesteps);
     Hold(Key::A, sidesteps && _goesLeft);
     Hold(Key::D, sidesteps && !_goesLeft);
@@ -114,7 +152,7 @@ void Fighter::LetGo() {
 }
 
 void Fighter::WatchBots(const std::vector<GameEntity*>& characters, const std::vector<GameEntity*>& points) {
-    constexpr float PointRadius = 6;
+    constexpr float PointRadius = 8;
     std::map<int, Rest> bots;
     for (const GameEntity* character : characters) {
         if (character->owner().Id.Tag != GameCore::Network::UserTag::Bot) continue;

@@ -1,5 +1,5 @@
 // Plays a match with the mouse and the keys: turns to the nearest enemy, closes in, circles, and fires when it sees
-// one.
+// one. Where there is a capture point it goes there while it sees nobody, and fights from it.
 #pragma once
 
 #include <map>
@@ -8,6 +8,9 @@
 #include "platform/input/input_event.h"
 
 class GameEntity;
+namespace Di {
+class Container;
+}
 
 namespace Testing {
 
@@ -30,7 +33,14 @@ private:
         float Since = 0;
     };
 
-    void Engage(const GameEntity& avatar, const GameEntity& enemy, bool isVisible);
+    // Inside this distance of a capture point's middle it counts as holding the point.
+    static constexpr float HoldingRadius = 5;
+
+    static GameEntity* NearestPoint(Di::Container& match, const GameEntity& avatar);
+    float TurnTo(const GameEntity& avatar, Engine::Vector3 place);
+    bool StepsAside(const GameEntity& avatar);
+    void Approach(const GameEntity& avatar, Engine::Vector3 point);
+    void Engage(const GameEntity& avatar, const GameEntity& enemy, bool isVisible, const GameEntity* point);
     void WatchBots(const std::vector<GameEntity*>& characters, const std::vector<GameEntity*>& points);
     void Hold(Engine::Key key, bool down);
 

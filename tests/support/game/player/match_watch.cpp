@@ -1,0 +1,103 @@
+#include "tests/support/game/player/match_watch.h"
+
+#include "game/app/scene_loading/i_scene_loader.h"
+#include "game/core/common/timer_tags.h"
+#include "game/ecs/systems/system_helpers.h"
+#include "game/gameplay/modes/configs/game_mode_info.h"
+#include "game/gameplay/modes/sessions/i_game_manager.h"
+#include "game/network/session/session_controller.h"
+#include "game/network/session/session_data_context.h"
+#include "platform/base/clock.h"
+
+namespace Testing {
+
+using Entities::EntitySystems::AllOf;
+using Entities::EntitySystems::Kind;
+using GameCore::Network::Sessions::Interfaces::ISessionDataContext;
+
+namespace {
+
+Di::Container* LoadedMatch() {
+    const auto scene = ScriptedPlayer::Get<GameCore::SceneControllers::ISceneLoader>().SceneController();
+    if (!scene || !scene->IsLoaded()) return nullptr;
+    return scene->SceneContainer().TryResolve<GameCore::SessionModes::Game::Interfaces::IGameManager>()
+               ? &scene->SceneContainer()
+               : nullptr;
+}
+
+}
+
+Json::Value MatchBalance::ToJson() const {
+    Json::Value teams = Json::Value::Object(), points = Json::Value::Object();
+    for (const auto& [team, kills] : TeamKills) teams[std::to_string(team)] = kills;
+    for (const auto& [id, point] : Points) {
+        points[std::to_string(id)] = Json::Value::Object(
+            {{"contests", point.Contests}, {"contested_seconds", std::round(point.ContestedSeconds * 10) / 10}});
+    }
+    return Json::Value::Object({{"rounds_by_time", RoundsByTime},
+                                {"rounds_by_objective", RoundsByObjective},
+                                {"team_kills", teams},
+                                {"player_kills", PlayerKills},
+                                {"bot_kills", BotKills},
+                                {"sides_with_kills", SidesWithKills()},
+                                {"points", points}});
+}
+
+int MatchBalance::SidesWithKills() const {
+    if (!IsTeamMode) return (PlayerKills > 0) + (BotKills > 0);
+    return static_cast<int>(std::ranges::count_if(TeamKills, [](const auto& team) { return team.second > 0; }));
+}
+
+MatchWatch::MatchWatch(ScriptedPlayer& player) { player.Stepped.Add(this, &MatchWatch::OnStepped); }
+
+MatchBalance MatchWatch::Take(const MatchReport& report) {
+    MatchBalance balance = std::exchange(_balance, {});
+    balance.IsTeamMode = report.Mode != "deathmatch" && report.Mode != "simple";
+    for (const auto& [user, kills] : report.Kills) {
+        const auto participant = _participants.find(user);
+        if (participant == _participants.end()) continue;
+        balance.TeamKills[participant->second.Team] += kills;
+        (participant->second.IsBot ? balance.BotKills : balance.PlayerKills) += kills;
+    }
+    _participants.clear();
+    _contested.clear();
+    _wasFinalizing = false;
+    return balance;
+}
+
+void MatchWatch::OnStepped() {
+    const float now = Engine::Time::Now(), step = now - std::exchange(_lastStep, now);
+    Di::Container* match = LoadedMatch();
+    if (!match) return;
+
+    auto& context = match->Resolve<GameContext>();
+    for (const GameEntity* character :
+         context.GetGroup(AllOf(Kind::Character, Kind::Owner, Kind::TeamIndex)).GetEntities()) {
+        const auto owner = character->owner().Id;
+        _participants[owner.ToString()] = {character->teamIndex().Value, owner.Tag == GameCore::Network::UserTag::Bot};
+    }
+    for (const GameEntity* point : context.GetGroup(AllOf(Kind::CapturePoint, Kind::SceneObjectId)).GetEntities()) {
+        const int id = point->sceneObjectId().Value;
+        MatchBalance::PointWatch& watch = _balance.Points[id];
+        const bool contested = point->isContesting();
+        if (contested && !std::exchange(_contested[id], contested)) ++watch.Contests;
+        _contested[id] = contested;
+        if (contested) watch.ContestedSeconds += step;
+    }
+
+    const bool finalizing =
+        match->Resolve<GameCore::SessionModes::Game::Interfaces::IGameManager>().StateManager().LocalState().IsInState(
+            Common::GameState::RoundFinalizing);
+    if (!finalizing || std::exchange(_wasFinalizing, finalizing)) {
+        _wasFinalizing = finalizing;
+        return;
+    }
+    const auto session = ScriptedPlayer::Get<ISessionDataContext>().SessionController();
+    GameCore::Network::NetworkTime::TimerPtr round;
+    const float limit = session->GameModeInfo().Config().MaxRoundsDuration();
+    const bool timedOut =
+        !session->NetworkTimeManager().TryGetTimer(Common::GameConst::RoundTimerTag, round) || round->Time() > limit;
+    ++(timedOut ? _balance.RoundsByTime : _balance.RoundsByObjective);
+}
+
+}

@@ -42,8 +42,6 @@ float DeltaAngle(float from, float to) {
     return delta > 180 ? delta - 360 : delta;
 }
 
-float LerpAngle(float from, float to, float t) { return from + DeltaAngle(from, to) * Clamp01(t); }
-
 int NextPowerOfTwo(int value) { return value <= 0 ? 0 : static_cast<int>(std::bit_ceil(static_cast<unsigned>(value))); }
 
 Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float maxSpeed, float delta) {

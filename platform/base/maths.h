@@ -73,7 +73,6 @@ float Repeat(float value, float length);
 float MoveTowards(float from, float to, float mostChange);
 // The shortest way round, in -180..180.
 float DeltaAngle(float from, float to);
-float LerpAngle(float from, float to, float t);
 int NextPowerOfTwo(int value);
 
 // A critically damped spring; `velocity` carries its state from call to call.

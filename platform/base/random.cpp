@@ -51,11 +51,6 @@ Vector3 Random::OnUnitSphere() {
     return {radius * std::cos(angle), height, radius * std::sin(angle)};
 }
 
-Vector3 Random::InsideUnitSphere() {
-    const Vector3 direction = OnUnitSphere();
-    return direction * std::cbrt(Value());
-}
-
 Quaternion Random::Rotation() {
     const Quaternion aim = LookRotation(OnUnitSphere());
     return aim * AngleAxis(Range(0, 360), Axis::Forward);

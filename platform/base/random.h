@@ -28,7 +28,6 @@ public:
     float Range(float min, float max) { return LerpUnclamped(min, max, Value()); }
 
     Vector2 InsideUnitCircle();
-    Vector3 InsideUnitSphere();
     Vector3 OnUnitSphere();
     Quaternion Rotation();
 

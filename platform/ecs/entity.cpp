@@ -97,10 +97,6 @@ void Entity::UserRelease(const void* owner) { RemoveOwner(_userOwners, owner); }
 
 bool Entity::IsRetainedBy(const void* owner) const { return std::ranges::find(_owners, owner) != _owners.end(); }
 
-bool Entity::IsUserRetainedBy(const void* owner) const {
-    return std::ranges::find(_userOwners, owner) != _userOwners.end();
-}
-
 void Entity::AddOwner(std::vector<const void*>& owners, const void* owner) {
     if (std::ranges::find(owners, owner) != owners.end()) {
         throw Engine::InvalidOperationError(ToString() + " is already retained by this owner.");

@@ -77,7 +77,6 @@ public:
     // one.
     void UserRetain(const void* owner);
     void UserRelease(const void* owner);
-    bool IsUserRetainedBy(const void* owner) const;
     int UserRetainCount() const { return static_cast<int>(_userOwners.size()); }
 
     // "Entity_7"

@@ -58,10 +58,6 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 point) const {
     return GetTransform().Position() + GetTransform().TransformDirection(local);
 }
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 point) const {
-    return ViewportToWorldPoint(point / Vector3(Screen::Size(), 1));
-}
-
 Ray Camera::ViewportPointToRay(Vector2 point) const {
     Vector3 local = _orthographic ? Axis::Forward : Vector3((point * 2.0f - 1.0f) * HalfViewAt(1), 1);
     return {ViewportToWorldPoint({point, _nearClip}), GetTransform().TransformDirection(Normalized(local))};

@@ -50,7 +50,6 @@ public:
     Vector3 WorldToViewportPoint(Vector3 point) const;
     Vector3 WorldToScreenPoint(Vector3 point) const;
     Vector3 ViewportToWorldPoint(Vector3 point) const;
-    Vector3 ScreenToWorldPoint(Vector3 point) const;
     // From the near plane.
     Ray ViewportPointToRay(Vector2 point) const;
     Ray ScreenPointToRay(Vector2 point) const;

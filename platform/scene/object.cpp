@@ -17,11 +17,6 @@ void DestroyDoomed() {
     }
 }
 
-Routine WaitAndDestroy(Ref<Object> object, float seconds) {
-    co_await Seconds(seconds);
-    Destroy(object);
-}
-
 const Loop::System destroySystem(Phase::Destroy, DestroyDoomed);
 const ResetHook resetDoomed(DestroyDoomed);
 
@@ -32,8 +27,6 @@ Object::Object() : _instanceId(++lastInstanceId) {}
 void Destroy(const Ref<Object>& object) {
     if (object) doomed.push_back(object);
 }
-
-void DestroyAfter(const Ref<Object>& object, float gameSeconds) { Start(object, WaitAndDestroy(object, gameSeconds)); }
 
 void DestroyNow(const Ref<Object>& object) {
     if (object) object->TearDown();

@@ -35,7 +35,6 @@ private:
 
 // Destroys the object near the end of the frame; a node takes its children with it. A missing object is ignored.
 void Destroy(const Ref<Object>& object);
-void DestroyAfter(const Ref<Object>& object, float gameSeconds);
 
 // Its Refs turn false at once, yet its memory lasts the frame, so an object may do this to itself.
 void DestroyNow(const Ref<Object>& object);

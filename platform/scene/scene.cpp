@@ -43,11 +43,6 @@ Scene Scene::Persistent() {
     return persistentScene;
 }
 
-Scene Scene::ByName(std::string_view name) {
-    const auto scene = std::ranges::find(loadedScenes, name, &Scene::Name);
-    return scene == loadedScenes.end() ? Scene() : *scene;
-}
-
 Scene Scene::Of(const Node& node) { return node._scene ? Scene(node._scene->shared_from_this()) : Scene(); }
 
 std::vector<Scene> Scene::Loaded() { return loadedScenes; }

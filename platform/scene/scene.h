@@ -28,7 +28,6 @@ public:
     // The scene that no load destroys.
     static Scene Persistent();
     // Not valid when none of that name is loaded.
-    static Scene ByName(std::string_view name);
     static Scene Of(const Node& node);
     // In the order of loading, without the persistent one.
     static std::vector<Scene> Loaded();

@@ -30,14 +30,6 @@ Tween LocalMove(Transform& target, Vector3 end, float duration) {
     return To(target, &Transform::LocalPosition, &Transform::SetLocalPosition, end, duration);
 }
 
-Tween LocalMoveX(Transform& target, float end, float duration) {
-    const auto setX = [&target](float x) {
-        target.SetLocalPosition({x, target.LocalPosition().y, target.LocalPosition().z});
-    };
-    return To(
-        &target, [&target] { return target.LocalPosition().x; }, setX, end, duration);
-}
-
 Tween Scale(Transform& target, Vector3 end, float duration) {
     return To(target, &Transform::LocalScale, &Transform::SetLocalScale, end, duration);
 }
@@ -54,10 +46,6 @@ Tween LocalRotate(Transform& target, Quaternion end, float duration) {
 
 Tween LocalRotate(Transform& target, Vector3 end, float duration) {
     return LocalRotate(target, Engine::Euler(end), duration);
-}
-
-Tween LocalRotateBy(Transform& target, Vector3 degrees, float duration) {
-    return TurnFromStart(target, duration, [degrees](float progress) { return degrees * progress; });
 }
 
 Tween PunchRotation(Transform& target, Vector3 punch, float duration, int vibrato, float elasticity) {

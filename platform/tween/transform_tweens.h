@@ -11,7 +11,6 @@ namespace Tweens {
 
 Tween Move(Engine::Transform& target, Engine::Vector3 end, float duration);
 Tween LocalMove(Engine::Transform& target, Engine::Vector3 end, float duration);
-Tween LocalMoveX(Engine::Transform& target, float end, float duration);
 Tween Scale(Engine::Transform& target, Engine::Vector3 end, float duration);
 Tween Rotate(Engine::Transform& target, Engine::Quaternion end, float duration);
 Tween Rotate(Engine::Transform& target, Engine::Vector3 end, float duration);
@@ -19,7 +18,6 @@ Tween LocalRotate(Engine::Transform& target, Engine::Quaternion end, float durat
 Tween LocalRotate(Engine::Transform& target, Engine::Vector3 end, float duration);
 
 // Turns by these degrees from where it stands, however many turns that is.
-Tween LocalRotateBy(Engine::Transform& target, Engine::Vector3 degrees, float duration);
 
 // Swings out by `punch` and settles back, `vibrato` swings a second. `elasticity` (0..1) is how far the swings reach
 // to the other side.

@@ -29,7 +29,10 @@ using testing::HasSubstr;
 class MatchHud : public testing::Test {
 protected:
     void Enter(const std::string& mode, int participants = 2, int seconds = 120) {
-        _player.emplace(Testing::PlayerOptions{.Participants = participants, .Seconds = seconds});
+        // With the variable PICTURES naming a folder, the match is drawn and its states are saved there.
+        const char* pictures = std::getenv("PICTURES");
+        _player.emplace(Testing::PlayerOptions{
+            .Shots = pictures ? pictures : "", .Participants = participants, .Seconds = seconds});
         _player->ReachMenu();
         _player->EnterMatch(mode);
         _player->Wait(1.5f);  // the door is still opening
@@ -90,6 +93,8 @@ TEST_F(MatchHud, FingersWorkTheAvatarAndAfterADeathTheNextOne) {
         "a hit", [&] { return shield->FillAmount() > 0; }, 90);
     _player->AwaitView("respawn_hud", 90);
     EXPECT_EQ(shield->FillAmount(), 1);
+    _player->Wait(0.5f);
+    _player->Picture("respawn_hud");
     _player->Await("the next avatar", [&] { return Avatar() != nullptr; });
     _player->Wait(0.3f);
 
@@ -194,6 +199,7 @@ TEST_F(MatchHud, HitsLightTheirSideAndFloatNumbersAndDeathsFillTheFeed) {
     Match<GameCore::Entities::LifeCircle::IEntityDeathRegistry<GameEntity>>().EntityDeath({other, bot, Local(), {}});
     _player->Wait(0.1f);
 
+    _player->Picture("hit_taken_given_and_a_kill");
     const auto blood = Engine::Shader::Globals().GetFloats(Engine::Shader::PropertyToId("BloodCoefs"));
     EXPECT_EQ(std::ranges::max_element(blood) - blood.begin(), 12);
     EXPECT_THAT(Texts("damage_info_view"), testing::ElementsAre("13", "30"));
@@ -214,6 +220,7 @@ TEST_F(MatchHud, AnObjectiveBehindIsHeldAtTheEdgeAndNoViewAsksInVain) {
     for (int turn = 0; turn < 20 && !arrow()->ActiveSelf(); ++turn) TouchScreen::Drag(pad, pad + Vector2(200, 0));
 
     EXPECT_TRUE(arrow()->ActiveSelf());
+    _player->Picture("objective_behind");
     EXPECT_TRUE(Engine::Rect(0, 0, 1280, 720).Contains(TouchScreen::CentreOf(*arrow())));
     EXPECT_THAT(Texts("objective_highlight_hud"), testing::ElementsAre(testing::MatchesRegex("[0-9]+m")));
     EXPECT_EQ(_player->View("teammates_highlight_hud")->Children().size(), 1u);

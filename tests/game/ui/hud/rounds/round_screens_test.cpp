@@ -59,6 +59,56 @@ private:
     std::set<std::string, std::less<>> _missing;
 };
 
+// The first player's sounds, noting each one-shot.
+class HeardSounds final : public AudioSystem::IAudioPlayerProvider {
+public:
+    using AudioMixerType = AudioSystem::AudioMixerType;
+    using AudioGroupType = AudioSystem::AudioGroupType;
+
+    explicit HeardSounds(AudioSystem::IAudioPlayerProvider& sounds) : _sounds(sounds) {}
+
+    void PreloadClip(const std::string& clip, Engine::Callback<uint32_t> done,
+                     Engine::Callback<uint32_t> failed) override {
+        _sounds.PreloadClip(clip, std::move(done), std::move(failed));
+    }
+    bool AudioClipIsLoaded(const std::string& clip) const override { return _sounds.AudioClipIsLoaded(clip); }
+    bool AudioClipIsLoaded(uint32_t hash) const override { return _sounds.AudioClipIsLoaded(hash); }
+    bool TryGetLoadedClip(const std::string& key, Engine::Ref<Engine::AudioClip>& clip) const override {
+        return _sounds.TryGetLoadedClip(key, clip);
+    }
+    bool TryGetLoadedClip(uint32_t hash, Engine::Ref<Engine::AudioClip>& clip) const override {
+        return _sounds.TryGetLoadedClip(hash, clip);
+    }
+    void UnloadClip(const std::string& clip) override { _sounds.UnloadClip(clip); }
+    void UnloadClip(uint32_t hash) override { _sounds.UnloadClip(hash); }
+    std::shared_ptr<GameCore::AudioSystem::IAudioSourcePlayer> GetAudioPlayer(const std::string& clip,
+                                                                              AudioMixerType mixer,
+                                                                              AudioGroupType group,
+                                                                              const AudioConfig3D& config) override {
+        return _sounds.GetAudioPlayer(clip, mixer, group, config);
+    }
+    void OneShot(const std::string& clip, AudioMixerType mixer, AudioGroupType group, float volume, uint32_t from,
+                 uint32_t copies) override {
+        Heard.push_back(clip);
+        _sounds.OneShot(clip, mixer, group, volume, from, copies);
+    }
+    void OneShotFrom(const std::string& clip, AudioMixerType mixer, AudioGroupType group, Engine::Vector3 position,
+                     Engine::Quaternion rotation, const AudioConfig3D& config, uint32_t from,
+                     uint32_t copies) override {
+        _sounds.OneShotFrom(clip, mixer, group, position, rotation, config, from, copies);
+    }
+    void OneShotFrom(const std::string& clip, AudioMixerType mixer, AudioGroupType group,
+                     const Engine::Ref<Engine::Transform>& parent, const AudioConfig3D& config, uint32_t from,
+                     uint32_t copies) override {
+        _sounds.OneShotFrom(clip, mixer, group, parent, config, from, copies);
+    }
+
+    std::vector<std::string> Heard;
+
+private:
+    AudioSystem::IAudioPlayerProvider& _sounds;
+};
+
 // Real screens over the first player's match.
 class RoundScreens : public Testing::WorldRig {
 protected:
@@ -68,7 +118,9 @@ protected:
         _ui->Container->BindInstance<ILanguageManager>(*_texts);
         Share<IGameManager, ISessionController, INetworkTimeManager, IUserStatisticsManager, ITeamsStatisticsManager,
               RespawnHudPresenter::IGameDeathRegistryManager, RespawnHudPresenter::IUserEntitiesManager,
-              GameHud::StatisticsPresenterBase::ISessionEquipmentProvider, AudioSystem::IAudioPlayerProvider>();
+              GameHud::StatisticsPresenterBase::ISessionEquipmentProvider>();
+        _sounds.emplace(Player(0).Get<AudioSystem::IAudioPlayerProvider>());
+        _ui->Container->BindInstance<AudioSystem::IAudioPlayerProvider>(*_sounds);
         _ui->Container->BindInstance<Panels::GameHud::TeamKillsHudPresenter::ISessionDataContext>(
             Player(0).Get<GameCore::Network::Sessions::Implementation::SessionDataContext>());
         _ui->Container->BindInstance<AudioSystem::IAudioMixerProvider>(Player(0).Get<AudioSystem::AudioManager>());
@@ -142,6 +194,7 @@ protected:
     }
 
     std::optional<WithoutTexts> _texts;
+    std::optional<HeardSounds> _sounds;
     std::optional<UiRig> _ui{std::in_place};
     Engine::Ref<Engine::Node> _view;
 };
@@ -413,9 +466,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RoundScreens, RoundBannerCountsDownOnceTheNextRoundIsPrepared) {
     Start({.Players = 2, .RoundSeconds = 5, .BestOf = 3});
     Await([&] { return Player(0).IsIn(GameState::RoundFinalizing); });
-    Open<GameHud::RoundResultPresenter>("round_result");
+    RoutePtr banner = Open<GameHud::RoundResultPresenter>("round_result");
+    IUiSceneController& scene = banner->Scene();
+    banner->RouteBack(true);
     Await([&] { return Player(0).IsIn(GameState::RoundPreparing); });
     Engine::Loop::Step();
+    EXPECT_THAT(_sounds->Heard, testing::IsEmpty()) << "A banner shut by force counts nothing down";
+
+    banner = scene.RouteTo("screen", true);
+    Engine::Loop::Step();
+    EXPECT_EQ(_sounds->Heard.size(), 1u);
     EXPECT_THAT(Texts(), Contains(testing::ContainsRegex("Next round in <b>[1-9]")));
     Await([&] { return !Player(0).IsIn(GameState::RoundPreparing); });
     UiRig::Wait(0.1f);

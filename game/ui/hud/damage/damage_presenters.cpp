@@ -7,14 +7,17 @@
 namespace GameLayer::UserInterface::Panels::GameHud {
 namespace {
 
+// The body when the view tracks one, or else wherever the entity is: a weapon, for one, has a view and no position.
 Engine::Vector3 BodyPosition(GameEntity& entity) {
     using namespace GameCore::Entities::Views::Components::TransformTrackers;
     Engine::Ref<EntityTrackedZone> zones;
-    if (entity.hasEntityView() && entity.entityView().Value->TryGetComponent(zones)) {
+    const bool hasView = entity.hasEntityView();
+    if (hasView && entity.entityView().Value->TryGetComponent(zones)) {
         const auto* body = zones->Find(TrackZoneType::Body);
         if (body && !body->empty()) return body->front()->Position();
     }
-    return entity.position().Value;
+    if (entity.hasPosition()) return entity.position().Value;
+    return hasView ? entity.entityView().Value->Position() : Engine::Vector3(0);
 }
 
 }

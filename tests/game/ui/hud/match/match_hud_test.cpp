@@ -2,16 +2,19 @@
 #include <gmock/gmock.h>
 
 #include "game/app/scene_loading/i_scene_loader.h"
+#include "game/ecs/entities/views/i_view.h"
 #include "game/ecs/systems/system_helpers.h"
 #include "game/gameplay/modes/deaths/i_entity_death_registry.h"
 #include "game/network/session/game_statistics_data.h"
 #include "game/network/session/session_data_context.h"
 #include "game/network/session/slot_manager.h"
+#include "game/presentation/camera/camera_interfaces.h"
 #include "game/settings/local/game_settings.h"
 #include "game/ui/hud/hud_screen.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/graphics/image.h"
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 #include "platform/render/shader.h"
 #include "tests/support/game/player/scripted_player.h"
 #include "tests/support/game/ui_rig.h"
@@ -209,6 +212,18 @@ TEST_F(MatchHud, HitsLightTheirSideAndFloatNumbersAndDeathsFillTheFeed) {
     EXPECT_THAT(Texts("input_game_hud"), Contains("Round 1"));
     _player->Wait(1);
     EXPECT_THAT(Texts("damage_info_view"), testing::IsEmpty());
+
+    // A weapon's view tracks its muzzle and no body, and the weapon has no position: its number starts from its view.
+    GameEntity& weapon = *Entities::EntitySystems::UsedWeapon(
+        Match<Entities::EntitySystems::IEquipmentManager<GameEntity>>(), *Avatar());
+    damage.HandledNaiveDamage(*Avatar(), weapon, weapon, GameCore::DamageManagement::HitData(Engine::RaycastHit{}), 0,
+                              {5, 0});
+    const Engine::Camera& camera = Match<GameCore::Cameras::Interfaces::IGameCamera>().CameraComponent();
+    const Vector2 at(camera.WorldToScreenPoint(weapon.entityView().Value->Position()));
+    ASSERT_GT(Engine::Distance(at, Vector2(camera.WorldToScreenPoint(Vector3(0)))), 300);
+    const auto number = _player->View("damage_info_view")->GetComponentsInChildren<Engine::Label>();
+    ASSERT_EQ(number.size(), 1u);
+    EXPECT_LT(Engine::Distance(TouchScreen::CentreOf(number.front()->GetNode()), at), 150);
 }
 
 TEST_F(MatchHud, AnObjectiveBehindIsHeldAtTheEdgeAndNoViewAsksInVain) {

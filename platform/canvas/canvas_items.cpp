@@ -29,7 +29,12 @@ NodeRoles Inherit(const Node& node, CanvasItem& item) {
                 item.Order = canvas->SortingOrder();
                 item.Clip.reset();
             }
-        } else if (part == item.Rectangle || !part->Enabled()) {
+        } else if (part == item.Rectangle) {
+            continue;
+        } else if (const auto* off = dynamic_cast<Selectable*>(part); off && !off->Enabled()) {
+            // A switched-off control takes no input, and says so.
+            item.Tint = item.Tint * off->StateTint();
+        } else if (!part->Enabled()) {
             continue;
         } else if (dynamic_cast<Graphic*>(part)) {
             roles.Draws = true;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/canvas/canvas_items.h"
 #include "platform/canvas/controls/dropdown.h"
 #include "platform/canvas/controls/input_field.h"
 #include "platform/canvas/controls/scroll_view.h"
@@ -69,6 +70,28 @@ TEST(Controls, DisabledGroupStopsAToggle) {
     root->GetComponent<CanvasGroup>()->SetInteractable(false);
     Tap(*root);
     EXPECT_TRUE(root->Find("Mark")->ActiveSelf());
+}
+
+TEST(Controls, SwitchedOffButtonIsDrawnDimmed) {
+    const auto root = Show("RectTransform: {size: 200}\nImage: {}\nButton: {}\nchildren: [{name: Caption, Label: {}}]");
+    const auto button = root->GetComponent<Button>();
+    const auto tints = [] {
+        std::vector<CanvasItem> items;
+        CollectCanvasItems(items);
+        std::vector<float> alphas;
+        for (const CanvasItem& item : items) {
+            if (item.Picture) alphas.push_back(item.Tint.a);
+        }
+        return alphas;
+    };
+    EXPECT_THAT(tints(), ElementsAre(1, 1));
+    button->SetEnabled(false);
+    const std::vector<float> off = tints();
+    ASSERT_EQ(off.size(), 2u);
+    EXPECT_LT(off[0], 1);
+    EXPECT_EQ(off[1], off[0]);
+    button->SetEnabled(true);
+    EXPECT_THAT(tints(), ElementsAre(1, 1));
 }
 
 TEST(Controls, DropdownPicksFromItsListAndClosesOnAPressOutside) {

@@ -2,6 +2,7 @@
 
 #include "platform/assets/registry.h"
 #include "platform/base/clock.h"
+#include "platform/base/loop.h"
 #include "platform/base/text.h"
 #include "platform/canvas/events/event_system.h"
 #include "platform/canvas/graphics/image.h"
@@ -16,6 +17,16 @@ constexpr float CaretBlinkPeriod = 1;
 
 bool IsAsciiDigit(char32_t code) { return code >= U'0' && code <= U'9'; }
 bool IsAsciiLetter(char32_t code) { return (code >= U'a' && code <= U'z') || (code >= U'A' && code <= U'Z'); }
+
+void ApplyTyping() {
+    Node* const selected = EventSystem::Selected();
+    if (const Ref<InputField> field = selected ? selected->GetComponent<InputField>() : Ref<InputField>()) {
+        field->ApplyKeystrokes();
+    }
+}
+
+// After the input is read, before the pointers go out.
+const Loop::System typing(Phase::Input, ApplyTyping, 55);
 
 }
 
@@ -76,11 +87,15 @@ void InputField::OnDisable() {
 void InputField::OnUpdate() {
     if (_label && _label->GetRectTransform().Size().x != _drawnWidth) Redraw();
     if (!AcceptsInput()) Deactivate();
+    if (!IsFocused()) return;
+    _caret->GetNode().SetActive(Repeat(Time::UnscaledNow() - _lastEditTime, CaretBlinkPeriod) < CaretBlinkPeriod / 2);
+}
+
+void InputField::ApplyKeystrokes() {
+    if (!AcceptsInput()) Deactivate();
     for (const Keystroke& stroke : Input::Keystrokes()) {
         if (IsFocused()) Apply(stroke);
     }
-    if (!IsFocused()) return;
-    _caret->GetNode().SetActive(Repeat(Time::UnscaledNow() - _lastEditTime, CaretBlinkPeriod) < CaretBlinkPeriod / 2);
 }
 
 void InputField::Apply(const Keystroke& stroke) {

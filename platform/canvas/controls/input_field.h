@@ -35,6 +35,10 @@ public:
     int CaretPosition() const { return static_cast<int>(_caretIndex); }
     void MoveCaretToEnd();
 
+    // Edits by this frame's keystrokes. The player loop calls it for the focused field before the frame's pointers
+    // are heard, so that a click on Confirm, or on another field, comes after the typing that went before it.
+    void ApplyKeystrokes();
+
     void OnSelect() override { Activate(); }
     void OnDeselect() override { Deactivate(); }
     void OnPointerClick(const PointerEvent& event) override;

@@ -132,6 +132,33 @@ TEST(Controls, FieldEditsWholeCharactersAndSubmits) {
     EXPECT_LE(root->GetComponent<Label>()->PreferredSize(Horizontal), 200);
 }
 
+TEST(Controls, TypingGoesInBeforeAClickOfTheSameFrame) {
+    const auto root = Show(R"(
+children:
+  - {name: Field, RectTransform: {anchor: Top, size: [400, 80]}, Label: {}, InputField: {label: .}}
+  - {name: Other, RectTransform: {anchor: Center, size: [400, 80]}, Label: {}, InputField: {label: .}}
+  - {name: Confirm, RectTransform: {anchor: Bottom, size: [200, 80]}, Button: {}}
+)");
+    const auto field = root->Find("Field")->GetComponent<InputField>();
+    const auto other = root->Find("Other")->GetComponent<InputField>();
+    std::vector<std::string> confirmed;
+    root->Find("Confirm")->GetComponent<Button>()->Clicked.Add(root, [&] { confirmed.push_back(field->Text()); });
+
+    Tap(*root->Find("Field"));
+    Type("Tes");
+    Input::Feed(TextEvent{"ter"});
+    Tap(*root->Find("Confirm"));
+    EXPECT_THAT(confirmed, ElementsAre("Tester"));
+
+    Tap(*root->Find("Field"));
+    Press(Key::End);
+    Input::Feed(TextEvent{"!"});
+    Tap(*root->Find("Other"));
+    Type("?");
+    EXPECT_EQ(field->Text(), "Tester!");
+    EXPECT_EQ(other->Text(), "?");
+}
+
 TEST(Controls, FieldFiltersAndMasksByContentType) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"IntegerNumber", "-1x-2.", "-12"}, {"DecimalNumber", "1.5.2", "1.52"}, {"Password", "a\nbcdef", "••••"}};

@@ -2,20 +2,33 @@
 
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <cstring>
 #include <iostream>
 
 #include "game/app/project/application.h"
 #include "platform/audio/audio_source.h"
 #include "platform/base/clock.h"
+#include "platform/base/digest.h"
 #include "platform/base/errors.h"
 #include "platform/base/loop.h"
+#include "platform/base/random.h"
 #include "platform/window/window.h"
 
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
+// Only a scripted run repeats itself. A person's game draws afresh each time, or every new player would be given the
+// same suggested name, and the second of them on a server would find it taken.
+void SeedFromTheSystem() {
+    const Engine::Bytes bytes = Engine::RandomBytes(sizeof(int64_t));
+    int64_t seed = 0;
+    std::memcpy(&seed, bytes.data(), sizeof seed);
+    Engine::Random::Shared() = Engine::Random(seed);
+}
+
 void Play(const GameLayer::ApplicationOptions& options, const Engine::WindowOptions& windowOptions) {
+    SeedFromTheSystem();
     GameLayer::Application::Prepare(options);
     const Engine::Window window(windowOptions);
     Engine::Audio::OpenDevice();

@@ -87,7 +87,15 @@ int main(int count, char** words) {
     app.add_option("--shots", options.Shots, "Save pictures in this folder");
     app.add_option("--weapons", weaponTrials, "First time a kill with every weapon, over this many seeded trials")
         ->check(CLI::NonNegativeNumber);
+    bool showsStages = false;
+    app.add_flag("--stages", showsStages,
+                 "Print a line as a match reaches the lobby, loading, the round and the result");
     CLI11_PARSE(app, count, words);
+    if (showsStages) {
+        options.Reached = [](std::string_view stage, bool isMaster) {
+            std::cout << "stage " << stage << (isMaster ? " master" : " other") << std::endl;
+        };
+    }
 
     try {
         Play(options, modes.at(mode), matches, weaponTrials);

@@ -197,6 +197,7 @@ bool RoomClient::RaiseEvent(uint8_t code, const EventContent& content, const Rai
 
 void RoomClient::SendPacket(std::span<const uint8_t> packet, bool reliable) {
     _bytesSent += packet.size();
+    ++(reliable ? _reliableMessagesSent : _unreliableMessagesSent);
     _link->Send(ServerPeer, packet, reliable);
 }
 

@@ -79,6 +79,7 @@ public:
     // From the server's welcome until the disconnection begins.
     // Of all messages so far, without the transport's own headers.
     uint64_t BytesSent() const { return _bytesSent; }
+    uint64_t MessagesSent(bool reliable) const { return reliable ? _reliableMessagesSent : _unreliableMessagesSent; }
     bool IsConnected() const { return _state > ClientState::Connecting && _state < ClientState::Disconnecting; }
     bool InLobby() const { return _state == ClientState::JoinedLobby; }
     bool InRoom() const { return _state == ClientState::Joined; }
@@ -185,6 +186,7 @@ private:
     std::vector<Outgoing> _gathered;
     std::vector<uint8_t> _gatheredBytes;
     uint64_t _bytesSent = 0;
+    uint64_t _reliableMessagesSent = 0, _unreliableMessagesSent = 0;
     MessagePack::Buffer _packet;
     EventTable _receivedTable;
 

@@ -25,6 +25,7 @@
 #include "platform/canvas/graphics/label.h"
 #include "platform/online/rooms/room_client.h"
 #include "platform/render/graphics.h"
+#include "platform/scene/scene.h"
 #include "tests/support/game/player/fighter.h"
 #include "tests/support/touch_screen.h"
 
@@ -83,6 +84,14 @@ std::string ShownViews() {
     return names;
 }
 
+// From the moment the map's scene is there, while the players wait for each other to load.
+bool IsArenaLoaded() {
+    return std::ranges::any_of(Engine::Scene::Loaded(), [](const Engine::Scene& scene) {
+        const std::string name = scene.Name();
+        return name != "Preloader" && name != "Menu" && name != "Lobby" && name != Engine::Scene::Persistent().Name();
+    });
+}
+
 int MoneyOfPlayer() {
     return ScriptedPlayer::Get<GameLayer::DataContexts::DataContext>().InventoryMoneyDataContext().Money();
 }
@@ -105,6 +114,8 @@ std::string MatchReport::ToJson() const {
                                 {"cpu_ms_per_game_second", rounded(CpuMsPerGameSecond)},
                                 {"frame_ms_p99", rounded(FrameMsP99)},
                                 {"bytes_sent_per_second", rounded(BytesSentPerSecond)},
+                                {"reliable_messages_per_second", rounded(ReliableMessagesPerSecond)},
+                                {"unreliable_messages_per_second", rounded(UnreliableMessagesPerSecond)},
                                 {"rss_mb", rounded(RssMb)},
                                 {"longest_bot_idle_seconds", rounded(LongestBotIdleSeconds)}})
         .ToString();
@@ -167,9 +178,23 @@ MatchReport ScriptedPlayer::FinishMatch() {
 
 void ScriptedPlayer::EnterMatch(const std::string& modeKey) {
     JoinLobby(modeKey);
+    Reach("lobby");
     Picture("game_searching");
     Await(
-        "the first round", [] { return Fighter::CanFight(); }, 180);
+        "the first round",
+        [this, isLoading = false]() mutable {
+            if (!isLoading && IsArenaLoaded()) {
+                isLoading = true;
+                Reach("loading");
+            }
+            return Fighter::CanFight();
+        },
+        180);
+    Reach("round");
+}
+
+void ScriptedPlayer::Reach(std::string_view stage) const {
+    if (_options.Reached) _options.Reached(stage, Get<Online::RoomClient>().IsMasterClient());
 }
 
 // Players who search in the same instant each open a room. So one who is left waiting searches again: the sooner the
@@ -224,6 +249,7 @@ MatchReport ScriptedPlayer::Fight() {
 
     const auto& rooms = Get<Online::RoomClient>();
     const auto bytesBefore = rooms.BytesSent();
+    const auto reliableBefore = rooms.MessagesSent(true), unreliableBefore = rooms.MessagesSent(false);
     const double cpuBefore = CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
     const float start = Engine::Time::Now();
     std::vector<double> frames;
@@ -241,11 +267,16 @@ MatchReport ScriptedPlayer::Fight() {
         frames.push_back(CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - frameBefore);
     }
     fighter.LetGo();
+    Reach("result");
 
     report.GameSeconds = Engine::Time::Now() - start;
     report.CpuMsPerGameSecond = (CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore) / report.GameSeconds;
     report.FrameMsP99 = Percentile99(std::move(frames));
     report.BytesSentPerSecond = static_cast<double>(rooms.BytesSent() - bytesBefore) / report.GameSeconds;
+    report.ReliableMessagesPerSecond =
+        static_cast<double>(rooms.MessagesSent(true) - reliableBefore) / report.GameSeconds;
+    report.UnreliableMessagesPerSecond =
+        static_cast<double>(rooms.MessagesSent(false) - unreliableBefore) / report.GameSeconds;
     report.RssMb = ResidentMegabytes();
     report.LongestBotIdleSeconds = fighter.LongestBotIdleSeconds();
     const auto& statistics = Get<GameCore::CommonGameStatistics::GameStatistics::IUserStatisticsManager>();

@@ -27,6 +27,9 @@ struct PlayerOptions {
     int Participants = 0;
     int Humans = 0;
     int Seconds = 0;
+
+    // Told when a match reaches the lobby, "loading", "round" or "result", and whether this player is then the master.
+    std::function<void(std::string_view stage, bool isMaster)> Reached;
 };
 
 struct MatchReport {
@@ -37,6 +40,7 @@ struct MatchReport {
     std::map<std::string, int> Kills;
     int Paid = 0, Money = 0, Errors = 0;
     double GameSeconds = 0, CpuMsPerGameSecond = 0, FrameMsP99 = 0, BytesSentPerSecond = 0, RssMb = 0;
+    double ReliableMessagesPerSecond = 0, UnreliableMessagesPerSecond = 0;
     // The longest that a living bot stood in one place, outside a capture point.
     double LongestBotIdleSeconds = 0;
 };
@@ -88,6 +92,7 @@ private:
     void JoinLobby(const std::string& modeKey);
     void SelectMode(const std::string& modeKey);
     MatchReport Fight();
+    void Reach(std::string_view stage) const;
 
     PlayerOptions _options;
     Engine::Window _window;

@@ -1,0 +1,49 @@
+// A bad network between the players and a server, on loopback. It listens on one port for both UDP and TCP, as a
+// server does, and passes everything on to the server's port of that number. Datagrams are held back, shuffled by
+// jitter and lost; the backend's TCP streams pass untouched.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+namespace Testing {
+
+struct LinkFaults {
+    double DelaySeconds = 0;   // Each way.
+    double JitterSeconds = 0;  // Up to this much more or less, so that datagrams overtake each other.
+    double LossShare = 0;      // Of the datagrams, each way.
+    int64_t Seed = 1;
+};
+
+// What passed, counted from the start. Read it once the players have gone.
+struct RelayCounts {
+    std::atomic<int64_t> Datagrams = 0, Bytes = 0, Lost = 0;
+    std::atomic<int64_t> DatagramsToServer = 0, BytesToServer = 0;
+};
+
+class FaultyRelay {
+public:
+    // Throws when it cannot listen. After `mostSeconds` it stops relaying, so that a stuck test cannot go on for ever.
+    FaultyRelay(uint16_t serverPort, LinkFaults faults, double mostSeconds = 900);
+    FaultyRelay(const FaultyRelay&) = delete;
+    ~FaultyRelay();
+
+    // "127.0.0.1:port", for the players.
+    std::string Address() const;
+    const RelayCounts& Counts() const { return _counts; }
+
+private:
+    void Run(std::stop_token stop);
+
+    uint16_t _serverPort;
+    LinkFaults _faults;
+    double _mostSeconds;
+    int _datagrams = -1, _streams = -1;
+    uint16_t _port = 0;
+    RelayCounts _counts;
+    std::jthread _thread;
+};
+
+}

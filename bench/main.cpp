@@ -8,6 +8,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "bench/rooms/full_rooms.h"
 #include "platform/base/log.h"
 #include "platform/base/loop.h"
 #include "platform/render/graphics.h"
@@ -140,6 +141,7 @@ int main(int count, char** words) {
         MeasureMatch(16, false);
         MeasureMemory();
         MeasureDrawing();
+        Bench::MeasureServedRooms(Report);
     });
     return measured ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 // room-event handlers through the room client, the room service, the backend, the readers of the backend's answers,
 // preferences and navigation bytes. None may crash, hang or trip a sanitizer; errors in the log are expected.
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "game/console/screen/command_history.h"
@@ -102,7 +104,7 @@ protected:
                 if (answer) _answers.push_back(*answer);
             }
         };
-        Begin({.Players = 2, .FillUpTo = 8, .Config = "DeathMatchConfig", .RoundSeconds = 8});
+        Begin({.Players = 2, .FillUpTo = 8, .Config = "DeathMatchConfig", .RoundSeconds = _roundSeconds});
         Engine::Loop::RunUntil([] { return false; }, 14);
         for (const auto& tap : _taps) tap->Recording = false;
         ASSERT_THAT(_log.Errors, testing::IsEmpty());
@@ -123,6 +125,8 @@ protected:
         };
     }
 
+    // The round ends within the recording, so that the results are reported too.
+    int _roundSeconds = 8;
     Traffic _traffic;
     std::vector<std::shared_ptr<Tap>> _taps;
     std::vector<std::string> _requests, _answers;
@@ -131,11 +135,17 @@ protected:
     long MutatedAnswers = 0;
 };
 
-// Each event reaches the second player's room client as if the service had relayed it, and so every room-event handler
-// of its match: damage, entities, ownership, snapshots, inventory, objectives, the lobby and the game's states. What
-// the service would not relay, because it is no event, is the next test's part.
-TEST_F(RecordedMatch, RoomEventHandlersSurviveHostileEvents) {
-    Tap& tap = *_taps.at(1);
+// A match whose round goes on, so that every handler of the round still listens.
+class RunningMatch : public RecordedMatch {
+protected:
+    RunningMatch() { _roundSeconds = 600; }
+};
+
+// Each event reaches a player's room client as if the service had relayed it, and so every room-event handler of its
+// match: damage, entities, ownership, snapshots, inventory, objectives, the lobby and the game's states. The players
+// take turns, so that the master's handlers hear them too. What the service would not relay, because it is no event,
+// is the next test's part.
+TEST_F(RunningMatch, RoomEventHandlersSurviveHostileEvents) {
     std::vector<std::string> events;
     for (const std::string& packet : _traffic.ToClients) {
         if (static_cast<uint8_t>(packet[0]) == static_cast<uint8_t>(Online::Wire::Notice::Event))
@@ -155,13 +165,14 @@ TEST_F(RecordedMatch, RoomEventHandlersSurviveHostileEvents) {
             } catch (const Engine::Error&) {
                 return false;
             }
-            tap.Injected.push_back(packet);
+            _taps.at(fed % 2)->Injected.push_back(packet);
             if (++fed % 20 == 0) Engine::Loop::Step();
             return true;
         },
         5);
     Engine::Loop::StepFrames(10);
-    EXPECT_TRUE(_devices.back().Rooms.InRoom()) << "An event that can be read is no reason to leave";
+    for (Testing::Device& device : _devices)
+        EXPECT_TRUE(device.Rooms.InRoom()) << "An event that can be read is no reason to leave";
 }
 
 // A room client of its own reads every notice of the match, changed, and connects again whenever one broke the
@@ -287,8 +298,9 @@ TEST_F(RecordedMatch, PreferencesSurviveAHostileFile) {
     for (Testing::Device& device : _devices)
         files.push_back(Engine::ReadFile(device.Profile + "/preferences.txt").value());
     const std::string folder = _folder + "/hostile";
+    std::filesystem::create_directories(folder);
     Testing::Fuzz(files, 4000, [&](const std::string& input) {
-        Engine::WriteFile(folder + "/preferences.txt", input);
+        std::ofstream(folder + "/preferences.txt", std::ios::binary | std::ios::trunc) << input;  // Unsynced: quick.
         Engine::Profile::SetFolder(folder + "/other");
         Engine::Preferences::Has("");
         Engine::Profile::SetFolder(folder);

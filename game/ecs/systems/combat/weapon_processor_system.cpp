@@ -121,6 +121,7 @@ void WeaponProcessorSystem::HandleTimeline(const Burst& burst, float toTime) {
     if (!burst.Avatar.isLocallyManaged() && toTime - burst.Time > OldestRemoteStart) return;
     const CyclePoint from(burst.Time - burst.StartTime, burst.Cooldown);
     const CyclePoint to(toTime - burst.StartTime, burst.Cooldown);
+    if (int64_t{to.Cycle} - from.Cycle > MostCyclesAtOnce) return;
     if (from.Cycle == to.Cycle) return HandleWeaponTimeline(burst, from.Cycle, from.Pct, to.Pct);
 
     HandleWeaponTimeline(burst, from.Cycle, from.Pct, 1);

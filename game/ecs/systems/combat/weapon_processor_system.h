@@ -30,6 +30,9 @@ private:
     // Seconds. A remote start edge that is older, or a remote replay that lags further, is no shot to catch up with,
     // and replaying it could take for ever.
     static constexpr float OldestRemoteStart = 60;
+    // Cycles in one replay. More come only of a cooldown that is next to nothing, as the fire rate of an item level
+    // beyond any balance gives, and firing them all would fill the memory before the frame ends.
+    static constexpr int64_t MostCyclesAtOnce = 100;
 
     // A weapon's burst while it is worked on. NaN and infinity are states: (NaN, NaN, -inf) has never fired, and the
     // end is +inf while the trigger is held.

@@ -93,6 +93,21 @@ TEST_F(MatchWorld, RemoteClockThatLeapsAheadFiresNoBacklogOfShots) {
     EXPECT_LT(shots.StartTimes.size(), 10u);
 }
 
+// A peer may claim any item level, and the fire rate at a level far beyond the balance makes a cooldown of almost none.
+TEST_F(MatchWorld, AWeaponOfAlmostNoCooldownFiresNoFlood) {
+    Begin({.Players = 2});
+    World& world = Player(0);
+    GameEntity& remote = *world.AvatarOf(Player(1).Id());
+    Place(world.Avatar(), {15, 0, 15});
+    RunFor(1);
+    world.WeaponOf(remote)->ReplaceShootCooldown(1e-5f);
+    Shots shots(world);
+
+    Edge(remote, world.Now(), true);
+    RunFor(0.5f);
+    EXPECT_LT(shots.StartTimes.size(), 100u);
+}
+
 TEST_F(MatchWorld, SwitchThatOvertakesTheStopEdgeLeavesNoShotsForLater) {
     Begin({.Players = 2});
     Place(Player(0).Avatar(), {15, 0, 15});

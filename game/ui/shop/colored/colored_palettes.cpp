@@ -11,15 +11,20 @@ using enum GameCore::Backend::BackendData::Types::BackendCurrencyType;
 namespace {
 
 // The answer may come after the screen has gone. A refusal must not leave the money lowered for the palette until
-// something else reads it again.
-void RefreshMoneyIfRefused(ItemData::IColorPaletteDataContext& palettes, StoreData::IInventoryMoneyDataContext& money) {
+// something else reads it again. Answers to other purchases may come first: a refusal takes its own palettes away.
+void RefreshMoneyIfRefused(ItemData::IColorPaletteDataContext& palettes, StoreData::IInventoryMoneyDataContext& money,
+                           const std::string& paletteKey) {
     const Engine::Owner owner = Engine::Ref<StoreData::IInventoryMoneyDataContext>(&money).Life();
     const auto answer = std::make_shared<Rx::CompositeDisposable>();
-    answer->Add(palettes.PurchasePaletteFailed.Add(owner, [answer, &money] {
+    answer->Add(palettes.PurchasePaletteFailed.Add(owner, [answer, &palettes, &money, paletteKey] {
+        if (palettes.UserHas(paletteKey)) return;
         answer->Clear();
         money.BackendRefresh();
     }));
-    answer->Add(palettes.PurchasePaletteComplete.Add(owner, [answer](auto, const auto&) { answer->Clear(); }));
+    answer->Add(
+        palettes.PurchasePaletteComplete.Add(owner, [answer, paletteKey](auto, const std::vector<std::string>& owned) {
+            if (std::ranges::count(owned, paletteKey) > 0) answer->Clear();
+        }));
 }
 
 }
@@ -150,7 +155,7 @@ void ColoredItemPresenterBase::OnBuyPaletteClick() {
         _services.Money.UpdateLocal(money - palette->Price());
         _services.Palettes.SchedulePurchasePalette(palette->Key(), _services.Money.GetCurrency(VirtualCurrency).Key,
                                                    palette->Price());
-        RefreshMoneyIfRefused(_services.Palettes, _services.Money);
+        RefreshMoneyIfRefused(_services.Palettes, _services.Money, palette->Key());
         _services.Palettes.PurchasePaletteRequest();
     }
     ShowPurchaseState();

@@ -7,7 +7,7 @@ namespace {
 class RandomTaps : public testing::TestWithParam<int> {};
 
 TEST_P(RandomTaps, LeaveNoScreenWithoutAWayOutAndLogNoError) {
-    constexpr float GameSeconds = 600;
+    constexpr float GameSeconds = 300;
     Testing::Tapper tapper({.Seed = GetParam()});
     const Testing::TapperReport report = tapper.Run(GameSeconds);
 

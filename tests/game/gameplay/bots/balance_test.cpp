@@ -36,22 +36,26 @@ Played Play(const std::string& mode, std::int64_t seed, int seconds) {
 
 class EveryMode : public testing::TestWithParam<const char*> {};
 
-// Deathmatch and team deathmatch end by their time. In capture point a capture needs 12 seconds more on the point than
-// the other team, so a round of a minute can end by one, and only where the teams meet on the point.
+// Deathmatch and team deathmatch end by their time, here after a minute. Capture point plays its own rounds, several
+// of which end by a capture, and only where the teams meet on the point.
 TEST_P(EveryMode, RoundsEndByTheRuleWithKillsOnBothSidesAndNoBotIdles) {
     const bool hasPoint = std::string_view(GetParam()) == "capture_point";
-    int byObjective = 0, contests = 0;
     for (const std::int64_t seed : {3, 4}) {
-        const auto [report, balance] = Play(GetParam(), seed, 60);
+        const auto [report, balance] = Play(GetParam(), seed, hasPoint ? 0 : 60);
         SCOPED_TRACE(report.ToJson() + balance.ToJson().ToString());
-        EXPECT_EQ(balance.RoundsByTime + balance.RoundsByObjective, 1);
+        int contests = 0;
+        for (const auto& [id, point] : balance.Points) contests += point.Contests;
+        if (hasPoint) {
+            EXPECT_GE(balance.RoundsByTime + balance.RoundsByObjective, 3);
+            EXPECT_GT(balance.RoundsByObjective, 0);
+            EXPECT_GT(contests, 0);
+        } else {
+            EXPECT_EQ(balance.RoundsByTime, 1);
+            EXPECT_EQ(balance.RoundsByObjective, 0);
+        }
         EXPECT_GE(balance.SidesWithKills(), 2);
         EXPECT_LT(report.LongestBotIdleSeconds, LongestIdleSeconds);
-        byObjective += balance.RoundsByObjective;
-        for (const auto& [id, point] : balance.Points) contests += point.Contests;
     }
-    EXPECT_EQ(byObjective > 0, hasPoint);
-    EXPECT_EQ(contests > 0, hasPoint);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bots, EveryMode, testing::Values("deathmatch", "team_deathmatch", "capture_point"),

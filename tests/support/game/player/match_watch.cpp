@@ -79,19 +79,15 @@ void MatchWatch::OnStepped() {
     for (const GameEntity* point : context.GetGroup(AllOf(Kind::CapturePoint, Kind::SceneObjectId)).GetEntities()) {
         const int id = point->sceneObjectId().Value;
         MatchBalance::PointWatch& watch = _balance.Points[id];
-        const bool contested = point->isContesting();
-        if (contested && !std::exchange(_contested[id], contested)) ++watch.Contests;
-        _contested[id] = contested;
+        const bool contested = point->isContesting(), wasContested = std::exchange(_contested[id], contested);
+        if (contested && !wasContested) ++watch.Contests;
         if (contested) watch.ContestedSeconds += step;
     }
 
     const bool finalizing =
         match->Resolve<GameCore::SessionModes::Game::Interfaces::IGameManager>().StateManager().LocalState().IsInState(
             Common::GameState::RoundFinalizing);
-    if (!finalizing || std::exchange(_wasFinalizing, finalizing)) {
-        _wasFinalizing = finalizing;
-        return;
-    }
+    if (std::exchange(_wasFinalizing, finalizing) || !finalizing) return;
     const auto session = ScriptedPlayer::Get<ISessionDataContext>().SessionController();
     GameCore::Network::NetworkTime::TimerPtr round;
     const float limit = session->GameModeInfo().Config().MaxRoundsDuration();

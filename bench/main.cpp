@@ -17,6 +17,7 @@
 
 namespace {
 
+constexpr int FramesPerSecond = 60;
 std::atomic<std::int64_t> allocations = 0;
 
 // The allocations of whole frames of the player loop. What the scripted player does between frames to read the
@@ -64,14 +65,19 @@ void MeasureMatch(int participants, bool realTime) {
     Run run(participants, Seconds, false, realTime);
     run.Player.ReachMenu();
     run.Player.EnterMatch("team_deathmatch");
+    // A phone's rate. Without a window the loop would otherwise run as often as its cap allows.
+    Engine::Loop::SetTargetFrameRate(FramesPerSecond);
 
     // The first half warms the pools.
     constexpr int FirstFrame = Seconds * 30, Frames = Seconds * 20;
     const FrameAllocations frameAllocations;
     std::int64_t counted = 0;
+    float countStart = 0, countEnd = 0;
     run.Player.Stepped.Add(&run.Player, [&, frame = 0]() mutable {
         ++frame;
         if (frame > FirstFrame && frame <= FirstFrame + Frames) counted += frameAllocations.OfLastFrame();
+        if (frame == FirstFrame) countStart = Engine::Time::Now();
+        if (frame == FirstFrame + Frames) countEnd = Engine::Time::Now();
     });
     const Testing::MatchReport match = run.Player.FinishMatch();
 
@@ -79,6 +85,7 @@ void MeasureMatch(int participants, bool realTime) {
     Report("cpu_ms_per_game_second" + suffix, match.CpuMsPerGameSecond);
     Report("frame_ms_p99" + suffix, match.FrameMsP99);
     Report("allocations_per_frame" + suffix, static_cast<double>(counted) / Frames);
+    if (realTime) Report("frames_per_second" + suffix, Frames / (countEnd - countStart));
 }
 
 void MeasureMemory() {

@@ -51,9 +51,14 @@ bool DamageManager::HitScan(GameEntity& bulletEntity, float gameTime, float bull
     const auto stop =
         std::ranges::find_if(_hitBuffer, [&](const BulletHit& hit) { return StopsBullet(bulletEntity, hit); });
     hitDistance = distance;
-    if (stop == _hitBuffer.end()) return false;
+    if (stop == _hitBuffer.end()) {
+        _hitBuffer.clear();
+        return false;
+    }
 
+    // The buffer is empty between scans: it holds entities that may be gone by the next.
     const BulletHit hit = *stop;
+    _hitBuffer.clear();
     hitDistance = hit.Hit.distance;
     if (hit.IsEntity)
         HitEnemy(bulletEntity, hit, gameTime, bulletDistance, ray, distance);

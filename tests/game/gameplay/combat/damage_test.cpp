@@ -95,4 +95,39 @@ TEST_F(Damage, AFailingListenerLosesNoLaterHit) {
     EXPECT_EQ(std::exchange(_log.Errors, {}).size(), 2u);
 }
 
+// The shield takes what it can, the rest goes to health; a late hit is put in its place without being announced, and
+// a killing one stops both from regenerating.
+TEST_F(Damage, ShieldsTakeDamageFirstAndOnlyInOrderHitsAreAnnounced) {
+    Begin({.Players = 2});
+    Engine::Loop::RunFor(3);
+    const float now = Player(0).Now();
+    const auto [health, shields] = Condition(1, 1, now);
+    std::vector<GameCore::DamageManagement::ApplyDamageInfo> announced;
+    Player(1).Get<GameCore::DamageManagement::IDamageEventsProvider<GameEntity>>().HandledDamage.Add(
+        &_log, [&](auto&, auto&, const auto& info) { announced.push_back(info); });
+
+    Report(1, now, shields / 2);
+    Report(1, now - 1, 2);
+    Engine::Loop::RunFor(0.1f);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0].ShieldDamage, shields / 2);
+    EXPECT_EQ(announced[0].HealthDamage, 0);
+
+    Report(1, now, shields / 2 - 2 + 5);
+    Engine::Loop::RunFor(0.1f);
+    ASSERT_EQ(announced.size(), 2u);
+    EXPECT_EQ(announced[1].ShieldDamage, shields / 2 - 2);
+    EXPECT_EQ(announced[1].HealthDamage, 5);
+    EXPECT_EQ(Condition(1, 1, now).second, 0);
+
+    GameEntity& victim = Player(1).Avatar();
+    Report(1, now, health);
+    Engine::Loop::RunFor(0.1f);
+    ASSERT_EQ(announced.size(), 3u);
+    EXPECT_EQ(announced[2].HealthDamage, health);
+    EXPECT_TRUE(victim.isDied());
+    EXPECT_LE(Condition(0, 1, now).first, 0);
+    EXPECT_EQ(Condition(0, 1, now + 60), Condition(0, 1, now));
+}
+
 }

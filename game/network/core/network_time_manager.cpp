@@ -59,7 +59,10 @@ float NetworkTimeManager::TickToTime(int tick) const { return Engine::Time::Fixe
 TimerPtr NetworkTimeManager::CreateNetworkTimer(uint32_t tag, double netStartTime) {
     if (_timers.Contains(tag)) throw Engine::ArgumentError(Engine::Format("Timer with tag {0:X} already exist.", tag));
 
-    const float startTime = GetClientTime() + static_cast<float>(netStartTime - GetNetTime());
+    // The local clock first, then the server's: the two operands of a sum are read in no fixed order.
+    const float clientTime = GetClientTime();
+    const double netTime = GetNetTime();
+    const float startTime = clientTime + static_cast<float>(netStartTime - netTime);
     const TimerPtr timer = std::make_shared<LocalTimer>(_tickTaskScheduler, *this, tag, startTime);
     _timers[tag] = timer;
     const auto& reserved = ::Common::GameConst::TimerMap();

@@ -42,10 +42,11 @@ std::string Describe(Engine::Vector2 point) { return Engine::Format("({0:F0}, {1
 }
 
 Tapper::Tapper(PlayerOptions options) : _player(options), _dice(static_cast<unsigned>(options.Seed)) {
-    // A search for a name that nobody has is answered by a message box, and logged as a failure of the backend. A
-    // player who leaves a deathmatch while the bots fire leaves hits whose echo never comes, which is logged too.
-    static const std::regex excused(
-        R"(AccountInfo \|\| Code:? AccountNotFound|OnGamePlayExit: Damage has unhandled records)");
+    // A search for a name or an account code that nobody has is answered on the screen, and logged as a failure of
+    // the backend. A player who leaves a deathmatch while the bots fire leaves hits whose echo never comes, which is
+    // logged too.
+    static const std::regex excused(R"(AccountInfo \|\| (Code:? )?(AccountNotFound|InvalidRequest))"
+                                    "|OnGamePlayExit: Damage has unhandled records");
     _player.Excuses = [](const std::string& text) { return std::regex_search(text, excused); };
 }
 

@@ -130,4 +130,28 @@ TEST_F(Damage, ShieldsTakeDamageFirstAndOnlyInOrderHitsAreAnnounced) {
     EXPECT_EQ(Condition(0, 1, now + 60), Condition(0, 1, now));
 }
 
+// Each hit stops the shields from regenerating, and they start again a cooldown after the last one.
+TEST_F(Damage, ShieldsRegenerateACooldownAfterTheLastHit) {
+    Begin({.Players = 2});
+    Engine::Loop::RunFor(3);
+    const float now = Player(0).Now();
+    const float shields = Condition(1, 1, now).second;
+    const auto& avatar = *Player(1).Avatar().avatarItemInfo().Value;
+    const float cooldown = avatar.ShieldsRegenCooldown(), regen = avatar.ShieldsRegen();
+    ASSERT_GT(regen, 0);
+    ASSERT_GT(shields, 8);
+
+    Report(1, now + 0.1f, 4);
+    Report(1, now + 0.1f + cooldown / 2, 4);
+    Engine::Loop::RunFor(0.1f);
+
+    const float restart = now + 0.1f + cooldown / 2 + cooldown, step = std::min(1.0f, 4 / regen);
+    for (int client = 0; client < 2; ++client) {
+        EXPECT_NEAR(Condition(client, 1, now + 0.1f + cooldown / 4).second, shields - 4, 1e-3f);
+        EXPECT_NEAR(Condition(client, 1, restart - 0.01f).second, shields - 8, 1e-3f);
+        EXPECT_NEAR(Condition(client, 1, restart + step).second, shields - 8 + regen * step, 1e-3f);
+        EXPECT_EQ(Condition(client, 1, restart + 600).second, shields);
+    }
+}
+
 }

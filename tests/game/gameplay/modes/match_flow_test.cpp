@@ -118,6 +118,19 @@ TEST_F(MatchFlow, APlayerWhoQuitsWhileAwaitedReleasesTheRest) {
     EXPECT_TRUE(_backend.Results.contains("C"));
 }
 
+TEST_F(MatchFlow, ANonFiniteBeginTimeFromAPeerIsIgnored) {
+    StartThree();
+    // It comes after the master's begin time and before the first round starts from it.
+    SessionClient& sender = _clients.back();
+    _managers[2]->StateManager().LocalState().WhenEntry(GameState::GameReady).Subscribe(&_log, [&](const auto&) {
+        sender.Session().NetworkChannel().SendEventToOther(::Common::Network::EventCode::GameManager, uint8_t{1},
+                                                           Network::Buffers::NetworkBufferWriter::Payload(double{NAN}),
+                                                           true);
+    });
+    Play(0);
+    EXPECT_EQ(_backend.Results.size(), 3u);
+}
+
 // The master hangs as it enters a state, so that the others wait for it there until the server gives it up.
 class MasterLeaves : public MatchFlow, public testing::WithParamInterface<GameState> {};
 INSTANTIATE_TEST_SUITE_P(, MasterLeaves,

@@ -1,3 +1,4 @@
+#include "game/data/store/balance_values_data_context.h"
 #include "game/gameplay/modes/assessment/game_assessment_manager.h"
 #include "game/network/session/session_data_context.h"
 #include "game/ui/shop/rewards/menu_game_result_presenter.h"
@@ -147,6 +148,20 @@ TEST_F(GameResult, ABarThatIsOverfullCountsAsALevelUp) {
     AwaitEnd();
     EXPECT_EQ(TextOf("Current"), std::to_string(User().Level() + 1));
     EXPECT_THAT(TextOf("BarText"), testing::StartsWith("15 / "));
+}
+
+TEST_F(GameResult, ALevelWithoutATargetEndsThePouring) {
+    _host.Forged = {{R"("Balance")", Testing::BackendHost::FunctionAnswer(0, R"({"Levels": 0})")}};
+    auto& balance = _phone.Root().BalanceValuesDataContext();
+    balance.Reset();
+    balance.Load();
+    Await([&] { return balance.IsInitialized(); });
+    ASSERT_EQ(User().GetTargetExp(), 0);
+    const int level = User().Level();
+    ShowEarnings(10, 0, 0);
+    AwaitEnd();
+    EXPECT_EQ(TextOf("Current"), std::to_string(level));
+    EXPECT_EQ(EventsNamed("LevelUp"), 0);
 }
 
 TEST_F(GameResult, ARewardWithoutCurrencyStillPlaysToItsEnd) {

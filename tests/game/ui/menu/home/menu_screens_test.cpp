@@ -113,6 +113,24 @@ TEST_F(MenuScreens, AShortKitAndAMissingCategoryAreLoggedAndLeftOut) {
     EXPECT_TRUE(OnStands(PreviewSceneType::FirstMenu, PreviewType::Ship).empty());
 }
 
+TEST_F(MenuScreens, AnEmptyKitCatalogIsLoggedAndBrowsingShowsNothing) {
+    using namespace GameCore::DataContexts::Items;
+    _player.Await("the player's data",
+                  [&] { return _player.Get<GameLayer::DataContexts::DataContext>().IsInitialized(); });
+    const_cast<Engine::OrderedMap<std::string, ItemKit>&>(_player.Get<IFirstEnterItemsContext>().CommonItemKits())
+        .clear();
+
+    const Testing::LogCapture log;
+    _player.AllowsErrors = true;
+    ReachKits();
+    EXPECT_TRUE(log.HasError("There is no starter kit to show"));
+    Press("first_enter_view", "RightArrowClick");
+    Press("first_enter_view", "LeftArrowClick");
+    for (const PreviewType type : {PreviewType::Avatar, PreviewType::Ship, PreviewType::PrimaryWeapon})
+        EXPECT_TRUE(OnStands(PreviewSceneType::FirstMenu, type).empty());
+    EXPECT_TRUE(_player.View("first_enter_view"));
+}
+
 TEST_F(MenuScreens, ADragTurnsTheAvatarWhichThenTurnsBack) {
     _player.ReachMenu();
     std::vector<Engine::Ref<IPreviewHolder>> holders;

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "game/backend/services/analytics/game_analytics.h"
+#include "game/backend/services/analytics/game_analytics_provider.h"
 #include "game/ecs/entities/views/characters/footsteps_entity_view.h"
 #include "game/ecs/entities/views/characters/locomotion_character_view.h"
 #include "game/ecs/entities/views/factory/configurable_view.h"
@@ -8,6 +8,7 @@
 #include "game/presentation/audio/audio_manager.h"
 #include "game/presentation/decal_manager.h"
 #include "game/settings/local/game_settings_manager.h"
+#include "platform/online/phone/analytics.h"
 #include "platform/scene/scene.h"
 #include "tests/support/game/view_fixtures.h"
 
@@ -17,12 +18,6 @@ namespace {
 using namespace Engine;
 using namespace GameLayer::GameEntities::Views::Components;
 using enum GameSettings::GameQuality::RenderQualityLevel;
-
-struct NoAnalytics : Backend::Analytics::EventsInterfaces::ISettingsAnalytics {
-    void SettingChanged(const std::string&, bool) override {}
-    void SettingChanged(const std::string&, float) override {}
-    void SettingChanged(const std::string&, const std::string&) override {}
-};
 
 class Marks : public testing::Test {
 protected:
@@ -51,7 +46,8 @@ protected:
 
     Configuration::ConfigManager _configs;
     DataContexts::ResourceManagement::ResourcesDataContext _tables;
-    NoAnalytics _analytics;
+    Online::Analytics _phoneAnalytics;
+    GameLayer::Analytics::GameAnalyticsIntegration::GameAnalyticsProvider _analytics{_phoneAnalytics};
     GameLayer::GameSettings::GameSettingsManager _settings{
         _tables,
         Config<GameSettings::GameQuality::GameQualityConfig>(_configs),

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/backend/services/analytics/game_analytics.h"
+#include "game/backend/services/analytics/game_analytics_provider.h"
 #include "game/settings/data/resources_data_context.h"
 #include "game/settings/local/game_settings_manager.h"
 #include "game/settings/local/language_manager.h"
@@ -12,6 +12,7 @@
 #include "platform/base/preferences.h"
 #include "platform/di/container.h"
 #include "platform/localisation/localisation.h"
+#include "platform/online/phone/analytics.h"
 #include "platform/render/screen.h"
 #include "platform/render/sprite.h"
 #include "tests/support/log_capture.h"
@@ -23,13 +24,18 @@ using namespace GameQuality;
 using Backend::Analytics::EventsInterfaces::ISettingsAnalytics;
 using GameLayer::GameSettings::GameSettingsManager;
 
-struct RecordedAnalytics : ISettingsAnalytics {
-    void SettingChanged(const std::string& key, bool toggle) override { SettingChanged(key, Engine::ToText(toggle)); }
-    void SettingChanged(const std::string& key, float value) override { SettingChanged(key, Engine::ToText(value)); }
-    void SettingChanged(const std::string& key, const std::string& value) override {
-        Events += key + "=" + value + ";";
+// The game's analytics over the phone's local service, each event written down by name (and value).
+struct RecordedAnalytics : Engine::Tracked {
+    RecordedAnalytics() {
+        Phone.Recorded.Add(this, [this](const Json::Value& event) {
+            Events += event["Name"].AsString();
+            if (event.Contains("Value")) Events += "=" + event["Value"].ToString();
+            Events += ";";
+        });
     }
 
+    Online::Analytics Phone;
+    GameLayer::Analytics::GameAnalyticsIntegration::GameAnalyticsProvider Provider{Phone};
     std::string Events;
 };
 
@@ -38,7 +44,7 @@ protected:
     IGameSettingsManager& Restart() {
         using namespace DataContexts::ResourceManagement;
         _container = std::make_unique<Di::Container>();
-        _container->BindInstance(analytics).As<ISettingsAnalytics>();
+        _container->BindInstance(analytics.Provider).As<ISettingsAnalytics>();
         _container->Bind<Configuration::ConfigManager>();
         _container->BindGeneric<Configuration::Config>(Di::Lifetime::PerRequest);
         _container->Bind<ResourcesDataContext>().As<IResourcesDataContext>();
@@ -133,7 +139,7 @@ TEST_F(LocalSettings, OnlyRealChangesAreAnnouncedAndReported) {
 
     using enum GameSettingsType;
     EXPECT_EQ(announced, (std::vector{TrackpadSensitivity, Region, Graphics, InputType}));
-    EXPECT_EQ(analytics.Events, "TrackpadSensitivity=0.27;TargetFps=30;InputType=Auto;");
+    EXPECT_EQ(analytics.Events, "Settings:TrackpadSensitivity=0.27;Settings:TargetFps=30.0;Settings:InputType:Auto;");
 }
 
 TEST_F(LocalSettings, MapObjectsFollowTheQualityUntilTheMapEnds) {
@@ -155,7 +161,7 @@ TEST_F(LocalSettings, MapObjectsFollowTheQualityUntilTheMapEnds) {
 }
 
 TEST_F(LocalSettings, ALanguageSwitchTakesEffectWhenAppliedAndPersists) {
-    LanguageSystem::LanguageManager languages(analytics);
+    LanguageSystem::LanguageManager languages(analytics.Provider);
     languages.Initialize();
     std::string events;
     languages.OnLocalizationUpdate.Add(log, [&] { events += "update "; });
@@ -167,10 +173,10 @@ TEST_F(LocalSettings, ALanguageSwitchTakesEffectWhenAppliedAndPersists) {
     EXPECT_EQ(languages.AppliedLanguage(), "English");
     languages.ApplyLanguage(next);
     EXPECT_EQ(events, "update es");
-    EXPECT_EQ(analytics.Events, "Language=Español;");
+    EXPECT_EQ(analytics.Events, "Settings:Language:Español;");
 
     Localisation::SetCurrentLanguage("English");
-    LanguageSystem::LanguageManager restarted(analytics);
+    LanguageSystem::LanguageManager restarted(analytics.Provider);
     restarted.Initialize();
     std::string text;
     EXPECT_TRUE(restarted.TryLocalize("POPUPS/YES_BUTTON", text, "  "));

@@ -1,5 +1,5 @@
 // The screens between the start and a match, in the real game.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "game/data/account/authorization_data_context.h"
 #include "game/data/items/i_items_data_context.h"
@@ -10,7 +10,9 @@
 #include "game/presentation/previews/preview_contracts.h"
 #include "game/settings/local/game_settings.h"
 #include "game/ui/screen.h"
+#include "platform/base/text.h"
 #include "platform/canvas/graphics/label.h"
+#include "platform/canvas/text/rich_text.h"
 #include "platform/window/browser.h"
 #include "tests/support/game/player/scripted_player.h"
 #include "tests/support/log_capture.h"
@@ -168,6 +170,32 @@ TEST_F(MenuScreens, BotsJoinTheFormationAndAreAnnounced) {
     _player.Picture("full_lobby");
     EXPECT_TRUE(Shows("game_searching", "8 / 8"));
     EXPECT_TRUE(Shows("game_searching", "</color> has joined"));
+}
+
+// Every bot is named by its text key in italics, before the game starts and reads its texts.
+struct MarkedBotNames {
+    MarkedBotNames() {
+        std::string names;
+        for (const Engine::Data& key : Engine::Content::ReadData("configs/bot_names").Get("names").Items())
+            names += key.Text() + ": \"<i>" + key.Text() + "\"\n";
+        Engine::Content::AddText("texts/en/bot_names", names);
+    }
+};
+
+class MarkedMenuScreens : MarkedBotNames, public MenuScreens {};
+
+TEST_F(MarkedMenuScreens, ANameWithMarkupIsAnnouncedAsItStands) {
+    _player.ReachMenu();
+    Press("main_menu_view", "QuickPlayClick");
+    _player.Await("every ship", [&] { return OnStands(PreviewSceneType::Lobby, PreviewType::Ship).size() == 8; });
+    _player.Wait(1.5f);
+
+    std::string shown;
+    for (const auto& label : _player.AwaitView("game_searching").GetComponentsInChildren<Engine::Label>()) {
+        for (const Engine::RichText::Character& character : Engine::RichText::Parse(label->Text(), {}, true))
+            shown += Engine::FromCodePoints(std::u32string(1, character.Code));
+    }
+    EXPECT_THAT(shown, testing::HasSubstr("[Ai] <i>GAME/BOT_NAME_"));
 }
 
 TEST_F(MenuScreens, AFailedJoinOpensTheDoorAndSaysSo) {

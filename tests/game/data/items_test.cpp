@@ -2,6 +2,7 @@
 #include "game/data/session_equipment/i_session_equipment_context.h"
 #include "game/gameplay/combat/items/records/i_items.h"
 #include "game/network/core/network_buffer_writer.h"
+#include "platform/online/rooms/callbacks.h"
 #include "tests/support/game/player_rig.h"
 
 namespace GameCore::DataContexts::Items {
@@ -150,6 +151,18 @@ TEST_F(RoomEquipment, APeersBalanceReplacesEntriesOnlyWhenAllOfItIsSound) {
 
     EXPECT_EQ(avatarLevelAfter(2, 4, 2), 2.5f);
     EXPECT_NEAR(Balance(ann).GenerateBotItemLvl(0.9f, ItemCategoryType::Avatar), 1.3f, 1e-5f);
+}
+
+TEST_F(RoomEquipment, WithNoRealPlayerLeftBotsAreOfLevelOne) {
+    Device& ann = Join("ann");
+    Online::RoomPlayer leaver;
+    leaver.ActorNumber = Session(ann).LocalPlayerId().Id;
+    dynamic_cast<Online::IInRoomCallbacks&>(Session(ann)).OnPlayerLeftRoom(leaver);
+    ASSERT_FALSE(Session(ann).IsRealOnlinePlayer(Session(ann).LocalPlayerId()));
+
+    Balance(ann).CalculateBotItemLvl();
+    for (const float coef : {0.0f, 0.5f, 1.0f})
+        EXPECT_EQ(Balance(ann).GenerateBotItemLvl(coef, ItemCategoryType::Ship), 1);
 }
 
 TEST_F(RoomEquipment, WithoutPrioritiesOrPresetsBotsGetTheFirstItemAndNoColours) {

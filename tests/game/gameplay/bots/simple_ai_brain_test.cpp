@@ -5,7 +5,7 @@
 #include "game/gameplay/bots/navigation/recast_manager.h"
 #include "game/gameplay/combat/interaction/interaction_manager.h"
 #include "game/gameplay/combat/interaction/targeting.h"
-#include "game/gameplay/combat/items/records/i_items.h"
+#include "game/gameplay/combat/items/records/user_items.h"
 #include "platform/assets/content.h"
 #include "tests/support/game/session_rig.h"
 
@@ -17,28 +17,16 @@ using namespace Plugins::RecastNavigation;
 using enum GameCore::EquipmentSystem::EquipmentType;
 using Recast::Vessin::RecastManager;
 
-struct TestWeapon final : Common::Items::IWeaponItem {
-    TestWeapon(float damage, float accuracy) : _damage(damage), _accuracy(accuracy) {}
-
-    float Damage() const override { return _damage; }
-    float Accuracy() const override { return _accuracy; }
-    float ProjectileCount() const override { return 1; }
-    float FireRate() const override { return 1; }
-    float Weight() const override { return 1; }
-    float ProjectileSpeed() const override { return 1; }
-    float ProjectileLifeTime() const override { return 1; }
-    GameCore::DataContexts::Items::ItemCategoryType CategoryType() const override { return {}; }
-    const GameCore::InventorySystem::Data::WeaponInfo* Info() const override { return nullptr; }
-    uint16_t InventorySlot() const override { return 0; }
-    GameCore::DatabaseSystem::PlayerConfiguration::ItemId ItemId() const override { return {}; }
-    const std::string& Key() const override { return _key; }
-    const GameCore::DataContexts::Items::ColorMap& Colors() const override { return _colors; }
-    void CopyFrom(const IItemBase&) override {}
-
-    float _damage, _accuracy;
-    std::string _key;
-    GameCore::DataContexts::Items::ColorMap _colors;
-};
+// A weapon of level 1 whose balance gives the damage and the accuracy; the rest is 1.
+std::shared_ptr<Common::Items::IWeaponItem> MakeWeapon(float damage, float accuracy) {
+    using namespace ::Common::Items;
+    using namespace ::Common::Items::Common;
+    const ProgressionProperty one("", 1, {}, {}, 0, 0);
+    const WeaponCommonItem common("weapon", 1, nullptr, ItemCategoryType::PrimaryWeapon, 0, {}, {},
+                                  std::make_shared<Balance::WeaponBalanceValue>(damage, 1, accuracy, 1, 1, 1, 1),
+                                  {one, one, one, one, one, one, one});
+    return std::make_shared<User::WeaponUserItem>(1, 0, std::make_shared<WeaponCommonItem>(common));
+}
 
 struct TestHands final : SimpleAiBrain::EquipmentManager {
     bool TryGetEquipmentEntity(GameEntity&, uint8_t key,
@@ -96,7 +84,7 @@ protected:
     // After the brain was made, as in a match.
     void Arm(GameCore::EquipmentSystem::EquipmentType slot, float weaponDamage, float accuracy) {
         GameEntity& weapon = game.CreateEntity();
-        weapon.AddWeaponItemInfo(std::make_shared<TestWeapon>(weaponDamage, accuracy));
+        weapon.AddWeaponItemInfo(MakeWeapon(weaponDamage, accuracy));
         hands.Weapons[static_cast<size_t>(slot)] = &weapon;
     }
 

@@ -3,7 +3,7 @@
 #include "game/ecs/entities/dynamic_objects/dynamic_manager.h"
 #include "game/ecs/entities/values/health_manager.h"
 #include "game/ecs/entities/values/shields_manager.h"
-#include "game/ecs/entities/views/i_bone_tracker.h"
+#include "game/ecs/entities/views/transform_trackers.h"
 #include "game/ecs/model/game/game_context.h"
 #include "platform/scene/node.h"
 
@@ -67,14 +67,8 @@ TEST_F(Health, ListenersHoldTheEntityUntilTheLastOneLeaves) {
     health.ResetListeners(avatar);
 }
 
-struct FixedPoint : GameCore::Entities::Views::Components::TransformTrackers::IBoneTracker {
-    explicit FixedPoint(Engine::Vector3 at) : At(at) {}
-    Engine::Vector3 Position() const override { return At; }
-    Engine::Quaternion Rotation() const override { return {}; }
-    Engine::Vector3 At;
-};
-
 TEST(DynamicObjects, GetOnlyTheComponentsThatApply) {
+    using GameCore::Entities::Views::Components::TransformTrackers::FixedSpaceTracker;
     GameContext game;
     GameLayer::DynamicObjects::DynamicManager manager(game);
     Engine::Transform& muzzle = Engine::Node::Create()->GetTransform();
@@ -90,8 +84,9 @@ TEST(DynamicObjects, GetOnlyTheComponentsThatApply) {
     EXPECT_EQ(manager.CreateProjectile("bolt", {0, 0, 0}, {0, 0, 5}, 30).FullName(),
               "Entity_2(Speed, Lifetime, LookRotation, Position, BulletView, ViewKey)");
 
-    const GameEntity& tracked = manager.CreateProjectile("bolt", std::make_shared<FixedPoint>(Engine::Vector3(1, 0, 0)),
-                                                         FixedPoint({5, 0, 0}), {0, 9, 0}, "sparks");
+    const GameEntity& tracked =
+        manager.CreateProjectile("bolt", std::make_shared<FixedSpaceTracker>(Engine::Vector3(1, 0, 0)),
+                                 FixedSpaceTracker({5, 0, 0}), {0, 9, 0}, "sparks");
     EXPECT_TRUE(Engine::Near(tracked.lookRotation().Value, Engine::Euler(0, 90, 0)));
     EXPECT_EQ(tracked.hitViewKey().Value, "sparks");
 }

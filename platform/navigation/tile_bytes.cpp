@@ -74,11 +74,16 @@ bool PolygonIsSound(std::span<const uint8_t> bytes, const dtMeshHeader& header, 
     const auto detail = RecordAt<dtPolyDetail>(bytes, layout.DetailMeshes, index);
     if (int64_t{detail.vertBase} + detail.vertCount > header.detailVertCount) return false;
     if (detail.triCount == 0 || int64_t{detail.triBase} + detail.triCount > header.detailTriCount) return false;
+    // The nearest point on a polygon is sought on the edges of its outline, which its triangles mark; without one the
+    // library reads through a null pointer.
+    bool hasOutline = false;
     for (size_t i = 0; i < detail.triCount; ++i) {
         const auto triangle = RecordAt<DetailTriangle>(bytes, layout.DetailTriangles, detail.triBase + i);
         if (std::max({triangle[0], triangle[1], triangle[2]}) >= polygon.vertCount + detail.vertCount) return false;
+        for (int edge = 0; edge < 3; ++edge)
+            hasOutline |= dtGetDetailTriEdgeFlags(triangle[3], edge) == DT_DETAIL_EDGE_BOUNDARY;
     }
-    return true;
+    return hasOutline;
 }
 
 // A leaf names a polygon; any other node says how many nodes to skip.

@@ -320,31 +320,36 @@ TEST_F(RecordedMatch, PreferencesSurviveAHostileFile) {
     });
 }
 
+// Loads the bytes, and when they are taken asks what the bots ask of a mesh.
+bool ExerciseNavigation(const std::string& input) {
+    RecastManager::ClearNavMesh();
+    try {
+        RecastManager::LoadNavigation(Packet(input));
+    } catch (const Engine::Error&) {
+        return true;  // Its contract, for what is short or inconsistent.
+    }
+    if (!RecastManager::HasNavMesh()) return true;
+    Plugins::RecastNavigation::RecastTypes::PolyPosition point;
+    RecastManager::FindRandomPoint(point);
+    RecastManager::FindNearestPoly({1, 0, 1}, point);
+    const int id = RecastManager::RentAgent({0, 0, 0}, {});
+    RecastManager::SetAgentTarget(id, {5, 0, 5});
+    RecastManager::CrowdUpdate(0.1f);
+    RecastManager::ReturnAgent(id);
+    return true;
+}
+
+std::string YardNavigation() {
+    return Text(
+        Engine::Content::Load<Plugins::RecastNavigation::Recast::Vessin::NavMeshData>("yard_navigation")->RawData());
+}
+
 // The yard's own mesh, damaged, goes to the loader; what it takes must then answer queries and carry a crowd.
 TEST_F(RecordedMatch, NavigationSurvivesHostileBytes) {
-    const std::vector<std::string> meshes{Text(
-        Engine::Content::Load<Plugins::RecastNavigation::Recast::Vessin::NavMeshData>("yard_navigation")->RawData())};
+    const std::vector<std::string> meshes{YardNavigation()};
     _worlds.clear();
     Engine::Loop::Step();
-    const Plugins::RecastNavigation::NavMeshAgentSettings agent;
-    Testing::Fuzz(meshes, 3000, [&](const std::string& input) {
-        RecastManager::ClearNavMesh();
-        const std::vector<uint8_t> bytes = Packet(input);
-        try {
-            RecastManager::LoadNavigation(bytes);
-        } catch (const Engine::Error&) {
-            return true;  // Its contract, for what is short or inconsistent.
-        }
-        if (!RecastManager::HasNavMesh()) return true;
-        Plugins::RecastNavigation::RecastTypes::PolyPosition point;
-        RecastManager::FindRandomPoint(point);
-        RecastManager::FindNearestPoly({1, 0, 1}, point);
-        const int id = RecastManager::RentAgent({0, 0, 0}, agent);
-        RecastManager::SetAgentTarget(id, {5, 0, 5});
-        RecastManager::CrowdUpdate(0.1f);
-        RecastManager::ReturnAgent(id);
-        return true;
-    });
+    Testing::Fuzz(meshes, 3000, ExerciseNavigation);
 }
 
 }  // namespace

@@ -155,6 +155,25 @@ TEST_F(WalledFloor, CutOrDamagedBytesAreRefusedOrStaySafe) {
     EXPECT_GT(refused, 0);
 }
 
+// The nearest point on a polygon lies on an edge of its outline, which its triangles mark in their last byte. The
+// offsets are those of the saved form: a header of 16 bytes, then each tile's header of 100 bytes and its arrays.
+TEST_F(WalledFloor, ATileWhosePolygonsMarkNoOutlineIsRefused) {
+    const auto count = [&](size_t tile, size_t field) {
+        int32_t value;
+        std::memcpy(&value, &saved[tile + 24 + 4 * field], sizeof value);
+        return static_cast<size_t>(value);
+    };
+    std::vector<uint8_t> damaged = saved;
+    for (size_t tile = 16; tile < saved.size();) {
+        const size_t triangles = tile + 100 + 12 * count(tile, 1) + 32 * count(tile, 0) + 12 * count(tile, 2) +
+                                 12 * count(tile, 3) + 12 * count(tile, 4);
+        for (size_t i = 0; i < count(tile, 5); ++i) damaged[triangles + 4 * i + 3] = 0;
+        tile = triangles + 4 * count(tile, 5) + 16 * count(tile, 6);
+    }
+    ASSERT_NE(damaged, saved);
+    EXPECT_EQ(rcNavigationLoadNavmesh(damaged.data(), static_cast<int>(damaged.size())), nullptr);
+}
+
 // A far point is finite, but the areas and distances of the queries over it are not.
 TEST_F(WalledFloor, BytesThatPutAPointFarAwayAreRefusedOrStaySafe) {
     const float far = 1e30f;

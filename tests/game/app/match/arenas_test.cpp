@@ -68,9 +68,11 @@ TEST_P(Arenas, NoShotLeavesTheArena) {
 TEST_P(Arenas, TeamsDoNotSpawnInEachOthersSight) {
     for (const SpawnPointInfo& first : _spawns) {
         for (const SpawnPointInfo& second : _spawns) {
-            if (first.PointFlags() == second.PointFlags()) continue;
+            // Everyone is an enemy at a point of no team, as in deathmatch.
+            const bool isEnemy = first.PointFlags() != second.PointFlags() || first.PointFlags() == SpawnPointFlags::Player;
+            if (&first == &second || !isEnemy) continue;
             EXPECT_TRUE(Physics::Linecast(first.Position() + Chest, second.Position() + Chest))
-                << first.Position().x << " sees " << second.Position().x;
+                << first.Position().x << "," << first.Position().z << " sees " << second.Position().x << "," << second.Position().z;
         }
     }
 }

@@ -62,9 +62,11 @@ void Fighter::Act() {
     Di::Container* match = RunningRound();
     if (!match) {
         _bots.clear();
+        _bornAt.clear();
         return LetGo();
     }
     const std::vector<GameEntity*> characters = Living(*match);
+    WatchLives(characters, match->Resolve<ISessionController>().LocalPlayerId());
     WatchBots(characters,
               match->Resolve<GameContext>().GetGroup(AllOf(Kind::CurrentOwnerTeamId, Kind::Position)).GetEntities());
 
@@ -166,6 +168,22 @@ void Fighter::WatchBots(const std::vector<GameEntity*>& characters, const std::v
         _longestIdle = std::max(_longestIdle, rest.Update(position));
     }
     _bots = std::move(bots);
+}
+
+// A user whose avatar was living and is not any more has died; the round's end is not counted, as Act forgets then.
+void Fighter::WatchLives(const std::vector<GameEntity*>& characters, const GameCore::Network::UserId& player) {
+    const float now = Engine::Time::Now();
+    std::map<std::string, float> bornAt;
+    for (const GameEntity* character : characters) {
+        const std::string user = character->owner().Id.ToString();
+        const auto known = _bornAt.find(user);
+        bornAt[user] = known == _bornAt.end() ? now : known->second;
+    }
+    for (const auto& [user, born] : _bornAt) {
+        if (bornAt.contains(user)) continue;
+        (user == player.ToString() ? _playerLives : _lives).push_back(now - born);
+    }
+    _bornAt = std::move(bornAt);
 }
 
 void Fighter::Hold(Key key, bool down) {

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <map>
+#include <string>
+#include <vector>
 
+#include "game/network/core/user_id.h"
 #include "platform/base/maths.h"
 #include "platform/input/input_event.h"
 
@@ -24,6 +27,9 @@ public:
     void LetGo();
 
     float LongestBotIdleSeconds() const { return _longestIdle; }
+    // How long each avatar lived that died during a round, in seconds since it appeared; the player's own apart.
+    const std::vector<float>& Lives() const { return _lives; }
+    const std::vector<float>& PlayerLives() const { return _playerLives; }
 
 private:
     // Where somebody was last seen to have moved to, and when.
@@ -42,6 +48,7 @@ private:
     void Approach(const GameEntity& avatar, Engine::Vector3 point);
     void Engage(const GameEntity& avatar, const GameEntity& enemy, bool isVisible, const GameEntity* point);
     void WatchBots(const std::vector<GameEntity*>& characters, const std::vector<GameEntity*>& points);
+    void WatchLives(const std::vector<GameEntity*>& characters, const GameCore::Network::UserId& player);
     void Hold(Engine::Key key, bool down);
 
     std::map<Engine::Key, bool> _held;
@@ -50,6 +57,9 @@ private:
     bool _goesLeft = false;
     std::map<int, Rest> _bots;
     float _longestIdle = 0;
+    // When the living avatar of each user appeared.
+    std::map<std::string, float> _bornAt;
+    std::vector<float> _lives, _playerLives;
 };
 
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -102,6 +103,14 @@ std::string MatchReport::ToJson() const {
     Json::Value kills = Json::Value::Object({});
     for (const auto& [user, count] : Kills) kills[user] = count;
     const auto rounded = [](double value) { return std::round(value * 100) / 100; };
+    // How many died, how many of them within 10 seconds of appearing, and the median life.
+    const auto lives = [&](std::vector<float> seconds) {
+        std::ranges::sort(seconds);
+        const auto early = std::ranges::count_if(seconds, [](float life) { return life < 10; });
+        return Json::Value::Object({{"deaths", static_cast<int>(seconds.size())},
+                                    {"within_10_s", static_cast<int>(early)},
+                                    {"median_s", seconds.empty() ? 0.0 : rounded(seconds[seconds.size() / 2])}});
+    };
     return Json::Value::Object({{"mode", Mode},
                                 {"room", Room},
                                 {"humans", Humans},
@@ -117,7 +126,9 @@ std::string MatchReport::ToJson() const {
                                 {"reliable_messages_per_second", rounded(ReliableMessagesPerSecond)},
                                 {"unreliable_messages_per_second", rounded(UnreliableMessagesPerSecond)},
                                 {"rss_mb", rounded(RssMb)},
-                                {"longest_bot_idle_seconds", rounded(LongestBotIdleSeconds)}})
+                                {"longest_bot_idle_seconds", rounded(LongestBotIdleSeconds)},
+                                {"bot_lives", lives(BotLives)},
+                                {"player_lives", lives(PlayerLives)}})
         .ToString();
 }
 
@@ -279,6 +290,8 @@ MatchReport ScriptedPlayer::Fight() {
         static_cast<double>(rooms.MessagesSent(false) - unreliableBefore) / report.GameSeconds;
     report.RssMb = ResidentMegabytes();
     report.LongestBotIdleSeconds = fighter.LongestBotIdleSeconds();
+    report.BotLives = fighter.Lives();
+    report.PlayerLives = fighter.PlayerLives();
     const auto& statistics = Get<GameCore::CommonGameStatistics::GameStatistics::IUserStatisticsManager>();
     for (const auto user : session->Users())
         report.Kills[user.ToString()] =

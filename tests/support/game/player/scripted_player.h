@@ -43,6 +43,8 @@ struct MatchReport {
     double ReliableMessagesPerSecond = 0, UnreliableMessagesPerSecond = 0;
     // The longest that a living bot stood in one place, outside a capture point.
     double LongestBotIdleSeconds = 0;
+    // How long avatars lived that died during a round: the bots', and the player's own.
+    std::vector<float> BotLives, PlayerLives;
 };
 
 // Every wait throws when it stalls, and when the game logs an error that was not allowed.

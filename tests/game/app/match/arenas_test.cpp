@@ -69,10 +69,12 @@ TEST_P(Arenas, TeamsDoNotSpawnInEachOthersSight) {
     for (const SpawnPointInfo& first : _spawns) {
         for (const SpawnPointInfo& second : _spawns) {
             // Everyone is an enemy at a point of no team, as in deathmatch.
-            const bool isEnemy = first.PointFlags() != second.PointFlags() || first.PointFlags() == SpawnPointFlags::Player;
+            const bool isEnemy =
+                first.PointFlags() != second.PointFlags() || first.PointFlags() == SpawnPointFlags::Player;
             if (&first == &second || !isEnemy) continue;
             EXPECT_TRUE(Physics::Linecast(first.Position() + Chest, second.Position() + Chest))
-                << first.Position().x << "," << first.Position().z << " sees " << second.Position().x << "," << second.Position().z;
+                << first.Position().x << "," << first.Position().z << " sees " << second.Position().x << ","
+                << second.Position().z;
         }
     }
 }

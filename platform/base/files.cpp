@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -46,6 +47,19 @@ bool WriteAndSync(int file, std::string_view contents) {
     return fsync(file) == 0;
 }
 
+// A process killed while writing leaves its temporary file beside the real one. Those that nobody has touched for a
+// minute are such leftovers; a younger one may belong to another process that is writing the same file right now.
+void RemoveLeftovers(const fs::path& path) {
+    const std::string prefix = path.filename().string() + ".";
+    const auto oldest = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(path.parent_path(), ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix) || !entry.is_regular_file(ignored)) continue;
+        if (entry.last_write_time(ignored) < oldest) fs::remove(entry.path(), ignored);
+    }
+}
+
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
@@ -66,7 +80,7 @@ void WriteFile(const std::string& path, std::string_view contents) {
     const bool written = file >= 0 && WriteAndSync(file, contents) && rename(temporary.c_str(), path.c_str()) == 0;
     const std::string reason = written ? "" : std::strerror(errno);
     if (file >= 0) close(file);
-    if (written) return;
+    if (written) return RemoveLeftovers(path);
     if (file >= 0) unlink(temporary.c_str());
     throw FileError("Cannot write " + path + ": " + reason);
 }

@@ -69,6 +69,23 @@ TEST(Preferences, AGameKilledWhileSavingKeepsItsOldOrItsNewSettings) {
     EXPECT_GT(killedWhileSaving, 0);
 }
 
+TEST(Preferences, WhatAKilledSaveLeftBehindGoesWithTheNextSave) {
+    namespace fs = std::filesystem;
+    const std::string folder = Engine::Profile::Folder();
+    Engine::Preferences::SetString(SettingsKey, Settings(1));
+    const auto writeAged = [&](const std::string& name, std::chrono::seconds age) {
+        Engine::WriteFile(folder + "/" + name, Settings(0));
+        fs::last_write_time(folder + "/" + name, fs::file_time_type::clock::now() - age);
+    };
+    writeAged("preferences.txt.k1LLed", std::chrono::minutes(5));
+    writeAged("preferences.txt.wr1tes", std::chrono::seconds(2));  // another process's save, under way
+    writeAged("preferences.txt.old", std::chrono::minutes(5));     // not a name a save gives
+
+    Engine::Preferences::SetString(SettingsKey, Settings(2));
+    EXPECT_EQ(Engine::ListFiles(folder),
+              (std::vector<std::string>{"preferences.txt", "preferences.txt.old", "preferences.txt.wr1tes"}));
+}
+
 // The soft limit on the size of a file that this process writes, until this goes.
 class FullDisk {
 public:

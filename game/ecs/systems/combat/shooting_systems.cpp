@@ -49,8 +49,10 @@ AutoShootingSystem::AutoShootingSystem(GameContext& context, IGameSettingsManage
                                       Kind::UsedWeaponEquipment)),
       _gameSettingsManager(gameSettingsManager) {}
 
+// A dead avatar stays in the buffer, and a trigger pressed for it would be let go, and a stop sent, in every frame.
 void AutoShootingSystem::Process(GameEntity& avatar) {
     if (_gameSettingsManager.CurrentInputType() != GameCore::GameSettings::GameQuality::InputType::Auto) return;
+    if (avatar.isDied() || avatar.isFrozen()) return;
     avatar.SetIsShooting(avatar.targetingManager().Value->HasHighPriorityTarget());
 }
 

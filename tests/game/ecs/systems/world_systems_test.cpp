@@ -172,6 +172,28 @@ TEST_F(MatchWorld, AutomaticFireLastsAsLongAsAnEnemyIsInTheSights) {
     }
 }
 
+// Each press of a dead character's trigger is let go again and sent to every client as a stop.
+TEST_F(MatchWorld, AutomaticFireStopsForGoodWhenTheShooterDies) {
+    Begin({.Players = 2});
+    GameEntity& avatar = Player(0).Avatar();
+    Player(0).Get<IGameSettingsManager>().SetInputType(GameCore::GameSettings::GameQuality::InputType::Auto, false);
+    Place(avatar, {0, 0, -5});
+    Face(avatar, Engine::Axis::Forward);
+    Place(Player(1).Avatar(), {0, 0, 5});
+    RunFor(0.5f);
+    ASSERT_TRUE(avatar.isShooting());
+
+    int presses = 0;
+    Player(0)
+        .Game()
+        .GetGroup(AllOf(Kind::Shooting))
+        .OnEntityAdded.Add(&_log, [&](auto&, GameEntity& entity, int, auto&) { presses += &entity == &avatar; });
+    avatar.SetIsDied(true);
+    RunFor(1);
+    EXPECT_FALSE(avatar.isShooting());
+    EXPECT_EQ(presses, 0);
+}
+
 TEST_F(MatchWorld, DecalAgesFadesAndGoesAtItsLimit) {
     Begin({});
     Player(0).Get<IDecalManager>().Create("bullet_hole", 0, Engine::Color::White(), {}, {}, 1);

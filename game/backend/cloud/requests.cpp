@@ -10,6 +10,9 @@ using namespace GameCore::Logging;
 
 namespace {
 
+// The profile that holds the language is the one of the player's account in this game.
+constexpr const char* PlayerEntityType = "title_player_account";
+
 std::optional<Friends::FriendStatus> StatusOf(const Online::Friend& entry) {
     const std::string_view tag = entry.Tags.empty() ? std::string_view() : entry.Tags.front();
     if (tag == "F") return Friends::FriendStatus::Follow;
@@ -42,12 +45,13 @@ void GameCloudManager::FindUserByName(Text userName, TextCallback onComplete, Fa
 }
 
 void GameCloudManager::ChangeProfileLanguage(Text languageKey, DoneCallback onComplete, Failed failed) {
-    _client.SetLanguage(_entityTokenId, languageKey, onComplete,
+    _client.SetLanguage({_entityTokenId, PlayerEntityType}, languageKey, onComplete,
                         CallbackFirst(BackendResponseType::AccountInfo, failed));
 }
 
 void GameCloudManager::LoadCurrentLanguage(TextCallback onComplete, Failed failed) {
-    _client.GetLanguage(_entityTokenId, onComplete, CallbackFirst(BackendResponseType::AccountInfo, failed));
+    _client.GetLanguage({_entityTokenId, PlayerEntityType}, onComplete,
+                        CallbackFirst(BackendResponseType::AccountInfo, failed));
 }
 
 void GameCloudManager::ServerTimeRequest(Engine::Callback<UtcTime> complete, Failed errorBack) {

@@ -108,12 +108,13 @@ void BackendClient::SetName(Text name, Answered<std::string> answered, Failed fa
     Ask("SetName", With({{"Name", name}}), "Name", answered, failed);
 }
 
-void BackendClient::GetLanguage(Text entityId, Answered<std::string> answered, Failed failed) {
-    Ask("GetLanguage", With({{"EntityId", entityId}}), "Language", answered, failed);
+void BackendClient::GetLanguage(const EntityKey& entity, Answered<std::string> answered, Failed failed) {
+    Ask("GetLanguage", With({{"EntityId", entity.Id}, {"EntityType", entity.Type}}), "Language", answered, failed);
 }
 
-void BackendClient::SetLanguage(Text entityId, Text language, Done done, Failed failed) {
-    Tell("SetLanguage", With({{"EntityId", entityId}, {"Language", language}}), done, failed);
+void BackendClient::SetLanguage(const EntityKey& entity, Text language, Done done, Failed failed) {
+    Tell("SetLanguage", With({{"EntityId", entity.Id}, {"EntityType", entity.Type}, {"Language", language}}), done,
+         failed);
 }
 
 void BackendClient::GetTitleData(Answered<TextTable> answered, Failed failed) {

@@ -11,6 +11,12 @@
 
 namespace Online {
 
+// A profile at the backend: whose it is, and what kind of thing owns it.
+struct EntityKey {
+    std::string Id;
+    std::string Type;
+};
+
 class BackendClient : public Engine::Tracked {
 public:
     template <class T>
@@ -39,8 +45,8 @@ public:
     void FindAccountByName(Text name, Answered<std::string> answered, Failed failed);
     void GetProfile(Text playerId, Answered<Profile> answered, Failed failed);
     void SetName(Text name, Answered<std::string> answered, Failed failed);
-    void GetLanguage(Text entityId, Answered<std::string> answered, Failed failed);
-    void SetLanguage(Text entityId, Text language, Done done, Failed failed);
+    void GetLanguage(const EntityKey& entity, Answered<std::string> answered, Failed failed);
+    void SetLanguage(const EntityKey& entity, Text language, Done done, Failed failed);
 
     void GetTitleData(Answered<TextTable> answered, Failed failed);
     void GetUserData(Text playerId, Answered<TextTable> answered, Failed failed);

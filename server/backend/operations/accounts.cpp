@@ -12,6 +12,8 @@ constexpr std::size_t TicketBytes = 32;
 constexpr std::size_t MaxLanguageBytes = 32;
 constexpr int MinNameLength = 3;
 constexpr int MaxNameLength = 25;
+// A profile belongs to a player's account in this game; no other kind of entity has one here.
+constexpr const char* PlayerEntityType = "title_player_account";
 
 PlayerId CreatePlayer(const Call& call) {
     PlayerId id;
@@ -43,6 +45,11 @@ Player ExistingPlayer(const Call& call, const PlayerId& id) {
     const std::optional<Player> player = call.Store.FindPlayer(id);
     if (!player) throw Refusal{BackendError::AccountNotFound};
     return *player;
+}
+
+void RequireOwnProfile(const Call& call) {
+    if (call.Text("EntityId") != call.Caller || call.Text("EntityType") != PlayerEntityType)
+        throw Refusal{BackendError::NotAllowed};
 }
 
 bool IsAcceptableName(const std::string& name) {
@@ -116,12 +123,12 @@ Json::Value SetName(const Call& call) {
 }
 
 Json::Value GetLanguage(const Call& call) {
-    if (call.Text("EntityId") != call.Caller) throw Refusal{BackendError::NotAllowed};
+    RequireOwnProfile(call);
     return Json::Value::Object({{"Language", call.CallerRecord().Language}});
 }
 
 Json::Value SetLanguage(const Call& call) {
-    if (call.Text("EntityId") != call.Caller) throw Refusal{BackendError::NotAllowed};
+    RequireOwnProfile(call);
     Player player = call.CallerRecord();
     player.Language = call.Parameters.At("Language").AsString();
     if (player.Language.size() > MaxLanguageBytes) throw Refusal{BackendError::InvalidRequest};

@@ -127,6 +127,14 @@ TEST_F(BackendServices, ASecondLoginIsRefusedAndANewIdentifierIsNotLogged) {
     EXPECT_FALSE(_log.HasMessage(GameCloudIntegration::GameCloudManager::GetLocalId(false)));
 }
 
+TEST_F(BackendServices, TheProfileLanguageIsKeptOnThePlayersAccount) {
+    auto& language = _phone.Get<Account::IBackendLanguageProvider>();
+    language.ChangeProfileLanguage("de", Note("changed"), {});
+    language.LoadCurrentLanguage(NoteText(), {});
+    Settle();
+    EXPECT_THAT(_heard, ElementsAre("changed", "de"));
+}
+
 TEST_F(BackendServices, StoredDataAnswersAFailedReadAndForgetsThePreviousPlayer) {
     auto& data = _phone.Get<SaveSystem::IUserDataSystem>();
     _host.Unreachable = "GetTitleData";

@@ -171,6 +171,10 @@ TEST_P(BackendOverLink, RefusalsChangeNothing) {
     for (const auto& [function, parameter, code] : cases) EXPECT_EQ(_ann.Call(function, parameter), code) << parameter;
 
     EXPECT_EQ(ErrorOf(_ann.Ask("GetUserData", Value::Object({{"PlayerId", _bob.Id}}))), BackendError::NotAllowed);
+    for (const auto& [entity, type] : {std::pair{_bob.Id, "title_player_account"}, {_ann.Id, "character"}}) {
+        const Value profile = Value::Object({{"EntityId", entity}, {"EntityType", type}, {"Language", "de"}});
+        EXPECT_EQ(ErrorOf(_ann.Ask("SetLanguage", profile)), BackendError::NotAllowed) << type;
+    }
     EXPECT_EQ(ErrorOf(_ann.Ask("LinkDevice", Value::Object({{"DeviceId", _bob.Id}, {"Force", true}}))),
               BackendError::LinkedToAnotherAccount);
     EXPECT_EQ(ErrorOf(_ann.Ask("StartOrder", Value::Object({{"ItemId", "money_vault"}, {"Quantity", 1}}))),

@@ -36,19 +36,19 @@ Played Play(const std::string& mode, std::int64_t seed, int seconds) {
 
 class EveryMode : public testing::TestWithParam<const char*> {};
 
-// Deathmatch and team deathmatch end by their time, here after a minute. Capture point plays its own rounds, several
-// of which end by a capture, and only where the teams meet on the point.
+// Deathmatch and team deathmatch end by their time, here after a minute. Capture point plays its own rounds, most of
+// which end by a capture, and bots of both teams meet on the point without the player.
 TEST_P(EveryMode, RoundsEndByTheRuleWithKillsOnBothSidesAndNoBotIdles) {
     const bool hasPoint = std::string_view(GetParam()) == "capture_point";
     for (const std::int64_t seed : {3, 4}) {
         const auto [report, balance] = Play(GetParam(), seed, hasPoint ? 0 : 60);
         SCOPED_TRACE(report.ToJson() + balance.ToJson().ToString());
-        int contests = 0;
-        for (const auto& [id, point] : balance.Points) contests += point.Contests;
+        int botContests = 0;
+        for (const auto& [id, point] : balance.Points) botContests += point.BotContests;
         if (hasPoint) {
             EXPECT_GE(balance.RoundsByTime + balance.RoundsByObjective, 3);
-            EXPECT_GT(balance.RoundsByObjective, 0);
-            EXPECT_GT(contests, 0);
+            EXPECT_GT(balance.RoundsByObjective, balance.RoundsByTime);
+            EXPECT_GT(botContests, 0);
         } else {
             EXPECT_EQ(balance.RoundsByTime, 1);
             EXPECT_EQ(balance.RoundsByObjective, 0);

@@ -17,6 +17,9 @@ using GameCore::Network::Sessions::Interfaces::ISessionDataContext;
 
 namespace {
 
+// The radius of the capture point's trigger.
+constexpr float PointRadius = 8;
+
 Di::Container* LoadedMatch() {
     const auto scene = ScriptedPlayer::Get<GameCore::SceneControllers::ISceneLoader>().SceneController();
     if (!scene || !scene->IsLoaded()) return nullptr;
@@ -31,8 +34,10 @@ Json::Value MatchBalance::ToJson() const {
     Json::Value teams = Json::Value::Object(), points = Json::Value::Object();
     for (const auto& [team, kills] : TeamKills) teams[std::to_string(team)] = kills;
     for (const auto& [id, point] : Points) {
-        points[std::to_string(id)] = Json::Value::Object(
-            {{"contests", point.Contests}, {"contested_seconds", std::round(point.ContestedSeconds * 10) / 10}});
+        points[std::to_string(id)] =
+            Json::Value::Object({{"contests", point.Contests},
+                                 {"bot_contests", point.BotContests},
+                                 {"contested_seconds", std::round(point.ContestedSeconds * 10) / 10}});
     }
     return Json::Value::Object({{"rounds_by_time", RoundsByTime},
                                 {"rounds_by_objective", RoundsByObjective},
@@ -71,16 +76,26 @@ void MatchWatch::OnStepped() {
     if (!match) return;
 
     auto& context = match->Resolve<GameContext>();
+    std::vector<Engine::Vector3> players;
     for (const GameEntity* character :
          context.GetGroup(AllOf(Kind::Character, Kind::Owner, Kind::TeamIndex)).GetEntities()) {
         const auto owner = character->owner().Id;
-        _participants[owner.ToString()] = {character->teamIndex().Value, owner.Tag == GameCore::Network::UserTag::Bot};
+        const bool isBot = owner.Tag == GameCore::Network::UserTag::Bot;
+        _participants[owner.ToString()] = {character->teamIndex().Value, isBot};
+        if (!isBot && character->hasPosition() && !character->isDied()) players.push_back(character->position().Value);
     }
-    for (const GameEntity* point : context.GetGroup(AllOf(Kind::CapturePoint, Kind::SceneObjectId)).GetEntities()) {
+    for (const GameEntity* point :
+         context.GetGroup(AllOf(Kind::CapturePoint, Kind::SceneObjectId, Kind::Position)).GetEntities()) {
         const int id = point->sceneObjectId().Value;
         MatchBalance::PointWatch& watch = _balance.Points[id];
         const bool contested = point->isContesting(), wasContested = std::exchange(_contested[id], contested);
-        if (contested && !wasContested) ++watch.Contests;
+        if (contested && !wasContested) {
+            ++watch.Contests;
+            const auto isInside = [&](Engine::Vector3 place) {
+                return glm::distance(place, point->position().Value) < PointRadius;
+            };
+            if (std::ranges::none_of(players, isInside)) ++watch.BotContests;
+        }
         if (contested) watch.ContestedSeconds += step;
     }
 

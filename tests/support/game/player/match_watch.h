@@ -23,6 +23,8 @@ struct MatchBalance {
 
     struct PointWatch {
         int Contests = 0;
+        // Of them, those that began while no player stood in the point: bots of both teams met there.
+        int BotContests = 0;
         double ContestedSeconds = 0;
     };
     // By the point's scene object id.

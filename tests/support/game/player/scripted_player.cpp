@@ -103,12 +103,16 @@ std::string MatchReport::ToJson() const {
     Json::Value kills = Json::Value::Object({});
     for (const auto& [user, count] : Kills) kills[user] = count;
     const auto rounded = [](double value) { return std::round(value * 100) / 100; };
-    // How many died, how many of them within 10 seconds of appearing, and the median life.
+    // How many died, how many of them within 3 and within 10 seconds of appearing, and the median life. Three seconds
+    // leave room for little more than one fight: those died at or near where they appeared.
     const auto lives = [&](std::vector<float> seconds) {
         std::ranges::sort(seconds);
-        const auto early = std::ranges::count_if(seconds, [](float life) { return life < 10; });
+        const auto within = [&](float limit) {
+            return static_cast<int>(std::ranges::count_if(seconds, [&](float life) { return life < limit; }));
+        };
         return Json::Value::Object({{"deaths", static_cast<int>(seconds.size())},
-                                    {"within_10_s", static_cast<int>(early)},
+                                    {"within_3_s", within(3)},
+                                    {"within_10_s", within(10)},
                                     {"median_s", seconds.empty() ? 0.0 : rounded(seconds[seconds.size() / 2])}});
     };
     return Json::Value::Object({{"mode", Mode},

@@ -5,6 +5,14 @@
 
 namespace GameCore::GooglePlayServicesIntegration {
 
+// The backend signs in with a server code; the profile scope gives it the player's platform identity.
+void GooglePlayServicesManager::Initialize() {
+    _client.Initialize({{"profile"}, true});
+    _client.SetDebugLog(true);
+    _client.Activate();
+    _initialized = true;
+}
+
 void GooglePlayServicesManager::Authorise(Engine::Callback<const std::string&> onComplete,
                                           Engine::Callback<> onFailed) {
     if (!_initialized) Initialize();

@@ -25,7 +25,7 @@ class GooglePlayServicesManager : public Engine::Tracked, public IGooglePlayServ
 public:
     explicit GooglePlayServicesManager(Online::SignIn& client) : _client(client) {}
 
-    void Initialize() override { _initialized = true; }
+    void Initialize() override;
     bool IsAuthorised() const override { return _authorised; }
     bool IsInitialized() const override { return _initialized; }
     void Authorise(Engine::Callback<const std::string&> onComplete, Engine::Callback<> onFailed) override;

@@ -1,4 +1,5 @@
 #include "game/backend/cloud/game_cloud_manager.h"
+#include "game/backend/services/google_play_services_manager.h"
 #include "game/backend/services/in_app/in_app_manager.h"
 #include "game/data/store/in_app_data_context.h"
 #include "platform/base/preferences.h"
@@ -237,6 +238,21 @@ TEST_F(BackendServices, AnalyticsWaitForALoginAndReportTheFrameRateOnceAfterASec
     Engine::Loop::RunFor(40);
     EXPECT_THAT(_heard, ElementsAre("UI:Interact:a_b:None", "Settings:Region:eu:1", "GamePlay:GameEnd:DM:Finished",
                                     "GA:AverageFPS"));
+}
+
+TEST_F(BackendServices, ThePlatformSignInIsSetUpByItsFirstUseAndGivesAFreshCodeEachTime) {
+    Online::SignIn client;
+    GooglePlayServicesIntegration::GooglePlayServicesManager manager(client);
+    std::vector<std::string> codes;
+    for (int ask = 0; ask < 2; ++ask) {
+        manager.Authorise({_log, [&](const std::string& code) { codes.push_back(code); }}, Note("refused"));
+        Settle();
+    }
+    EXPECT_TRUE(manager.IsInitialized() && manager.IsAuthorised());
+    ASSERT_EQ(codes.size(), 2u);
+    EXPECT_TRUE(!codes[0].empty() && codes[0] != codes[1]);
+    EXPECT_TRUE(_log.HasMessage("Sign-in: activated for the scopes profile"));
+    EXPECT_FALSE(_log.HasMessage(codes[0]) || _log.HasMessage(codes[1]));
 }
 
 TEST_F(BackendServices, OnlyWellFormedFriendPushesAreRaised) {

@@ -13,6 +13,15 @@ constexpr float SmallestScale = 0.5f;
 constexpr float ShrinkStep = 0.94f;
 constexpr float SwellPerEm = 4;  // a letter's distance field spans a quarter of an em
 constexpr float MostSwell = 0.4f;
+// The relative luminance at which black and white letters stand out equally.
+constexpr float MidGrey = 0.18f;
+
+float Luminance(Color color) {
+    const auto linear = [](float channel) {
+        return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(color.r) + 0.7152f * linear(color.g) + 0.0722f * linear(color.b);
+}
 
 }
 
@@ -77,7 +86,8 @@ void Label::OnPopulateMesh(UiMesh& mesh) {
 void Label::UnderlayOutline(UiMesh& mesh) const {
     UiMesh outlined = mesh;
     for (UiMesh::Vertex& vertex : outlined.Vertices) {
-        vertex.Tint = _outlineColor.WithAlpha(_outlineColor.a * vertex.Tint.a);
+        const bool bare = _outlineLightOnly && Luminance(vertex.Tint) < MidGrey;
+        vertex.Tint = _outlineColor.WithAlpha(bare ? 0 : _outlineColor.a * vertex.Tint.a);
         vertex.Swell = std::min(_outline / _size * SwellPerEm, MostSwell);
     }
     outlined.Append(mesh);

@@ -39,7 +39,7 @@ public:
     bool IsCutShort() const;
 
     STORED_FIELDS_WITH(Graphic, _text, _size, _align, _bold, _upper, _wrap, _rich, _overflow, _tracking, _lineSpacing,
-                       _outline, _outlineColor)
+                       _outline, _outlineColor, _outlineLightOnly)
 
 protected:
     void OnPopulateMesh(UiMesh& mesh) override;
@@ -71,6 +71,9 @@ private:
     float _lineSpacing = 1;
     float _outline = 0;  // up to a tenth of the size
     Color _outlineColor{0, 0, 0, 0.7f};
+    // Only letters lighter than mid grey are outlined, so that a dark outline lets light names read on a light
+    // backing beside dark words that it would only thicken.
+    bool _outlineLightOnly = false;
 
     std::optional<Vector2> _unwrappedSize;
 };

@@ -68,4 +68,15 @@ TEST_F(CanvasPicture, FillsMasksAndGroupsTakeAway) {
     EXPECT_NEAR(At(940, 270).r, 0.25f, 0.01f);
 }
 
+TEST_F(CanvasPicture, AnOutlineOfLightLettersOnlyLeavesDarkOnesAsTheyAre) {
+    for (const auto& [letters, outlined] : {std::pair{"#000000", false}, {"#FFFF00", true}, {"#C03A3C", false}}) {
+        Draw(R"(
+  - {Image: {color: "#FFFFFF"}}
+  - {Label: {text: "<color=)" +
+             std::string(letters) +
+             R"(>Word</color>", size: 120, outline: 10, outlineColor: "#FF0000", outlineLightOnly: true}})");
+        EXPECT_EQ(CountOf({1, 0, 0}) > 500, outlined) << letters;
+    }
+}
+
 }

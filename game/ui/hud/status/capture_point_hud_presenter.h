@@ -1,4 +1,6 @@
 // How far each side has taken the capture point, and its points. Every team but the local one is the enemy.
+// Each side is drawn in its team's colour, which its base and its players' marks wear too, so the local side is
+// orange for a player of an orange team.
 #pragma once
 
 #include "game/gameplay/modes/objectives/objective_manager.h"
@@ -25,12 +27,14 @@ private:
     void OnInit() override;
     void OnClose() override;
     void OnTeamStatisticChanged(GameStatisticKey statisticType, int id, StatisticChanges changes);
+    void ColorTheSides();
 
     ICapturePointManager& _capturePointManager;
     ITeamsStatisticsManager& _teamStatistics;
     ISessionController& _sessionController;
     Rx::ReactiveProperty<float> _ourCaptureValueProperty, _enemyCaptureValueProperty;
     Rx::ReactiveProperty<int> _ourTeamPointsProperty, _enemyTeamPointsProperty;
+    Rx::ReactiveProperty<Engine::Color> _ourTeamColorProperty{{1, 1, 1}}, _enemyTeamColorProperty{{1, 1, 1}};
     SlotId _localPlaceId;
 };
 

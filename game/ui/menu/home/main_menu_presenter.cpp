@@ -4,6 +4,7 @@
 
 #include "game/core/logging/debug_log.h"
 #include "game/data/last_game_data.h"
+#include "platform/base/preferences.h"
 #include "platform/base/text.h"
 #include "platform/render/sprite.h"
 #include "platform/window/browser.h"
@@ -212,7 +213,14 @@ void MainMenuPresenter::FillMissions() {
             {key, mode.ModeSortIdx(), Localize(mode.ModeName()), Localize(mode.ModeDescription()), mode.Icon()});
     }
     std::ranges::stable_sort(_missions, {}, &MissionInfo::SortIdx);
+    if (!std::exchange(_missionRestored, true)) RestoreMission();
     SelectMission(_missionIdx);
+}
+
+void MainMenuPresenter::RestoreMission() {
+    const std::string key = Engine::Preferences::GetString(SelectedMissionPrefKey);
+    const auto stored = std::ranges::find(_missions, key, &MissionInfo::Key);
+    if (stored != _missions.end()) _missionIdx = static_cast<int>(stored - _missions.begin());
 }
 
 void MainMenuPresenter::SelectMission(int index) {
@@ -232,6 +240,8 @@ std::string MainMenuPresenter::Localize(const std::string& key) const {
 void MainMenuPresenter::OnGameModesClick() {
     _audio.SimpleClick();
     SelectMission(_missionIdx + 1 == std::ssize(_missions) ? 0 : _missionIdx + 1);
+    if (_selectedMissionKey != NotAvailableMissionKey)
+        Engine::Preferences::SetString(SelectedMissionPrefKey, _selectedMissionKey);
 }
 
 void MainMenuPresenter::OnPlayClick() {

@@ -42,6 +42,8 @@ public:
     static constexpr const char* PremiumStoreViewKey = "premium_currency_store_view";
     static constexpr const char* OptionsViewKey = "options_menu_view";
     static constexpr const char* WeekRewardsViewKey = "week_rewards_view";
+    // The mode last picked, by key. The menu is built anew after every match, and the pick outlives it there.
+    static constexpr const char* SelectedMissionPrefKey = "_MainMenu_SelectedMission";
 
     MainMenuPresenter(PreviewArea::PreviewConfig previewConfig, AudioSystem::UiAudioManager& audio,
                       IUiLoaderManager& loader, IUiDoorManager& door,
@@ -91,6 +93,7 @@ private:
     void OnHolderFilled(GameCore::PreviewSystem::IPreviewHolder& holder);
 
     void FillMissions();
+    void RestoreMission();
     void SelectMission(int index);
     std::string Localize(const std::string& key) const;
     void OnGameModesClick();
@@ -137,6 +140,7 @@ private:
     const MissionInfo _notAvailableMission{NotAvailableMissionKey, 1000, "Not Available", "", {}};
     std::vector<MissionInfo> _missions;
     int _missionIdx = 0;
+    bool _missionRestored = false;
     std::string _selectedMissionKey;
 
     Rx::ReactiveProperty<std::string> _selectedMissionName;

@@ -270,19 +270,36 @@ void Tour::WatchViews() {
             if (!_shots.empty()) _arrivals[name] = Engine::Graphics::Capture();
         }
         if (Engine::Time::Now() - since < LookAfterSeconds) continue;
+        if (!_shots.empty() && !_seen.contains(name) && IsUnderTheOptions(name)) {
+            _arrivals.erase(name);
+            _covered.insert(name);
+            continue;
+        }
+        _covered.erase(name);
         since = Engine::Infinity;
         _arrivals.erase(name);
         Inspect(*view);
         if (_seen.insert(name).second) _player.Picture(name);
     }
     for (const auto& [name, since] : _shownSince) {
-        if (shown.contains(name)) continue;
+        if (shown.contains(name) || _covered.erase(name)) continue;
         const auto arrival = _arrivals.find(name);
         if (_seen.insert(name).second && arrival != _arrivals.end())
             arrival->second.SavePng(_shots + "/" + name + ".png");
         if (arrival != _arrivals.end()) _arrivals.erase(arrival);
     }
     _shownSince = std::move(shown);
+}
+
+// The match's options lie over the HUD, and a view that came beneath them, such as the respawn panel after a death
+// there, is pictured once they have gone.
+bool Tour::IsUnderTheOptions(const std::string& view) {
+    bool passed = false;
+    for (const auto& shown : ScriptedPlayer::Views()) {
+        if (passed && shown->Name() == "game_options_view") return true;
+        passed = passed || shown->Name() == view;
+    }
+    return false;
 }
 
 // What moves in as a view comes is judged only once it has settled.

@@ -30,6 +30,7 @@ private:
     };
 
     static std::vector<Button> ButtonsWithinReach();
+    static bool IsUnderTheOptions(const std::string& view);
 
     void Explore();
     void Follow(const Button& button);
@@ -54,6 +55,8 @@ private:
     std::map<std::string, float> _shownSince;
     // What a view looked like when it came, kept in case it goes before it settles.
     std::map<std::string, Engine::Bitmap> _arrivals;
+    // Settled views that wait for what lies over them to go.
+    std::set<std::string> _covered;
 };
 
 }

@@ -4,7 +4,9 @@
 #include "game/app/scene_loading/i_scene_loader.h"
 #include "game/ecs/entities/views/i_view.h"
 #include "game/ecs/systems/system_helpers.h"
+#include "game/gameplay/modes/configs/lobby_config.h"
 #include "game/gameplay/modes/deaths/i_entity_death_registry.h"
+#include "game/gameplay/modes/sessions/i_lobby_manager.h"
 #include "game/network/session/game_statistics_data.h"
 #include "game/network/session/session_data_context.h"
 #include "game/network/session/slot_manager.h"
@@ -226,8 +228,16 @@ TEST_F(MatchHud, HitsLightTheirSideAndFloatNumbersAndDeathsFillTheFeed) {
     EXPECT_LT(Engine::Distance(TouchScreen::CentreOf(number.front()->GetNode()), at), 150);
 }
 
-TEST_F(MatchHud, AnObjectiveBehindIsHeldAtTheEdgeAndNoViewAsksInVain) {
+TEST_F(MatchHud, AnObjectiveBehindIsHeldAtTheEdgeEachSideWearsItsTeamAndNoViewAsksInVain) {
     Enter("capture_point", 4);
+    const auto& teams = Match<ISessionController>().LobbyManager().Config().Teams();
+    const int team = Match<ISessionController>().SlotManager().GetSlot(Local()).TeamIdx();
+    for (const auto& [side, wanted] : {std::pair{"Ours", team}, {"Theirs", 1 - team}}) {
+        const Engine::Ref<Engine::Node> node = _player->AwaitView("capture_point").Find(side);
+        EXPECT_EQ(node->GetComponentInChildren<Engine::Label>()->GetColor(), teams.at(wanted).TeamColor()) << side;
+        EXPECT_EQ(node->Find("Fill")->GetComponent<Engine::Image>()->GetColor(), teams.at(wanted).TeamColor()) << side;
+    }
+
     const auto arrow = [&] {
         return _player->View("objective_highlight_hud")->Children().front()->Find("Shown/Direction");
     };

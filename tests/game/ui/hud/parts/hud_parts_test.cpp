@@ -8,8 +8,15 @@
 #include "game/ui/hud/results/match_standings.h"
 #include "game/ui/hud/status/equipment_game_hud_presenter.h"
 #include "game/ui/hud/widgets/drag_controller.h"
+#include "platform/base/loop.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/graphics/image.h"
+#include "platform/canvas/graphics/label.h"
+#include "platform/render/graphics.h"
 #include "platform/render/shader.h"
+#include "platform/window/window.h"
 #include "tests/support/game/ui_rig.h"
+#include "tests/support/touch_screen.h"
 
 namespace GameLayer::UserInterface::Panels::GameHud::GameOver {
 namespace {
@@ -134,6 +141,53 @@ TEST_F(HudViews, TheFeedKeepsTheNewestLinesInOrderUntilTheyExpire) {
     EXPECT_EQ(order, "65432");
     UiRig::Wait(4);
     EXPECT_THAT(UiRig::Texts(view), testing::IsEmpty());
+}
+
+// Relative luminance, of sRGB components.
+float Luminance(Engine::Vector3 color) {
+    const auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(color.r) + 0.7152f * linear(color.g) + 0.0722f * linear(color.b);
+}
+
+float Contrast(Engine::Vector3 a, Engine::Vector3 b) {
+    const float first = Luminance(a), second = Luminance(b);
+    return (std::max(first, second) + 0.05f) / (std::min(first, second) + 0.05f);
+}
+
+// The colours of a line are fixed, light and dark among them, and each must read on what the line draws it on: the
+// pixel just beyond a letter's edge, over a grey world. Where strokes stand close that is the next stroke, so the
+// typical edge counts.
+TEST(KillFeed, TheNamesAndTheWordEachReadOnTheirLine) {
+    const Engine::Vector2Int size{1920, 1080};
+    Engine::Window window{{Engine::WindowMode::Offscreen, size, "", false}};
+    const Engine::Ref<Engine::Node> root = TouchScreen::Show(
+        "Image: {color: '#6E7480'}\nchildren: [{use: /views/hud/parts/kill_line, RectTransform: {size: [1200, 80]}}]",
+        size);
+    // As a line of the flow shows it, whose world stands behind.
+    root->Find("Content")->GetComponent<Engine::Image>()->SetColor({0, 0, 0, 0});
+    root->Find("Content")->GetComponent<Engine::CanvasGroup>()->SetAlpha(1);
+    constexpr int Beyond = 2;
+
+    for (const auto& [code, color] : {std::pair{"#ddc604", Engine::Vector3(0xdd, 0xc6, 0x04) / 255.0f},
+                                      {"#4cb5fe", Engine::Vector3(0x4c, 0xb5, 0xfe) / 255.0f},
+                                      {"#c03a3c", Engine::Vector3(0xc0, 0x3a, 0x3c) / 255.0f},
+                                      {"#000000", Engine::Vector3(0)}}) {
+        root->Find("Line")->GetComponent<Engine::Label>()->SetText(
+            Engine::Format("<color={0}>Wolf Mike</color>", code));
+        Engine::Loop::Step();
+        const Engine::Bitmap picture = Engine::Graphics::Capture();
+        const auto at = [&](int x, int y) { return Engine::Vector3(picture.Get(x, y)); };
+        std::vector<float> contrasts;
+        for (int y = 0; y < size.y; ++y) {
+            for (int x = 1; x + Beyond < size.x; ++x) {
+                if (Engine::Distance(at(x - 1, y), color) < 0.04f && Engine::Distance(at(x, y), color) >= 0.04f)
+                    contrasts.push_back(Contrast(color, at(x + Beyond, y)));
+            }
+        }
+        ASSERT_GT(contrasts.size(), 50u) << code;
+        std::ranges::sort(contrasts);
+        EXPECT_GE(contrasts[contrasts.size() / 2], 4.5f) << code;
+    }
 }
 
 TEST_F(HudViews, ASecondaryWeaponInUseAtBindIsShownSelected) {

@@ -147,7 +147,8 @@ TEST_F(MenuScreens, ADragTurnsTheAvatarWhichThenTurnsBack) {
     EXPECT_NEAR(heading(), atRest, 0.1f);
 }
 
-TEST_F(MenuScreens, ModesCycleAndAQuickSearchCanBeCancelled) {
+// The menu is built anew on the way back from the lobby, and the mode picked is still picked there.
+TEST_F(MenuScreens, ModesCycleAndTheOnePickedOutlivesACancelledSearch) {
     _player.ReachMenu();
     for (const char* mode : {"Team", "Capture", "Quick", "Deathmatch", "Team", "Capture", "Quick"}) {
         Press("main_menu_view", "GameModesClick");
@@ -160,6 +161,7 @@ TEST_F(MenuScreens, ModesCycleAndAQuickSearchCanBeCancelled) {
     Press("game_searching", "CancelClick");
     _player.AwaitView("main_menu_view");
     EXPECT_FALSE(_player.Get<INetworkLobby>().InRoom());
+    EXPECT_TRUE(Shows("main_menu_view", "Quick"));
 }
 
 TEST_F(MenuScreens, BotsJoinTheFormationAndAreAnnounced) {

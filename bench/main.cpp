@@ -131,13 +131,16 @@ void* operator new(std::size_t size) {
 
 int main(int count, char** words) {
     bool realTime = false;
+    bool roomsOnly = false;
     CLI::App app("Measures Strandvoll, and prints \"name value\" lines.");
     app.add_flag("--realtime", realTime,
                  "Play only the two timed matches, on the real clock at 60 frames a second, as a server would");
+    app.add_flag("--rooms", roomsOnly, "Load only the served room service with full rooms");
     CLI11_PARSE(app, count, words);
 
     Engine::Log::SetConsoleLevel(Engine::LogType::Error);
-    const bool measured = Engine::Guarded([realTime] {
+    const bool measured = Engine::Guarded([realTime, roomsOnly] {
+        if (roomsOnly) return Bench::MeasureServedRooms(Report);
         if (realTime) {
             MeasureMatch(8, true);
             MeasureMatch(16, true);

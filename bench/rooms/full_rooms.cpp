@@ -36,7 +36,7 @@ constexpr int SendsPerSecond = 10;
 
 constexpr int RoomSize = 16;
 constexpr double TargetMs = 10;
-constexpr int TargetRooms = 20, MostRooms = 48;
+constexpr int TargetRooms = 20, MostRooms = 60;
 constexpr double WarmingSeconds = 1, MeasuredSeconds = 4;
 constexpr int DriverThreads = 4;
 constexpr uint8_t EventCode = 101;
@@ -75,14 +75,16 @@ public:
     PinnedService(Server::RoomTokens tokens, int processor) {
         _thread = std::jthread([this, tokens = std::move(tokens), processor](std::stop_token stop) {
             PinCallingThread({processor});
+            pthread_setname_np(pthread_self(), "room service");
             const auto link = Online::ListenOnUdp("127.0.0.1", 0, Server::RoomLimits{}.MaxConnections);
             const double start = Now();
             Server::RoomService service(*link, tokens, {[start] { return Now() - start; }, UnixSeconds});
             _port = link->Port();
-            while (!stop.stop_requested()) {
-                link->Wait(0.01);
+            // As ServedRoomService::ServeOnce does it.
+            for (bool isBehind = false; !stop.stop_requested();) {
+                if (!isBehind) link->Wait(0.01);
                 const double before = Now();
-                service.Service();
+                isBehind = service.Service();
                 const double after = Now();
                 const std::lock_guard lock(_mutex);
                 if (_measures) _rounds.push_back(static_cast<float>((after - before) * 1000));
@@ -159,6 +161,8 @@ public:
     }
 
     std::vector<float> Delays;  // Milliseconds.
+    // While measuring. The service may drop these when it is behind.
+    int64_t UnreliableSent = 0, UnreliableHeard = 0;
 
 private:
     void Join() {
@@ -174,7 +178,9 @@ private:
         for (due += perSecond / SendsPerSecond; due >= 1; --due) {
             const double stamp = Now();
             std::memcpy(_content.data(), &stamp, sizeof stamp);
+            _content[sizeof stamp] = reliable ? 'r' : 'u';
             _client.RaiseEvent(EventCode, std::string_view(_content), {}, reliable);
+            if (_measures && !reliable) ++UnreliableSent;
         }
     }
 
@@ -190,10 +196,11 @@ private:
 
     void OnEvent(const Online::RoomEvent& event) override {
         const auto* content = std::get_if<std::string_view>(&event.Content);
-        if (!_measures || event.Code != EventCode || !content || content->size() < sizeof(double)) return;
+        if (!_measures || event.Code != EventCode || !content || content->size() <= sizeof(double)) return;
         double sent = 0;
         std::memcpy(&sent, content->data(), sizeof sent);
         Delays.push_back(static_cast<float>((Now() - sent) * 1000));
+        if ((*content)[sizeof sent] == 'u') ++UnreliableHeard;
     }
 
     Online::RoomClient _client;
@@ -209,13 +216,15 @@ private:
 // Pumps its share of the players, as fast as it can, until stopped.
 class Drivers {
 public:
-    Drivers(std::vector<std::vector<Player*>> shares, std::vector<int> processors, const std::atomic<bool>& measures) {
-        for (std::vector<Player*>& share : shares) {
-            _threads.emplace_back([share = std::move(share), processors, &measures](std::stop_token stop) {
+    Drivers(std::vector<std::vector<Player*>> shares, std::vector<int> processors, const std::atomic<bool>& measures)
+        : _cpuSeconds(shares.size()) {
+        for (size_t i = 0; i < shares.size(); ++i) {
+            _threads.emplace_back([this, share = std::move(shares[i]), processors, &measures, i](std::stop_token stop) {
                 PinCallingThread(processors);
                 while (!stop.stop_requested()) {
                     const double now = Now();
                     for (Player* player : share) player->Pump(now, measures);
+                    _cpuSeconds[i] = ThreadCpuSeconds();
                     // The processors are shared with the service's neighbours, and this costs the delays little.
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
                 }
@@ -223,8 +232,16 @@ public:
         }
     }
 
+    // Of all the threads together.
+    double CpuSeconds() const {
+        double sum = 0;
+        for (const auto& seconds : _cpuSeconds) sum += seconds;
+        return sum;
+    }
+
 private:
-    std::list<std::jthread> _threads;
+    std::vector<std::atomic<double>> _cpuSeconds;
+    std::list<std::jthread> _threads;  // Last, so that they stop before what they use goes.
 };
 
 struct Level {
@@ -232,6 +249,8 @@ struct Level {
     double P99Ms;         // From one player to another.
     double ServiceP99Ms;  // Of the service's rounds of work.
     double ServiceCoreShare;
+    double UnreliableHeardShare;  // Of what the other players of the room sent.
+    double DriverCoreShare;       // Of one processor, for each of the players' threads.
 };
 
 class Load {
@@ -268,20 +287,26 @@ public:
         }
         std::this_thread::sleep_for(std::chrono::duration<double>(WarmingSeconds));
 
-        const double cpuBefore = _service->CpuSeconds(), start = Now();
+        const double cpuBefore = _service->CpuSeconds(), driverCpuBefore = drivers->CpuSeconds(), start = Now();
         measures = true;
         _service->SetMeasuring(true);
         std::this_thread::sleep_for(std::chrono::duration<double>(MeasuredSeconds));
         measures = false;
         _service->SetMeasuring(false);
         const double coreShare = (_service->CpuSeconds() - cpuBefore) / (Now() - start);
+        const double driverShare = (drivers->CpuSeconds() - driverCpuBefore) / (Now() - start) / DriverThreads;
         drivers.reset();
         std::vector<float> delays;
+        int64_t unreliableSent = 0, unreliableHeard = 0;
         for (const auto& player : _players) {
             delays.insert(delays.end(), player->Delays.begin(), player->Delays.end());
             player->Delays.clear();
+            unreliableSent += std::exchange(player->UnreliableSent, 0);
+            unreliableHeard += std::exchange(player->UnreliableHeard, 0);
         }
-        return Level{rooms, P99(std::move(delays)), P99(_service->TakeRounds()), coreShare};
+        const double heardShare = static_cast<double>(unreliableHeard) /
+                                  static_cast<double>(std::max<int64_t>(unreliableSent, 1) * (RoomSize - 1));
+        return Level{rooms, P99(std::move(delays)), P99(_service->TakeRounds()), coreShare, heardShare, driverShare};
     }
 
 private:
@@ -308,15 +333,17 @@ void MeasureServedRooms(const std::function<void(std::string_view name, double v
     int fullRooms = 0;
     double atTarget = Unmeasured;
     // Finer near the target.
-    for (int rooms = 4; rooms <= MostRooms; rooms += rooms < 16 ? 4 : 2) {
+    for (int rooms = 4; rooms <= MostRooms; rooms += rooms < 16 || rooms >= 24 ? 4 : 2) {
         const std::optional<Level> level = load.MeasureWith(rooms);
         if (!level) {
             std::cerr << rooms << " rooms: the players could not all get in\n";
             break;
         }
         std::cerr << Engine::Format(
-            "{0} rooms: p99 {1:F2} ms, of the service's rounds {2:F2} ms, its core {3:F0} % busy\n", level->Rooms,
-            level->P99Ms, level->ServiceP99Ms, level->ServiceCoreShare * 100);
+            "{0} rooms: p99 {1:F2} ms, of the service's rounds {2:F2} ms, its core {3:F0} % busy, {4:F1} % of the "
+            "unreliable events heard, the players' threads {5:F0} % busy\n",
+            level->Rooms, level->P99Ms, level->ServiceP99Ms, level->ServiceCoreShare * 100,
+            level->UnreliableHeardShare * 100, level->DriverCoreShare * 100);
         if (rooms == TargetRooms) atTarget = level->P99Ms;
         // On a shared machine one level can miss and the next one hold, so the ramp goes on until the service fails.
         if (level->P99Ms <= TargetMs) fullRooms = rooms;

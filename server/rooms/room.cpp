@@ -61,7 +61,7 @@ void Room::SetVisible(int actor, bool visible) {
     Broadcast(Wire::Encode(_packet, Wire::VisibilityChanged{visible}));
 }
 
-void Room::Raise(int sender, const Wire::RaiseEvent& event, Bytes content) {
+void Room::Raise(int sender, const Wire::RaiseEvent& event, Bytes content, bool dropsUnreliable) {
     if (event.EventCode > MaxEventCode || event.Options.Receivers > ReceiverGroup::MasterClient) {
         throw Engine::InvalidDataError("An event has an invalid code or receiver group");
     }
@@ -80,10 +80,12 @@ void Room::Raise(int sender, const Wire::RaiseEvent& event, Bytes content) {
         default: throw Engine::InvalidDataError("An event has an unknown cache operation");
     }
 
-    const Bytes packet = EncodeEvent(event.EventCode, sender, content);
+    if (dropsUnreliable && !event.Reliable) return;
+    _receivers.clear();
     for (const auto& [actor, member] : _members) {
-        if (Receives(actor, sender, event.Options)) _link.Send(member.Peer, packet, event.Reliable);
+        if (Receives(actor, sender, event.Options)) _receivers.push_back(member.Peer);
     }
+    _link.SendToMany(_receivers, EncodeEvent(event.EventCode, sender, content), event.Reliable);
 }
 
 bool Room::Receives(int actor, int sender, const RaiseEventOptions& options) const {
@@ -99,7 +101,9 @@ Bytes Room::EncodeEvent(uint8_t code, int sender, Bytes content) {
 }
 
 void Room::Broadcast(Bytes packet) {
-    for (const auto& [actor, member] : _members) _link.Send(member.Peer, packet, true);
+    _receivers.clear();
+    for (const auto& [actor, member] : _members) _receivers.push_back(member.Peer);
+    _link.SendToMany(_receivers, packet, true);
 }
 
 }

@@ -28,8 +28,9 @@ public:
     void Leave(int actor);
     void Rename(int actor, const std::string& nickName);
     void SetVisible(int actor, bool visible);
-    // Throws when the event is malformed.
-    void Raise(int sender, const Online::Wire::RaiseEvent& event, Online::Bytes content);
+    // Throws when the event is malformed. A service that is behind drops what may be lost, and keeps only its cache
+    // operation.
+    void Raise(int sender, const Online::Wire::RaiseEvent& event, Online::Bytes content, bool dropsUnreliable = false);
 
 private:
     struct Member {
@@ -51,6 +52,7 @@ private:
     EventCache _cache;
     MessagePack::Buffer _packet;
     Online::EventTable _table;
+    std::vector<Online::PeerId> _receivers;
 };
 
 }

@@ -37,8 +37,9 @@ ServedRoomService::ServedRoomService(const std::string& host, uint16_t port, Roo
       _service(*_link, std::move(tokens), SystemClocks(), limits) {}
 
 void ServedRoomService::ServeOnce(double mostSeconds) {
-    _link->Wait(mostSeconds);
-    _service.Service();
+    // What waits in the link is not always in the socket, which is what Wait watches.
+    if (!_isBehind) _link->Wait(mostSeconds);
+    _isBehind = _service.Service();
 }
 
 }

@@ -37,6 +37,7 @@ public:
 private:
     std::unique_ptr<Online::IUdpListener> _link;
     RoomService _service;
+    bool _isBehind = false;
 };
 
 }

@@ -12,8 +12,10 @@ using namespace Online;
 namespace {
 
 constexpr double UpkeepIntervalSeconds = 0.25;
-// Under a flood, Service still has to return to its caller.
+// Under a flood, Service still has to return to its caller, also on a clock that stands still while it works.
 constexpr int MaxEventsPerService = 50000;
+// Reading the clock costs more than handling a small event.
+constexpr int EventsBetweenClockReadings = 32;
 
 bool IsPlayerId(std::string_view text) {
     uint64_t number = 0;
@@ -26,8 +28,15 @@ bool IsPlayerId(std::string_view text) {
 RoomService::RoomService(ILink& link, RoomTokens tokens, RoomServiceClocks clocks, RoomLimits limits)
     : _link(link), _tokens(std::move(tokens)), _clocks(std::move(clocks)), _limits(limits) {}
 
-void RoomService::Service() {
-    for (int handled = 0; handled < MaxEventsPerService; ++handled) {
+bool RoomService::Service() {
+    const double roundEnd = _clocks.Seconds() + _limits.SecondsPerRound;
+    bool stopsAtBound = false;
+    for (int handled = 0;; ++handled) {
+        const bool checksClock = handled % EventsBetweenClockReadings == EventsBetweenClockReadings - 1;
+        if (handled == MaxEventsPerService || (checksClock && _clocks.Seconds() >= roundEnd)) {
+            stopsAtBound = true;
+            break;
+        }
         std::optional<LinkEvent> event = _link.Poll();
         if (!event) break;
         if (event->Type == LinkEvent::Kind::Connected) Accept(event->Peer);
@@ -46,6 +55,8 @@ void RoomService::Service() {
         PublishRoomLists();
     }
     _link.Flush();
+    _isBehind = stopsAtBound;
+    return _isBehind;
 }
 
 size_t RoomService::CachedEventCount() const {
@@ -162,7 +173,8 @@ void RoomService::RaiseEvent(Peer& peer, MessagePack::Reader& reader) {
                  cache.SizeInBytes() + reader.Remaining().size() > _limits.MaxCachedBytes)) {
         return Drop(peer, DisconnectCause::DisconnectByOperationLimit, "the room's cache is full");
     }
-    peer.Room->Raise(peer.Actor, event, reader.Remaining());
+    // The next one replaces what is dropped, and relayed late it would only add to the delay of all the others.
+    peer.Room->Raise(peer.Actor, event, reader.Remaining(), _isBehind);
 }
 
 void RoomService::Enter(Peer& peer, Room& room) {
@@ -203,10 +215,11 @@ void RoomService::DropStrangers() {
 
 void RoomService::PublishRoomLists() {
     for (const Partition& audience : std::exchange(_changedLists, {})) {
-        const Bytes packet = Wire::Encode(_packet, ListRooms(audience));
+        _receivers.clear();
         for (const auto& [id, peer] : _peers) {
-            if (peer.InLobby && peer.Audience == audience) _link.Send(id, packet, true);
+            if (peer.InLobby && peer.Audience == audience) _receivers.push_back(id);
         }
+        _link.SendToMany(_receivers, Wire::Encode(_packet, ListRooms(audience)), true);
     }
 }
 

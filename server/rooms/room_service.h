@@ -19,6 +19,10 @@ struct RoomLimits {
     size_t MaxCachedEvents = 20000;  // Per room, as are the bytes.
     size_t MaxCachedBytes = 8 << 20;
     double SecondsToAuthenticate = 30;
+    // A round of work sends what it has relayed after this long at most, even when more waits, so that the clients
+    // keep hearing the service while it is behind. On the game's clock, which stands still within a frame, a count of
+    // events bounds the round instead.
+    double SecondsPerRound = 0.004;
 };
 
 struct RoomServiceClocks {
@@ -30,8 +34,8 @@ class RoomService {
 public:
     RoomService(Online::ILink& link, RoomTokens tokens, RoomServiceClocks clocks, RoomLimits limits = {});
 
-    // Handles what has arrived and sends the answers.
-    void Service();
+    // Handles what has arrived and sends the answers. True when it stopped at the round's bound with more to do.
+    bool Service();
 
     size_t ConnectionCount() const { return _peers.size(); }
     size_t RoomCount() const { return _rooms.size(); }
@@ -91,7 +95,9 @@ private:
     std::list<HostedRoom> _rooms;  // Oldest first.
     std::set<Partition> _changedLists;
     double _nextUpkeep = 0;
+    bool _isBehind = false;  // The last round stopped at its bound.
     MessagePack::Buffer _packet;
+    std::vector<Online::PeerId> _receivers;
     Online::Wire::RaiseEvent _raised;  // Every event is read into this one.
 };
 

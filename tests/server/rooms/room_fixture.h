@@ -84,7 +84,11 @@ protected:
             _dial = MakeUdpDialer(timeout);
         }
         // The server's clock is far from the clients'.
-        const Server::RoomServiceClocks clocks{[this] { return _now() + 5000; }, [] { return Today; }};
+        const Server::RoomServiceClocks clocks{[this] {
+                                                   _virtualTime += _secondsPerReading;
+                                                   return _now() + 5000;
+                                               },
+                                               [] { return Today; }};
         _service.emplace(*_link, _tokens, clocks, limits);
     }
 
@@ -138,6 +142,8 @@ protected:
     }
 
     double _virtualTime = 0;
+    // On the virtual clock, the service's work takes this long each time that it reads the clock.
+    double _secondsPerReading = 0;
     TimeSource _now = [this] {
         const std::chrono::duration<double> real = std::chrono::steady_clock::now().time_since_epoch();
         return GetParam() == LinkKind::Memory ? _virtualTime : real.count();

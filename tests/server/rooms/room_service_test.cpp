@@ -215,6 +215,58 @@ TEST_P(Rooms, DamagedPacketsCostOnlyTheirSenderTheConnection) {
     EXPECT_EQ(_service->ConnectionCount(), 1u);
 }
 
+class BusyRooms : public RoomFixture {};
+INSTANTIATE_TEST_SUITE_P(, BusyRooms, testing::Values(LinkKind::Memory), [](const auto&) { return "Memory"; });
+
+TEST_P(BusyRooms, ServiceBehindSendsInBoundedRoundsAndDropsOnlyUnreliableRelays) {
+    Start({.SecondsPerRound = 0.01});
+    const auto members = FillRoom(2);
+    Witness &sender = *members[0], &receiver = *members[1];
+    const auto raise = [&](const std::string& text, bool reliable, const RaiseEventOptions& options = {}) {
+        EventTable table;
+        table.Set(EventTable::PayloadKey, std::string_view(text));
+        ASSERT_TRUE(sender.Client.RaiseEvent(1, &table, options, reliable));
+    };
+    std::vector<std::string> reliables, all;
+    for (int i = 0; i < 300; ++i) {
+        for (const bool reliable : {true, false}) {
+            all.push_back(Engine::Format("1>{0}{1}", reliable ? "r" : "u", i));
+            if (reliable) reliables.push_back(all.back());
+            raise(all.back().substr(2), reliable);
+        }
+        if (i == 150) raise("kept", false, KeptForRoom);
+    }
+    sender.Client.Pump();
+
+    _secondsPerReading = 0.001;
+    EXPECT_TRUE(_service->Service());
+    receiver.Client.Pump();
+    const size_t firstRound = receiver.Heard.size();
+    EXPECT_GT(firstRound, 0u);
+    EXPECT_LT(firstRound, all.size() / 4);
+    Await([&] { return !receiver.Heard.empty() && receiver.Heard.back() == reliables.back(); });
+    EXPECT_FALSE(_service->Service());
+
+    // What was heard is what was sent, in its order, with only unreliable events left out.
+    std::vector<std::string> heardReliables;
+    auto sent = all.begin();
+    for (const std::string& heard : receiver.Heard) {
+        sent = std::find(sent, all.end(), heard);
+        ASSERT_NE(sent, all.end()) << heard << " out of order";
+        if (heard.find(">r") != std::string::npos) heardReliables.push_back(heard);
+    }
+    EXPECT_EQ(heardReliables, reliables);
+    EXPECT_LT(receiver.Heard.size(), all.size());
+
+    _secondsPerReading = 0;
+    receiver.Take();
+    raise("on time", false);
+    ExpectHeard(receiver, {"1>on time"});
+    Witness& late = Connect("F");
+    late.Client.JoinRoom("r");
+    ExpectHeard(late, {"joined r", "0>kept"});
+}
+
 TEST(RoomTokenKey, IsKeptForItsOwnerAloneAndUsedAgain) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(Engine::Profile::Folder()) / "server";

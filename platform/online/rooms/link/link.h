@@ -37,8 +37,13 @@ public:
 
     // Also what shows the other end that this one is alive. Silence ends in a Closed event.
     virtual std::optional<LinkEvent> Poll() = 0;
-    // Copies the packet. A peer that has gone is ignored.
+    // Copies the packet. A peer that has gone is ignored. What is sent may wait for the next Flush.
     virtual void Send(PeerId peer, Bytes packet, bool reliable) = 0;
+    // The same packet to each of those peers. A link may keep one copy of it for all of them.
+    virtual void SendToMany(std::span<const PeerId> peers, Bytes packet, bool reliable) {
+        for (const PeerId peer : peers) Send(peer, packet, reliable);
+    }
+    // Sends what waits.
     virtual void Flush() {}
     // Takes back the packet of a polled event once it has been read, so that a later send can use its room.
     virtual void Recycle(std::vector<uint8_t>&& /*packet*/) {}

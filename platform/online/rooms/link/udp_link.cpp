@@ -7,7 +7,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <thread>
 
@@ -24,6 +23,9 @@ constexpr size_t ChannelCount = 1;
 constexpr size_t MaxNoticeSize = 1 << 20;
 constexpr size_t MaxWaitingBytesPerPeer = 4 << 20;
 constexpr auto KeepAliveInterval = std::chrono::milliseconds(50);
+// Some tens of milliseconds of a full service's traffic, for the moments when its thread is kept from the processor:
+// what overflows is lost, and sent again, which makes the service still later. The system may grant less.
+constexpr int ListenerSocketBytes = 4 << 20;
 
 enet_uint32 ToMilliseconds(double seconds) { return static_cast<enet_uint32>(seconds * 1000); }
 
@@ -74,14 +76,19 @@ DisconnectCause CauseOf(const ENetEvent& event, DisconnectCause silence) {
     return isKnown ? static_cast<DisconnectCause>(event.data) : DisconnectCause::DisconnectByServerReasonUnknown;
 }
 
+// What the service relays in one round waits here, and goes to the library at the round's flush: the library would
+// otherwise send it whenever it next reads the socket, in many small datagrams instead of a few full ones.
 class UdpListener final : public IUdpListener {
 public:
     UdpListener(HostPointer host, double timeoutSeconds) : _host(std::move(host)), _timeout(timeoutSeconds) {}
 
     ~UdpListener() override {
+        HandOver();
         enet_host_flush(_host.get());
-        for (const auto& [id, peer] : _peers) {
-            enet_peer_disconnect_now(peer, static_cast<enet_uint32>(DisconnectCause::DisconnectByServerLogic));
+        for (size_t slot = 0; slot < _ids.size(); ++slot) {
+            if (_ids[slot] == NoPeer) continue;
+            enet_peer_disconnect_now(&_host->peers[slot],
+                                     static_cast<enet_uint32>(DisconnectCause::DisconnectByServerLogic));
         }
     }
 
@@ -100,51 +107,109 @@ public:
         return std::nullopt;
     }
 
-    void Send(PeerId peer, Bytes packet, bool reliable) override {
-        if (const auto found = _peers.find(peer); found != _peers.end()) SendPacket(*found->second, packet, reliable);
+    void Send(PeerId peer, Bytes packet, bool reliable) override { SendToMany({&peer, 1}, packet, reliable); }
+
+    // One packet of the library, counted by its references, serves every receiver.
+    void SendToMany(std::span<const PeerId> peers, Bytes bytes, bool reliable) override {
+        if (peers.empty()) return;
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        if (!packet) return;
+        _receivers.insert(_receivers.end(), peers.begin(), peers.end());
+        _held.push_back({packet, _receivers.size()});
     }
 
-    void Flush() override { enet_host_flush(_host.get()); }
+    void Flush() override {
+        HandOver();
+        enet_host_flush(_host.get());
+    }
 
     void Close(PeerId peer, DisconnectCause cause) override {
-        if (ENetPeer* closed = Forget(peer)) enet_peer_disconnect_later(closed, static_cast<enet_uint32>(cause));
+        HandOver();
+        if (ENetPeer* closed = Find(peer)) {
+            IdOf(closed) = NoPeer;
+            enet_peer_disconnect_later(closed, static_cast<enet_uint32>(cause));
+        }
+    }
+
+    void Recycle(std::vector<uint8_t>&& packet) override {
+        if (packet.capacity() == 0 || _sparePackets.size() >= MostSparePackets) return;
+        _sparePackets.push_back(std::move(packet));
     }
 
 private:
+    struct Held {
+        ENetPacket* Packet;
+        size_t ReceiversEnd;  // In _receivers, after the previous one's.
+    };
+
+    static constexpr PeerId NoPeer = 0;
+    // A peer's id tells its place among the library's peers, so that finding it costs nothing.
+    static constexpr int SlotBits = 16;
+    static constexpr size_t MostSparePackets = 1024;
+
     PeerId& IdOf(const ENetPeer* peer) { return _ids[static_cast<size_t>(peer - _host->peers)]; }
 
-    ENetPeer* Forget(PeerId peer) {
-        const auto removed = _peers.extract(peer);
-        if (!removed) return nullptr;
-        IdOf(removed.mapped()) = NoPeer;
-        return removed.mapped();
+    ENetPeer* Find(PeerId id) {
+        const size_t slot = id & ((PeerId{1} << SlotBits) - 1);
+        return id != NoPeer && slot < _ids.size() && _ids[slot] == id ? &_host->peers[slot] : nullptr;
+    }
+
+    // In the order sent, so that each peer gets its packets in that order. A peer that went meanwhile is skipped.
+    void HandOver() {
+        size_t begin = 0;
+        for (const Held& held : _held) {
+            for (size_t i = begin; i < held.ReceiversEnd; ++i) {
+                if (ENetPeer* peer = Find(_receivers[i])) enet_peer_send(peer, 0, held.Packet);
+            }
+            begin = held.ReceiversEnd;
+            if (held.Packet->referenceCount == 0) enet_packet_destroy(held.Packet);
+        }
+        _held.clear();
+        _receivers.clear();
+    }
+
+    std::vector<uint8_t> TakePacket(ENetPacket* packet) {
+        std::vector<uint8_t> bytes;
+        if (!_sparePackets.empty()) {
+            bytes = std::move(_sparePackets.back());
+            _sparePackets.pop_back();
+        }
+        bytes.assign(packet->data, packet->data + packet->dataLength);
+        enet_packet_destroy(packet);
+        return bytes;
     }
 
     std::optional<LinkEvent> Translate(const ENetEvent& event) {
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
             ConfigurePeer(*event.peer, _timeout);
             DisableThrottle(*event.peer);
-            IdOf(event.peer) = ++_lastPeer;
-            _peers[_lastPeer] = event.peer;
-            return LinkEvent{LinkEvent::Kind::Connected, _lastPeer};
+            const auto slot = static_cast<PeerId>(event.peer - _host->peers);
+            const PeerId id = (++_lastSerial << SlotBits) | slot;
+            IdOf(event.peer) = id;
+            return LinkEvent{LinkEvent::Kind::Connected, id};
         }
 
         const PeerId id = IdOf(event.peer);
         if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-            LinkEvent received{LinkEvent::Kind::Received, id, TakePacket(event.packet)};
-            return id == NoPeer ? std::nullopt : std::optional(std::move(received));
+            if (id == NoPeer) {
+                enet_packet_destroy(event.packet);
+                return std::nullopt;
+            }
+            return LinkEvent{LinkEvent::Kind::Received, id, TakePacket(event.packet)};
         }
-        if (!Forget(id)) return std::nullopt;
+        if (id == NoPeer) return std::nullopt;
+        IdOf(event.peer) = NoPeer;
         return LinkEvent{LinkEvent::Kind::Closed, id, {}, CauseOf(event, DisconnectCause::ServerTimeout)};
     }
 
-    static constexpr PeerId NoPeer = 0;
-
     HostPointer _host;
     double _timeout;
-    std::map<PeerId, ENetPeer*> _peers;
+    // By the library's peers; NoPeer where there is none, or one that this end has closed.
     std::vector<PeerId> _ids = std::vector<PeerId>(_host->peerCount, NoPeer);
-    PeerId _lastPeer = NoPeer;
+    PeerId _lastSerial = 0;
+    std::vector<Held> _held;
+    std::vector<PeerId> _receivers;
+    std::vector<std::vector<uint8_t>> _sparePackets;
 };
 
 // Its thread keeps the connection alive through long frames. Whatever arrives waits in the inbox for Poll.
@@ -256,6 +321,10 @@ std::unique_ptr<IUdpListener> ListenOnUdp(const std::string& host, uint16_t port
         const int peerCount = std::min<int>(maxConnections, ENET_PROTOCOL_MAXIMUM_PEER_ID);
         // The library applies one size to both directions; the service holds requests to their smaller limit.
         bound = CreateHost(&address, static_cast<size_t>(peerCount), MaxNoticeSize);
+    }
+    if (bound) {
+        enet_socket_set_option(bound->socket, ENET_SOCKOPT_RCVBUF, ListenerSocketBytes);
+        enet_socket_set_option(bound->socket, ENET_SOCKOPT_SNDBUF, ListenerSocketBytes);
     }
     if (!bound) throw Engine::InvalidOperationError("Cannot listen on " + host + ":" + std::to_string(port) + " (UDP)");
     return std::make_unique<UdpListener>(std::move(bound), timeoutSeconds);

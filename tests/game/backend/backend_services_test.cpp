@@ -200,6 +200,18 @@ TEST_F(BackendServices, APaidPurchaseOutlastsAFailedValidationAndIsGrantedOnce) 
     EXPECT_EQ(_phone.Money(), 400 + 2200);
 }
 
+TEST_F(BackendServices, AStorePurchaseWithAnUnreadableReceiptIsRefusedAndClosed) {
+    auto& listener = _phone.Get<Online::IStoreListener>();
+    _phone.Get<InAppSystem::IInAppManager>().FailedConfirmPurchaseRealItem.Add(
+        _log, [&](Online::PurchaseFailureReason reason) { _heard.push_back(Engine::EnumName(reason)); });
+    for (const char* receipt : {R"({"Store": "GooglePlay", "Payload": "[1"})", "receipt"}) {
+        Online::StoreProduct product{.Definition = {.Id = "money_case"}, .Receipt = receipt};
+        EXPECT_EQ(listener.ProcessPurchase(&product), Online::PurchaseProcessing::Complete) << receipt;
+    }
+    EXPECT_THAT(_heard, ElementsAre("Unknown", "Unknown"));
+    EXPECT_TRUE(_log.HasError("Attempted to process purchase with an unreadable receipt: ignoring"));
+}
+
 TEST_F(BackendServices, AnAdIsLoadedShownOnceAndCanFail) {
     auto& ads = _phone.Get<Ads::IAdsManager>();
     const auto place = Ads::AdConfigType::DailyReward;

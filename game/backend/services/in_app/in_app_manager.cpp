@@ -5,6 +5,7 @@
 #include "game/backend/store_providers.h"
 #include "game/core/logging/debug_log.h"
 #include "platform/base/format.h"
+#include "platform/base/json/value.h"
 
 namespace GameCore::InAppSystem {
 
@@ -87,21 +88,23 @@ void InAppManager::StartPurchase(const std::string& productId) {
 
 // A paid purchase stays pending at the store until the backend has judged its receipt, so that it is never lost.
 Online::PurchaseProcessing InAppManager::ProcessPurchase(const Online::StoreProduct* product) {
-    if (IsInitialized() && product && !product->Receipt.empty()) {
-        Validate(*product);
+    if (IsInitialized() && product && !product->Receipt.empty() && Validate(*product))
         return Online::PurchaseProcessing::Pending;
-    }
     FailedConfirmPurchaseRealItem(PurchaseFailureReason::Unknown);
     if (!IsInitialized()) {
         WarnNotInitialized();
         return Online::PurchaseProcessing::Pending;
     }
-    LogStoreError(product ? "Attempted to process purchase with no receipt: ignoring"
-                          : "Attempted to process purchase with unknown product. Ignoring");
+    if (!product) {
+        LogStoreError("Attempted to process purchase with unknown product. Ignoring");
+    } else {
+        LogStoreError(product->Receipt.empty() ? "Attempted to process purchase with no receipt: ignoring"
+                                               : "Attempted to process purchase with an unreadable receipt: ignoring");
+    }
     return Online::PurchaseProcessing::Complete;
 }
 
-void InAppManager::Validate(const Online::StoreProduct& product) {
+bool InAppManager::Validate(const Online::StoreProduct& product) {
     const auto accepted = [this, product] {
         _purchasing.ConfirmPendingPurchase(product);
         ConfirmedPurchaseRealItem(product, true);
@@ -109,11 +112,17 @@ void InAppManager::Validate(const Online::StoreProduct& product) {
     const auto failed = [this, product](BackendResponseType type, BackendError code) {
         OnValidationFailed(product, type, code);
     };
-    const PayloadData payload = GooglePurchase::FromJson(product.Receipt).PayloadData;
+    PayloadData payload;
+    try {
+        payload = GooglePurchase::FromJson(product.Receipt).PayloadData;
+    } catch (const Json::Error&) {
+        return false;
+    }
     const Store::PaidPrice price{product.IsoCurrencyCode, static_cast<std::uint32_t>(product.PriceCents / 100)};
     _backendValidationProvider.ValidateGooglePlayPurchase(payload.json, payload.signature, price, {this, accepted},
                                                           {this, failed});
     _analytics.PurchaseRealItem(product, "real_item", "real_shop");
+    return true;
 }
 
 void InAppManager::OnValidationFailed(const Online::StoreProduct& product, BackendResponseType type,

@@ -73,7 +73,8 @@ public:
 
 private:
     void StartPurchase(const std::string& productId);
-    void Validate(const Online::StoreProduct& product);
+    // False when the receipt cannot be read, so that nobody can ever check it.
+    bool Validate(const Online::StoreProduct& product);
     void OnValidationFailed(const Online::StoreProduct& product, Backend::BackendResponseType type,
                             Backend::BackendError code);
     void WarnNotInitialized() const;

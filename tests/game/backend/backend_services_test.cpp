@@ -241,15 +241,17 @@ TEST_F(BackendServices, AnalyticsWaitForALoginAndReportTheFrameRateOnceAfterASec
     Engine::Loop::RunFor(5);
     _phone.LogOut();
     Load(_phone);
-    _phone.Get<Online::Analytics>().Recorded.Add(
-        _log, [&](const Json::Value& event) { _heard.push_back(event["Name"].AsText()); });
+    _phone.Get<Online::Analytics>().Recorded.Add(_log, [&](const Json::Value& event) {
+        _heard.push_back(event[event.Contains("AdType") ? "AdType" : "Name"].AsText());
+    });
     auto& analytics = _phone.Get<IGameAnalytics>();
+    analytics.AdShow(Analytics::EventsInterfaces::AdType::RewardedVideo, "GoogleAds", "reward_screen");
     analytics.WindowInteract(" a:b ", " ");
     analytics.SettingChanged("Region", "eu:1");
     analytics.GameOver("DM", 300, Analytics::Models::GameOverStatus::Finished);
     Engine::Loop::RunFor(40);
-    EXPECT_THAT(_heard, ElementsAre("UI:Interact:a_b:None", "Settings:Region:eu:1", "GamePlay:GameEnd:DM:Finished",
-                                    "GA:AverageFPS"));
+    EXPECT_THAT(_heard, ElementsAre("rewarded video", "UI:Interact:a_b:None", "Settings:Region:eu:1",
+                                    "GamePlay:GameEnd:DM:Finished", "GA:AverageFPS"));
 }
 
 TEST_F(BackendServices, ThePlatformSignInIsSetUpByItsFirstUseAndGivesAFreshCodeEachTime) {

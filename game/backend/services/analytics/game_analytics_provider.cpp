@@ -1,5 +1,7 @@
 #include "game/backend/services/analytics/game_analytics_provider.h"
 
+#include <array>
+
 #include "game/backend/services/in_app/google_purchase.h"
 #include "platform/base/clock.h"
 #include "platform/base/format.h"
@@ -21,9 +23,13 @@ std::string Tag(const std::string& text) {
     return Engine::IsBlank(text) ? "None" : Engine::ReplaceAll(Engine::Trim(text), ":", "_");
 }
 
+// The analytics client's names of the ad types, in the order of their values.
+constexpr std::array<const char*, 7> ClientAdTypes{"undefined",    "banner",     "video",   "rewarded video",
+                                                   "interstitial", "offer wall", "playable"};
+
 std::string AdTypeName(GameAnalyticsProvider::AdType adType) {
     if (!Engine::IsDefined(adType)) throw Engine::ArgumentOutOfRangeError({}, "adType");
-    return Engine::EnumName(adType);
+    return ClientAdTypes.at(static_cast<std::size_t>(adType));
 }
 
 }

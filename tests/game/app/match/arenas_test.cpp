@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/app/match/game_scene.h"
+#include "game/ecs/entities/scene_objects/scene_object_manager.h"
 #include "game/gameplay/bots/navigation/recast_manager.h"
 #include "platform/assets/scene_loading.h"
 #include "platform/physics/physics.h"
@@ -77,6 +78,56 @@ TEST_P(Arenas, TeamsDoNotSpawnInEachOthersSight) {
                 << second.Position().z;
         }
     }
+}
+
+// Bots wander between random places, so a point that lies on every way from one half to the other is crossed by every
+// bot that wanders over, and the teams meet on it.
+TEST_P(Arenas, EveryWayBetweenTheHalvesCrossesTheCapturePoint) {
+    Ref<SphereCollider> point;
+    for (const auto& object : FindComponents<GameCore::SceneObjects::SceneObject>()) {
+        if (std::ranges::find(object->Tags(), "capture_point") != object->Tags().end())
+            point = object->GetComponent<SphereCollider>();
+    }
+    if (!point) GTEST_SKIP() << "no capture point";
+    const Vector3 middle = point->GetTransform().Position();
+    RecastNavigation mesh(Recast::Vessin::NavMeshData::Loaded().at(0)->RawData());
+    // Open places across the whole of each half, nearer and further from the middle.
+    std::vector<Vector3> near, far;
+    for (float x = -20; x <= 20; x += 5) {
+        for (const float z : {10.0f, 18.0f, 26.0f}) {
+            for (const float side : {-1.0f, 1.0f}) {
+                RecastTypes::PolyPosition place;
+                const Vector3 wanted = middle + Vector3(x, 0, side * z);
+                if (!mesh.FindNearestPoly(wanted, place) || glm::distance(place.Position, wanted) > 1) continue;
+                (side < 0 ? near : far).push_back(place.Position);
+            }
+        }
+    }
+    ASSERT_GE(near.size(), 20u);
+    ASSERT_GE(far.size(), 20u);
+    const auto ground = [](Vector3 place) { return Vector3(place.x, 0, place.z); };
+    const auto closestOnTheWay = [&](const std::vector<Vector3>& path) {
+        float closest = Infinity;
+        for (size_t i = 1; i < path.size(); ++i) {
+            const Vector3 a = ground(path[i - 1]), along = ground(path[i]) - a, toMiddle = ground(middle) - a;
+            const float share =
+                std::clamp(glm::dot(toMiddle, along) / std::max(glm::dot(along, along), 1e-6f), 0.f, 1.f);
+            closest = std::min(closest, glm::distance(toMiddle, along * share));
+        }
+        return closest;
+    };
+    int misses = 0;
+    std::pair<Vector3, Vector3> example;
+    for (const Vector3& from : near) {
+        for (const Vector3& to : far) {
+            std::vector<Vector3> path;
+            ASSERT_TRUE(mesh.TryFindPath(from, to, path, NavQuerySettings::Default));
+            if (closestOnTheWay(path) < point->Radius() || misses++) continue;
+            example = {from, to};
+        }
+    }
+    EXPECT_EQ(misses, 0) << "of " << near.size() * far.size() << " ways, such as " << example.first.x << ","
+                         << example.first.z << " to " << example.second.x << "," << example.second.z;
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Arenas, testing::Values(Arena{"Foundry", 8}, Arena{"Outpost", 16}, Arena{"Reactor", 8}),

@@ -23,6 +23,7 @@ struct MatchRules {
     int Humans = 4;
     int Participants = 8;
     int Seconds = 20;
+    std::string Mode = "deathmatch";
 };
 
 // A server of its own, in a folder of its own.
@@ -55,10 +56,10 @@ public:
     // One more, who gets the next number.
     void Add() {
         const int player = static_cast<int>(_processes.size());
-        Process& process = _processes.emplace_back(
-            std::vector<std::string>{"strandvoll_autoplay", "--server", _address, "--seed", std::to_string(player + 1),
-                                     "--stages", "--humans", std::to_string(_match.Humans), "--participants",
-                                     std::to_string(_match.Participants), "--seconds", std::to_string(_match.Seconds)});
+        Process& process = _processes.emplace_back(std::vector<std::string>{
+            "strandvoll_autoplay", "--server", _address, "--seed", std::to_string(player + 1), "--stages", "--humans",
+            std::to_string(_match.Humans), "--participants", std::to_string(_match.Participants), "--seconds",
+            std::to_string(_match.Seconds), "--mode", _match.Mode});
         _readers.emplace_back([this, &process, player] {
             for (std::string line = process.ReadLine(); !line.empty(); line = process.ReadLine()) Gather(player, line);
             Gather(player, "");
@@ -151,6 +152,17 @@ TEST(Served, FourPlayersAgreeThroughASlowLossyLink) {
     EXPECT_EQ(reports.size(), 4u);
     ExpectOneMatchForAll(reports, 4);
     EXPECT_GT(relay.Counts().Lost, 0);
+}
+
+// Each client senses the others' avatars in the point a little late, so the figures that go into the proofs must not
+// depend on that.
+TEST(Served, ThreePlayersOfACapturePointMatchAreAllPaidThroughASlowLink) {
+    const ServerProcess server;
+    const Testing::FaultyRelay relay(server.Port(), {.DelaySeconds = 0.15, .JitterSeconds = 0.04, .Seed = 29});
+    PlayerProcesses players(relay.Address(), {.Humans = 3, .Participants = 4, .Seconds = 40, .Mode = "capture"}, 3);
+    const std::vector<Json::Value> reports = players.Reports();
+    EXPECT_EQ(reports.size(), 3u);
+    ExpectOneMatchForAll(reports, 3);
 }
 
 // Also records what a player sends in a full room, which the load test of the room service copies.

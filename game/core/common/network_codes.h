@@ -23,13 +23,14 @@ enum class EventCode : uint8_t {
     DamageManagement = 100,
     Shooting = 101,
     CheckObjective = 110,
+    ObjectiveTotals = 111,
     Approval = 120,
     ApprovalFact = 121,
     InventoryManager = 151
 };
 ENUM_NAMES(EventCode, AvatarManager, BotManager, BotBalance, RequestFreeSlot, SlotChanged, LobbyManager, GameManager,
            FactoryConstruct, FactoryDestruct, TransferOwnership, RequestOwnership, ChannelMessage, DamageManagement,
-           Shooting, CheckObjective, Approval, ApprovalFact, InventoryManager)
+           Shooting, CheckObjective, ObjectiveTotals, Approval, ApprovalFact, InventoryManager)
 
 // A group of event codes is switched on and off as one.
 enum class EventGroupCode : uint8_t { Lobby = 1, InGame = 2 };

@@ -88,8 +88,8 @@ void RelaySessionController::DeclareEventGroups() {
         EventGroupCode::InGame,
         {EventCode::DamageManagement, EventCode::Shooting, EventCode::ChannelMessage, EventCode::FactoryConstruct,
          EventCode::FactoryDestruct, EventCode::RequestOwnership, EventCode::TransferOwnership,
-         EventCode::InventoryManager, EventCode::CheckObjective, EventCode::GameManager, EventCode::Approval,
-         EventCode::ApprovalFact, EventCode::AvatarManager});
+         EventCode::InventoryManager, EventCode::CheckObjective, EventCode::ObjectiveTotals, EventCode::GameManager,
+         EventCode::Approval, EventCode::ApprovalFact, EventCode::AvatarManager});
     _networkChannel->SetActive(EventGroupCode::Lobby, true);
 }
 

@@ -1,9 +1,12 @@
 #include "game/gameplay/modes/objectives/capture_point_manager.h"
 
+#include <cmath>
+
 #include "game/core/logging/debug_log.h"
 #include "game/ecs/model/game/game_entity.h"
 #include "game/gameplay/modes/sessions/i_game_manager.h"
 #include "game/network/core/network_buffer_writer.h"
+#include "game/network/session/bot_manager.h"
 #include "game/network/session/session_controller.h"
 
 namespace GameLayer::GameObjectiveSystem {
@@ -45,6 +48,8 @@ CapturePointManager::CapturePointManager(
     using GameCore::Network::HandlerSystem::ChannelEventHandler;
     _sessionController.NetworkChannel().AddHandler(
         EventCode::CheckObjective, ChannelEventHandler<>::Create(this, &CapturePointManager::OnCheckObjective));
+    _sessionController.NetworkChannel().AddHandler(
+        EventCode::ObjectiveTotals, ChannelEventHandler<>::Create(this, &CapturePointManager::OnObjectiveTotals));
 }
 
 void CapturePointManager::SetActive(bool active) {
@@ -106,6 +111,8 @@ void CapturePointManager::OnEntityUpdate(GameEntity& trigger, GameEntity& entity
     if (stay == data->Inside.end()) throw Engine::KeyNotFoundError();
 
     const int elapsed = contractTick - std::exchange(stay->CurrentTick, contractTick);
+    if (!entity.isLocallyManaged()) return;
+    if (std::ranges::find(_countedUsers, stay->User) == _countedUsers.end()) _countedUsers.push_back(stay->User);
     _userStatistics.IncreaseBy(stay->User, GameStatisticKey::Objective, _timeManager.TickToTime(elapsed));
 }
 
@@ -176,6 +183,7 @@ void CapturePointManager::Capture(GameEntity& point, Lead lead, uint16_t capture
 }
 
 void CapturePointManager::Reset() {
+    _roundIsOver = false;
     for (CapturePointData& data : _capturePoints) {
         data.Teams.clear();
         data.Inside.clear();
@@ -187,6 +195,70 @@ void CapturePointManager::Reset() {
         point.SetIsContesting(false);
         if (point.hasCurrentOwnerTeamId()) point.RemoveCurrentOwnerTeamId();
     }
+}
+
+void CapturePointManager::FinishRound() {
+    _roundIsOver = true;
+    SendObjectiveTotals();
+    if (_masterTeamPoints) AdoptTeamPoints();
+}
+
+// The master's points of every team go along, and the others' none.
+void CapturePointManager::SendObjectiveTotals() {
+    using GameCore::Network::Buffers::NetworkBufferWriter;
+    NetworkBufferWriter& buffer = NetworkBufferWriter::GetForShortUse();
+    MessagePack::Writer writer(buffer);
+    writer.WriteArrayHeader(_countedUsers.size());
+    for (const GameCore::Network::UserId user : _countedUsers)
+        writer.WriteAll(user, _userStatistics.GetById(user, GameStatisticKey::Objective).Value);
+    const int teams = _sessionController.IsMasterClient() ? _sessionController.SlotManager().TeamCount() : 0;
+    writer.WriteArrayHeader(static_cast<size_t>(teams));
+    for (int team = 0; team < teams; ++team)
+        writer.WriteAll(team, _teamStatistics.GetById(team, GameStatisticKey::Points).Value);
+    _sessionController.NetworkChannel().SendEventToOther(EventCode::ObjectiveTotals, {}, buffer.RawWrittenSegment(),
+                                                         true);
+}
+
+// A client speaks for its own player, and for the bots whose avatars it makes.
+bool CapturePointManager::IsManagedBy(GameCore::Network::UserId user, GameCore::Network::UserId sender) const {
+    return user == sender || _sessionController.BotManager().IsBotManager(user, sender);
+}
+
+void CapturePointManager::OnObjectiveTotals(std::optional<uint8_t>, MessagePack::Reader& reader,
+                                            GameCore::Network::UserId sender) {
+    for (int i = 0, count = reader.ReadArrayHeader(); i < count; ++i) {
+        const auto user = reader.Read<GameCore::Network::UserId>();
+        const float seconds = reader.ReadSingle();
+        if (!std::isfinite(seconds) || seconds < 0 || !IsManagedBy(user, sender)) {
+            DebugLog::WarningFormat(LogCtg::GamePlay, "Objective time {0} of {1} from {2} is refused", seconds, user,
+                                    sender);
+            continue;
+        }
+        _userStatistics.SetValue(user, GameStatisticKey::Objective, seconds);
+    }
+
+    Engine::OrderedMap<int, float> teamPoints;
+    for (int i = 0, count = reader.ReadArrayHeader(); i < count; ++i) {
+        const int team = reader.ReadInt32();
+        const float points = reader.ReadSingle();
+        if (team < 0 || team >= _sessionController.SlotManager().TeamCount() || !std::isfinite(points) || points < 0 ||
+            teamPoints.Contains(team)) {
+            DebugLog::WarningFormat(LogCtg::GamePlay, "Objective points {0} of team {1} from {2} are refused", points,
+                                    team, sender);
+            return;
+        }
+        teamPoints[team] = points;
+    }
+    if (teamPoints.empty() || sender != _sessionController.MasterPlayerId()) return;
+    _masterTeamPoints = std::move(teamPoints);
+    if (_roundIsOver) AdoptTeamPoints();
+}
+
+// Until this client's own round is over, its captures may still change its points.
+void CapturePointManager::AdoptTeamPoints() {
+    for (const auto& [team, points] : *_masterTeamPoints)
+        _teamStatistics.SetValue(team, GameStatisticKey::Points, points);
+    _masterTeamPoints.reset();
 }
 
 void CapturePointManager::OnCheckObjective(std::optional<uint8_t>, MessagePack::Reader& reader,

@@ -45,6 +45,13 @@ public:
     void RecalculateTimes() override;
     void Reset() override;
 
+    // Each client sees the others' avatars enter and leave a little late, and may see a capture that the others do
+    // not. So when its round's action is over it tells the others the time inside of the avatars that it manages, the
+    // only ones it counts, and the master tells them every team's points, which they take once their own action is
+    // over. All of it comes before that client's finish of the round, which everybody waits for, so every client proves
+    // and reports the same figures.
+    void FinishRound();
+
 private:
     // The user and the team are noted on entry: by the time an avatar leaves it may have been destroyed.
     struct CaptureEntityData {
@@ -81,6 +88,11 @@ private:
     void Capture(GameEntity& point, Lead lead, uint16_t captureTicks);
     void OnCheckObjective(std::optional<uint8_t> subCode, MessagePack::Reader& reader,
                           GameCore::Network::UserId sender);
+    void OnObjectiveTotals(std::optional<uint8_t> subCode, MessagePack::Reader& reader,
+                           GameCore::Network::UserId sender);
+    bool IsManagedBy(GameCore::Network::UserId user, GameCore::Network::UserId sender) const;
+    void SendObjectiveTotals();
+    void AdoptTeamPoints();
 
     GameCore::Network::Sessions::Interfaces::ISessionController& _sessionController;
     GameCore::CommonGameStatistics::GameStatistics::IUserStatisticsManager& _userStatistics;
@@ -88,6 +100,10 @@ private:
     GameCore::SessionModes::Game::Interfaces::IGameManager& _gameManager;
     GameCore::Network::NetworkTime::INetworkTimeManager& _timeManager;
     std::vector<CapturePointData> _capturePoints;
+    // Whose time inside this client has counted, in order of first entry.
+    std::vector<GameCore::Network::UserId> _countedUsers;
+    std::optional<Engine::OrderedMap<int, float>> _masterTeamPoints;
+    bool _roundIsOver = false;
     Utility::Structures::TimeIntervalTree _scratchTree;
 };
 

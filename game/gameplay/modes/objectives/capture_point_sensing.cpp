@@ -34,6 +34,7 @@ void CapturePointSensing::BeginRound() {
 void CapturePointSensing::EndRound() {
     _steps.Dispose();
     _points.SetActive(false);
+    _points.FinishRound();
 }
 
 void CapturePointSensing::Step() {

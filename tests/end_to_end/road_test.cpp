@@ -1,7 +1,12 @@
 // The whole game in one process, from the first start to the reward, played through its real controls.
 #include <gtest/gtest.h>
 
+#include "game/app/scene_loading/i_scene_loader.h"
 #include "game/backend/account_providers.h"
+#include "game/data/root_data_context.h"
+#include "game/data/store/inventory_money_data_context.h"
+#include "game/gameplay/modes/sessions/game_result_holder.h"
+#include "game/gameplay/modes/sessions/i_game_manager.h"
 #include "game/network/room/net_manager.h"
 #include "platform/base/files.h"
 #include "tests/support/game/player/scripted_player.h"
@@ -84,6 +89,41 @@ TEST(Road, BackendFailuresInAMatchShowOneBoxAndTheGameRecoversThroughThePreloade
 
     player.ReachMenu();
     EXPECT_GT(player.PlayMatch("deathmatch").Paid, 0);
+}
+
+// The record that reaches the backend in full differs from the proof, so the backend pays nothing. There are no rewards
+// to show then, but the player still sees how the match went.
+TEST(Road, AMatchWhoseReportIsRefusedStillShowsItsResult) {
+    ScriptedPlayer player({.Participants = 2, .Seconds = 5});
+    player.ReachMenu();
+    const auto money = [] {
+        return ScriptedPlayer::Get<GameLayer::DataContexts::DataContext>().InventoryMoneyDataContext().Money();
+    };
+    const int moneyBefore = money();
+    player.EnterMatch("deathmatch");
+
+    auto& match = ScriptedPlayer::Get<GameCore::SceneControllers::ISceneLoader>().SceneController()->SceneContainer();
+    auto& game = match.Resolve<GameCore::SessionModes::Game::Interfaces::IGameManager>();
+    game.StateManager()
+        .LocalState()
+        .WhenEntry(::Common::GameState::GameResultPushing)
+        .Subscribe(&player, [&match](const auto& transition) {
+            match.Resolve<GameCore::CommonGameStatistics::GameStatistics::IUserStatisticsManager>().IncreaseBy(
+                transition.UserId, ::Common::GameStatisticKey::Deaths, 1);
+            match.Resolve<GameCore::SessionModes::Game::Interfaces::IGameResultHolder>().RecalculateUserResults(false);
+        });
+    player.AwaitView("game_over_result_view", 120);
+    player.AwaitView("last_game_view", 60);
+    player.Wait(2);
+    EXPECT_FALSE(player.View("menu_game_result_view"));
+    EXPECT_EQ(money(), moneyBefore);
+
+    player.Press("last_game_view", "BackClick");
+    player.AwaitView("main_menu_view");
+    player.Wait(1);
+    EXPECT_FALSE(player.View("last_game_view"));
+    player.Press("main_menu_view", "LastGameClick");
+    player.AwaitView("last_game_view");
 }
 
 TEST(Road, ATimeOutInTheMenuReconnectsWithoutAWord) {

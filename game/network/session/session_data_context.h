@@ -48,6 +48,9 @@ public:
     virtual void LoadLastGameRequest() = 0;
     virtual void DoubleRewardsRequest() = 0;
     virtual void WriteLastGameStatistics(GameStatisticsData gameStatistics) = 0;
+    // True once for a match whose statistics were written and whose backend record was never approved: its report was
+    // refused, or never arrived, and only the statistics can show how it went.
+    virtual bool TakeUnpaidResult() = 0;
 };
 
 }

@@ -77,6 +77,7 @@ auto SessionDataContext::ReadRecord(const std::string& text, Backend::ResultCode
 void SessionDataContext::Conclude(std::optional<LastGameData> accepted) {
     if (!accepted) return GameResultRejected();
     _lastData = std::move(accepted);
+    _isLastResultUnseen = false;
     GameResultApproved();
 }
 

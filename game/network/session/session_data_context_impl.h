@@ -42,7 +42,9 @@ public:
     void DoubleRewardsRequest() override;
     void WriteLastGameStatistics(GameStatisticsData gameStatistics) override {
         _lastStatistics = std::move(gameStatistics);
+        _isLastResultUnseen = true;
     }
+    bool TakeUnpaidResult() override { return std::exchange(_isLastResultUnseen, false); }
 
 private:
     // Nothing unless the answer is a record of the last session.
@@ -59,6 +61,8 @@ private:
     std::string _lastGameSessionKey;
     std::optional<LastGameData> _lastData;
     std::optional<GameStatisticsData> _lastStatistics;
+    // Neither an approved record nor the statistics alone have been shown for the last match.
+    bool _isLastResultUnseen = false;
 };
 
 }

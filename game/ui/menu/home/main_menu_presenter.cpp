@@ -4,6 +4,7 @@
 
 #include "game/core/logging/debug_log.h"
 #include "game/data/last_game_data.h"
+#include "game/network/session/game_statistics_data.h"
 #include "platform/base/preferences.h"
 #include "platform/base/text.h"
 #include "platform/render/sprite.h"
@@ -280,12 +281,21 @@ void MainMenuPresenter::OnRejoinConfirmed() {
 void MainMenuPresenter::WatchLastGame() {
     UpdateLastGame();
     _whileShown.Add(_gameSession.GameResultApproved.Add(this, &MainMenuPresenter::OnGameResultApproved));
+    _whileShown.Add(_gameSession.GameResultRejected.Add(this, &MainMenuPresenter::OnGameResultNotApproved));
+    _whileShown.Add(_gameSession.GameResultFailed.Add(this, &MainMenuPresenter::OnGameResultNotApproved));
     _gameSession.LoadLastGameRequest();
 }
 
+// The last match's own screen needs only what the match itself wrote.
 void MainMenuPresenter::UpdateLastGame() {
     GameCore::DataContexts::GameResult::LastGameData record;
-    _lastGameEnabled.SetValue(_gameSession.TryGetValidGame(record));
+    GameCore::Network::Sessions::GameStatisticsData statistics;
+    _lastGameEnabled.SetValue(_gameSession.TryGetValidGame(record) || _gameSession.TryGetValidStatistics(statistics));
+}
+
+// A match that was not paid has no rewards to show, but the player still sees how it went.
+void MainMenuPresenter::OnGameResultNotApproved() {
+    if (Route() && Route()->IsShow() && _gameSession.TakeUnpaidResult()) Route()->RouteTo("last_game_view", true);
 }
 
 void MainMenuPresenter::OnGameResultApproved() {

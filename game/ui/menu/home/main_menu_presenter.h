@@ -106,6 +106,7 @@ private:
     void WatchLastGame();
     void UpdateLastGame();
     void OnGameResultApproved();
+    void OnGameResultNotApproved();
     void WatchDailyReward();
     void OfferDailyReward();
     void WatchFriends();

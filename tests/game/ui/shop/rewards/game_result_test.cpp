@@ -30,6 +30,7 @@ public:
     bool TryGetValidStatistics(GameStatisticsData&) const override { return false; }
     void LoadLastGameRequest() override {}
     void WriteLastGameStatistics(GameStatisticsData) override {}
+    bool TakeUnpaidResult() override { return false; }
 
     std::optional<LastGameData> Game;
     int DoubleRequests = 0;

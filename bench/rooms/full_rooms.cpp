@@ -163,6 +163,7 @@ public:
     std::vector<float> Delays;  // Milliseconds.
     // While measuring. The service may drop these when it is behind.
     int64_t UnreliableSent = 0, UnreliableHeard = 0;
+    std::atomic<bool> WasRefused = false;
 
 private:
     void Join() {
@@ -187,8 +188,12 @@ private:
     void OnConnectedToMaster() override { Join(); }
     // The room's creator may not be there yet.
     void OnJoinRoomFailed(Online::MatchFailure) override { _retryAt = Now() + 0.05; }
+    // A busy service refuses new rooms.
     void OnCreateRoomFailed(Online::MatchFailure failure) override {
-        throw Engine::InvalidOperationError("The room was not made: " + std::to_string(static_cast<int>(failure)));
+        if (failure != Online::MatchFailure::ServerFull) {
+            throw Engine::InvalidOperationError("The room was not made: " + std::to_string(static_cast<int>(failure)));
+        }
+        WasRefused = true;
     }
     void OnDisconnected(Online::DisconnectCause cause) override {
         std::cerr << "A player of the bench lost the service: " << static_cast<int>(cause) << '\n';
@@ -245,7 +250,8 @@ private:
 };
 
 struct Level {
-    int Rooms;
+    int AskedRooms;
+    int Rooms;            // That got in.
     double P99Ms;         // From one player to another.
     double ServiceP99Ms;  // Of the service's rounds of work.
     double ServiceCoreShare;
@@ -264,8 +270,8 @@ public:
         _service = std::make_unique<PinnedService>(_tokens, _serviceProcessor);
     }
 
-    // Adds rooms up to that many, and measures them all. Nothing when they could not all get in, which is what an
-    // overloaded service does to them.
+    // Adds rooms up to that many, and measures those that got in: a busy service refuses new rooms. Nothing when the
+    // players could not all get in otherwise.
     std::optional<Level> MeasureWith(int rooms) {
         while (static_cast<int>(_players.size()) < rooms * RoomSize) {
             const int number = static_cast<int>(_players.size());
@@ -283,8 +289,15 @@ public:
         for (const double limit = Now() + MostSecondsToJoin;
              !std::ranges::all_of(_players, [](const auto& player) { return player->IsReady(); });) {
             if (Now() > limit) return std::nullopt;
+            if (WasRefused()) {
+                // For the rooms that were made to fill.
+                std::this_thread::sleep_for(std::chrono::seconds(2));
+                break;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        const auto ready = std::ranges::count_if(_players, [](const auto& player) { return player->IsReady(); });
+        if (ready % RoomSize != 0) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::duration<double>(WarmingSeconds));
 
         const double cpuBefore = _service->CpuSeconds(), driverCpuBefore = drivers->CpuSeconds(), start = Now();
@@ -306,7 +319,17 @@ public:
         }
         const double heardShare = static_cast<double>(unreliableHeard) /
                                   static_cast<double>(std::max<int64_t>(unreliableSent, 1) * (RoomSize - 1));
-        return Level{rooms, P99(std::move(delays)), P99(_service->TakeRounds()), coreShare, heardShare, driverShare};
+        return Level{rooms,
+                     static_cast<int>(ready / RoomSize),
+                     P99(std::move(delays)),
+                     P99(_service->TakeRounds()),
+                     coreShare,
+                     heardShare,
+                     driverShare};
+    }
+
+    bool WasRefused() const {
+        return std::ranges::any_of(_players, [](const auto& player) { return player->WasRefused.load(); });
     }
 
 private:
@@ -339,14 +362,17 @@ void MeasureServedRooms(const std::function<void(std::string_view name, double v
             std::cerr << rooms << " rooms: the players could not all get in\n";
             break;
         }
+        const bool isRefused = level->Rooms < rooms;
+        if (isRefused) std::cerr << rooms << " rooms asked for, the service refused the rest: ";
         std::cerr << Engine::Format(
             "{0} rooms: p99 {1:F2} ms, of the service's rounds {2:F2} ms, its core {3:F0} % busy, {4:F1} % of the "
             "unreliable events heard, the players' threads {5:F0} % busy\n",
             level->Rooms, level->P99Ms, level->ServiceP99Ms, level->ServiceCoreShare * 100,
             level->UnreliableHeardShare * 100, level->DriverCoreShare * 100);
-        if (rooms == TargetRooms) atTarget = level->P99Ms;
+        if (level->Rooms == TargetRooms) atTarget = level->P99Ms;
         // On a shared machine one level can miss and the next one hold, so the ramp goes on until the service fails.
-        if (level->P99Ms <= TargetMs) fullRooms = rooms;
+        if (level->P99Ms <= TargetMs) fullRooms = std::max(fullRooms, level->Rooms);
+        if (isRefused) break;
     }
     report("full_rooms", fullRooms);
     report("relay_ms_p99", atTarget);

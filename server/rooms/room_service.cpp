@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/base/format.h"
 #include "platform/base/log.h"
 
 namespace Server {
@@ -12,6 +13,7 @@ using namespace Online;
 namespace {
 
 constexpr double UpkeepIntervalSeconds = 0.25;
+constexpr double BusyShareSeconds = 1;
 // Under a flood, Service still has to return to its caller, also on a clock that stands still while it works.
 constexpr int MaxEventsPerService = 50000;
 // Reading the clock costs more than handling a small event.
@@ -29,7 +31,8 @@ RoomService::RoomService(ILink& link, RoomTokens tokens, RoomServiceClocks clock
     : _link(link), _tokens(std::move(tokens)), _clocks(std::move(clocks)), _limits(limits) {}
 
 bool RoomService::Service() {
-    const double roundEnd = _clocks.Seconds() + _limits.SecondsPerRound;
+    const double roundStart = _clocks.Seconds();
+    const double roundEnd = roundStart + _limits.SecondsPerRound;
     bool stopsAtBound = false;
     for (int handled = 0;; ++handled) {
         const bool checksClock = handled % EventsBetweenClockReadings == EventsBetweenClockReadings - 1;
@@ -56,7 +59,17 @@ bool RoomService::Service() {
     }
     _link.Flush();
     _isBehind = stopsAtBound;
+    MeasureBusyShare(roundStart);
     return _isBehind;
+}
+
+void RoomService::MeasureBusyShare(double roundStart) {
+    const double now = _clocks.Seconds();
+    _busySeconds += now - roundStart;
+    if (now - _busySince < BusyShareSeconds) return;
+    _busyShare = _busySeconds / (now - _busySince);
+    _busySince = now;
+    _busySeconds = 0;
 }
 
 size_t RoomService::CachedEventCount() const {
@@ -152,6 +165,11 @@ void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
     if (FindRoom(peer.Audience, request.Name))
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::NameTaken});
     if (_rooms.size() >= _limits.MaxRooms) return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
+    if (_busyShare > _limits.MostBusyShareForNewRooms) {
+        Engine::Log::Warning(Engine::Format(
+            "Room service refused a new room: it was at work {0:F0} % of the last second", _busyShare * 100));
+        return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
+    }
     _rooms.push_back({peer.Audience, Room(_link, request.Name, request.Options)});
     Enter(peer, _rooms.back().Room);
 }

@@ -23,6 +23,9 @@ struct RoomLimits {
     // keep hearing the service while it is behind. On the game's clock, which stands still within a frame, a count of
     // events bounds the round instead.
     double SecondsPerRound = 0.004;
+    // Past this share of the last second spent at work, new rooms are refused: reliable events beyond what the service
+    // can relay only pile up, until every room fails together.
+    double MostBusyShareForNewRooms = 0.9;
 };
 
 struct RoomServiceClocks {
@@ -63,6 +66,7 @@ private:
         int Actor = Online::RoomActor;
     };
 
+    void MeasureBusyShare(double roundStart);
     void Accept(Online::PeerId id);
     void Receive(Peer& peer, Online::Bytes packet);
     bool SpendAllowance(Peer& peer) const;
@@ -96,6 +100,9 @@ private:
     std::set<Partition> _changedLists;
     double _nextUpkeep = 0;
     bool _isBehind = false;  // The last round stopped at its bound.
+    double _busyShare = 0;   // Of the last whole second.
+    double _busySince = 0;   // When the second being measured began.
+    double _busySeconds = 0;
     MessagePack::Buffer _packet;
     std::vector<Online::PeerId> _receivers;
     Online::Wire::RaiseEvent _raised;  // Every event is read into this one.

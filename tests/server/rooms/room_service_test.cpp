@@ -267,6 +267,29 @@ TEST_P(BusyRooms, ServiceBehindSendsInBoundedRoundsAndDropsOnlyUnreliableRelays)
     ExpectHeard(late, {"joined r", "0>kept"});
 }
 
+TEST_P(BusyRooms, ServiceAtWorkAllTheTimeRefusesNewRoomsButServesTheOldOnes) {
+    const Testing::LogCapture log;
+    // Of the three readings of the clock in a quiet round, two are at work.
+    Start({.MostBusyShareForNewRooms = 0.5});
+    Witness& host = *FillRoom(1)[0];
+    Witness& guest = Connect("B");
+    Witness& founder = Connect("C");
+
+    _secondsPerReading = 0.1;
+    for (int step = 0; step < 20; ++step) Step();
+    founder.Client.CreateRoom("s", {});
+    ExpectHeard(founder, {"create ServerFull"});
+    EXPECT_TRUE(log.HasWarning("refused a new room"));
+    guest.Client.JoinRoom("r");
+    ExpectHeard(guest, {"joined r"});
+    ExpectHeard(host, {"enter 2"});
+
+    _secondsPerReading = 0;
+    for (int step = 0; step < 250; ++step) Step();
+    founder.Client.CreateRoom("s", {});
+    ExpectHeard(founder, {"created", "joined s"});
+}
+
 TEST(RoomTokenKey, IsKeptForItsOwnerAloneAndUsedAgain) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(Engine::Profile::Folder()) / "server";

@@ -23,7 +23,7 @@ NodeRoles Inherit(const Node& node, CanvasItem& item) {
     NodeRoles roles;
     for (const auto& component : node.Components()) {
         Component* const part = component.get();
-        if (const auto* canvas = dynamic_cast<Canvas*>(part)) {
+        if (const auto* canvas = As<Canvas>(part)) {
             roles.Hidden = !canvas->Enabled();
             if (canvas->OverrideSorting()) {
                 item.Order = canvas->SortingOrder();
@@ -31,23 +31,23 @@ NodeRoles Inherit(const Node& node, CanvasItem& item) {
             }
         } else if (part == item.Rectangle) {
             continue;
-        } else if (const auto* off = dynamic_cast<Selectable*>(part); off && !off->Enabled()) {
+        } else if (const auto* off = As<Selectable>(part); off && !off->Enabled()) {
             // A switched-off control takes no input, and says so.
             item.Tint = item.Tint * off->StateTint();
         } else if (!part->Enabled()) {
             continue;
-        } else if (dynamic_cast<Graphic*>(part)) {
+        } else if (As<Graphic>(part)) {
             roles.Draws = true;
-            roles.Handles |= dynamic_cast<IPointerHandler*>(part) != nullptr;
-        } else if (const auto* group = dynamic_cast<CanvasGroup*>(part)) {
+            roles.Handles |= As<IPointerHandler>(part) != nullptr;
+        } else if (const auto* group = As<CanvasGroup>(part)) {
             item.Tint.a *= Clamp01(group->Alpha());
             item.TakesHits &= group->BlocksRaycasts();
-        } else if (dynamic_cast<IPointerHandler*>(part)) {
+        } else if (As<IPointerHandler>(part)) {
             roles.Handles = true;
-            if (const auto* control = dynamic_cast<Selectable*>(part)) item.Tint = item.Tint * control->StateTint();
-        } else if (const auto* relay = dynamic_cast<PointerRelay*>(part)) {
+            if (const auto* control = As<Selectable>(part)) item.Tint = item.Tint * control->StateTint();
+        } else if (const auto* relay = As<PointerRelay>(part)) {
             roles.Handles |= relay->HasListeners();
-        } else if (dynamic_cast<Mask*>(part)) {
+        } else if (As<Mask>(part)) {
             roles.Masks = true;
         }
     }
@@ -56,7 +56,7 @@ NodeRoles Inherit(const Node& node, CanvasItem& item) {
 
 void AddGraphics(const Node& node, const CanvasItem& inherited, std::vector<CanvasItem>& items) {
     for (const auto& component : node.Components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        auto* graphic = As<Graphic>(component.get());
         if (!graphic || !graphic->Enabled()) continue;
         CanvasItem& item = items.emplace_back(inherited);
         item.Picture = graphic;

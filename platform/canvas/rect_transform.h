@@ -21,7 +21,7 @@ public:
     enum class Edge { Left, Right, Top, Bottom };
 
     // Null when the node has a plain transform.
-    static RectTransform* Of(const Node& node) { return dynamic_cast<RectTransform*>(&node.GetTransform()); }
+    static RectTransform* Of(const Node& node) { return As<RectTransform>(&node.GetTransform()); }
 
     // A new node whose rectangle fills its parent's.
     static RectTransform& Create(std::string name, const Ref<Node>& parent = {});

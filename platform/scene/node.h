@@ -9,6 +9,7 @@
 
 #include "platform/base/maths.h"
 #include "platform/base/routine.h"
+#include "platform/scene/cast.h"
 #include "platform/scene/object.h"
 
 // The scene graph: nodes in a tree, each with a transform and other components.
@@ -255,7 +256,7 @@ private:
     template <class T>
     Ref<T> First(Reach reach, Search search) const {
         T* found = nullptr;
-        Visit(reach, search, [&](Component& component) { return (found = dynamic_cast<T*>(&component)) != nullptr; });
+        Visit(reach, search, [&](Component& component) { return (found = As<T>(&component)) != nullptr; });
         return found;
     }
 
@@ -263,7 +264,7 @@ private:
     std::vector<Ref<T>> All(Reach reach, Search search) const {
         std::vector<Ref<T>> found;
         Visit(reach, search, [&](Component& component) {
-            if (T* match = dynamic_cast<T*>(&component)) found.emplace_back(match);
+            if (T* match = As<T>(&component)) found.emplace_back(match);
             return false;
         });
         return found;

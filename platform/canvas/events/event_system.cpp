@@ -19,14 +19,14 @@ constexpr float DragThresholdPixels = 10;
 // Whether the component has the handler; with an event, it is also called.
 template <class Handler, class... Argument>
 bool Deliver(Component& component, void (Handler::*method)(Argument...), const PointerEvent* event) {
-    auto* const handler = dynamic_cast<Handler*>(&component);
+    auto* const handler = As<Handler>(&component);
     if (handler && event) (handler->*method)(static_cast<Argument>(*event)...);
     return handler != nullptr;
 }
 
 bool Deliver(Component& component, PointerMessage message, const PointerEvent* event) {
     if (!component.IsActiveAndEnabled()) return false;
-    if (auto* const relay = dynamic_cast<PointerRelay*>(&component)) {
+    if (auto* const relay = As<PointerRelay>(&component)) {
         if (event) relay->ListenersOf(message)(*event);
         return relay->ListenersOf(message).HasHandlers();
     }

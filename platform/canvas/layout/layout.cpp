@@ -11,7 +11,7 @@ std::vector<LayoutController*> EnabledControllers;
 
 void MarkControllersOf(const Node& node) {
     for (const auto& component : node.Components()) {
-        if (auto* controller = dynamic_cast<LayoutController*>(component.get())) controller->MarkDirty();
+        if (auto* controller = As<LayoutController>(component.get())) controller->MarkDirty();
     }
 }
 

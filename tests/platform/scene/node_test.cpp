@@ -107,5 +107,46 @@ TEST(Node, AConstraintFollowsItsSourceUntilThatIsGone) {
     EXPECT_EQ(follower->GetTransform().Position(), Vector3(1, 2, 3));
 }
 
+struct Heard {
+    virtual ~Heard() = default;
+    int heard = 7;
+};
+struct Seen {
+    virtual ~Seen() = default;
+    double seen = 0.5;
+};
+// The interfaces lie away from the component's own start, at places that differ from kind to kind.
+struct Listener : Component, Heard {};
+struct Watcher : Component, Seen, Heard {};
+struct Plain : Component {};
+
+TEST(Node, ComponentsAreFoundByClassOrInterfaceAsOftenAsAsked) {
+    const Ref<Node> node = Node::Create("a");
+    node->AddComponent<Plain>();
+    const Ref<Watcher> watcher = node->AddComponent<Watcher>();
+    const Ref<Listener> listener = node->AddComponent<Listener>();
+    const Ref<Node> child = Node::Create("b", node);
+    const Ref<Listener> below = child->AddComponent<Listener>();
+    for (int time = 0; time < 3; ++time) {
+        SCOPED_TRACE(time);
+        EXPECT_EQ(node->GetComponent<Heard>().Get(), static_cast<Heard*>(watcher.Get()));
+        EXPECT_EQ(node->GetComponent<Seen>().Get(), static_cast<Seen*>(watcher.Get()));
+        EXPECT_EQ(node->GetComponent<Listener>(), listener);
+        EXPECT_FALSE(child->GetComponent<Seen>());
+        EXPECT_THAT(node->GetComponentsInChildren<Heard>(),
+                    ElementsAre(static_cast<Heard*>(watcher.Get()), static_cast<Heard*>(listener.Get()),
+                                static_cast<Heard*>(below.Get())));
+        for (const auto& component : node->Components()) {
+            const Component& constant = *component;
+            EXPECT_EQ(As<Heard>(component.get()), dynamic_cast<Heard*>(component.get()));
+            EXPECT_EQ(As<const Seen>(&constant), dynamic_cast<const Seen*>(&constant));
+            EXPECT_EQ(As<Component>(component.get()), component.get());
+        }
+    }
+    EXPECT_EQ(node->GetComponent<Heard>()->heard, 7);
+    EXPECT_EQ(node->GetComponent<Seen>()->seen, 0.5);
+    EXPECT_EQ(As<Heard>(static_cast<Component*>(nullptr)), nullptr);
+}
+
 }
 }

@@ -50,6 +50,20 @@ private:
     size_t _count = 0;
 };
 
+// Whether the filter lets anything through; the first contact settles it.
+class AnyHit final : public FilteredQuery {
+public:
+    using FilteredQuery::FilteredQuery;
+
+    bool Found() const { return _found; }
+
+    void Report(const Collision::Contact&) override { _found = true; }
+    bool IsAnswered() const override { return _found; }
+
+private:
+    bool _found = false;
+};
+
 // Passes on only what a sweep meets after it has started to move.
 class HitsAhead final : public Collision::IQuery {
 public:
@@ -126,8 +140,10 @@ bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit
 }
 
 bool Linecast(Vector3 start, Vector3 end, Filter filter) {
-    RaycastHit hit;
-    return Raycast(start, end - start, hit, Distance(start, end), filter);
+    const Path path(start, end - start, Distance(start, end));
+    AnyHit any(filter);
+    if (path.IsValid()) ColliderSet::Instance().World().Ray(path.origin, path.direction, path.distance, any);
+    return any.Found();
 }
 
 int RaycastAll(Vector3 origin, Vector3 direction, std::span<RaycastHit> hits, float maxDistance, Filter filter) {

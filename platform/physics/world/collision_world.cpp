@@ -80,7 +80,9 @@ struct RayReporter : Filtered<btCollisionWorld::RayResultCallback> {
                                      : hit.m_collisionObject->getWorldTransform().getBasis() * hit.m_hitNormalLocal;
         Query.Report({OwnerOf(hit.m_collisionObject), Rounded(From.lerp(To, hit.m_hitFraction)), Rounded(normal),
                       float(From.distance(To) * hit.m_hitFraction)});
-        return hit.m_hitFraction;
+        // A closest fraction of zero ends the walk over the remaining bodies and triangles.
+        if (Query.IsAnswered()) m_closestHitFraction = 0;
+        return Query.IsAnswered() ? 0 : hit.m_hitFraction;
     }
 
     btVector3 From, To;

@@ -46,6 +46,8 @@ class IQuery {
 public:
     virtual bool Accepts(const Collider& owner) const = 0;
     virtual void Report(const Contact& contact) = 0;
+    // True once nothing more can change the answer: a ray then stops looking.
+    virtual bool IsAnswered() const { return false; }
 
 protected:
     ~IQuery() = default;

@@ -149,5 +149,35 @@ TEST(Physics, MoverSlidesAlongAWall) {
     EXPECT_GT(mover->Velocity().z, 0);
 }
 
+// The line stops at the first thing it meets, which need not be the nearest.
+TEST(Physics, LinecastAgreesWithTheNearestHitAmidManyShapes) {
+    Floor();
+    Random random(3);
+    for (int i = 0; i < 40; ++i) {
+        const std::string rotation = std::to_string(random.Range(0, 90));
+        const std::string name = "box" + std::to_string(i);
+        const char* const layer = i % 3 == 0 ? "HitBox" : "Environment";
+        const char* const trigger = i % 7 == 0 ? "true" : "false";
+        const Ref<Node> box = Place(name, std::string("{layer: ") + layer + ", rotation: [0, " + rotation +
+                                              ", 0], BoxCollider: {isTrigger: " + trigger + ", size: [2, 3, 0.5]}}");
+        box->GetTransform().SetPosition({random.Range(-20, 20), 0, random.Range(-20, 20)});
+    }
+    Place("mesh", "{layer: Environment, position: [0, 0, 0], MeshCollider: {mesh: {box: [4, 4, 4]}}}");
+    Physics::SyncTransforms();
+    int blocked = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const Vector3 start(random.Range(-25, 25), random.Range(-0.5f, 3), random.Range(-25, 25));
+        const Vector3 end(random.Range(-25, 25), random.Range(-0.5f, 3), random.Range(-25, 25));
+        const Physics::Filter filter = i % 2 ? Physics::Filter(Only("Environment"))
+                                             : Physics::Filter(LayerMask::All(), Physics::Triggers::Include);
+        RaycastHit hit;
+        const bool expected = Physics::Raycast(start, end - start, hit, Distance(start, end), filter);
+        ASSERT_EQ(Physics::Linecast(start, end, filter), expected) << i;
+        blocked += expected;
+    }
+    EXPECT_GT(blocked, 500);
+    EXPECT_LT(blocked, 2500);
+}
+
 }
 }

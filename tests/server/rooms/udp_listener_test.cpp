@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/base/format.h"
+#include "platform/online/rooms/link/udp_link.h"
+
+namespace Online {
+namespace {
+
+LinkEvent AwaitEvent(ILink& link, LinkEvent::Kind kind, int line = __builtin_LINE()) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         std::chrono::steady_clock::now() < end;) {
+        if (std::optional<LinkEvent> event = link.Poll(); event && event->Type == kind) return std::move(*event);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    throw Engine::Error(Engine::Format("The link's event awaited on line {0} did not come", line));
+}
+
+Bytes AsBytes(std::string_view text) { return {reinterpret_cast<const uint8_t*>(text.data()), text.size()}; }
+
+std::string Text(const LinkEvent& event) { return {event.Packet.begin(), event.Packet.end()}; }
+
+// With room for one peer, the second takes the place of the first.
+TEST(UdpListener, WhatWaitedForAPeerThatWentNeverReachesTheOneInItsPlace) {
+    const auto listener = ListenOnUdp("127.0.0.1", 0, 1);
+    const std::string address = Engine::Format("127.0.0.1:{0}", listener->Port());
+    // The clients' own threads answer the listener while the test waits on it.
+    const auto dial = [&, dialer = MakeUdpDialer()] {
+        auto link = dialer(address);
+        link->SetKeepAlive(60);
+        return link;
+    };
+
+    auto first = dial();
+    const PeerId firstId = AwaitEvent(*listener, LinkEvent::Kind::Connected).Peer;
+    AwaitEvent(*first, LinkEvent::Kind::Connected);
+    listener->Send(firstId, AsBytes("for the first"), true);
+    first.reset();
+    AwaitEvent(*listener, LinkEvent::Kind::Closed);
+
+    const auto second = dial();
+    const PeerId secondId = AwaitEvent(*listener, LinkEvent::Kind::Connected).Peer;
+    EXPECT_NE(secondId, firstId);
+    const PeerId both[] = {firstId, secondId, secondId};
+    listener->SendToMany(both, AsBytes("shared"), true);
+    listener->Send(secondId, AsBytes("last"), false);
+    listener->Flush();
+
+    AwaitEvent(*second, LinkEvent::Kind::Connected);
+    EXPECT_EQ(Text(AwaitEvent(*second, LinkEvent::Kind::Received)), "shared");
+    EXPECT_EQ(Text(AwaitEvent(*second, LinkEvent::Kind::Received)), "shared");
+    EXPECT_EQ(Text(AwaitEvent(*second, LinkEvent::Kind::Received)), "last");
+}
+
+}
+}

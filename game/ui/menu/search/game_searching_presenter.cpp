@@ -246,6 +246,7 @@ void GameSearchingPresenter::OnTimerRemove(const TimerPtr& timer) {
 
 void GameSearchingPresenter::ActivateCountdown(Countdown& countdown, const TimerPtr& timer) {
     if (std::exchange(countdown.Active, true)) return;
+    countdown.Timer = timer;
     if (_waitingLoaderActive) SwitchWaitingLoader(false);
     if (&countdown == &_short) {
         _interactionProperty.SetValue(false);
@@ -261,6 +262,8 @@ Engine::Routine GameSearchingPresenter::RunCountdown(Countdown* countdown, Timer
         countdown->Time.SetValue(Engine::Format("{0:F0}", -timer->Time()));
         co_await Engine::NextFrame();
     }
+    if (countdown->Timer != timer) co_return;
+    countdown->Timer = nullptr;
     countdown->Time.SetValue("0");
     countdown->PosAnim.Execute(SlideOut());
 }

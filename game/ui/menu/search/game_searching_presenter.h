@@ -56,6 +56,8 @@ private:
 
     struct Countdown {
         bool Active = false;
+        // The timer shown. One that the lobby replaces in a single step is let go without taking the panel away.
+        TimerPtr Timer;
         Slide PosAnim;
         Rx::ReactiveProperty<std::string> Time;
     };

@@ -5,13 +5,17 @@
 #include "game/data/items/i_items_data_context.h"
 #include "game/data/root_data_context.h"
 #include "game/ecs/entities/views/i_view.h"
+#include "game/network/core/network_time.h"
 #include "game/network/room/net_manager.h"
 #include "game/network/room/network_lobby.h"
+#include "game/network/session/session_controller.h"
+#include "game/network/session/session_data_context.h"
 #include "game/presentation/previews/preview_contracts.h"
 #include "game/settings/local/game_settings.h"
 #include "game/ui/screen.h"
 #include "platform/base/text.h"
 #include "platform/canvas/graphics/label.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text/rich_text.h"
 #include "platform/window/browser.h"
 #include "tests/support/game/player/scripted_player.h"
@@ -172,6 +176,28 @@ TEST_F(MenuScreens, BotsJoinTheFormationAndAreAnnounced) {
     _player.Picture("full_lobby");
     EXPECT_TRUE(Shows("game_searching", "8 / 8"));
     EXPECT_TRUE(Shows("game_searching", "</color> has joined"));
+}
+
+// The lobby announces a new end for the gathering by replacing its timer at once.
+TEST_F(MenuScreens, AReplacedCountdownStaysOnScreen) {
+    _player.ReachMenu();
+    Press("main_menu_view", "QuickPlayClick");
+    _player.AwaitView("game_searching");
+    auto& time = _player.Get<GameCore::Network::Sessions::Interfaces::ISessionDataContext>()
+                     .SessionController()
+                     ->NetworkTimeManager();
+    GameCore::Network::NetworkTime::TimerPtr gathering;
+    _player.Await("the gathering countdown",
+                  [&] { return time.TryGetTimer(::Common::LobbyConst::LobbyLongTimerTag, gathering); });
+    _player.Wait(1);
+
+    const double end = time.GetNetTime() + 6;
+    gathering->Dispose();
+    time.CreateNetworkTimer(::Common::LobbyConst::LobbyLongTimerTag, end);
+    _player.Wait(1);
+    const auto panel = _player.AwaitView("game_searching").Find("Status/Gathering");
+    EXPECT_EQ(panel->GetComponent<Engine::RectTransform>()->AnchoredPosition(), Engine::Vector2(0, 0));
+    EXPECT_EQ(panel->Find("Seconds")->GetComponent<Engine::Label>()->Text(), "5");
 }
 
 // Every bot is named by its text key in italics, before the game starts and reads its texts.

@@ -362,7 +362,7 @@ void MeasureServedRooms(const std::function<void(std::string_view name, double v
             std::cerr << rooms << " rooms: the players could not all get in\n";
             break;
         }
-        const bool isRefused = level->Rooms < rooms;
+        const bool isRefused = level->Rooms < level->AskedRooms;
         if (isRefused) std::cerr << rooms << " rooms asked for, the service refused the rest: ";
         std::cerr << Engine::Format(
             "{0} rooms: p99 {1:F2} ms, of the service's rounds {2:F2} ms, its core {3:F0} % busy, {4:F1} % of the "

@@ -255,7 +255,10 @@ float MathUtils::LogBaseOf(float value, float base) {
     return static_cast<float>(std::log(double{value}) / std::log(double{base}));
 }
 
-float MathUtils::ApproxCircumOfEllipse(float a, float b) { return Pi * std::sqrt((a * a + b * b) / 2); }
+// The root, and the product with it, are taken in double.
+float MathUtils::ApproxCircumOfEllipse(float a, float b) {
+    return static_cast<float>(Pi * std::sqrt(static_cast<double>((a * a + b * b) / 2)));
+}
 
 float MathUtils::DistanceFoV(float fov, float height) { return height * 0.5f * std::tan((90 - fov * 0.5f) * DegToRad); }
 

@@ -109,7 +109,7 @@ Quaternion QuaternionMath::SmoothDamp(const Quaternion& rot, const Quaternion& t
     result = glm::normalize(result);
 
     // Only the part of the derivative that turns the rotation is kept; the rest would just change its length.
-    derived = derived - result * (glm::dot(derived, result) / glm::dot(result, result));
+    derived = derived - result * glm::dot(derived, result) / glm::dot(result, result);
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include "game/core/maths/quaternion_math.h"
 #include "game/core/maths/shooting_utility.h"
 #include "game/core/maths/triangulation.h"
+#include "platform/base/clock.h"
 #include "platform/base/errors.h"
 
 namespace Utility::Maths {
@@ -56,6 +57,54 @@ TEST(QuaternionMath, AngularVelocityConvertsBothWays) {
     EXPECT_TRUE(IsClose(QuaternionMath::DerivedToAngularVelocity(quarter, derived), {1, 2, 3}));
     EXPECT_TRUE(
         IsSameRotation(QuaternionMath::IntegrateRotation(quarter, velocity, 0.01f), TurnAbout({0, 0, 1}, 91.8f)));
+}
+
+namespace {
+
+// One frame of the virtual clock, 1/60 of a second long.
+void StepSixtieth() {
+    Engine::Time::Spend(1.0 / 60);
+    Engine::Time::BeginFrame();
+}
+
+}
+
+TEST(QuaternionMath, SmoothDampTakesTheShorterWayAndDoesNotOvershoot) {
+    StepSixtieth();
+    ASSERT_EQ(Engine::Time::Delta(), 1.0f / 60);
+
+    const Quaternion rot = TurnAbout({0, 0, 1}, 30);
+    Quaternion derived(0, 0, 0, 0);
+    const Quaternion same = QuaternionMath::SmoothDamp(rot, -rot, derived, 0.2f);
+    EXPECT_TRUE(IsSameRotation(same, rot));
+    EXPECT_EQ(derived, Quaternion(0, 0, 0, 0));
+
+    const Quaternion target = TurnAbout({0, 1, 0}, 60);
+    Quaternion current = rot;
+    float distance = 1 - std::abs(glm::dot(current, target));
+    for (int frame = 0; frame < 120; ++frame) {
+        StepSixtieth();
+        current = QuaternionMath::SmoothDamp(current, target, derived, 0.2f);
+        const float next = 1 - std::abs(glm::dot(current, target));
+        EXPECT_LE(next, distance + 1e-6f) << frame;
+        distance = next;
+    }
+    EXPECT_LT(distance, 1e-4f);
+}
+
+// The derivative loses its part along the result as r * (derived . r) / (r . r), in that order.
+TEST(QuaternionMath, SmoothDampKeepsTheOrderOfItsProjection) {
+    Quaternion current = glm::angleAxis(0.07f, glm::normalize(Vector3(1, 2, 3)));
+    const Quaternion target = glm::angleAxis(1.0f, Vector3(0, 1, 0));
+    Quaternion derived(0, 0, 0, 0);
+    for (int frame = 0; frame < 3; ++frame) {
+        StepSixtieth();
+        ASSERT_EQ(Engine::Time::Delta(), 1.0f / 60);
+        current = QuaternionMath::SmoothDamp(current, target, derived, 0.2f);
+    }
+    EXPECT_EQ(derived.x, -0x1.a72ebp-6f);
+    EXPECT_EQ(derived.y, 0x1.692d22p+0f);
+    EXPECT_EQ(derived.w, -0x1.5407eep-4f);
 }
 
 TEST(Interpolation, EasesRunFromStartOverTheDistance) {

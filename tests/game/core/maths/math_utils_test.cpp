@@ -70,6 +70,12 @@ TEST(MathUtils, NumberTheoryAndSequences) {
     EXPECT_FLOAT_EQ(MathUtils::GeometricSequenceFirstInverse(26, 2, 3), 3);
 }
 
+// Only the root taken in double, and the product with it, give the last bit here.
+TEST(MathUtils, EllipseCircumferenceIsTakenInDouble) {
+    EXPECT_EQ(MathUtils::ApproxCircumOfEllipse(0.1f, 3.28f), 0x1.d28aacp+2f);
+    EXPECT_FLOAT_EQ(MathUtils::ApproxCircumOfEllipse(2, 2), 2 * MathUtils::Pi);
+}
+
 TEST(MathUtils, SmoothDampArrivesWithoutPassingTheTarget) {
     float value = 0;
     float velocity = 0;

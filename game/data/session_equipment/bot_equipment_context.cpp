@@ -17,8 +17,18 @@ void BotEquipmentContext::EquipmentRequest(const std::vector<int>& bots) {
     if (_balance.IsCalculated()) BuildRequestedBots();
 }
 
+// A table that a peer sent may lack a category, and a build then fails: the bots not yet built go on waiting for the
+// next calculation.
 void BotEquipmentContext::BuildRequestedBots() {
-    for (const int botId : std::exchange(_requestedBots, {})) Build(botId);
+    const std::vector<int> waiting = std::exchange(_requestedBots, {});
+    for (auto bot = waiting.begin(); bot != waiting.end(); ++bot) {
+        try {
+            Build(*bot);
+        } catch (...) {
+            _requestedBots.insert(_requestedBots.begin(), bot, waiting.end());
+            throw;
+        }
+    }
 }
 
 void BotEquipmentContext::Build(int botId) {

@@ -1,4 +1,4 @@
-#include "game/data/session_equipment/bot_calculation_context.h"
+#include "game/data/session_equipment/bot_equipment_context.h"
 #include "game/data/session_equipment/i_session_equipment_context.h"
 #include "game/gameplay/combat/items/records/i_items.h"
 #include "game/network/core/network_buffer_writer.h"
@@ -151,6 +151,26 @@ TEST_F(RoomEquipment, APeersBalanceReplacesEntriesOnlyWhenAllOfItIsSound) {
 
     EXPECT_EQ(avatarLevelAfter(2, 4, 2), 2.5f);
     EXPECT_NEAR(Balance(ann).GenerateBotItemLvl(0.9f, ItemCategoryType::Avatar), 1.3f, 1e-5f);
+}
+
+TEST_F(RoomEquipment, BotsWaitingWhenAPeersBalanceLacksACategoryAreBuiltByTheNextCalculation) {
+    Device &ann = Join("ann"), &bob = Join("bob");
+    auto& bots = Session(ann).SessionContainer().Resolve<SessionEquipment::IBotEquipmentProvider>();
+    ASSERT_FALSE(Balance(ann).IsCalculated());
+    bots.EquipmentRequest({3, 5});
+
+    auto& buffer = Network::Buffers::NetworkBufferWriter::GetForShortUse();
+    MessagePack::Writer writer(buffer);
+    writer.WriteArrayHeader(1);
+    writer.WriteAll(ItemCategoryType::Avatar, 1.0f, 4.0f, 2.0f);
+    Session(bob).NetworkChannel().SendEventToOther(::Common::Network::EventCode::BotBalance, {},
+                                                   buffer.RawWrittenSegment(), true);
+    Engine::Loop::RunFor(0.2f);
+    ASSERT_TRUE(Balance(ann).IsCalculated());
+    EXPECT_FALSE(bots.HasEquipment(3) || bots.HasEquipment(5));
+
+    Balance(ann).CalculateBotItemLvl();
+    EXPECT_TRUE(bots.HasEquipment(3) && bots.HasEquipment(5));
 }
 
 TEST_F(RoomEquipment, WithNoRealPlayerLeftBotsAreOfLevelOne) {

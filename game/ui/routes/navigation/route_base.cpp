@@ -4,6 +4,7 @@
 
 #include "game/ui/routes/navigation/scene.h"
 #include "platform/base/format.h"
+#include "platform/base/log.h"
 
 namespace GameCore::UserInterfaceFramework::RouteManagement::Routes {
 
@@ -151,7 +152,12 @@ RoutePtr RouteBase::RouteUp(Scenes::Nodes::INode& node, bool activate) {
         _scene->Peek()->Deactivate();
         _scene->Push(route);
     }
-    route->Initialize(activate);
+    try {
+        route->Initialize(activate);
+    } catch (...) {
+        route->Abandon();
+        throw;
+    }
     _child.push_back({route, route->_stateChanged.Subscribe(this, &RouteBase::OnChildStateChanged)});
     route->SetParentInfo(*this);
     return route;
@@ -164,6 +170,20 @@ bool RouteBase::RouteBack(bool force, bool autoActivate, RoutePtr& previousRoute
     previousRoute = _parent.expired() && !isStackedOrphan ? nullptr : RouteDown(force, autoActivate);
     if (isStackedOrphan && _scene) previousRoute = _scene->Peek();
     return previousRoute != nullptr;
+}
+
+// A route whose opening failed goes at once, and the screen that it was to cover comes back. The failure that
+// brought it here is what the caller hears of.
+void RouteBase::Abandon() {
+    try {
+        if (_node->IsStacked() && _scene->Peek().get() == this) {
+            _scene->Pop();
+            _scene->Peek()->Resume();
+        }
+        TryFire(RouteTriggers::ForceClose);
+    } catch (const std::exception& error) {
+        Engine::Log::Exception(error, "closing a route that failed to open");
+    }
 }
 
 // Returns the former parent.

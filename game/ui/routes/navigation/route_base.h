@@ -82,6 +82,7 @@ private:
     void End();
     void Resume();
     void ResumeIfWanted();
+    void Abandon();
 
     void SetParentInfo(RouteBase& parent);
     void BreakRelationship();

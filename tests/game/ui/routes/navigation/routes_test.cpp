@@ -42,6 +42,15 @@ private:
     HookTrace& _trace;
 };
 
+// A screen whose set-up fails, as one does when its model is missing.
+class Broken : public Probe {
+public:
+    using Probe::Probe;
+
+private:
+    void OnInit() override { throw Engine::InvalidOperationError("no model"); }
+};
+
 constexpr const char* ProbeView = R"(
 use: widgets/view
 children:
@@ -180,6 +189,18 @@ TEST_F(Navigation, OnlyTheTopOfTheStackClosesAndARefusalChangesNothing) {
     EXPECT_EQ(c->State(), RouteState::Disposed);
     EXPECT_EQ(b->State(), RouteState::Closing);
     EXPECT_EQ(Scene->RouteBack(), nullptr);
+}
+
+TEST_F(Navigation, AScreenThatFailsToOpenLeavesItsOpenerOnScreen) {
+    A->Node().AddRoute<Broken>("broken");
+    const RoutePtr sub = A->RouteTo("s", true);
+    Settle();
+    EXPECT_THROW(A->RouteTo("broken", true), Engine::InvalidOperationError);
+    EXPECT_TRUE(Settle().starts_with("s.hide a.hide broken.close "));
+    EXPECT_EQ(Scene->PeekRoute(), A);
+    EXPECT_EQ(Scene->Depth(), 2);
+    EXPECT_TRUE(IsOnScreen(A) && IsOnScreen(sub));
+    EXPECT_EQ(A->RouteTo("b", true)->RouteBack(), A);
 }
 
 TEST_F(Navigation, MisuseIsRefused) {

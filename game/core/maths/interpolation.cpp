@@ -13,27 +13,85 @@ namespace {
 
 using Engine::Vector3;
 
-// The "in" shape of each family, in the order of EaseType. Its "out" is the shape turned about its middle, and its
-// "in-out" the one followed by the other.
-constexpr float (*EaseInShapes[])(float) = {
-    [](float t) { return t * t; },
-    [](float t) { return t * t * t; },
-    [](float t) { return t * t * t * t; },
-    [](float t) { return t * t * t * t * t; },
-    [](float t) { return 1 - std::cos(t * MathUtils::Pi2); },
-    [](float t) { return std::exp2(10 * (t - 1)); },
-    // A timed sequence steps a little past 1, where the circle has ended.
-    [](float t) { return 1 - std::sqrt(std::max(1 - t * t, 0.0f)); },
-};
+// A timed sequence steps a little past 1, where the circle has ended.
+float CircleRoot(float v) { return std::sqrt(std::max(1 - v * v, 0.0f)); }
 
-float EasedShare(int type, float t) {
-    if (type == 0) return t;
-    const auto easeIn = EaseInShapes[(type - 1) / 3];
-    switch ((type - 1) % 3) {
-        case 0: return easeIn(t);
-        case 1: return 1 - easeIn(1 - t);
-        default: return t < 0.5f ? easeIn(2 * t) / 2 : 1 - easeIn(2 - 2 * t) / 2;
+float EaseInOut(float t, float b, float c, float (*first)(float b, float c, float u),
+                float (*second)(float b, float c, float u)) {
+    const float u = 2 * t;
+    return u < 1 ? first(b, c, u) : second(b, c, u);
+}
+
+// Each ease is evaluated as its own formula is written, b the start and c the distance, so that it rounds as that
+// formula does.
+float Eased(Interpolation::EaseType type, float b, float c, float t) {
+    using Type = Interpolation::EaseType;
+    constexpr float HalfPi = MathUtils::Pi2;
+    constexpr float Pi = MathUtils::Pi;
+    switch (type) {
+        case Type::Linear: return c * t + b;
+        case Type::EaseInQuad: return c * t * t + b;
+        case Type::EaseOutQuad: return -c * t * (t - 2) + b;
+        case Type::EaseInOutQuad:
+            return EaseInOut(
+                t, b, c, [](float b, float c, float u) { return c / 2 * u * u + b; },
+                [](float b, float c, float u) {
+                    const float v = u - 1;
+                    return -c / 2 * (v * (v - 2) - 1) + b;
+                });
+        case Type::EaseInCubic: return c * t * t * t + b;
+        case Type::EaseOutCubic: {
+            const float v = t - 1;
+            return c * (v * v * v + 1) + b;
+        }
+        case Type::EaseInOutCubic:
+            return EaseInOut(
+                t, b, c, [](float b, float c, float u) { return c / 2 * u * u * u + b; },
+                [](float b, float c, float u) {
+                    const float v = u - 2;
+                    return c / 2 * (v * v * v + 2) + b;
+                });
+        case Type::EaseInQuart: return c * t * t * t * t + b;
+        case Type::EaseOutQuart: {
+            const float v = t - 1;
+            return -c * (v * v * v * v - 1) + b;
+        }
+        case Type::EaseInOutQuart:
+            return EaseInOut(
+                t, b, c, [](float b, float c, float u) { return c / 2 * u * u * u * u + b; },
+                [](float b, float c, float u) {
+                    const float v = u - 2;
+                    return -c / 2 * (v * v * v * v - 2) + b;
+                });
+        case Type::EaseInQuint: return c * t * t * t * t * t + b;
+        case Type::EaseOutQuint: {
+            const float v = t - 1;
+            return c * (v * v * v * v * v + 1) + b;
+        }
+        case Type::EaseInOutQuint:
+            return EaseInOut(
+                t, b, c, [](float b, float c, float u) { return c / 2 * u * u * u * u * u + b; },
+                [](float b, float c, float u) {
+                    const float v = u - 2;
+                    return c / 2 * (v * v * v * v * v + 2) + b;
+                });
+        case Type::EaseInSine: return -c * std::cos(t * HalfPi) + c + b;
+        case Type::EaseOutSine: return c * std::sin(t * HalfPi) + b;
+        case Type::EaseInOutSine: return -c / 2 * (std::cos(Pi * t) - 1) + b;
+        case Type::EaseInExpo: return c * std::exp2(10 * (t - 1)) + b;
+        case Type::EaseOutExpo: return c * (-std::exp2(-10 * t) + 1) + b;
+        case Type::EaseInOutExpo:
+            return EaseInOut(
+                t, b, c, [](float b, float c, float u) { return c / 2 * std::exp2(10 * (u - 1)) + b; },
+                [](float b, float c, float u) { return c / 2 * (-std::exp2(-10 * (u - 1)) + 2) + b; });
+        case Type::EaseInCirc: return -c * (CircleRoot(t) - 1) + b;
+        case Type::EaseOutCirc: return c * CircleRoot(t - 1) + b;
+        case Type::EaseInOutCirc:
+            return EaseInOut(
+                t, b, c, [](float b, float c, float u) { return -c / 2 * (CircleRoot(u) - 1) + b; },
+                [](float b, float c, float u) { return c / 2 * (CircleRoot(u - 2) + 1) + b; });
     }
+    return b;
 }
 
 // Gives the curve parameter of each step, or nothing at the end.
@@ -85,7 +143,7 @@ Interpolation::EaseFunction Interpolation::Ease(EaseType type) {
     if (type < EaseType::Linear || type > EaseType::EaseInOutCirc) {
         throw Engine::ArgumentOutOfRangeError("There is no ease " + std::to_string(number) + ".", "type");
     }
-    return [number](float start, float distance, float t) { return start + distance * EasedShare(number, t); };
+    return [type](float start, float distance, float t) { return Eased(type, start, distance, t); };
 }
 
 // A Bézier curve of two points is the eased line between them.

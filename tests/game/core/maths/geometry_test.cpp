@@ -123,6 +123,19 @@ TEST(Interpolation, EasesRunFromStartOverTheDistance) {
     EXPECT_THROW(Interpolation::Ease(static_cast<Type>(22)), Engine::ArgumentOutOfRangeError);
 }
 
+// Each ease rounds as its own formula does, b + c * t * t rather than b + c * (share of t).
+TEST(Interpolation, EasesRoundAsTheirOwnFormulas) {
+    using Type = Interpolation::EaseType;
+    const std::tuple<Type, float, float, float, float> cases[] = {{Type::EaseOutQuad, 0, 1, 0.3f, 0x1.051ebap-1f},
+                                                                  {Type::EaseInQuad, 2, 3, 0.56f, 0x1.786c24p+1f},
+                                                                  {Type::EaseInSine, 2, 3, 0.68f, 0x1.c701bp+1f},
+                                                                  {Type::EaseOutSine, 2, 3, 0.01f, 0x1.060818p+1f},
+                                                                  {Type::EaseOutCirc, 2, 3, 0.05f, 0x1.77e76cp+1f}};
+    for (const auto& [type, start, distance, t, value] : cases) {
+        EXPECT_EQ(Interpolation::Ease(type)(start, distance, t), value) << static_cast<int>(type);
+    }
+}
+
 TEST(Interpolation, SequencesPassThroughTheirNodesAndCanBeWalkedAgain) {
     const auto linear = Interpolation::Ease(Interpolation::EaseType::Linear);
     const std::vector<Vector3> nodes{{0, 0, 0}, {2, 2, 0}, {4, 0, 0}};

@@ -1,5 +1,7 @@
 #include "game/data/store/inventory_operation_contexts.h"
 
+#include <algorithm>
+
 #include "game/data/items/i_items_data_context.h"
 #include "game/data/store/inventory_money_data_context.h"
 #include "game/gameplay/combat/items/infos/item_catalogs.h"
@@ -64,7 +66,19 @@ void InventoryOperationsDataContextBase::RefreshMoney() {
     _money.BackendRefresh();
 }
 
+bool InventoryOperationsDataContextBase::AnswersOwnTransactions() const {
+    return std::ranges::count(_items.ReceivedProductTransition().Value(), _categoryKey,
+                              &Backend::Catalog::TransactionData::CategoryKey) > 0;
+}
+
+bool InventoryOperationsDataContextBase::AnswersOwnEquip() const {
+    return std::ranges::count(_items.ReceivedEquipmentResponse().Value(), _categoryKey,
+                              &Backend::Catalog::ItemEquipInfo::CategoryKey) > 0;
+}
+
+// Purchases of this category that are still unsent wait for their own answer, whatever another category hears.
 void InventoryOperationsDataContextBase::OnTransactionResponseComplete(ResultCode code) {
+    if (!AnswersOwnTransactions()) return TransitionComplete(code);
     if (code == ResultCode::Success && _isDirty) _pendingEquip ? SendEquip() : RefreshMoney();
     // The store that asked may be closed by now, and what was refused must not stay shown as owned.
     if (code != ResultCode::Success && _isDirty && _pendingTransactions.empty()) {
@@ -75,7 +89,7 @@ void InventoryOperationsDataContextBase::OnTransactionResponseComplete(ResultCod
 }
 
 void InventoryOperationsDataContextBase::OnEquipmentComplete(ResultCode code) {
-    if (code == ResultCode::Success && _pendingEquip) {
+    if (code == ResultCode::Success && _pendingEquip && AnswersOwnEquip()) {
         if (_isDirty) {
             RefreshMoney();
         } else {

@@ -104,6 +104,9 @@ private:
     std::optional<std::uint16_t> OwnedLevel(const std::string& productKey) const;
     void SendEquip();
     void RefreshMoney();
+    // Every category hears every answer; these tell whether the answer is to this category's own request.
+    bool AnswersOwnTransactions() const;
+    bool AnswersOwnEquip() const;
     void OnTransactionResponseComplete(Backend::ResultCode code);
     void OnEquipmentComplete(Backend::ResultCode code);
     void OnMoneyRefreshed();

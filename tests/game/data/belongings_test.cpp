@@ -113,6 +113,31 @@ TEST_F(Belongings, ARefusedPurchaseIsNeitherOwnedNorCounted) {
     EXPECT_THAT(_events, ElementsAre());
 }
 
+TEST_F(Belongings, WhatOneCategoryHasNotSentOutlastsTheAnswersOfAnother) {
+    Device& phone = Play("phone");
+    auto& ships = phone.Root().ShipInventoryOperationDataContext();
+    auto& sidearms = phone.Root().SecondaryInventoryOperationDataContext();
+    const int sidearmPrice = UpgradePrice(phone, "SecondaryWeapon", "spark_pistol", 1);
+    ASSERT_TRUE(sidearms.TryPrepareTransition("spark_pistol", Credits, sidearmPrice, true));
+    ASSERT_TRUE(ships.TryPrepareTransition("ship_skiff", Credits, 90, true));
+    ships.SaveRequest();
+    Settle();
+    ASSERT_TRUE(sidearms.IsDirty());
+    sidearms.SaveRequest();
+    Settle();
+    std::uint16_t level = 0;
+    sidearms.TryGetItemLevel("spark_pistol", level);
+    EXPECT_EQ(level, 2);
+    EXPECT_EQ(phone.Money(), 400 - 90 - sidearmPrice);
+
+    sidearms.PrepareToEquip(2, "spark_pistol");
+    ships.PrepareToEquip(4, "ship_skiff");
+    ships.SaveRequest();
+    Settle();
+    EXPECT_TRUE(sidearms.EquippedChanged());
+    EXPECT_FALSE(ships.EquippedChanged());
+}
+
 TEST_F(Belongings, WhatWasQueuedIsNotSentAfterAReset) {
     Device& phone = Play("phone");
     auto& ships = phone.Root().ShipInventoryOperationDataContext();

@@ -16,8 +16,8 @@ ICommandGroup& CommandsManager::GetGroup(const std::string& commandName) {
 bool CommandsManager::ExecuteCommand(const std::string& command) {
     const std::optional<CommandLine> line = CommandLine::Parse(command);
     if (!line) return false;
-    const std::unique_ptr<CommandGroup>* group = _groups.Find(line->Command);
-    return group && (*group)->Execute(line->Parameters);
+    // A name that nothing registered joins the table, and "help" lists it from then on.
+    return GetGroup(line->Command).Execute(line->Parameters);
 }
 
 void CommandsManager::Help() const {

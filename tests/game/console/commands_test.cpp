@@ -62,7 +62,7 @@ TEST(ConsoleCommands, LinesAreSplitAndTheirValuesParsed) {
 
     ASSERT_TRUE(commands.ExecuteCommand("help"));
     EXPECT_TRUE(log.HasMessage("Command list: \n\thelp \n\ta.limit [-l|--limit: int, optional False]\n"));
-    EXPECT_FALSE(log.HasMessage("foo"));
+    EXPECT_TRUE(log.HasMessage("\tbare \n\tBare \n\tfoo \n"));
 }
 
 TEST(ConsoleCommands, AHandleRemovesItsOwnVariantOnce) {

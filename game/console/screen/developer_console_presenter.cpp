@@ -1,5 +1,6 @@
 #include "game/console/screen/developer_console_presenter.h"
 
+#include "game/core/logging/debug_log.h"
 #include "platform/base/loop.h"
 #include "platform/base/preferences.h"
 #include "platform/base/text.h"
@@ -144,10 +145,15 @@ void DeveloperConsolePresenter::OnDetailsClick() {
 
 void DeveloperConsolePresenter::OnSubmit(std::string input) {
     if (Engine::IsBlank(input)) return WarnInList("Command line can`t be empty");
-    if (_commandsManager.ExecuteCommand(input))
-        _commandHistory.SaveToCommandCache(input);
-    else
-        WarnInList("Unknown command " + input);
+    // A command that refuses its value throws; the list shows why, and the line is ready for the next one.
+    try {
+        if (_commandsManager.ExecuteCommand(input))
+            _commandHistory.SaveToCommandCache(input);
+        else
+            WarnInList("Unknown command " + input);
+    } catch (const std::exception& error) {
+        Logging::DebugLog::LogException(error);
+    }
 
     _cacheUse = -1;
     _commandLineInput.SetValue("");

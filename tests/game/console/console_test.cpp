@@ -5,6 +5,7 @@
 #include "game/console/meterly_commands_registrator.h"
 #include "game/console/screen/developer_console_presenter.h"
 #include "game/console/window_drawer.h"
+#include "platform/base/preferences.h"
 #include "platform/canvas/controls/input_field.h"
 #include "platform/canvas/gui/performance_overlay.h"
 #include "platform/scene/scene.h"
@@ -107,6 +108,21 @@ TEST(DeveloperConsole, CommandsSwitchTheOverlayAndAreRememberedAfterARestart) {
         TouchScreen::Press(key);
         EXPECT_EQ(restarted.Field()->Text(), shown);
     }
+}
+
+TEST(DeveloperConsole, ARefusedValueIsShownAndTheLineIsFreedForTheNext) {
+    ConsoleRig rig;
+    rig.TapCode();
+    rig.Enter("console.history.limit -l = 2");
+    rig.Enter("console.history.limit -l = -1");
+    EXPECT_THAT(rig.Texts(rig.View()), Contains(HasSubstr("Command limit must be grater than zero")));
+    EXPECT_EQ(rig.Field()->Text(), "");
+
+    rig.Enter("help");
+    EXPECT_EQ(rig.Field()->Text(), "");
+    EXPECT_EQ(Engine::Preferences::GetInt(DeveloperConsolePrefKeys::HistoryLimit), 2);
+    EXPECT_EQ(Engine::Preferences::GetString(DeveloperConsolePrefKeys::History),
+              R"(["help","console.history.limit -l = 2"])");
 }
 
 TEST(DeveloperConsole, LeftOverPixelsBelongToTheLastCells) {

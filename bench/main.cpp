@@ -132,18 +132,21 @@ void* operator new(std::size_t size) {
 int main(int count, char** words) {
     bool realTime = false;
     bool roomsOnly = false;
+    bool drawingOnly = false;
     int participants = 0;
     CLI::App app("Measures Strandvoll, and prints \"name value\" lines.");
     app.add_flag("--realtime", realTime,
                  "Play only the two timed matches, on the real clock at 60 frames a second, as a server would");
     app.add_flag("--rooms", roomsOnly, "Load only the served room service with full rooms");
+    app.add_flag("--drawing", drawingOnly, "Play only the drawn match");
     app.add_option("--participants", participants, "Play only the timed match of this many participants")
         ->check(CLI::Range(2, 16));
     CLI11_PARSE(app, count, words);
 
     Engine::Log::SetConsoleLevel(Engine::LogType::Error);
-    const bool measured = Engine::Guarded([realTime, roomsOnly, participants] {
+    const bool measured = Engine::Guarded([realTime, roomsOnly, drawingOnly, participants] {
         if (roomsOnly) return Bench::MeasureServedRooms(Report);
+        if (drawingOnly) return MeasureDrawing();
         if (participants) return MeasureMatch(participants, realTime);
         if (realTime) {
             MeasureMatch(8, true);

@@ -41,7 +41,11 @@ void LightSurface(vec3 color, vec3 glowColor, float glow) {
     vec3 shaded = albedo * ambient + _AmbientSky.rgb * (mirrored * gloss * 0.1);
     shaded += _RimColor.rgb * (albedo + 0.12) * (edge * edge * edge * gloss * 2.0);
 
-    float glint = pow(max(dot(normal, normalize(view + _SunDirection.xyz)), 0.0), 20.0) * gloss * 0.45;
+    // The twentieth power by squaring: a software renderer's pow is a logarithm and an exponential.
+    float glint = max(dot(normal, normalize(view + _SunDirection.xyz)), 0.0);
+    glint *= glint * glint * glint * glint;
+    glint *= glint;
+    glint *= glint * gloss * 0.45;
     vec3 sun = _SunColor.rgb * (albedo * max(facing, 0.0) + glint * step(0.0, facing));
 
     vShaded = vec4(mix(Expose(shaded + sun * (1.0 - _SunDirection.w)), glowColor, glow), glow);

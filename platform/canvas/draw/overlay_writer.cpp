@@ -53,12 +53,17 @@ void OverlayWriter::Add(const CanvasItem& item, const UiMesh& mesh) {
 
     const size_t firstVertex = _frame.Vertices.size();
     const Matrix4& toWorld = item.Rectangle->LocalToWorld();
+    bool shows = false;
     for (const UiMesh::Vertex& vertex : mesh.Vertices) {
         const std::optional<Vector2> position = item.ToScreen(MultiplyPoint(toWorld, Vector3(vertex.Position, 0)));
         if (!position) return _frame.Vertices.resize(firstVertex);
         AddVertex(vertex, *position, vertex.Tint * item.Tint);
+        shows |= _frame.Vertices.back().Tint.a > 0;
         if (state.BlursScreen) _frame.Vertices.back().Uv = *position / Vector2(Screen::Size());
     }
+    // The plain look's alpha is the tint's, so a wholly clear area, such as a touch zone, changes no pixel and would
+    // cost a screen's worth of blending.
+    if (!shows && state.Look == _plain.Look) return _frame.Vertices.resize(firstVertex);
     AddTriangles(mesh, state);
 }
 

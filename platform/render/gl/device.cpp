@@ -138,11 +138,17 @@ void Device::Filter(const char* shader, const Target& source, const Target& resu
 }
 
 Bitmap Device::ReadScreen() const {
-    std::vector<uint8_t> rgba = _screen->ReadRgba();
-    std::vector<uint8_t> rgb;
-    rgb.reserve(rgba.size() / 4 * 3);
-    for (auto texel = rgba.begin(); texel != rgba.end(); texel += 4) rgb.insert(rgb.end(), texel, texel + 3);
-    return {_screen->Size(), TextureFormat::Rgb8, std::move(rgb)};
+    // Dropping alpha in place: each texel moves to a place at or before its own.
+    std::vector<uint8_t> texels = _screen->ReadRgba();
+    const size_t count = texels.size() / 4;
+    uint8_t* bytes = texels.data();
+    for (size_t texel = 0; texel < count; ++texel) {
+        bytes[texel * 3] = bytes[texel * 4];
+        bytes[texel * 3 + 1] = bytes[texel * 4 + 1];
+        bytes[texel * 3 + 2] = bytes[texel * 4 + 2];
+    }
+    texels.resize(count * 3);
+    return {_screen->Size(), TextureFormat::Rgb8, std::move(texels)};
 }
 
 Bitmap Device::DrawToBitmap(const ScenePicture& picture, glm::ivec2 size, int samples) {

@@ -155,7 +155,7 @@ RoutePtr RouteBase::RouteUp(Scenes::Nodes::INode& node, bool activate) {
     try {
         route->Initialize(activate);
     } catch (...) {
-        route->Abandon();
+        route->Abandon(true);
         throw;
     }
     _child.push_back({route, route->_stateChanged.Subscribe(this, &RouteBase::OnChildStateChanged)});
@@ -172,18 +172,22 @@ bool RouteBase::RouteBack(bool force, bool autoActivate, RoutePtr& previousRoute
     return previousRoute != nullptr;
 }
 
-// A route whose opening failed goes at once, and the screen that it was to cover comes back. The failure that
+// A route whose opening or closing failed goes at once, and the screen below comes back when wanted. The failure that
 // brought it here is what the caller hears of.
-void RouteBase::Abandon() {
-    try {
-        if (_node->IsStacked() && _scene->Peek().get() == this) {
-            _scene->Pop();
-            _scene->Peek()->Resume();
+void RouteBase::Abandon(bool resumePrevious) {
+    const auto logged = [](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const std::exception& error) {
+            Engine::Log::Exception(error, "shutting a route that failed");
         }
+    };
+    const bool stacked = _node->IsStacked();
+    logged([&] {
+        if (stacked && _scene && _scene->Peek().get() == this) _scene->Pop();
         TryFire(RouteTriggers::ForceClose);
-    } catch (const std::exception& error) {
-        Engine::Log::Exception(error, "closing a route that failed to open");
-    }
+    });
+    if (stacked && resumePrevious && _scene) logged([this] { _scene->Peek()->Resume(); });
 }
 
 // Returns the former parent.
@@ -196,7 +200,12 @@ std::shared_ptr<RouteBase> RouteBase::RouteDown(bool force, bool activatePreviou
     auto parent = _parent.lock();
     if (stacked) _scene->Pop();
     BreakRelationship();
-    Close(force);
+    try {
+        Close(force);
+    } catch (...) {
+        Abandon(activatePrevious);
+        throw;
+    }
     if (stacked && activatePrevious && _scene) _scene->Peek()->Resume();
     return parent;
 }

@@ -82,7 +82,7 @@ private:
     void End();
     void Resume();
     void ResumeIfWanted();
-    void Abandon();
+    void Abandon(bool resumePrevious);
 
     void SetParentInfo(RouteBase& parent);
     void BreakRelationship();

@@ -51,6 +51,15 @@ private:
     void OnInit() override { throw Engine::InvalidOperationError("no model"); }
 };
 
+// A screen whose way out fails.
+class Stubborn : public Probe {
+public:
+    using Probe::Probe;
+
+private:
+    void OnHide(Engine::Callback<>) override { throw Engine::InvalidOperationError("still busy"); }
+};
+
 constexpr const char* ProbeView = R"(
 use: widgets/view
 children:
@@ -201,6 +210,18 @@ TEST_F(Navigation, AScreenThatFailsToOpenLeavesItsOpenerOnScreen) {
     EXPECT_EQ(Scene->Depth(), 2);
     EXPECT_TRUE(IsOnScreen(A) && IsOnScreen(sub));
     EXPECT_EQ(A->RouteTo("b", true)->RouteBack(), A);
+}
+
+TEST_F(Navigation, AScreenThatFailsToCloseGoesAllTheSame) {
+    A->Node().AddRoute<Stubborn>("stubborn");
+    Settle();
+    const RoutePtr stubborn = A->RouteTo("stubborn", true);
+    Settle();
+    EXPECT_THROW(stubborn->RouteBack(), Engine::InvalidOperationError);
+    EXPECT_EQ(stubborn->State(), RouteState::Disposed);
+    const std::string trace = Settle();
+    EXPECT_TRUE(trace.starts_with("stubborn.close a.show ")) << trace;
+    EXPECT_TRUE(IsOnScreen(A));
 }
 
 TEST_F(Navigation, MisuseIsRefused) {

@@ -15,6 +15,7 @@
 #include "game/collections/comparers.h"
 #include "game/collections/failures.h"
 #include "game/collections/hash_helpers.h"
+#include "platform/base/enum_names.h"
 
 namespace Utility::Collections {
 
@@ -288,6 +289,8 @@ private:
     static std::string KeyText(const TKey& key) {
         if constexpr (std::is_convertible_v<const TKey&, std::string_view>) {
             return std::string(key);
+        } else if constexpr (Engine::NamedEnumeration<TKey>) {
+            return Engine::EnumName(key);
         } else if constexpr (std::is_integral_v<TKey> || std::is_enum_v<TKey>) {
             return std::to_string(static_cast<long long>(key));
         } else if constexpr (requires { key.ToString(); }) {

@@ -4,12 +4,16 @@
 #include <random>
 
 #include "game/collections/serializable_custom_dictionary.h"
+#include "platform/base/enum_names.h"
 #include "platform/base/errors.h"
 
 namespace Utility::Collections {
 namespace {
 
 using IntMap = CustomDictionary<int, int>;
+
+enum class Statistic : int32_t { Score, Kills };
+ENUM_NAMES(Statistic, Score, Kills)
 
 // Puts every key into one of two chains.
 struct ParityComparer {
@@ -98,6 +102,26 @@ TEST(Dictionary, MisuseFailsAndChangesNothing) {
     int room[1];
     EXPECT_THROW(map.Keys().CopyTo(room, 1), Engine::ArgumentError);
     EXPECT_THROW((CustomDictionary<int*, int>().ContainsKey(nullptr)), Engine::ArgumentNullError);
+}
+
+template <class TKey>
+std::string DuplicateKeyMessage(TKey key) {
+    CustomDictionary<TKey, int> map;
+    map.Add(key, 1);
+    try {
+        map.Add(key, 2);
+    } catch (const Engine::ArgumentError& error) {
+        return error.Message();
+    }
+    return "no failure";
+}
+
+TEST(Dictionary, DuplicateKeyMessageNamesTheKey) {
+    EXPECT_EQ(DuplicateKeyMessage(-7), "Cant add duplicate key -7");
+    EXPECT_EQ(DuplicateKeyMessage(uint8_t{200}), "Cant add duplicate key 200");
+    EXPECT_EQ(DuplicateKeyMessage(std::string("Red")), "Cant add duplicate key Red");
+    EXPECT_EQ(DuplicateKeyMessage(Statistic::Kills), "Cant add duplicate key Kills");
+    EXPECT_EQ(DuplicateKeyMessage(static_cast<Statistic>(9)), "Cant add duplicate key 9");
 }
 
 TEST(Dictionary, WalkSurvivesOverwritesButNotAdditionsOrRemovals) {

@@ -206,10 +206,10 @@ public:
         return value != nullptr;
     }
 
-    // The index of the key's entry, or -1.
+    // The index of the key's entry, or -1. Without storage the comparer is not asked.
     int FindEntry(const TKey& key) const {
-        const int hash = HashOf(key);
-        return _buckets.empty() ? -1 : FindInChain(key, hash);
+        CheckKey(key);
+        return _buckets.empty() ? -1 : FindInChain(key, HashOf(key));
     }
 
     TValue& GetValueByEntry(int idx) {
@@ -300,12 +300,13 @@ private:
         }
     }
 
-    int HashOf(const TKey& key) const {
+    static void CheckKey(const TKey& key) {
         if constexpr (Nullable<TKey>) {
             if (key == nullptr) Failures::NullKey();
         }
-        return _comparer.GetHashCode(key) & 0x7FFFFFFF;
     }
+
+    int HashOf(const TKey& key) const { return _comparer.GetHashCode(key) & 0x7FFFFFFF; }
 
     int BucketOf(int hash) const { return hash % static_cast<int>(_buckets.size()); }
 
@@ -336,6 +337,7 @@ private:
 
     // Moves from the key and the value only when it adds them.
     bool TryInsert(TKey& key, TValue& value, int& index) {
+        CheckKey(key);
         const int hash = HashOf(key);
         if (_buckets.empty()) Initialize(0);
         index = FindInChain(key, hash);

@@ -91,6 +91,29 @@ TEST(Dictionary, GrowsThroughPrimes) {
     EXPECT_EQ(HashHelpers::ExpandPrime(1100000000), HashHelpers::MaxPrimeArrayLength);
 }
 
+// Counts how often a dictionary asks it.
+struct CountingComparer {
+    int* asked;
+    bool Equals(int x, int y) const { return ++*asked, x == y; }
+    int GetHashCode(int key) const { return ++*asked, key; }
+};
+
+TEST(Dictionary, WithoutStorageLookupsDoNotAskTheComparer) {
+    int asked = 0;
+    CustomDictionary<int, int, CountingComparer> map(CountingComparer{&asked});
+    int value = 1;
+    EXPECT_FALSE(map.ContainsKey(4));
+    EXPECT_FALSE(map.TryGetValue(4, value));
+    EXPECT_FALSE(map.Remove(4));
+    EXPECT_FALSE(map.TryGetAndRemove(4, value));
+    EXPECT_EQ(map.Find(4), nullptr);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(asked, 0);
+    map.Add(4, 40);
+    EXPECT_EQ(asked, 1);
+    EXPECT_THROW((CustomDictionary<int*, int>().FindEntry(nullptr)), Engine::ArgumentNullError);
+}
+
 TEST(Dictionary, MisuseFailsAndChangesNothing) {
     IntMap map{{1, 10}};
     EXPECT_THROW(map.Add(1, 11), Engine::ArgumentError);

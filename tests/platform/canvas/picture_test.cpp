@@ -2,6 +2,7 @@
 
 #include "platform/canvas/graphics/label.h"
 #include "platform/render/graphics.h"
+#include "platform/render/overlay.h"
 #include "platform/window/window.h"
 #include "tests/support/touch_screen.h"
 
@@ -54,6 +55,31 @@ TEST_F(CanvasPicture, PanelTextAndIconShareADrawCall) {
     root->GetComponentInChildren<Label>()->SetRichText(false);
     _picture = Graphics::Capture();
     EXPECT_EQ(CountOf({1, 0, 0}), 0);
+}
+
+TEST_F(CanvasPicture, WhollyClearPanelsAreLeftOutOfTheOverlay) {
+    // Each picture keeps the ones before it, so what a picture adds is counted.
+    struct Counter : Tracked {
+        size_t Vertices = 0;
+    } counter;
+    OverlayComposing().Add(&counter, [&](OverlayFrame& frame) { counter.Vertices = frame.Vertices.size(); });
+    const auto added = [&](std::string_view children) {
+        const size_t before = counter.Vertices;
+        Draw(children);
+        return counter.Vertices - before;
+    };
+    const size_t background = added(" []");
+
+    EXPECT_EQ(added(R"(
+  - {RectTransform: {size: 400}, Image: {color: "#FF000000"}}
+  - {RectTransform: {size: 300}, CanvasGroup: {alpha: 0}, children: [{Image: {color: "#00FF00"}}]}
+)"),
+              background);
+    EXPECT_GT(added(R"(
+  - {RectTransform: {size: 400}, Image: {color: "#FF000000", gradient: "#FF000080"}}
+)"),
+              background);
+    EXPECT_GT(CountOf({0.25f, 0, 0}), 0) << "a gradient from clear still shows";
 }
 
 TEST_F(CanvasPicture, FillsMasksAndGroupsTakeAway) {

@@ -52,7 +52,9 @@ void InterestOverlappingSystem::Process(GameEntity& entity) {
     auto& interest = *entity.interactionActor().InterestManager;
     const float eyeHeight = entity.hasVisionPointYOffset() ? entity.visionPointYOffset().Value : 0;
     const Vector3 eyes = entity.position().Value + Engine::Axis::Up * eyeHeight;
-    const int seen = _interactionSystem.OverlapInteraction(eyes, interest.InterestRadius(), true, _interactionBuffer);
+    const int seen =
+        _interactionSystem.OverlapInteraction(eyes, interest.InterestRadius(), true, _interactionBuffer,
+                                              [&](GameEntity& other) { return interest.IsOfInterest(other); });
     interest.RefreshWithDistanceSort(_interactionBuffer, seen);
 }
 

@@ -129,13 +129,17 @@ public:
     }
 
     // Writes the entities within the sphere to the front of the array, once for each collider, and gives their number.
-    int OverlapInteraction(Vector3 position, float overlapRadius, bool checkVisibility, std::vector<TEntity*>& array) {
+    // Those that `wanted` turns down are left out before their visibility is checked.
+    template <class Wanted = bool (*)(TEntity&)>
+    int OverlapInteraction(
+        Vector3 position, float overlapRadius, bool checkVisibility, std::vector<TEntity*>& array,
+        Wanted wanted = [](TEntity&) { return true; }) {
         const auto colliders = Overlap(position, overlapRadius, _configuration->InteractionMask());
         if (array.size() < colliders.size()) array.resize(colliders.size());
         int count = 0;
         for (const auto& collider : colliders) {
             TEntity* entity = EntityOf(*collider);
-            if (entity && (!checkVisibility || HasVisibility(position, GetVisionPoint(*entity))))
+            if (entity && wanted(*entity) && (!checkVisibility || HasVisibility(position, GetVisionPoint(*entity))))
                 array[count++] = entity;
         }
         return count;

@@ -49,12 +49,17 @@ public:
     // Those who stayed, in input order, then the newcomers in reverse.
     const std::vector<Ecs::Handle<TEntity>>& Members() const { return _interestBuffer; }
 
+    // Whether the filter keeps the entity.
+    bool Accepts(TEntity& source, TEntity& entity) const {
+        return !_filterPredicate || _filterPredicate(source, entity);
+    }
+
     // Exits come before entries. A listener's failures are raised together, once the group is consistent.
     void HandleInterest(TEntity& source, const std::vector<TEntity*>& array, int size) {
         _previous.swap(_interestBuffer);
         _entering.clear();
         for (TEntity* entity : std::span(array).first(size)) {
-            if (!_filterPredicate || _filterPredicate(source, *entity)) Admit(entity);
+            if (Accepts(source, *entity)) Admit(entity);
         }
         _interestBuffer.insert(_interestBuffer.end(), _entering.rbegin(), _entering.rend());
 
@@ -114,6 +119,15 @@ public:
         _groups.insert(place, {std::move(tag), radius * radius, group});
         _interestRadius = std::max(_interestRadius, radius);
         return group;
+    }
+
+    // Whether some group would take the entity. Whether one that none would take is in sight can change nothing, so
+    // the interest system casts no line to it.
+    bool IsOfInterest(TEntity& entity) const {
+        const float sqrDistance = SqrDistance(_entity, entity);
+        return std::ranges::any_of(_groups, [&](const InterestGroupRecord& record) {
+            return sqrDistance <= record.SqrRadius && record.Group->Accepts(_entity, entity);
+        });
     }
 
     // Sorts the first `size` entities, nearest first, and gives each group those within its radius.

@@ -67,5 +67,39 @@ TEST(Interest, GroupsHearOfExitsThenEntriesWithinTheirRadius) {
     EXPECT_EQ(outer->Take(), "-B");
 }
 
+// The interest system casts a line of sight only to these.
+TEST(Interest, OnlyWhatSomeGroupWouldTakeIsOfInterest) {
+    GameContext game;
+    const auto at = [&](const char* name, std::optional<float> z) -> GameEntity& {
+        GameEntity& entity = game.CreateEntity();
+        entity.AddViewKey(name);
+        if (z) entity.AddPosition({0, 0, *z});
+        return entity;
+    };
+    GameLayer::Interaction::GameInterestManager interest(at("Self", 0));
+    const auto named = [](char letter) {
+        return [letter](GameEntity&, GameEntity& entity) { return entity.viewKey().Value[0] == letter; };
+    };
+    EXPECT_FALSE(interest.IsOfInterest(at("A", 1)));
+    interest.CreateGroup("near", 5, std::make_shared<Notices>(), named('A'));
+    interest.CreateGroup("far", 10, std::make_shared<Notices>(), named('B'));
+    struct Case {
+        const char* name;
+        std::optional<float> z;
+        bool wanted;
+    };
+    for (const Case& c : {Case{"A", 3, true},
+                          {"A", -5, true},
+                          {"A", 7, false},
+                          {"B", 7, true},
+                          {"B", 10, true},
+                          {"B", 12, false},
+                          {"C", 1, false},
+                          {"B", std::nullopt, false}}) {
+        SCOPED_TRACE(std::string(c.name) + " at " + (c.z ? std::to_string(*c.z) : "nowhere"));
+        EXPECT_EQ(interest.IsOfInterest(at(c.name, c.z)), c.wanted);
+    }
+}
+
 }
 }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "game/console/screen/command_history.h"
+#include "game/core/common/network_codes.h"
 #include "game/gameplay/bots/navigation/recast_manager.h"
 #include "game/settings/local/serialized_user_settings.h"
 #include "platform/base/preferences.h"
@@ -104,7 +105,8 @@ protected:
                 if (answer) _answers.push_back(*answer);
             }
         };
-        Begin({.Players = 2, .FillUpTo = 8, .Config = "DeathMatchConfig", .RoundSeconds = _roundSeconds});
+        Begin({.Players = 2, .FillUpTo = 8, .Config = _config, .RoundSeconds = _roundSeconds});
+        Started();
         Engine::Loop::RunUntil([] { return false; }, 14);
         for (const auto& tap : _taps) tap->Recording = false;
         ASSERT_THAT(_log.Errors, testing::IsEmpty());
@@ -118,6 +120,8 @@ protected:
         Testing::WorldRig::TearDown();
     }
 
+    virtual void Started() {}
+
     Online::Dialer Dial() override {
         const auto tap = _taps.emplace_back(std::make_shared<Tap>());
         return [this, tap, inner = Testing::WorldRig::Dial()](const std::string& address) {
@@ -127,6 +131,7 @@ protected:
 
     // The round ends within the recording, so that the results are reported too.
     int _roundSeconds = 8;
+    std::string _config = "DeathMatchConfig";
     Traffic _traffic;
     std::vector<std::shared_ptr<Tap>> _taps;
     std::vector<std::string> _requests, _answers;
@@ -141,36 +146,82 @@ protected:
     RunningMatch() { _roundSeconds = 600; }
 };
 
+// A capture point's round that ends within the recording, so that the clients' objective totals are in it too. A
+// player stands in the point, which takes two seconds here, so that it is captured and reported. The handlers listen
+// until the match is left.
+class CapturePointMatch : public RecordedMatch {
+protected:
+    CapturePointMatch() {
+        _config = "CapturePointConfig";
+        Engine::Content::AddText("tables/game_objectives", R"(
+type: GameObjectivesData
+data:
+  capture_point: {objectiveType: CapturePoint, name: A, maxObjectiveValue: 2}
+)");
+    }
+
+    void Started() override { Place(Player(1).Avatar(), {0, 0, 0}); }
+};
+
 // Each event reaches a player's room client as if the service had relayed it, and so every room-event handler of its
 // match: damage, entities, ownership, snapshots, inventory, objectives, the lobby and the game's states. The players
 // take turns, so that the master's handlers hear them too. What the service would not relay, because it is no event,
-// is the next test's part.
-TEST_F(RunningMatch, RoomEventHandlersSurviveHostileEvents) {
+// is the next test's part. The events of the `favoured` codes are rare in a match, so they come twenty times as
+// often. Answers how many of the events fed had each code.
+std::map<int, long> FeedHostileEvents(const Traffic& traffic, std::vector<std::shared_ptr<Tap>>& taps,
+                                      const std::set<int>& favoured = {}) {
     std::vector<std::string> events;
-    for (const std::string& packet : _traffic.ToClients) {
-        if (static_cast<uint8_t>(packet[0]) == static_cast<uint8_t>(Online::Wire::Notice::Event))
-            events.push_back(packet);
+    for (const std::string& packet : traffic.ToClients) {
+        if (static_cast<uint8_t>(packet[0]) != static_cast<uint8_t>(Online::Wire::Notice::Event)) continue;
+        const std::vector<uint8_t> bytes = Packet(packet);
+        MessagePack::Reader reader(bytes);
+        reader.Read<Online::Wire::Notice>();
+        const int code = Online::Wire::Decode<Online::Wire::Event>(reader).EventCode;
+        events.insert(events.end(), favoured.contains(code) ? 20 : 1, packet);
     }
     Online::EventTable table;
-    int fed = 0;
+    std::map<int, long> fed;
+    long count = 0;
     Testing::Fuzz(
         events, 4000,
         [&](const std::string& input) {
             const std::vector<uint8_t> packet = Packet(input);
+            int code = 0;
             try {
                 MessagePack::Reader reader(packet);
                 if (reader.Read<Online::Wire::Notice>() != Online::Wire::Notice::Event) return false;
-                Online::Wire::Decode<Online::Wire::Event>(reader);
+                code = Online::Wire::Decode<Online::Wire::Event>(reader).EventCode;
                 Online::Wire::ReadContent(reader.Remaining(), table);
             } catch (const Engine::Error&) {
                 return false;
             }
-            _taps.at(fed % 2)->Injected.push_back(packet);
-            if (++fed % 20 == 0) Engine::Loop::Step();
+            ++fed[code];
+            taps.at(static_cast<size_t>(count % 2))->Injected.push_back(packet);
+            if (++count % 20 == 0) Engine::Loop::Step();
             return true;
         },
         5);
     Engine::Loop::StepFrames(10);
+    return fed;
+}
+
+TEST_F(RunningMatch, RoomEventHandlersSurviveHostileEvents) {
+    FeedHostileEvents(_traffic, _taps);
+    for (Testing::Device& device : _devices)
+        EXPECT_TRUE(device.Rooms.InRoom()) << "An event that can be read is no reason to leave";
+}
+
+// The totals are only sent as a round ends, so this recording is the one that has them.
+TEST_F(CapturePointMatch, ObjectiveHandlersSurviveHostileEvents) {
+    using ::Common::Network::EventCode;
+    const std::set<int> objectives{static_cast<int>(EventCode::CheckObjective),
+                                   static_cast<int>(EventCode::ObjectiveTotals)};
+    std::map<int, long> fed = FeedHostileEvents(_traffic, _taps, objectives);
+    for (const EventCode code : {EventCode::CheckObjective, EventCode::ObjectiveTotals}) {
+        EXPECT_GT(fed[static_cast<int>(code)], 0) << Engine::EnumName(code);
+        std::printf("Fed %ld of %s\n", fed[static_cast<int>(code)], Engine::EnumName(code).c_str());
+    }
+    EXPECT_TRUE(_log.HasWarning("Objective time")) << "The changed totals reach the handler's checks";
     for (Testing::Device& device : _devices)
         EXPECT_TRUE(device.Rooms.InRoom()) << "An event that can be read is no reason to leave";
 }

@@ -36,7 +36,6 @@ public:
     void SetPitch(float pitch) { _pitch = pitch; }
     bool Loop() const { return _loop; }
     void SetLoop(bool loop) { _loop = loop; }
-    bool PlayOnEnable() const { return _playOnEnable; }
     void SetPlayOnEnable(bool play) { _playOnEnable = play; }
     // 0 is the most important. When the device runs out of channels, the least important sounds go unheard.
     int Priority() const { return _priority; }
@@ -59,7 +58,6 @@ public:
     void Stop();
     bool IsPlaying() const { return _playing; }
     // Seconds into the clip.
-    float PlayedTime() const { return _playedTime; }
     // How loud it reaches the listener, as a factor: volume, mixer and distance together.
     float AudibleGain() const;
 

@@ -39,20 +39,13 @@ float Delta() { return clocks.inFixedStep ? clocks.fixedDelta : clocks.delta; }
 float SmoothDelta() { return clocks.smoothDelta; }
 float UnscaledNow() { return static_cast<float>(clocks.unscaledNow); }
 float UnscaledDelta() { return clocks.unscaledDelta; }
-float FixedNow() { return static_cast<float>(clocks.fixedNow); }
 float FixedDelta() { return clocks.fixedDelta; }
-bool InFixedStep() { return clocks.inFixedStep; }
 float MaximumDelta() { return LongestFrame; }
 float Scale() { return clocks.scale; }
 void SetScale(float scale) { clocks.scale = std::max(scale, 0.0f); }
 int FrameCount() { return clocks.frame; }
 bool IsVirtual() { return clocks.isVirtual; }
 void Spend(double seconds) { clocks.spent += seconds; }
-
-void SetFixedDelta(float seconds) {
-    if (!(seconds > 0)) throw ArgumentOutOfRangeError("The fixed step must be longer than zero.", "seconds");
-    clocks.fixedDelta = seconds;
-}
 
 double RealSeconds() {
     if (clocks.isVirtual) return clocks.spent;

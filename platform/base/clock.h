@@ -14,10 +14,7 @@ float SmoothDelta();
 float UnscaledNow();
 float UnscaledDelta();
 
-float FixedNow();
 float FixedDelta();
-void SetFixedDelta(float seconds);
-bool InFixedStep();
 
 // A longer frame counts as this long in game time.
 float MaximumDelta();
@@ -27,7 +24,6 @@ int FrameCount();
 
 // Time since the start, which also moves within a frame.
 double RealSeconds();
-inline float RealNow() { return static_cast<float>(RealSeconds()); }
 
 // The wall clock, as Unix time. Setting it moves only this program's view of it.
 int64_t UtcMilliseconds();

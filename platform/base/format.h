@@ -25,7 +25,6 @@ struct TimeSpan {
     static TimeSpan FromSeconds(double seconds) { return {ToInteger<int64_t>(std::round(seconds * 1000))}; }
     static TimeSpan FromMinutes(double minutes) { return FromSeconds(minutes * 60); }
     double TotalSeconds() const { return static_cast<double>(milliseconds) / 1000; }
-    double TotalMinutes() const { return TotalSeconds() / 60; }
     double TotalHours() const { return TotalSeconds() / 3600; }
     int Days() const { return static_cast<int>(milliseconds / 86'400'000); }
     int Hours() const { return static_cast<int>(milliseconds / 3'600'000 % 24); }

@@ -38,7 +38,6 @@ public:
     explicit RoutineHandle(std::shared_ptr<RunningRoutine> routine) : _routine(std::move(routine)) {}
 
     bool IsDone() const;
-    bool IsRunning() const { return !IsDone(); }
     void Dispose();
     operator Subscription() const;
 

@@ -62,18 +62,6 @@ std::u16string ToUtf16(std::string_view text) {
     return units;
 }
 
-std::string FromUtf16(std::u16string_view units) {
-    std::u32string points;
-    for (const char16_t unit : units) {
-        const bool completesPair = (unit & 0xFC00) == 0xDC00 && !points.empty() && (points.back() >> 10) == 0x36;
-        if (completesPair)
-            points.back() = 0x10000 + ((points.back() & 0x3FF) << 10) + (unit & 0x3FF);
-        else
-            points += unit;
-    }
-    return FromCodePoints(points);
-}
-
 int Utf16Length(std::string_view text) { return static_cast<int>(ToUtf16(text).size()); }
 std::string ToLower(std::string_view text) { return MapLetters(text, utf8proc_tolower); }
 std::string ToUpper(std::string_view text) { return MapLetters(text, utf8proc_toupper); }

@@ -13,7 +13,6 @@ namespace Engine {
 std::u32string ToCodePoints(std::string_view text);
 std::string FromCodePoints(std::u32string_view points);
 std::u16string ToUtf16(std::string_view text);
-std::string FromUtf16(std::u16string_view units);
 int Utf16Length(std::string_view text);
 
 std::string ToLower(std::string_view text);

@@ -27,6 +27,5 @@ bool Device::KeepsScreenAwake() { return device.keepsScreenAwake; }
 void Device::SetKeepsScreenAwake(bool awake) { device.keepsScreenAwake = awake; }
 
 const std::string& ApplicationVersion() { return device.version; }
-void SetApplicationVersion(std::string version) { device.version = std::move(version); }
 
 }

@@ -25,6 +25,5 @@ void SetKeepsScreenAwake(bool awake);
 
 // The version that the build was given, such as "1.0.0".
 const std::string& ApplicationVersion();
-void SetApplicationVersion(std::string version);
 
 }

@@ -22,15 +22,9 @@ public:
         _lateTicks.Add(object, object, order);
     }
 
-    template <class T>
-    void AddFixed(T* object, int order = 0) {
-        _fixedTicks.Add(object, object, order);
-    }
-
     // Harmless for an object that is not being stepped.
     void Remove(ITickable* object) { _ticks.Remove(object); }
     void RemoveLate(ILateTickable* object) { _lateTicks.Remove(object); }
-    void RemoveFixed(IFixedTickable* object) { _fixedTicks.Remove(object); }
 
     // An error that leaves one object's tick is logged, and the others still run.
     void Tick();

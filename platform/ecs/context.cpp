@@ -50,12 +50,6 @@ Entity* ContextBase::TakeSpareEntity() {
     return nullptr;
 }
 
-void ContextBase::DestroyAllEntities() {
-    for (const Handle<Entity>& entity : std::vector<Handle<Entity>>(_living.begin(), _living.end())) {
-        if (entity->IsEnabled()) entity->Destroy();
-    }
-}
-
 GroupBase& ContextBase::FindOrMakeGroup(const MatcherBase& matcher, GroupBase* (*make)(const MatcherBase&)) {
     for (const auto& group : _groups) {
         if (group->_matcher == matcher) return *group;

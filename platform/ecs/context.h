@@ -29,13 +29,10 @@ public:
     std::string ToString() const { return std::string(_info.Name); }
 
     int Count() const { return static_cast<int>(_living.size()); }
-    bool HasEntity(const Entity& entity) const { return entity.Context() == this && entity.IsEnabled(); }
 
     // Destroyed entities that wait for reuse, and those that something still holds.
     int ReusableEntitiesCount() const { return static_cast<int>(_spares.size()); }
     int RetainedEntitiesCount() const { return static_cast<int>(_all.size() - _living.size() - _spares.size()); }
-
-    void DestroyAllEntities();
 
 protected:
     Entity& Create(Entity* (*make)());

@@ -61,18 +61,6 @@ const Language* FindLanguage(std::string_view name) {
     return nullptr;
 }
 
-// Letters weigh twice their plain form, which leaves room for ñ between n and o.
-std::u32string SortWeights(std::string_view text, bool spanish) {
-    constexpr std::u32string_view Accented = U"àáâãäåçèéêëìíîïñòóôõöùúûüýÿ";
-    constexpr std::u32string_view Plain = U"aaaaaaceeeeiiiinooooouuuuyy";
-    std::u32string weights = Engine::ToCodePoints(Engine::ToLower(text));
-    for (char32_t& letter : weights) {
-        const std::size_t accent = Accented.find(letter);
-        letter = 2 * (accent == Accented.npos ? letter : Plain[accent]) + (spanish && letter == U'ñ' ? 1 : 0);
-    }
-    return weights;
-}
-
 }  // namespace
 
 std::vector<std::string> Languages() {
@@ -119,12 +107,6 @@ std::vector<std::string> Terms(std::string_view language) {
         for (const auto& [term, text] : found->Texts) terms.push_back(term);
     }
     return terms;
-}
-
-bool SortsBefore(std::string_view a, std::string_view b, std::string_view languageCode) {
-    const bool spanish = languageCode.starts_with("es");
-    const auto order = SortWeights(a, spanish) <=> SortWeights(b, spanish);
-    return order != 0 ? order < 0 : a < b;
 }
 
 }  // namespace Localisation

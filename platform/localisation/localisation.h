@@ -32,7 +32,4 @@ Engine::Event<std::string_view>& TermMissed();
 // Every term of one language, sorted.
 std::vector<std::string> Terms(std::string_view language);
 
-// Whether `a` comes before `b` in a list of names: case and accents only break ties, and Spanish puts ñ after n.
-bool SortsBefore(std::string_view a, std::string_view b, std::string_view languageCode);
-
 }  // namespace Localisation

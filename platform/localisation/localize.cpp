@@ -34,11 +34,6 @@ void Term::Load(const Engine::Data& data) {
     if (!Key.empty() && !TryTranslate(Key)) data.Fail("there is no text \"" + Key + "\"");
 }
 
-void Localize::SetTerm(std::string term) {
-    _term.Key = std::move(term);
-    if (IsActiveAndEnabled()) Translate();
-}
-
 void Localize::RefreshAll() { Refreshing()(); }
 
 void Localize::OnEnable() {

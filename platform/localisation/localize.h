@@ -64,9 +64,6 @@ class Localize final : public Engine::Component {
 public:
     STORED_FIELDS(_term)
 
-    const std::string& GetTerm() const { return _term.Key; }
-    void SetTerm(std::string term);
-
     // Every enabled Localize writes its text again.
     static void RefreshAll();
 

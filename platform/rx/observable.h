@@ -131,8 +131,6 @@ public:
         return Subscribe(Observer<T>(std::forward<O>(owner), std::move(next), std::move(completed)));
     }
 
-    Observable AsObservable() const { return *this; }
-
     template <class F>
     Observable Where(F accepts) const {
         return Lift<T>([accepts](const T& value, const Observer<T>& out) {
@@ -143,10 +141,6 @@ public:
     template <class F, class U = std::decay_t<std::invoke_result_t<F, const T&>>>
     Observable<U> Select(F convert) const {
         return Lift<U>([convert](const T& value, const Observer<U>& out) { out.OnNext(std::invoke(convert, value)); });
-    }
-
-    Observable<Unit> AsUnit() const {
-        return Select([](const T&) { return Unit{}; });
     }
 
     Observable Skip(int count) const {

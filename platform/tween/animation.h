@@ -49,7 +49,6 @@ public:
     LoopType Looping = LoopType::Restart;
     bool Relative = false;
     bool AutoKill = true;
-    bool Unscaled = false;
     bool Paused = false;
     bool Backwards = false;
     Engine::Callback<> Completed;

@@ -14,8 +14,7 @@ std::vector<std::shared_ptr<Detail::Animation>> running;
 
 void StepTween(std::shared_ptr<Detail::Animation> animation) {
     if (animation->IsNested() || !animation->IsPlaying()) return;
-    const float delta = animation->Unscaled ? Engine::Time::UnscaledDelta() : Engine::Time::Delta();
-    if (!Engine::Guarded([&] { animation->Advance(delta); })) animation->Kill();
+    if (!Engine::Guarded([&] { animation->Advance(Engine::Time::Delta()); })) animation->Kill();
 }
 
 // Tweens made by a callback wait for the next frame.
@@ -74,11 +73,6 @@ Tween Tween::SetRelative(bool relative) const {
 
 Tween Tween::SetAutoKill(bool autoKill) const {
     if (_animation) _animation->AutoKill = autoKill;
-    return *this;
-}
-
-Tween Tween::SetUnscaledTime(bool unscaled) const {
-    if (_animation) _animation->Unscaled = unscaled;
     return *this;
 }
 

@@ -41,7 +41,6 @@ public:
     Tween SetRelative(bool relative = true) const;
     // A tween that is not killed on completion can be played backwards or again.
     Tween SetAutoKill(bool autoKill) const;
-    Tween SetUnscaledTime(bool unscaled = true) const;
     // A tag for KillAll, beside the owner.
     Tween SetId(const void* id) const;
 

@@ -167,21 +167,6 @@ std::optional<std::string> Reader::ReadAsString() {
     return value ? std::optional(value->AsText()) : std::nullopt;
 }
 
-std::optional<int> Reader::ReadAsInt() {
-    const Json::Value* value = ReadScalar();
-    return value ? std::optional(value->AsInt()) : std::nullopt;
-}
-
-std::optional<double> Reader::ReadAsDouble() {
-    const Json::Value* value = ReadScalar();
-    return value ? std::optional(value->AsDouble()) : std::nullopt;
-}
-
-std::optional<bool> Reader::ReadAsBool() {
-    const Json::Value* value = ReadScalar();
-    return value ? std::optional(value->AsBool()) : std::nullopt;
-}
-
 void Reader::MoveToValue() {
     if (TokenType() == Token::None || TokenType() == Token::PropertyName) Read();
     if (TokenType() == Token::None || Closes(TokenType())) throw Error("Expected a value, path '" + Path() + "'");

@@ -50,9 +50,6 @@ public:
 
     // Read, then give the scalar there, or nothing for null and for the end of an array.
     std::optional<std::string> ReadAsString();
-    std::optional<int> ReadAsInt();
-    std::optional<double> ReadAsDouble();
-    std::optional<bool> ReadAsBool();
 
     // The whole value under the reader (after a name: its value), leaving the reader on its last token.
     Json::Value ReadValue();

@@ -28,7 +28,6 @@ public:
     explicit Reader(Bytes bytes) : _bytes(bytes) {}
 
     bool End() const { return _position == _bytes.size(); }
-    size_t Consumed() const { return _position; }
     Bytes Remaining() const { return _bytes.subspan(_position); }
     Kind NextKind() const;
 
@@ -56,11 +55,9 @@ public:
 
     bool ReadBoolean();
     uint8_t ReadByte() { return Read<uint8_t>(); }
-    int16_t ReadInt16() { return Read<int16_t>(); }
     uint16_t ReadUInt16() { return Read<uint16_t>(); }
     int32_t ReadInt32() { return Read<int32_t>(); }
     uint32_t ReadUInt32() { return Read<uint32_t>(); }
-    int64_t ReadInt64() { return Read<int64_t>(); }
     float ReadSingle();
     double ReadDouble();
     // Views into the bytes being read.

@@ -46,7 +46,6 @@ public:
 
     // Bytes as they are, outside the format.
     void WriteRaw(Bytes bytes);
-    void WriteRawByte(uint8_t byte) { WriteRaw({&byte, 1}); }
     // Writes zeros to be filled in later and gives their offset, which unlike a pointer survives growth.
     size_t Reserve(size_t count);
     void Patch(size_t offset, Bytes bytes);

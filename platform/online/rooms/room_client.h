@@ -73,7 +73,6 @@ public:
     void SetInBackground(bool inBackground);
     // While off, messages wait in order, from the very next one; the connection is kept alive.
     void SetMessageQueueRunning(bool running) { _isDispatching = running; }
-    bool IsMessageQueueRunning() const { return _isDispatching; }
 
     ClientState State() const { return _state; }
     // From the server's welcome until the disconnection begins.

@@ -63,7 +63,6 @@ TEST(Maths, RotationsAreLeftHandedAndSafeAtTheirEdges) {
 TEST(Text, CountsAndLowersBeyondAscii) {
     EXPECT_EQ(ToLower("ÑANDÚ"), "ñandú");
     EXPECT_EQ(Utf16Length("a😀"), 3);
-    EXPECT_EQ(FromUtf16(ToUtf16("a😀")), "a😀");
     EXPECT_EQ(ToCodePoints("\xff"), U"\uFFFD");
 }
 

@@ -82,11 +82,6 @@ TEST_F(Entities, GroupsFollowTheirMatchers) {
     dead.RemoveComponent(Dead);
     EXPECT_THAT(living.GetEntities(), ElementsAre(&both, &dead));
     EXPECT_THROW(living.GetSingleEntity(), Engine::InvalidOperationError);
-
-    Group<Thing>& notDead = world.GetGroup(any.NoneOf(Dead));
-    world.DestroyAllEntities();
-    EXPECT_EQ(living.GetSingleEntity(), nullptr);
-    EXPECT_EQ(notDead.Count(), 0);
 }
 
 TEST_F(Entities, ReplaceIsRemovalAdditionAndUpdateEvenForEqualValues) {

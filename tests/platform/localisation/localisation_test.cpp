@@ -56,10 +56,4 @@ TEST(Languages, EveryLanguageHasEveryTerm) {
     }
 }
 
-TEST(Languages, NamesSortAsTheLanguageWould) {
-    EXPECT_TRUE(SortsBefore("álamo", "Brezo", "en"));
-    EXPECT_TRUE(SortsBefore("ña", "nz", "en"));
-    EXPECT_TRUE(SortsBefore("nz", "ña", "es"));
-}
-
 }  // namespace Localisation

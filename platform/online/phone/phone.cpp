@@ -9,7 +9,7 @@ void BindPhoneServices(Di::Container& container) {
     container.Bind<Analytics>();
     container.Bind<AppUpdates>();
     container.Bind<Purchasing>();
-    container.Bind<PushMessaging>();
+    container.Bind<PushMessaging>().As<Engine::IDisposable>();
     container.Bind<SignIn>();
     container.Bind<StoreReview>();
 }

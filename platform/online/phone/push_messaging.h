@@ -2,6 +2,7 @@
 // every few seconds.
 #pragma once
 
+#include "platform/base/event.h"
 #include "platform/base/routine.h"
 #include "platform/online/backend/backend_client.h"
 
@@ -10,11 +11,14 @@ namespace Online {
 enum class DependencyStatus { Available, Unavailable };
 ENUM_NAMES(DependencyStatus, Available, Unavailable)
 
-class PushMessaging : public Engine::Tracked {
+class PushMessaging : public Engine::Tracked, public Engine::IDisposable {
 public:
     static constexpr float PollSeconds = 5;
 
     explicit PushMessaging(BackendClient& backend) : _backend(backend) {}
+
+    // Stops the polls and drops what the backend still owes, for the client may be gone before this is released.
+    void Dispose() override { EndLife(); }
 
     // Answers on a later frame.
     void CheckDependencies(Engine::Callback<DependencyStatus> answered);

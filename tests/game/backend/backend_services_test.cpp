@@ -283,5 +283,29 @@ TEST_F(BackendServices, OnlyWellFormedFriendPushesAreRaised) {
     EXPECT_TRUE(_log.HasWarning("Unreadable friend request"));
 }
 
+// A disposed container's services are released at the frame's end, and the backend client may go before them.
+TEST_F(BackendServices, ADisposedPushServiceAsksTheBackendNoMore) {
+    std::string token;
+    int polls = 0;
+    _host.Tap = [&](std::string_view request, Online::IBackendLink::Answer&) {
+        if (!token.empty() && request.find(token) != request.npos) ++polls;
+    };
+    const auto services = std::make_shared<Di::Container>();
+    services->BindInstance(_phone.Client);
+    Online::BindPhoneServices(*services);
+    services->Start();
+    auto& push = services->Resolve<Online::PushMessaging>();
+    push.TokenReceived.Add(_log, [&](const std::string& received) { token = received; });
+    push.RequestPermission();
+    ASSERT_TRUE(Engine::Loop::RunUntil([&] { return polls > 0; }, 2 * Online::PushMessaging::PollSeconds));
+
+    // Disposed a little before its next poll: its memory goes only at the end of the frame in which that falls due.
+    Engine::Loop::Step(Online::PushMessaging::PollSeconds - 0.5f);
+    const int before = polls;
+    services->Dispose();
+    Engine::Loop::Step(1);
+    EXPECT_EQ(polls, before);
+}
+
 }
 }

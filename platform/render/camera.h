@@ -23,14 +23,9 @@ public:
     // Vertical, in degrees.
     float FieldOfView() const { return _fieldOfView; }
     void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
-    float NearClip() const { return _nearClip; }
     void SetNearClip(float distance) { _nearClip = distance; }
-    float FarClip() const { return _farClip; }
-    void SetFarClip(float distance) { _farClip = distance; }
-    bool Orthographic() const { return _orthographic; }
     void SetOrthographic(bool orthographic) { _orthographic = orthographic; }
     // Half the height of what an orthographic camera sees.
-    float OrthographicSize() const { return _orthographicSize; }
     void SetOrthographicSize(float size) { _orthographicSize = size; }
     LayerMask CullingMask() const { return _cullingMask; }
     void SetCullingMask(LayerMask layers) { _cullingMask = layers; }

@@ -20,7 +20,6 @@ public:
     void SetPosition(int index, Vector3 position);
     void SetPositions(std::span<const Vector3> positions) { _positions.assign(positions.begin(), positions.end()); }
 
-    void SetWorldSpace(bool worldSpace) { _worldSpace = worldSpace; }
     void SetWidth(float start, float end) { _width = {start, end}; }
     void SetColors(Color start, Color end);
 

@@ -22,7 +22,6 @@ public:
 
     // Scenery that never moves is merged into a few large meshes, and its shadows are drawn once.
     bool IsStatic() const { return _static; }
-    void SetStatic(bool isStatic) { _static = isStatic; }
     bool CastsShadows() const { return _castsShadows; }
 
     Bounds WorldBounds() const override;

@@ -57,11 +57,6 @@ void Canvas::SetWorldCamera(Ref<Camera> camera) {
     FitToScreen();
 }
 
-void Canvas::SetReferenceSize(Vector2 size) {
-    _referenceSize = size;
-    FitToScreen();
-}
-
 void Canvas::FitToScreen() {
     if (_mode == CanvasMode::World || !IsRoot()) return;
     const Vector2 screen = Screen::Size();

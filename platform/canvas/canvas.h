@@ -34,8 +34,6 @@ public:
 
     void SetMode(CanvasMode mode);
     void SetWorldCamera(Ref<Camera> camera);
-    Vector2 ReferenceSize() const { return _referenceSize; }
-    void SetReferenceSize(Vector2 size);
 
     // Higher orders are drawn later and hit first.
     int SortingOrder() const { return _order; }

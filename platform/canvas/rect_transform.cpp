@@ -73,17 +73,6 @@ void RectTransform::PinAxis(UiAxis axis, float anchor) {
     SetAnchorMax(max);
 }
 
-void RectTransform::SetInsetFromParentEdge(Edge edge, float inset, float size) {
-    const UiAxis axis = edge == Edge::Left || edge == Edge::Right ? Horizontal : Vertical;
-    const bool fromHigh = edge == Edge::Right || edge == Edge::Top;
-    PinAxis(axis, fromHigh ? 1 : 0);
-    Vector2 delta = _sizeDelta, position = _anchoredPosition;
-    delta[axis] = size;
-    position[axis] = fromHigh ? -inset - size * (1 - Pivot()[axis]) : inset + size * Pivot()[axis];
-    SetSizeDelta(delta);
-    SetAnchoredPosition(position);
-}
-
 void RectTransform::Place(UiAxis axis, float inset, float size) {
     PinAxis(axis, axis == Horizontal ? 0 : 1);
     FitTo(axis, size);

@@ -18,8 +18,6 @@ class Camera;
 //     RectTransform: {anchor: Top, size: [0, 120], margin: 24}
 class RectTransform : public Transform {
 public:
-    enum class Edge { Left, Right, Top, Bottom };
-
     // Null when the node has a plain transform.
     static RectTransform* Of(const Node& node) { return As<RectTransform>(&node.GetTransform()); }
 
@@ -50,7 +48,6 @@ public:
     // In its own space, whose origin is the pivot.
     Rect LocalRect() const;
     void SetSizeKeepingAnchors(UiAxis axis, float size);
-    void SetInsetFromParentEdge(Edge edge, float inset, float size);
 
     // Bottom left, top left, top right, bottom right. On an overlay canvas the world is the screen, in pixels.
     std::array<Vector3, 4> WorldCorners() const;

@@ -31,8 +31,6 @@ public:
     void Deactivate();
     bool IsFocused() const { return static_cast<bool>(_caret); }
 
-    // In characters.
-    int CaretPosition() const { return static_cast<int>(_caretIndex); }
     void MoveCaretToEnd();
 
     // Edits by this frame's keystrokes. The player loop calls it for the focused field before the frame's pointers

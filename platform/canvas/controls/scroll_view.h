@@ -25,7 +25,6 @@ public:
 
     // In units a second; it is multiplied by the deceleration rate each second.
     Vector2 Velocity() const { return _velocity; }
-    void SetVelocity(Vector2 velocity) { _velocity = velocity; }
     float DecelerationRate() const { return _decelerationRate; }
     void StopMovement() { _velocity = Vector2(0); }
 

@@ -47,12 +47,6 @@ void Slider::SetValueSilently(float value) {
     Redraw();
 }
 
-void Slider::SetRange(float min, float max) {
-    _min = min;
-    _max = max;
-    Redraw();
-}
-
 void Slider::OnPointerDown(const PointerEvent& event) {
     Selectable::OnPointerDown(event);
     OnDrag(event);

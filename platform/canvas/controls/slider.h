@@ -17,7 +17,6 @@ public:
     // A new range raises nothing, and a value that was set before it is clamped only as it is read.
     float MinValue() const { return _min; }
     float MaxValue() const { return _max; }
-    void SetRange(float min, float max);
 
     void OnPointerDown(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;

@@ -19,7 +19,6 @@ public:
 
     // Whether pointers stop at it.
     bool RaycastTarget() const { return _hit.value_or(IsSolid()); }
-    void SetRaycastTarget(bool hit) { _hit = hit; }
 
     // None: the canvas's own.
     const Ref<Material>& GetMaterial() const { return _material; }

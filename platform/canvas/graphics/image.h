@@ -25,7 +25,6 @@ public:
 
     float FillAmount() const { return _fill; }
     void SetFillAmount(float amount) { Change(_fill, Clamp01(amount)); }
-    void SetFillMethod(FillMethod method) { Change(_fillMethod, method); }
     void SetRadius(float radius) { Change(_radius, radius); }
 
     Ref<Texture> MainTexture() const override;

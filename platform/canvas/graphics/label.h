@@ -24,8 +24,6 @@ public:
     void SetFontSize(float size) { Restyle(_size, size); }
     bool IsRichText() const { return _rich; }
     void SetRichText(bool rich) { Restyle(_rich, rich); }
-    void SetBold(bool bold) { Restyle(_bold, bold); }
-    void SetWrap(bool wrap) { Restyle(_wrap, wrap); }
     void SetOverflow(TextOverflow overflow) { Restyle(_overflow, overflow); }
     Anchor Alignment() const { return _align; }
     void SetAlignment(Anchor align) { Restyle(_align, align); }

@@ -23,7 +23,6 @@ public:
     // The one that woke last; missing when there is none.
     static Ref<PerformanceOverlay> Instance();
 
-    int PresetIndex() const { return _preset; }
     // A number without a preset is logged and changes nothing.
     void SetPreset(int index);
     // Of the recent frames.

@@ -75,12 +75,6 @@ void LayoutController::OnEnable() {
 
 void LayoutController::OnDisable() { std::erase(EnabledControllers, this); }
 
-void SizeFitter::SetFits(bool width, bool height) {
-    _width = width;
-    _height = height;
-    MarkDirty();
-}
-
 void SizeFitter::Arrange(UiAxis axis) {
     if (!(axis == Horizontal ? _width : _height)) return;
     if (const auto size = Layout::PreferredSize(GetNode(), axis)) GetRectTransform().FitTo(axis, *size);

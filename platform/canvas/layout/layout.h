@@ -55,8 +55,6 @@ private:
 // Makes its rectangle as wide or as tall as its content prefers, about its pivot.
 class SizeFitter : public LayoutController {
 public:
-    void SetFits(bool width, bool height);
-
     STORED_FIELDS(_width, _height)
 
 private:

@@ -38,11 +38,6 @@ REGISTER_TYPE(Row)
 REGISTER_TYPE(Column)
 REGISTER_TYPE(Grid)
 
-void LayoutGroup::SetPadding(Insets padding) {
-    _padding = padding;
-    MarkDirty();
-}
-
 std::vector<RectTransform*> LayoutGroup::Members() const {
     std::vector<RectTransform*> members;
     for (const Node* child : GetNode().Children()) {
@@ -58,11 +53,6 @@ float LayoutGroup::AlignedStart(UiAxis axis, float size) const {
     const float spare = Room(axis) - size;
     return axis == Horizontal ? _padding.Left + spare * PointOf(_align).x
                               : _padding.Top + spare * (1 - PointOf(_align).y);
-}
-
-void LineLayout::SetSpacing(float spacing) {
-    _spacing = spacing;
-    MarkDirty();
 }
 
 float LineLayout::PreferredSize(UiAxis axis) {

@@ -7,8 +7,6 @@ namespace Engine {
 // The base of components that arrange their active children in sibling order.
 class LayoutGroup : public LayoutController, public ILayoutContent {
 public:
-    void SetPadding(Insets padding);
-
     STORED_FIELDS(_padding, _align)
 
 protected:
@@ -28,8 +26,6 @@ protected:
 // unless `stretch` is off.
 class LineLayout : public LayoutGroup {
 public:
-    float Spacing() const { return _spacing; }
-    void SetSpacing(float spacing);
     float PreferredSize(UiAxis axis) override;
 
     STORED_FIELDS_WITH(LayoutGroup, _spacing, _stretch)

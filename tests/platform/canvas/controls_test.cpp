@@ -27,14 +27,6 @@ children:
     EXPECT_EQ(root->Find("B")->GetComponent<Slider>()->Value(), 7);
 }
 
-TEST(Controls, SliderKeepsAValueSetBeforeItsRange) {
-    const auto slider = Show("Slider: {}")->GetComponent<Slider>();
-    slider->SetValueSilently(45);
-    slider->ValueChanged.Add(slider, [](float) { FAIL(); });
-    slider->SetRange(30, 60);
-    EXPECT_EQ(slider->Value(), 45);
-}
-
 TEST(Controls, ListScrollsAndFlingsWithoutClickingItsRow) {
     const auto root = Show(R"(
 RectTransform: {size: 400}

@@ -44,8 +44,6 @@ TEST(RectTransform, PositionsStayConsistentWithoutDepthScale) {
 
     box.SetOffsetMax(box.OffsetMax() + Vector2(10, 0));
     ExpectAt(box.GetNode(), {1000, 500, 220, 200});
-    box.SetInsetFromParentEdge(RectTransform::Edge::Top, 270, 30);
-    EXPECT_FLOAT_EQ(ScreenRectOf(box.GetNode()).Max().y, 1080);
 }
 
 TEST(Layout, RowSharesWhatIsLeftAndFollowsItsChildren) {

@@ -194,7 +194,6 @@ public:
     const std::vector<Node*>& Children() const { return _children; }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling() { SetSiblingIndex(INT32_MAX); }
     // True for the node itself too.
     bool IsDescendantOf(const Node& ancestor) const;

@@ -61,7 +61,7 @@ children:
     ExpectAt(root->Find("C"), {330, 10, 300, 80});
 
     root->Find("B")->SetActive(false);
-    root->Find("C")->SetAsFirstSibling();
+    root->Find("C")->SetSiblingIndex(0);
     Loop::Step();
     ExpectAt(root->Find("C"), {10, 10, 460, 80});
 }

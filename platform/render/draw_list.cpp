@@ -5,12 +5,30 @@
 namespace Engine {
 namespace {
 
+// For a character and a field of view of 46 degrees, from about 19 m away.
+constexpr float DistantBelowShare = 0.12f;
+
+bool LooksSmall(const DrawItem& item, const Viewpoint& eye) {
+    float distance = glm::dot(item.Box.Center() - eye.Position, eye.Forward);
+    if (!(distance > 0)) return false;
+    float height = item.Box.Size().y * eye.Projection[1][1] / 2;
+    return height < DistantBelowShare * distance;
+}
+
 Vertex Corner(Vertex vertex, glm::vec3 offset, glm::vec2 uv) {
     vertex.Position += offset;
     vertex.Uv = uv;
     return vertex;
 }
 
+}
+
+DrawItem AsSeenFrom(const DrawItem& item, const Viewpoint& eye) {
+    DrawItem seen = item;
+    if (item.Distant && item.SubMesh < item.Distant->SubMeshes.size() && LooksSmall(item, eye)) {
+        seen.Geometry = item.Distant;
+    }
+    return seen;
 }
 
 DrawItem& DrawList::BeginQuads(const Material& look) {

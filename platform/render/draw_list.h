@@ -30,6 +30,7 @@ struct DrawItem {
     const Texture* Picture = nullptr;  // takes the place of "_MainTex"
 
     const MeshData* Geometry = nullptr;
+    const MeshData* Distant = nullptr;  // the same with fewer corners and the same joints, for where it looks small
     size_t SubMesh = 0;
     glm::mat4 Model{1};
     std::span<const glm::vec4> Joints;  // three rows for each; they take the place of `Model`
@@ -41,6 +42,10 @@ struct DrawItem {
     bool MovingCaster = false;   // it is not shaded by other moving things, nor by itself
     bool BeneathOthers = false;  // drawn first of its queue, however near
 };
+
+// The item with its distant geometry where that is what it should be drawn with as seen from `eye`: where its box
+// covers less than about an eighth of the picture's height. Otherwise the item as it is.
+DrawItem AsSeenFrom(const DrawItem& item, const Viewpoint& eye);
 
 // What renderers hand over for one picture. It points into them, and is good until any of them changes.
 struct DrawList {

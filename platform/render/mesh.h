@@ -14,6 +14,8 @@ public:
     explicit Mesh(Modelling::Piece pieces);
 
     const MeshData& Geometry() const { return _geometry; }
+    // A lighter form of a jointed model, with the same joints, for where it looks small; null when there is none.
+    const MeshData* Distant() const { return _distant.Vertices.empty() ? nullptr : &_distant; }
     void SetGeometry(MeshData geometry);
     const Modelling::Piece& Pieces() const { return _pieces; }
 
@@ -24,8 +26,11 @@ public:
     }
 
 private:
+    void Build();
+
     Modelling::Piece _pieces;
     MeshData _geometry;
+    MeshData _distant;
 };
 
 }

@@ -74,6 +74,7 @@ DrawItem MeshRenderer::Posed() {
     }
     DrawItem item;
     item.Geometry = &_mesh->Geometry();
+    item.Distant = _mesh->Distant();
     item.Model = GetTransform().LocalToWorld();
     item.Joints = _jointRows;
     item.Box = WorldExtent();

@@ -154,7 +154,7 @@ void ScenePass::DrawQueue(RenderQueue queue, std::string_view pass) {
         if (features) {
             _painter.SetPassImage(ShadowMapId, item.MovingCaster ? &_shadows.OfScenery() : &_shadows.OfEverything());
         }
-        _painter.DrawMesh(item, features);
+        _painter.DrawMesh(item.Distant ? AsSeenFrom(item, _picture->Visible.Eye) : item, features);
     }
     if (_quadRun) DrawQuads();
 }

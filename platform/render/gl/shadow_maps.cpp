@@ -39,13 +39,13 @@ void ShadowMaps::Update(Painter& painter, const ScenePicture& picture, int size)
         _sceneryVersion = picture.StaticVersion;
         _scenery->Bind();
         painter.Clear(nullptr, true);
-        DrawCasters(painter, *_scenery, picture.StaticCasters);
+        DrawCasters(painter, *_scenery, picture.StaticCasters, picture.Visible.Eye);
         _patches = {{glm::ivec2(0), glm::ivec2(size)}};
     }
 
     for (auto [min, max] : _patches) _scenery->CopyDepthTo(*_everything, min, max);
     _patches.clear();
-    DrawCasters(painter, *_everything, picture.MovingCasters);
+    DrawCasters(painter, *_everything, picture.MovingCasters, picture.Visible.Eye);
     for (const DrawItem& item : picture.MovingCasters.Items) RememberPatch(item.Box);
 
     float texel = 1 / static_cast<float>(size);
@@ -53,14 +53,17 @@ void ShadowMaps::Update(Painter& painter, const ScenePicture& picture, int size)
     painter.Pass().SetVector(ShadowTexelId, {glm::length(picture.Light.ShadowArea.Size()) * texel * 0.5f, texel, 0, 0});
 }
 
-void ShadowMaps::DrawCasters(Painter& painter, const Target& target, const DrawList& casters) const {
+void ShadowMaps::DrawCasters(Painter& painter, const Target& target, const DrawList& casters,
+                             const Viewpoint& eye) const {
     const Shader& shader = Shader::Get("ShadowCaster");
     target.Bind();
     // The border stays clear, so that all that lies outside the map is in the sun.
     glEnable(GL_SCISSOR_TEST);
     glScissor(1, 1, target.Size().x - 2, target.Size().y - 2);
     for (const DrawItem& item : casters.Items) {
-        if (item.Box.MayBeSeenBy(_worldToClip)) painter.DrawMesh(item, 0, &shader);
+        if (!item.Box.MayBeSeenBy(_worldToClip)) continue;
+        // A shadow is drawn with the form that its caster is seen in.
+        painter.DrawMesh(item.Distant ? AsSeenFrom(item, eye) : item, 0, &shader);
     }
     glDisable(GL_SCISSOR_TEST);
 }

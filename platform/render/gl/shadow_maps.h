@@ -18,7 +18,7 @@ public:
     const Image& OfEverything() const { return _everything->Picture(); }
 
 private:
-    void DrawCasters(Painter& painter, const Target& target, const DrawList& casters) const;
+    void DrawCasters(Painter& painter, const Target& target, const DrawList& casters, const Viewpoint& eye) const;
     void RememberPatch(const Extent& box);
 
     std::optional<Target> _scenery;

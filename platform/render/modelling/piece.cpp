@@ -14,6 +14,8 @@ namespace {
 constexpr int MaxGroupNesting = 16;
 constexpr float DefaultGloss = 0.15f;
 constexpr float SmoothingCosine = 0.6f;  // faces that meet more sharply keep their edge
+constexpr int FewestDistantSides = 4;
+constexpr float SmallestDistantPiece = 0.05f;  // metres, along its longest side
 
 Finish Inherit(Finish own, const Finish& outer) {
     auto fill = [](auto& value, const auto& from) {
@@ -34,8 +36,14 @@ void Require(bool condition, const char* complaint) {
     if (!condition) throw InvalidDataError(complaint);
 }
 
-Solid ShapeOf(const Piece& piece) {
+Solid ShapeOf(const Piece& piece, Detail detail) {
     Require(piece.sides >= 3, "A round piece needs at least 3 sides");
+    if (detail == Detail::Distant && (piece.bevel > 0 || piece.sides > FewestDistantSides)) {
+        Piece lighter = piece;
+        lighter.bevel = 0;
+        lighter.sides = std::max(std::min(piece.sides, FewestDistantSides), piece.sides / 2);
+        return ShapeOf(lighter, Detail::Full);
+    }
     Require(piece.plate.empty() || piece.plate.size() >= 3, "A plate needs at least 3 points");
     Require(piece.profile.empty() || piece.profile.size() >= 3, "A profile needs at least 3 points");
     Require(piece.lathe.size() != 1 && piece.hull.size() != 1, "A lathe or a hull needs at least 2 entries");
@@ -111,6 +119,8 @@ public:
         int Nesting = 0;
     };
 
+    Composer(Detail detail, const std::vector<std::string>& joints) : _detail(detail) { _mesh.Joints = joints; }
+
     MeshData Build(const Piece& piece) {
         _mesh.SubMeshes.resize(1);
         AddRepeats(piece, {});
@@ -121,7 +131,7 @@ public:
 private:
     void AddRepeats(const Piece& piece, const Place& outer) {
         Require(outer.Nesting < MaxGroupNesting, "A model contains itself");
-        const Solid shape = ShapeOf(piece);
+        const Solid shape = ShapeOf(piece, _detail);
         for (int side = 0; side < (piece.mirror ? 2 : 1); ++side) {
             for (int index = 0; index < piece.repeat; ++index) {
                 auto count = static_cast<float>(index);
@@ -145,6 +155,7 @@ private:
             for (Vector3& point : face) extent.Add(point = MultiplyPoint(matrix, point));
             if (insideOut) std::ranges::reverse(face);
         }
+        if (_detail == Detail::Distant && IsSmall(extent) && !(place.Look.glow.value_or(0) > 0)) return;
 
         const Corners corners(solid);
         const Finish& look = place.Look;
@@ -165,6 +176,11 @@ private:
                 _mesh.Vertices.push_back(vertex);
             }
         }
+    }
+
+    static bool IsSmall(const Extent& extent) {
+        Vector3 size = extent.Size();
+        return std::max({size.x, size.y, size.z}) < SmallestDistantPiece;
     }
 
     Vertex Painted(const Finish& look, bool mirrored) {
@@ -199,11 +215,14 @@ private:
         for (uint32_t i = 2; i < corners; ++i) indices.insert(indices.end(), {first, first + i - 1, first + i});
     }
 
+    Detail _detail;
     MeshData _mesh;
 };
 
 }
 
-MeshData Compose(const Piece& piece) { return Composer().Build(piece); }
+MeshData Compose(const Piece& piece, Detail detail, const std::vector<std::string>& joints) {
+    return Composer(detail, joints).Build(piece);
+}
 
 }

@@ -70,7 +70,12 @@ struct Piece : Finish {
                        step, spin, mirror)
 };
 
-// One submesh of all that the piece holds. A piece that makes no sense is an InvalidDataError.
-MeshData Compose(const Piece& piece);
+// How closely a model is built. `Distant` is for where it covers a small part of the screen: round pieces get half
+// their sides (at least 4), bevels go, and pieces smaller than a few centimetres that do not glow are left out.
+enum class Detail { Full, Distant };
+
+// One submesh of all that the piece holds. A piece that makes no sense is an InvalidDataError. `joints` come first in
+// the mesh's list, in their order, so that a distant model can share the skeleton of the full one.
+MeshData Compose(const Piece& piece, Detail detail = Detail::Full, const std::vector<std::string>& joints = {});
 
 }

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/assets/content.h"
 #include "platform/assets/instantiate.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -71,6 +74,49 @@ TEST(Modelling, EveryModelOfTheGameLoads) {
     for (const Ref<Mesh>& mesh : meshes) {
         for (const Vertex& vertex : mesh->Geometry().Vertices) ASSERT_TRUE(IsFinite(vertex.Position)) << mesh->Name();
     }
+}
+
+// Corners that lost their bevel reach a little further.
+bool Holds(const Extent& outer, const Extent& inner) {
+    constexpr float Slack = 0.03f;
+    return glm::all(glm::lessThanEqual(outer.Min - Slack, inner.Min)) &&
+           glm::all(glm::lessThanEqual(inner.Max, outer.Max + Slack));
+}
+
+TEST(Modelling, AvatarsHaveALighterDistantFormOnTheSameSkeleton) {
+    for (const Ref<Mesh>& mesh : Content::LoadAll<Mesh>("models/avatars")) {
+        const MeshData& full = mesh->Geometry();
+        const MeshData* distant = mesh->Distant();
+        ASSERT_NE(distant, nullptr) << mesh->Name();
+        ASSERT_EQ(distant->Joints, full.Joints) << mesh->Name();
+        EXPECT_LT(distant->SubMeshes[0].Indices.size() * 2, full.SubMeshes[0].Indices.size()) << mesh->Name();
+        // A piece that followed another joint would stand outside what that joint holds in the full form.
+        for (size_t joint = 0; joint < full.Joints.size(); ++joint) {
+            if (distant->JointBoxes[joint].IsEmpty()) continue;
+            EXPECT_TRUE(Holds(full.JointBoxes[joint], distant->JointBoxes[joint])) << mesh->Name() << " " << joint;
+        }
+    }
+    Content::AddText("models/test_rigid", "{type: Mesh, box: [1, 2, 1], bevel: 0.1}");
+    EXPECT_EQ(Content::Load<Mesh>("models/test_rigid")->Distant(), nullptr);
+}
+
+TEST(Modelling, AJointedMeshIsDrawnInItsDistantFormOnlyWhereItLooksSmall) {
+    Content::AddText("models/test_figure", "{type: Mesh, pieces: [{box: [0.5, 2, 0.5], bevel: 0.1, joint: Head}]}");
+    const Ref<Mesh> figure = Content::Load<Mesh>("models/test_figure");
+    ASSERT_NE(figure->Distant(), nullptr);
+
+    Viewpoint eye;
+    eye.Projection = glm::perspective(glm::radians(46.0f), 16.0f / 9, 0.1f, 400.0f);
+    DrawItem item;
+    item.Geometry = &figure->Geometry();
+    item.Distant = figure->Distant();
+    const std::pair<float, bool> cases[] = {{-40, false}, {5, false}, {15, false}, {25, true}, {80, true}};
+    for (auto [distance, distant] : cases) {
+        item.Box = figure->Geometry().Box.Transformed(Trs({0, 0, distance}, Euler(0, 0, 0), Vector3(1)));
+        EXPECT_EQ(AsSeenFrom(item, eye).Geometry, distant ? figure->Distant() : &figure->Geometry()) << distance;
+    }
+    item.SubMesh = 1;
+    EXPECT_EQ(AsSeenFrom(item, eye).Geometry, &figure->Geometry());
 }
 
 }

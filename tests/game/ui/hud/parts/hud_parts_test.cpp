@@ -4,8 +4,11 @@
 #include "game/ecs/model/game/game_context.h"
 #include "game/gameplay/combat/inventory/item_bag.h"
 #include "game/gameplay/combat/items/infos/item_catalogs.h"
+#include "game/gameplay/modes/configs/game_mode_info.h"
 #include "game/ui/hud/damage/blood_shader_controller.h"
 #include "game/ui/hud/results/match_standings.h"
+#include "game/ui/hud/scores/collection_layout_control.h"
+#include "game/ui/hud/scores/statistics_infos.h"
 #include "game/ui/hud/status/equipment_game_hud_presenter.h"
 #include "game/ui/hud/widgets/drag_controller.h"
 #include "platform/base/loop.h"
@@ -154,9 +157,24 @@ float Contrast(Engine::Vector3 a, Engine::Vector3 b) {
     return (std::max(first, second) + 0.05f) / (std::min(first, second) + 0.05f);
 }
 
-// The colours of a line are fixed, light and dark among them, and each must read on what the line draws it on: the
-// pixel just beyond a letter's edge, over a grey world. Where strokes stand close that is the next stroke, so the
-// typical edge counts.
+// How a colour reads on what is drawn beside it: the pixel just beyond a letter's edge, at each left edge of a stroke
+// of that colour. Where strokes stand close that is the next stroke, so the typical edge counts. Empty without edges.
+std::vector<float> EdgeContrasts(const Engine::Bitmap& picture, Engine::Vector3 color) {
+    constexpr int Beyond = 2;
+    const auto at = [&](int x, int y) { return Engine::Vector3(picture.Get(x, y)); };
+    std::vector<float> contrasts;
+    for (int y = 0; y < picture.Size().y; ++y) {
+        for (int x = 1; x + Beyond < picture.Size().x; ++x) {
+            if (Engine::Distance(at(x - 1, y), color) < 0.04f && Engine::Distance(at(x, y), color) >= 0.04f)
+                contrasts.push_back(Contrast(color, at(x + Beyond, y)));
+        }
+    }
+    std::ranges::sort(contrasts);
+    return contrasts;
+}
+
+// The colours of a line are fixed, light and dark among them, and each must read on what the line draws it on, over
+// a grey world.
 TEST(KillFeed, TheNamesAndTheWordEachReadOnTheirLine) {
     const Engine::Vector2Int size{1920, 1080};
     Engine::Window window{{Engine::WindowMode::Offscreen, size, "", false}};
@@ -166,7 +184,6 @@ TEST(KillFeed, TheNamesAndTheWordEachReadOnTheirLine) {
     // As a line of the flow shows it, whose world stands behind.
     root->Find("Content")->GetComponent<Engine::Image>()->SetColor({0, 0, 0, 0});
     root->Find("Content")->GetComponent<Engine::CanvasGroup>()->SetAlpha(1);
-    constexpr int Beyond = 2;
 
     for (const auto& [code, color] : {std::pair{"#ddc604", Engine::Vector3(0xdd, 0xc6, 0x04) / 255.0f},
                                       {"#4cb5fe", Engine::Vector3(0x4c, 0xb5, 0xfe) / 255.0f},
@@ -175,18 +192,41 @@ TEST(KillFeed, TheNamesAndTheWordEachReadOnTheirLine) {
         root->Find("Line")->GetComponent<Engine::Label>()->SetText(
             Engine::Format("<color={0}>Wolf Mike</color>", code));
         Engine::Loop::Step();
-        const Engine::Bitmap picture = Engine::Graphics::Capture();
-        const auto at = [&](int x, int y) { return Engine::Vector3(picture.Get(x, y)); };
-        std::vector<float> contrasts;
-        for (int y = 0; y < size.y; ++y) {
-            for (int x = 1; x + Beyond < size.x; ++x) {
-                if (Engine::Distance(at(x - 1, y), color) < 0.04f && Engine::Distance(at(x, y), color) >= 0.04f)
-                    contrasts.push_back(Contrast(color, at(x + Beyond, y)));
-            }
-        }
+        const std::vector<float> contrasts = EdgeContrasts(Engine::Graphics::Capture(), color);
         ASSERT_GT(contrasts.size(), 50u) << code;
-        std::ranges::sort(contrasts);
         EXPECT_GE(contrasts[contrasts.size() / 2], 4.5f) << code;
+    }
+}
+
+// A team's cells in the scoreboard are the team's colour, which the bases and the capture panel wear too, and their
+// white text must read on it; so must the white figures of the local player's row.
+TEST(StatisticsTable, WhiteTextReadsOnEveryTeamsCellsAndOnTheLocalRow) {
+    const Engine::Vector2Int size{1920, 1080};
+    Engine::Window window{{Engine::WindowMode::Offscreen, size, "", false}};
+    const Engine::Ref<Engine::Node> root =
+        TouchScreen::Show("Image: {color: '#0B111A'}\nchildren: [{use: /views/hud/table}]", size);
+    auto& table = *root->GetComponentInChildren<UIControls::CollectionLayoutControl>();
+    const auto& modes = *Engine::Content::Load<GameCore::SessionModes::GameModeData>("tables/game_modes");
+
+    std::vector<std::pair<std::string, Engine::Color>> backings;
+    for (const std::string mode : {"team_deathmatch", "capture_point"}) {
+        for (const auto& team : modes[mode].LobbyConfig().Teams())
+            backings.emplace_back(mode + " " + team.TeamName(), team.TeamColor());
+    }
+    // The local row's backing, as the presenter sets it.
+    backings.emplace_back("local row", Engine::Color{1, 0.75f, 0.25f, 0.3f});
+    for (const auto& [name, backing] : backings) {
+        const UserInterface::GameHud::UserStatisticsInfo row({}, "", 38, 12, 7, 1450, "Pulse Rifle", "", "", backing,
+                                                             {}, {});
+        const UserInterface::GameHud::TeamStatisticsInfo team(0, "Team Aurora", 27, backing, {}, {row});
+        table.Clear();
+        table.Fill({0,
+                    {{{}, 0, {team.NameCell, team.ScoreCell, row.KillsCell}},
+                     {{}, 0, {row.ScoreCell, row.PrimaryCell, row.AssistsCell}}}});
+        Engine::Loop::Step();
+        const std::vector<float> contrasts = EdgeContrasts(Engine::Graphics::Capture(), Engine::Vector3(1));
+        ASSERT_GT(contrasts.size(), 50u) << name;
+        EXPECT_GE(contrasts[contrasts.size() / 2], 4.5f) << name;
     }
 }
 

@@ -7,6 +7,8 @@
 #include "platform/animation/clip_player.h"
 #include "platform/assets/content.h"
 #include "platform/assets/instantiate.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_source.h"
 #include "platform/base/loop.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -104,6 +106,28 @@ TEST(WallPrinter, AlternatesPausesAndRuns) {
         Loop::RunFor(seconds);
         EXPECT_EQ(printer->GetComponent<ClipPlayer>()->IsPlaying(), playing) << Time::Now();
     }
+}
+
+// The prop that the Foundry's walls carry: each run moves the carriage and plays the printer's sound from where it
+// stands.
+TEST(WallPrinter, TheFoundrysPrinterRunsItsCarriageAndIsHeardInTheWorld) {
+    const auto printer = InstantiateContent("scenery/foundry/printer");
+    const Node& carriage = *printer->Find("Carriage");
+    const auto& sound = *printer->GetComponent<AudioSource>();
+    ASSERT_TRUE(sound.Clip() && sound.Output());
+    EXPECT_EQ(sound.Output()->Name(), "Environment");
+    EXPECT_EQ(sound.SpatialBlend(), 1);
+
+    const Vector3 rest = carriage.GetTransform().LocalPosition();
+    bool ran = false;
+    for (float waited = 0; waited < 20 && !ran; waited += 0.5f) {
+        Loop::RunFor(0.5f);
+        ran = printer->GetComponent<ClipPlayer>()->IsPlaying();
+    }
+    ASSERT_TRUE(ran);
+    Loop::RunFor(1.5f);
+    EXPECT_TRUE(sound.IsPlaying());
+    EXPECT_GT(carriage.GetTransform().LocalPosition().x, rest.x + 1);
 }
 
 TEST(SoundUtility, ConvertsDecibelsWithinTheMixersRange) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
 #include "game/app/scene_loading/i_scene_loader.h"
@@ -20,9 +21,11 @@
 #include "platform/base/files.h"
 #include "platform/base/json/value.h"
 #include "platform/base/random.h"
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/controls/button.h"
 #include "platform/canvas/controls/input_field.h"
 #include "platform/canvas/events/event_system.h"
+#include "platform/canvas/graphics/graphic.h"
 #include "platform/canvas/graphics/label.h"
 #include "platform/online/rooms/room_client.h"
 #include "platform/render/graphics.h"
@@ -255,7 +258,7 @@ void ScriptedPlayer::SelectMode(const std::string& modeKey) {
 }
 
 MatchReport ScriptedPlayer::Fight() {
-    constexpr float LongestMatch = 1800, SecondsBetweenShots = 6;
+    constexpr float LongestMatch = 1800, SecondsBetweenShots = 6, MostSettlingSeconds = 2;
     const auto session = Get<ISessionDataContext>().SessionController();
     MatchReport report{.Mode = session->GameModeKey(),
                        .Room = session->SessionId(),
@@ -269,12 +272,23 @@ MatchReport ScriptedPlayer::Fight() {
     const float start = Engine::Time::Now();
     std::vector<double> frames;
     Fighter fighter;
+    std::vector<float> feed;
+    // The picture as it stood when it was due, for when the feed goes before it rests.
+    std::optional<Engine::Bitmap> whenDue;
     for (int shot = 0; !View("game_over_result_view");) {
-        const float elapsed = Engine::Time::Now() - start;
+        const float elapsed = Engine::Time::Now() - start, due = SecondsBetweenShots * static_cast<float>(shot);
         if (elapsed > LongestMatch || !session)
             throw Engine::Error("The match did not come to its end. Shown:" + ShownViews());
-        if (elapsed >= SecondsBetweenShots * static_cast<float>(shot))
-            Picture(Engine::Format("match_{0}_{1:D2}", _matchesPlayed + 1, shot++));
+        const bool feedShown = static_cast<bool>(View("notify_game_hud"));
+        if (elapsed >= due && feedShown && !HasSettled("notify_game_hud", feed) &&
+            elapsed - due < MostSettlingSeconds) {
+            if (!whenDue) whenDue = Engine::Graphics::Capture();
+        } else if (elapsed >= due) {
+            const std::string name = Engine::Format("match_{0}_{1:D2}", _matchesPlayed + 1, shot++);
+            whenDue && !feedShown ? whenDue->SavePng(_options.Shots + "/" + name + ".png") : Picture(name);
+            whenDue.reset();
+            feed.clear();
+        }
 
         fighter.Act();
         const double frameBefore = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
@@ -302,8 +316,41 @@ MatchReport ScriptedPlayer::Fight() {
             static_cast<int>(statistics.GetById(user, Common::GameStatisticKey::Kills).Value);
 
     Wait(1.5f);
+    std::vector<float> banner;
+    for (const float end = Engine::Time::Now() + MostSettlingSeconds;
+         Engine::Time::Now() < end && !HasSettled("game_over_result_view", banner);)
+        Step();
     Picture("game_over_result_view");
     return report;
+}
+
+// A picture waits for the view to rest: a banner coming in, or the newest line of the kill feed sliding in. Without
+// pictures, and without the view, nothing waits.
+bool ScriptedPlayer::HasSettled(std::string_view viewKey, std::vector<float>& lastPose) const {
+    if (_options.Shots.empty()) return true;
+    const Ref<Node> view = View(viewKey);
+    std::vector<float> pose = view ? PoseOf(*view) : std::vector<float>{};
+    const bool still = IsStill(lastPose, pose);
+    lastPose = still ? std::vector<float>{} : std::move(pose);
+    return still;
+}
+
+std::vector<float> ScriptedPlayer::PoseOf(const Node& view) {
+    // Opacity in hundredths, so that one step of 0.5 tells rest from motion in both.
+    constexpr float AlphaScale = 100;
+    std::vector<float> pose;
+    for (const auto& group : view.GetComponentsInChildren<Engine::CanvasGroup>())
+        pose.push_back(group->Alpha() * AlphaScale);
+    for (const auto& graphic : view.GetComponentsInChildren<Engine::Graphic>()) {
+        const Engine::Rect rect = TouchScreen::ScreenRectOf(graphic->GetNode());
+        pose.insert(pose.end(), {rect.x, rect.y, rect.width, rect.height, graphic->Alpha() * AlphaScale});
+    }
+    return pose;
+}
+
+bool ScriptedPlayer::IsStill(const std::vector<float>& before, const std::vector<float>& now) {
+    constexpr float Still = 0.5f;  // screen pixels, or hundredths of opacity
+    return std::ranges::equal(before, now, [](float a, float b) { return std::abs(a - b) < Still; });
 }
 
 std::vector<Ref<Node>> ScriptedPlayer::Views() {

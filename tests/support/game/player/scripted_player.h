@@ -76,6 +76,9 @@ public:
     void Await(const std::string& what, const std::function<bool()>& done, float mostSeconds = 30);
     void Wait(float seconds);
     void Picture(const std::string& name) const;
+    // Where everything in a view stands and how opaque it is. Two alike in a row mean that its animations have ended.
+    static std::vector<float> PoseOf(const Engine::Node& view);
+    static bool IsStill(const std::vector<float>& before, const std::vector<float>& now);
 
     template <class T>
     static T& Get() {
@@ -94,6 +97,7 @@ private:
     void JoinLobby(const std::string& modeKey);
     void SelectMode(const std::string& modeKey);
     MatchReport Fight();
+    bool HasSettled(std::string_view viewKey, std::vector<float>& lastPose) const;
     void Reach(std::string_view stage) const;
 
     PlayerOptions _options;

@@ -275,6 +275,7 @@ void Tour::WatchViews() {
             _covered.insert(name);
             continue;
         }
+        if (!_shots.empty() && !_seen.contains(name) && !HasSettled(*view, Engine::Time::Now() - since)) continue;
         _covered.erase(name);
         since = Engine::Infinity;
         _arrivals.erase(name);
@@ -282,13 +283,33 @@ void Tour::WatchViews() {
         if (_seen.insert(name).second) _player.Picture(name);
     }
     for (const auto& [name, since] : _shownSince) {
-        if (shown.contains(name) || _covered.erase(name)) continue;
+        if (shown.contains(name)) continue;
+        _poses.erase(name);
+        if (_covered.erase(name)) continue;
         const auto arrival = _arrivals.find(name);
         if (_seen.insert(name).second && arrival != _arrivals.end())
             arrival->second.SavePng(_shots + "/" + name + ".png");
         if (arrival != _arrivals.end()) _arrivals.erase(arrival);
     }
     _shownSince = std::move(shown);
+}
+
+// A view that is pictured waits until nothing in it moves or fades, such as a banner coming in, and one that never
+// rests is pictured after a while all the same. Should it go before it rests, the picture is the one taken when it
+// first could have been.
+bool Tour::HasSettled(const Engine::Node& view, float shownFor) {
+    constexpr float MostSeconds = 4;
+    std::vector<float> pose = ScriptedPlayer::PoseOf(view);
+    const auto [known, first] = _poses.try_emplace(view.Name(), pose);
+    if (first) {
+        _arrivals[view.Name()] = Engine::Graphics::Capture();
+        return false;
+    }
+    const bool still = ScriptedPlayer::IsStill(known->second, pose);
+    known->second = std::move(pose);
+    if (!still && shownFor < MostSeconds) return false;
+    _poses.erase(known);
+    return true;
 }
 
 // The match's options lie over the HUD, and a view that came beneath them, such as the respawn panel after a death

@@ -45,6 +45,7 @@ private:
     void ChooseARegion();
     void FindUnreached();
     void WatchViews();
+    bool HasSettled(const Engine::Node& view, float shownFor);
     void Inspect(const Engine::Node& view, bool settled = true);
 
     std::string _shots;
@@ -57,6 +58,8 @@ private:
     std::map<std::string, Engine::Bitmap> _arrivals;
     // Settled views that wait for what lies over them to go.
     std::set<std::string> _covered;
+    // How each view that waits to be pictured stood in the last frame.
+    std::map<std::string, std::vector<float>> _poses;
 };
 
 }

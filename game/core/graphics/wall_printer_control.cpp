@@ -10,7 +10,10 @@ namespace Utility {
 
 REGISTER_TYPE(WallPrinterControl)
 
-void WallPrinterControl::OnAwake() { _clipLength = _animation->Clip()->Length(); }
+void WallPrinterControl::OnAwake() {
+    _clipLength = _animation->Clip()->Length();
+    _random = Engine::Random(InstanceId());
+}
 
 void WallPrinterControl::OnUpdate() {
     if (_delayTime > 0) {
@@ -42,7 +45,7 @@ void WallPrinterControl::Stop() {
 }
 
 void WallPrinterControl::InitRandom() {
-    _delayTime = Engine::Random::Shared().Range(minMaxDelayTime.x, minMaxDelayTime.y);
+    _delayTime = _random.Range(minMaxDelayTime.x, minMaxDelayTime.y);
     _playingTime = _clipLength;
 }
 

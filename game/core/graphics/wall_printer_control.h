@@ -1,6 +1,7 @@
 // A decorative prop that plays its animation and sound again and again, with a random pause before each run.
 #pragma once
 
+#include "platform/base/random.h"
 #include "platform/scene/node.h"
 
 namespace Engine {
@@ -32,6 +33,8 @@ private:
     // Seconds left of the pause, and of the run after it.
     double _delayTime = 0;
     double _playingTime = 0;
+    // Its own dice, so that a decoration leaves the shared ones, which the bots throw, and so the match, as they were.
+    Engine::Random _random;
 };
 
 }

@@ -125,7 +125,7 @@ TEST(WallPrinter, TheFoundrysPrinterRunsItsCarriageAndIsHeardInTheWorld) {
         ran = printer->GetComponent<ClipPlayer>()->IsPlaying();
     }
     ASSERT_TRUE(ran);
-    Loop::RunFor(1.5f);
+    Loop::RunFor(0.5f);
     EXPECT_TRUE(sound.IsPlaying());
     EXPECT_GT(carriage.GetTransform().LocalPosition().x, rest.x + 1);
 }

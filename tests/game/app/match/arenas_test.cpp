@@ -80,15 +80,18 @@ TEST_P(Arenas, TeamsDoNotSpawnInEachOthersSight) {
     }
 }
 
+// The arenas of the capture point mode.
+class CapturePointArenas : public Arenas {};
+
 // Bots wander between random places, so a point that lies on every way from one half to the other is crossed by every
 // bot that wanders over, and the teams meet on it.
-TEST_P(Arenas, EveryWayBetweenTheHalvesCrossesTheCapturePoint) {
+TEST_P(CapturePointArenas, EveryWayBetweenTheHalvesCrossesTheCapturePoint) {
     Ref<SphereCollider> point;
     for (const auto& object : FindComponents<GameCore::SceneObjects::SceneObject>()) {
         if (std::ranges::find(object->Tags(), "capture_point") != object->Tags().end())
             point = object->GetComponent<SphereCollider>();
     }
-    if (!point) GTEST_SKIP() << "no capture point";
+    ASSERT_TRUE(point) << "no capture point";
     const Vector3 middle = point->GetTransform().Position();
     RecastNavigation mesh(Recast::Vessin::NavMeshData::Loaded().at(0)->RawData());
     // Open places across the whole of each half, nearer and further from the middle.
@@ -131,6 +134,8 @@ TEST_P(Arenas, EveryWayBetweenTheHalvesCrossesTheCapturePoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Arenas, testing::Values(Arena{"Foundry", 8}, Arena{"Outpost", 16}, Arena{"Reactor", 8}),
+                         [](const auto& info) { return info.param.Scene; });
+INSTANTIATE_TEST_SUITE_P(All, CapturePointArenas, testing::Values(Arena{"Reactor", 8}),
                          [](const auto& info) { return info.param.Scene; });
 
 }

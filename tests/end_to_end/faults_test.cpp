@@ -7,6 +7,7 @@
 #include <deque>
 #include <list>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "platform/base/files.h"
@@ -45,7 +46,7 @@ private:
 };
 
 // PlayerProcesses on one server. Each one's lines are gathered as they come, so that a test can act on any of them at
-// once.
+// once. What each one logs goes to a file of its own, and the end of it is shown when that player fails.
 class PlayerProcesses {
 public:
     PlayerProcesses(std::string address, const MatchRules& match, int count)
@@ -56,10 +57,12 @@ public:
     // One more, who gets the next number.
     void Add() {
         const int player = static_cast<int>(_processes.size());
-        Process& process = _processes.emplace_back(std::vector<std::string>{
-            "strandvoll_autoplay", "--server", _address, "--seed", std::to_string(player + 1), "--stages", "--humans",
-            std::to_string(_match.Humans), "--participants", std::to_string(_match.Participants), "--seconds",
-            std::to_string(_match.Seconds), "--mode", _match.Mode});
+        Process& process = _processes.emplace_back(
+            std::vector<std::string>{"strandvoll_autoplay", "--server", _address, "--seed", std::to_string(player + 1),
+                                     "--stages", "--humans", std::to_string(_match.Humans), "--participants",
+                                     std::to_string(_match.Participants), "--seconds", std::to_string(_match.Seconds),
+                                     "--mode", _match.Mode},
+            ErrorsPath(player));
         _readers.emplace_back([this, &process, player] {
             for (std::string line = process.ReadLine(); !line.empty(); line = process.ReadLine()) Gather(player, line);
             Gather(player, "");
@@ -99,8 +102,8 @@ public:
         for (Process& process : _processes) {
             const int status = process.Finish();
             if (!killed.contains(player)) {
-                EXPECT_EQ(status, 0) << "player " << player;
-                EXPECT_TRUE(reports.contains(player)) << "player " << player << " gave no report";
+                EXPECT_EQ(status, 0) << "player " << player << LastErrors(player);
+                EXPECT_TRUE(reports.contains(player)) << "player " << player << " gave no report" << LastErrors(player);
             }
             ++player;
         }
@@ -112,7 +115,23 @@ public:
     void Kill(int player) { std::next(_processes.begin(), player)->Kill(); }
     size_t Count() const { return _processes.size(); }
 
+    // The last lines that the player logged.
+    std::string LastErrors(int player) const {
+        constexpr size_t Lines = 12;
+        std::vector<std::string> last;
+        std::istringstream errors(Engine::ReadFile(ErrorsPath(player)).value_or(""));
+        for (std::string line; std::getline(errors, line);) {
+            last.push_back(std::move(line));
+            if (last.size() > Lines) last.erase(last.begin());
+        }
+        std::string text = ", who logged last:";
+        for (const std::string& line : last) text += "\n  " + line;
+        return text;
+    }
+
 private:
+    std::string ErrorsPath(int player) const { return _errors.Path + "/player-" + std::to_string(player) + ".txt"; }
+
     void Gather(int player, std::string line) {
         {
             const std::lock_guard lock(_mutex);
@@ -123,6 +142,7 @@ private:
 
     std::string _address;
     MatchRules _match;
+    Testing::TemporaryFolder _errors;
     std::list<Process> _processes;
     std::mutex _mutex;
     std::condition_variable _arrived;

@@ -1,6 +1,7 @@
 // A program of this build run as a process of its own, for the tests that put several of them on a real socket.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,10 +17,11 @@
 
 namespace Testing {
 
-// Its standard output is read here; its errors go where this program's go. It is ended when this goes.
+// Its standard output is read here; its errors go where this program's go, or to the file `errorsTo`. It is ended
+// when this goes.
 class Process {
 public:
-    explicit Process(std::vector<std::string> words) {
+    explicit Process(std::vector<std::string> words, const std::string& errorsTo = "") {
         words[0] = Engine::ProgramFolder() + "/" + words[0];
         std::vector<char*> arguments;
         for (std::string& word : words) arguments.push_back(word.data());
@@ -30,6 +32,11 @@ public:
         if (_id == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             dup2(ends[1], STDOUT_FILENO);
+            if (!errorsTo.empty()) {
+                const int errors = open(errorsTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (errors < 0) _exit(126);
+                dup2(errors, STDERR_FILENO);
+            }
             execv(arguments[0], arguments.data());
             _exit(127);
         }

@@ -60,6 +60,10 @@ public:
     void LoadUserReadOnlyData(Text, Done done, Failed) override { Reply(done); }
     void DoubleRewards(Text, Done done, Failed) override { Reply(done); }
     void SendGameResult(Text, Text player, const UserStats& stats, Done done, Failed) override {
+        if (!LosesResultOf.empty() && LosesResultOf == player) {
+            LosesResultOf.clear();
+            return;
+        }
         Results[player] = stats;
         Reply(done);
     }
@@ -81,6 +85,8 @@ public:
     void SettingChanged(Text, Text) override {}
 
     std::string Answer;
+    // The next record of this player is lost, as when its sender dies before it arrives.
+    std::string LosesResultOf;
     std::map<std::string, int32_t> Proofs;
     std::map<std::string, UserStats> Results;
 

@@ -253,6 +253,7 @@ void GameManager::RecheckBarriers() {
     if (IsLocalIn(GameState::WaitingAnotherPlayers)) OnGameLoadedAny();
     if (IsLocalIn(GameState::RoundFinalizedLocal)) OnRoundFinalizedAny();
     OnGameProofAwaiting();
+    SendNewNeighborResultAtTheEnd();
     if (!PassBarrier(GameState::GameResultSuccess, GameTrigger::AllHandleResult) &&
         IsLocalIn(GameState::GameResultSuccess)) {
         _states.UseTrigger(GameTrigger::CheckNeighborState);

@@ -2,6 +2,7 @@
 // times, finishes each round with the others, and reports the result.
 #pragma once
 
+#include "game/backend/backend_results.h"
 #include "game/gameplay/modes/sessions/i_game_manager.h"
 #include "game/gameplay/modes/sessions/state_manager.h"
 #include "game/network/session/session_controller.h"
@@ -83,6 +84,8 @@ private:
     void OnGameResult();
     void OnGameResultPushing();
     void OnGameResultSend();
+    void SendNeighborResult(Backend::DataCallback onSent);
+    void SendNewNeighborResultAtTheEnd();
     void OnGameResultSuccess();
     Network::UserId FindNeighbor() const;
     std::string AccountText(Network::UserId user) const;

@@ -4,6 +4,7 @@
 #include "game/backend/social_providers.h"
 #include "game/gameplay/modes/sessions/game_manager.h"
 #include "game/gameplay/modes/sessions/game_result_holder.h"
+#include "platform/base/log.h"
 
 namespace GameCore::SessionModes::Implementation::Game {
 
@@ -66,15 +67,33 @@ void GameManager::OnGameProofAwaiting() { PassBarrier(GameState::GameProofAwaiti
 
 void GameManager::OnGameResultSend() {
     _adsManager.RequestAdPreload(Ads::AdConfigType::DoubleReward);
+    SendNeighborResult(WhateverTheAnswer(Firing(GameTrigger::GameResultReceived)));
+}
+
+void GameManager::SendNeighborResult(Backend::DataCallback onSent) {
     _actualNeighbor = FindNeighbor();
     const auto* stats = _gameResultHolder.CollectedUserStats().Find(_actualNeighbor);
     if (!stats) throw Engine::InvalidOperationError("User " + AccountText(_actualNeighbor) + " has not state");
     _backendProvider.SendGameResult(_sessionController.SessionId(), AccountText(_actualNeighbor), *stats,
-                                    WhateverTheAnswer(Firing(GameTrigger::GameResultReceived)),
-                                    LoggingFailure(this, "GameResult || Error: {0} | Code: {1}"));
+                                    std::move(onSent), LoggingFailure(this, "GameResult || Error: {0} | Code: {1}"));
 }
 
-void GameManager::OnGameResultSuccessAny() { PassBarrier(GameState::GameResultSuccess, GameTrigger::AllHandleResult); }
+// The road is about to end for everybody, so a resend through `GameResultSend` would come too late. A neighbour who
+// changed since this player sent its record may be one whose predecessor left before it sent theirs: the record goes
+// now, and nobody waits for the answer.
+void GameManager::SendNewNeighborResultAtTheEnd() {
+    if (!IsLocalIn(GameState::GameResultSuccess) ||
+        !_states.AllInState(GameState::GameResultSuccess, GameState::OutOfGame))
+        return;
+    if (FindNeighbor() == _actualNeighbor) return;
+    // Whatever it meets, the road still ends.
+    Engine::Guarded([this] { SendNeighborResult({this, [](const std::string&, Backend::ResultCode) {}}); });
+}
+
+void GameManager::OnGameResultSuccessAny() {
+    SendNewNeighborResultAtTheEnd();
+    PassBarrier(GameState::GameResultSuccess, GameTrigger::AllHandleResult);
+}
 
 void GameManager::OnGameResultSuccess() {
     if (FindNeighbor() != _actualNeighbor) _states.UseTrigger(GameTrigger::ResendNeighborResult);

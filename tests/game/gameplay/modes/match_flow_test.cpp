@@ -151,5 +151,21 @@ TEST_P(MasterLeaves, AndTheRestFinish) {
     EXPECT_THAT(_log.Errors, testing::IsEmpty());
 }
 
+// The master dies as it sends the record of its neighbour, which never arrives; the others are already waiting at the
+// end of the road, and the one whose neighbour it was must send that record in its place.
+TEST_F(MatchFlow, TheRecordThatALeaverNeverSentIsSentByTheNextInTheRing) {
+    StartThree();
+    // Only A, whose neighbour B is, sends the record of B.
+    auto& master = _managers[0]->StateManager().LocalState();
+    master.WhenEntry(GameState::GameProofAwaiting).Subscribe(&_log, [&](const auto&) { _backend.LosesResultOf = "B"; });
+    master.WhenEntry(GameState::GameResultSend).Subscribe(&_log, [&](const auto&) { _clients.front().IsHung = true; });
+    Play(1);
+
+    EXPECT_TRUE(_backend.Results.contains("B"));
+    EXPECT_TRUE(_backend.Results.contains("C"));
+    EXPECT_EQ(_backend.LosesResultOf, "");
+    EXPECT_THAT(_log.Errors, testing::IsEmpty());
+}
+
 }
 }

@@ -42,6 +42,7 @@ size_t AddCheckedTile(Mesh& mesh, std::span<const uint8_t> bytes) {
     if (static_cast<const dtMeshHeader*>(copy.get())->polyCount > MaxPolygonsPerTile) return 0;
 
     auto* data = static_cast<unsigned char*>(copy.get());
+    mesh.Memo->Forget();
     if (dtStatusFailed(mesh.Tiles->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr))) return 0;
     copy.release();
     return size;
@@ -103,6 +104,7 @@ bool rcNavigationAddTile(Mesh* mesh, const uint8_t* bytes, int count) {
 }
 
 bool rcNavigationRemoveTile(Mesh* mesh, int x, int y) {
+    if (mesh) mesh->Memo->Forget();
     return mesh && dtStatusSucceed(mesh->Tiles->removeTile(mesh->Tiles->getTileRefAt(x, y, 0), nullptr, nullptr));
 }
 

@@ -1,9 +1,12 @@
 // What stands behind a mesh handle. For this folder only.
 #pragma once
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/navigation/library.h"
 
@@ -15,9 +18,55 @@ namespace Engine::Navigation {
 
 inline constexpr uint16_t WalkableFlag = 1;
 
+// Answers that depend only on the mesh, kept until the mesh changes. Bots ask the same question several times in a
+// step (three rays from where they stand) and again in the next step while they stand still.
+class MeshMemo {
+public:
+    // Null when the question has not been asked since the mesh last changed.
+    const PolyPosition* FindNearest(glm::vec3 position, glm::vec3 extents) const {
+        const Nearest& slot = _nearest[SlotOf(position, extents)];
+        return slot.Known && Same(slot.Position, position) && Same(slot.Extents, extents) ? &slot.Found : nullptr;
+    }
+    void KeepNearest(glm::vec3 position, glm::vec3 extents, PolyPosition found) {
+        _nearest[SlotOf(position, extents)] = {true, position, extents, found};
+    }
+
+    // The open polygons with their areas, in the order in which the mesh lists them; empty until filled.
+    std::vector<std::pair<uint32_t, float>>& OpenAreas() { return _openAreas; }
+
+    void Forget() {
+        _nearest = {};
+        _openAreas.clear();
+    }
+
+private:
+    struct Nearest {
+        bool Known = false;
+        glm::vec3 Position{}, Extents{};
+        PolyPosition Found;
+    };
+    static constexpr size_t NearestSlots = 64;
+
+    // Bit for bit, so that a memo never stands in for a question that differs in the last place.
+    static bool Same(glm::vec3 a, glm::vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+    static size_t SlotOf(glm::vec3 position, glm::vec3 extents) {
+        uint32_t bits[6];
+        std::memcpy(bits, &position, sizeof position);
+        std::memcpy(bits + 3, &extents, sizeof extents);
+        uint32_t hash = 2166136261u;
+        for (const uint32_t word : bits) hash = (hash ^ word) * 16777619u;
+        return (hash ^ (hash >> 16)) % NearestSlots;
+    }
+
+    std::array<Nearest, NearestSlots> _nearest{};
+    std::vector<std::pair<uint32_t, float>> _openAreas;
+};
+
+// Copies share the mesh, its query and its memo; whatever changes the mesh must call `Memo->Forget()`.
 struct Mesh {
     std::shared_ptr<dtNavMesh> Tiles;
     std::shared_ptr<dtNavMeshQuery> Query;
+    std::shared_ptr<MeshMemo> Memo = std::make_shared<MeshMemo>();
 };
 
 // Lets every open polygon through.

@@ -88,7 +88,13 @@ glm::vec3 RandomPointIn(const Mesh& mesh, dtPolyRef reference) {
 bool rcNavigationFindNearestPoly(Mesh* mesh, FindNearestPolyQuery query, PolyPosition* result) {
     if (!mesh || !IsFinitePoint(query.Position) || !IsFinitePoint(query.Extents)) return false;
     PolyPosition found;
-    mesh->Query->findNearestPoly(&query.Position.x, &query.Extents.x, DefaultFilter(), &found.Poly, &found.Position.x);
+    if (const PolyPosition* known = mesh->Memo->FindNearest(query.Position, query.Extents)) {
+        found = *known;
+    } else {
+        mesh->Query->findNearestPoly(&query.Position.x, &query.Extents.x, DefaultFilter(), &found.Poly,
+                                     &found.Position.x);
+        mesh->Memo->KeepNearest(query.Position, query.Extents, found);
+    }
     if (found.Poly != 0) *result = found;
     return found.Poly != 0;
 }
@@ -127,15 +133,21 @@ bool rcNavigationRaycast(Mesh* mesh, RaycastQuery query, RaycastHit* result) {
 // Evenly by area, so that a corner cut into many small polygons is not favoured.
 bool rcNavigationFindRandomPoint(Mesh* mesh, PolyPosition* result) {
     if (!mesh) return false;
+    auto& areas = mesh->Memo->OpenAreas();
+    if (areas.empty()) {
+        ForEachOpenPolygon(*mesh->Tiles, [&](dtPolyRef reference) {
+            areas.emplace_back(reference, PolygonArea(*mesh->Tiles, reference));
+        });
+    }
     float total = 0;
-    ForEachOpenPolygon(*mesh->Tiles, [&](dtPolyRef reference) { total += PolygonArea(*mesh->Tiles, reference); });
+    for (const auto& [reference, area] : areas) total += area;
     float remaining = RandomShare() * total;
     dtPolyRef chosen = 0;
-    ForEachOpenPolygon(*mesh->Tiles, [&](dtPolyRef reference) {
-        if (remaining < 0) return;
+    for (const auto& [reference, area] : areas) {
+        if (remaining < 0) break;
         chosen = reference;
-        remaining -= PolygonArea(*mesh->Tiles, reference);
-    });
+        remaining -= area;
+    }
     if (chosen != 0) *result = {chosen, RandomPointIn(*mesh, chosen)};
     return chosen != 0;
 }
@@ -162,6 +174,7 @@ void rcNavigationCloseUnreachable(Mesh* mesh, std::span<const glm::vec3> seeds) 
     ForEachOpenPolygon(tiles, [&](dtPolyRef reference) {
         if (!reached.contains(reference)) tiles.setPolyFlags(reference, 0);
     });
+    mesh->Memo->Forget();
 }
 
 }

@@ -137,6 +137,25 @@ TEST_F(WalledFloor, RandomPointsAvoidTheRoofAndTheInsideOfTheWall) {
     }
 }
 
+// Answers are kept between questions, so each must be dropped with the tile it came from.
+TEST_F(WalledFloor, QueriesForgetATileThatIsRemoved) {
+    const glm::vec3 northWest(-6, 0, 5);
+    PolyPosition point;
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        ASSERT_TRUE(rcNavigationFindNearestPoly(mesh, {northWest, Extent}, &point));
+        ASSERT_TRUE(rcNavigationFindRandomPoint(mesh, &point));
+    }
+    ASSERT_TRUE(rcNavigationRemoveTile(mesh, -1, 0));
+
+    EXPECT_FALSE(rcNavigationFindNearestPoly(mesh, {northWest, Extent}, &point));
+    RaycastHit hit;
+    EXPECT_FALSE(rcNavigationRaycast(mesh, {northWest, East, Extent, 16}, &hit));
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_TRUE(rcNavigationFindRandomPoint(mesh, &point));
+        EXPECT_FALSE(point.Position.x < 0 && point.Position.z > 0) << point.Position.x << ", " << point.Position.z;
+    }
+}
+
 TEST_F(WalledFloor, CutOrDamagedBytesAreRefusedOrStaySafe) {
     for (size_t length = 0; length < saved.size(); length += 7) {
         EXPECT_EQ(rcNavigationLoadNavmesh(saved.data(), static_cast<int>(length)), nullptr);

@@ -57,6 +57,7 @@ public:
 
     bool Found() const { return _found; }
 
+    bool NeedsGeometry() const override { return false; }
     void Report(const Collision::Contact&) override { _found = true; }
     bool IsAnswered() const override { return _found; }
 
@@ -84,6 +85,7 @@ public:
 
     std::span<Ref<Collider>> Found() const { return _colliders.first(_count); }
 
+    bool NeedsGeometry() const override { return false; }
     void Report(const Collision::Contact& contact) override {
         const Ref<Collider> collider = contact.Owner;
         if (_count < _colliders.size() && std::ranges::count(Found(), collider) == 0) _colliders[_count++] = collider;

@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace Engine::Collision {
 
@@ -59,20 +60,167 @@ std::unique_ptr<btTriangleMesh> TrianglesOf(const Shape& shape) {
 
 Collider* OwnerOf(const btCollisionObject* object) { return static_cast<Collider*>(object->getUserPointer()); }
 
+const btCollisionObject& ObjectOf(const btBroadphaseProxy* proxy) {
+    return *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+}
+
+// The broad phase passes on every body whose box a query's box or ray touches, and the exact tests that follow are
+// costly. Where a body is farther than this from the answer's edge, a plain test of its shape settles it instead; this
+// is far beyond the rounding of the exact tests, so the two never disagree.
+constexpr btScalar Slack = 0.01;
+
+btVector3 Clamped(const btVector3& point, const btVector3& halfExtents) {
+    btVector3 clamped = point;
+    clamped.setMax(-halfExtents);
+    clamped.setMin(halfExtents);
+    return clamped;
+}
+
+// A capsule's straight part, in its own space.
+btVector3 AxisOf(const btCapsuleShape& capsule) {
+    btVector3 axis(0, 0, 0);
+    axis[capsule.getUpAxis()] = capsule.getHalfHeight();
+    return axis;
+}
+
+// The point of the segment from -halfAxis to halfAxis nearest to `point`.
+btVector3 NearestOnAxis(const btVector3& point, const btVector3& halfAxis) {
+    const btScalar length2 = halfAxis.length2();
+    if (length2 == 0) return halfAxis;
+    return halfAxis * btClamped(point.dot(halfAxis) / length2, btScalar(-1), btScalar(1));
+}
+
+// The distance between two segments, each from its start along its length.
+btScalar SegmentsDistance(const btVector3& start1, const btVector3& along1, const btVector3& start2,
+                          const btVector3& along2) {
+    const btVector3 between = start1 - start2;
+    const btScalar a = along1.length2(), e = along2.length2(), f = along2.dot(between);
+    btScalar s = 0, t = 0;
+    if (a == 0 && e == 0) return between.length();
+    if (a == 0) {
+        t = btClamped(f / e, btScalar(0), btScalar(1));
+    } else {
+        const btScalar c = along1.dot(between);
+        if (e == 0) {
+            s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = along1.dot(along2), denominator = a * e - b * b;
+            if (denominator > 0) s = btClamped((b * f - c * e) / denominator, btScalar(0), btScalar(1));
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = btClamped(-c / a, btScalar(0), btScalar(1));
+            } else if (t > 1) {
+                t = 1;
+                s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    return (start1 + along1 * s - (start2 + along2 * t)).length();
+}
+
+// Whether the segment, in the box's space, meets the box of these half extents.
+bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3& halfExtents) {
+    const btVector3 along = to - from;
+    btScalar enter = 0, leave = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (along[axis] == 0) {
+            if (btFabs(from[axis]) > halfExtents[axis]) return false;
+            continue;
+        }
+        btScalar near = (-halfExtents[axis] - from[axis]) / along[axis];
+        btScalar far = (halfExtents[axis] - from[axis]) / along[axis];
+        if (near > far) std::swap(near, far);
+        enter = std::max(enter, near);
+        leave = std::min(leave, far);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+enum class Verdict { Apart, Touching, Unsure };
+
+btVector3 Widened(const btVector3& halfExtents, btScalar by) { return halfExtents + btVector3(by, by, by); }
+
+// What the exact cast of a ray from `from` to `to` would find against a box or a capsule, where that is plain. A ray
+// meets no convex body that it starts in, so a start near the body is left to the exact cast.
+Verdict Against(const btVector3& from, const btVector3& to, const btCollisionObject& object) {
+    const btCollisionShape& shape = *object.getCollisionShape();
+    const btTransform& pose = object.getWorldTransform();
+    const btVector3 start = pose.invXform(from), end = pose.invXform(to);
+    bool apart = false, through = false, startsOutside = false;
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const btVector3 halfExtents = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+        const btVector3 inner = Widened(halfExtents, -Slack);
+        apart = !SegmentMeetsBox(start, end, Widened(halfExtents, Slack));
+        through = inner[inner.minAxis()] > 0 && SegmentMeetsBox(start, end, inner);
+        startsOutside = !SegmentMeetsBox(start, start, Widened(halfExtents, Slack));
+    } else if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        const btVector3 halfAxis = AxisOf(capsule);
+        const btScalar radius = capsule.getRadius();
+        const btScalar passes = SegmentsDistance(start, end - start, -halfAxis, 2 * halfAxis);
+        apart = passes > radius + Slack;
+        through = passes < radius - Slack;
+        startsOutside = (start - NearestOnAxis(start, halfAxis)).length() > radius + Slack;
+    } else {
+        return Verdict::Unsure;
+    }
+    if (apart) return Verdict::Apart;
+    return through && startsOutside ? Verdict::Touching : Verdict::Unsure;
+}
+
+struct Sphere {
+    btVector3 Centre;
+    btScalar Radius;
+};
+
+// What the exact test of a sphere against a body would find, where that is plain. A centre near the core of the body
+// (its shape without the rounded margin) is left to the exact test, which goes another way there.
+Verdict Against(const Sphere& sphere, const btCollisionObject& object) {
+    const btCollisionShape& shape = *object.getCollisionShape();
+    const btVector3 centre = object.getWorldTransform().invXform(sphere.Centre);
+    btScalar toCore = 0, margin = 0;
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const auto& box = static_cast<const btBoxShape&>(shape);
+        toCore = (centre - Clamped(centre, box.getHalfExtentsWithoutMargin())).length();
+        margin = box.getMargin();
+    } else if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        toCore = (centre - NearestOnAxis(centre, AxisOf(capsule))).length();
+        margin = capsule.getRadius();
+    } else {
+        return Verdict::Unsure;
+    }
+    const btScalar gap = toCore - margin - sphere.Radius;
+    if (gap > Slack) return Verdict::Apart;
+    return gap < -Slack && toCore > Slack ? Verdict::Touching : Verdict::Unsure;
+}
+
 // Lets the query decide which bodies are tested.
 template <class TCallback>
 struct Filtered : TCallback {
     explicit Filtered(IQuery& query) : Query(query) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Query.Accepts(*OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Query.Accepts(*OwnerOf(&ObjectOf(proxy))); }
 
     IQuery& Query;
 };
 
 struct RayReporter : Filtered<btCollisionWorld::RayResultCallback> {
     using Filtered::Filtered;
+
+    // A plain hit is reported here, and the exact cast skipped, when the query needs no hit point.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (Query.IsAnswered() || !Filtered::needsCollision(proxy)) return false;
+        const btCollisionObject& object = ObjectOf(proxy);
+        const Verdict verdict = Against(From, To, object);
+        if (verdict == Verdict::Touching && !Query.NeedsGeometry()) {
+            Query.Report({OwnerOf(&object)});
+            return false;
+        }
+        return verdict != Verdict::Apart;
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool normalInWorldSpace) override {
         const btVector3 normal = normalInWorldSpace
@@ -102,7 +250,21 @@ struct SweepReporter : Filtered<btCollisionWorld::ConvexResultCallback> {
 };
 
 struct OverlapReporter : Filtered<btCollisionWorld::ContactResultCallback> {
-    OverlapReporter(IQuery& query, const btCollisionObject& probe) : Filtered(query), Probe(&probe) {}
+    OverlapReporter(IQuery& query, const btCollisionObject& probe, std::optional<Sphere> sphere = {})
+        : Filtered(query), Probe(&probe), ProbeSphere(sphere) {}
+
+    // A plain overlap is reported here, and the exact test skipped, when the query needs no contact point.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!Filtered::needsCollision(proxy)) return false;
+        if (!ProbeSphere) return true;
+        const btCollisionObject& object = ObjectOf(proxy);
+        const Verdict verdict = Against(*ProbeSphere, object);
+        if (verdict == Verdict::Touching && !Query.NeedsGeometry()) {
+            Query.Report({OwnerOf(&object)});
+            return false;
+        }
+        return verdict != Verdict::Apart;
+    }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
@@ -118,6 +280,7 @@ struct OverlapReporter : Filtered<btCollisionWorld::ContactResultCallback> {
     }
 
     const btCollisionObject* Probe;
+    std::optional<Sphere> ProbeSphere;
 };
 
 }
@@ -180,7 +343,9 @@ void World::Overlap(const Shape& capsule, glm::vec3 centre, IQuery& query) const
     btCollisionObject probe;
     probe.setCollisionShape(&geometry);
     probe.setWorldTransform(Precise(Pose{centre}));
-    OverlapReporter reporter(query, probe);
+    std::optional<Sphere> sphere;
+    if (geometry.getHalfHeight() == 0) sphere = Sphere{probe.getWorldTransform().getOrigin(), geometry.getRadius()};
+    OverlapReporter reporter(query, probe, sphere);
     _parts->Objects.contactTest(&probe, reporter);
 }
 

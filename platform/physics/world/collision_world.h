@@ -48,6 +48,9 @@ public:
     virtual void Report(const Contact& contact) = 0;
     // True once nothing more can change the answer: a ray then stops looking.
     virtual bool IsAnswered() const { return false; }
+    // Whether Report reads a contact's point, normal and distance. A query that only asks which bodies it meets is told
+    // of a plain overlap without them, and so spares the exact test.
+    virtual bool NeedsGeometry() const { return true; }
 
 protected:
     ~IQuery() = default;

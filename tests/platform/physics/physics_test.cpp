@@ -149,6 +149,47 @@ TEST(Physics, MoverSlidesAlongAWall) {
     EXPECT_GT(mover->Velocity().z, 0);
 }
 
+// Just inside and just outside a surface, near its edges too, and with the line starting inside: what a cheap test of
+// the shape settles must agree with the exact one.
+TEST(Physics, OverlapsAndLinesAtASurfaceFollowTheExactShape) {
+    struct Case {
+        const char* yaml;
+        Vector3 point, normal, tangent;  // on the surface, in the node's space
+    };
+    const Case cases[] = {
+        {"{position: [1, 2, 10], rotation: [10, 30, 0], BoxCollider: {size: [4, 2, 1]}}",
+         {0, 0, 0.5f},
+         {0, 0, 1},
+         {1, 0, 0}},
+        {"{position: [1, 2, 10], rotation: [10, 30, 0], BoxCollider: {size: [4, 2, 1]}}",
+         {2, 1, 0.5f},
+         Normalized(Vector3(1, 1, 1)),
+         Normalized(Vector3(1, -1, 0))},
+        {"{position: [-3, 1, 4], rotation: [0, 20, 90], CapsuleCollider: {}}", {0, 0.2f, 0.5f}, {0, 0, 1}, {0, 1, 0}},
+        {"{position: [-3, 1, 4], rotation: [0, 20, 90], CapsuleCollider: {}}", {0, 1, 0}, {0, 1, 0}, {1, 0, 0}},
+        {"{position: [2, 0, -5], scale: 2, SphereCollider: {}}", {0, 0, -0.5f}, {0, 0, -1}, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Ref<Node> node = Place(std::to_string(std::hash<std::string>()(c.yaml)), c.yaml);
+        const Transform& pose = node->GetTransform();
+        const Vector3 point = pose.TransformPoint(c.point);
+        const Vector3 normal = Normalized(pose.TransformDirection(c.normal));
+        const Vector3 tangent = Normalized(pose.TransformDirection(c.tangent));
+        for (const float offset : {-0.05f, -0.004f, 0.004f, 0.05f}) {
+            SCOPED_TRACE(std::string(c.yaml) + " at " + std::to_string(offset));
+            Ref<Collider> found[2];
+            for (const float radius : {0.15f, 2.0f, 24.0f}) {
+                EXPECT_EQ(Physics::OverlapSphere(point + normal * (radius + offset), radius, found), offset < 0);
+            }
+            const Vector3 across = point + normal * offset;
+            EXPECT_EQ(Physics::Linecast(across - tangent * 6.0f, across + tangent * 6.0f), offset < 0);
+            EXPECT_EQ(Physics::Linecast(across + normal * 3.0f, across), offset < 0);
+        }
+        EXPECT_FALSE(Physics::Linecast(pose.Position(), point + normal * 3.0f));
+        DestroyNow(node);
+    }
+}
+
 // The line stops at the first thing it meets, which need not be the nearest.
 TEST(Physics, LinecastAgreesWithTheNearestHitAmidManyShapes) {
     Floor();

@@ -75,7 +75,13 @@ private:
     void BuildChase(IBehaviorBuilder& b);
     void BuildRotation(IBehaviorBuilder& b);
     void BuildStopMoving(IBehaviorBuilder& b);
-    void Leaf(IBehaviorBuilder& b, std::string name, bool (SimpleAiBrain::*leaf)());
+    // The leaf's function is named by its type, so that the node holds no more than the brain's address.
+    template <bool (SimpleAiBrain::*leaf)()>
+    void Leaf(IBehaviorBuilder& b, std::string name) {
+        Utility::TarnwickBehaviorTree::Runtime::BehaviorTree::Builder::TreeStandardExtensions::Do(
+            b, std::move(name),
+            [this] { return Utility::TarnwickBehaviorTree::Runtime::Tasks::SuccessIf((this->*leaf)()); });
+    }
 
     // Its leaves. None lasts longer than a tick, so each just succeeds or fails.
     bool FindTarget();

@@ -11,10 +11,10 @@ void SimpleAiBrain::OnCreateBehaviour(IBehaviorBuilder& b) {
     Sequence(b, "Brain", [&] {
         Selector(b, [&] {
             Sequence(b, "Fight logic", [&] {
-                Leaf(b, "FindTarget", &SimpleAiBrain::FindTarget);
-                Leaf(b, "RememberTargetPosition", &SimpleAiBrain::RememberTargetPosition);
-                Leaf(b, "RememberTargetDirection", &SimpleAiBrain::RememberTargetDirection);
-                Leaf(b, "RememberTargetId", &SimpleAiBrain::RememberTargetId);
+                Leaf<&SimpleAiBrain::FindTarget>(b, "FindTarget");
+                Leaf<&SimpleAiBrain::RememberTargetPosition>(b, "RememberTargetPosition");
+                Leaf<&SimpleAiBrain::RememberTargetDirection>(b, "RememberTargetDirection");
+                Leaf<&SimpleAiBrain::RememberTargetId>(b, "RememberTargetId");
                 ReturnSuccess(b, [&] { BuildFight(b); });
             });
             BuildSeeking(b);
@@ -29,15 +29,15 @@ void SimpleAiBrain::BuildFight(IBehaviorBuilder& b) {
             BuildStopMoving(b);
         });
         Sequence(b, [&] {
-            Leaf(b, "LookAtTarget", &SimpleAiBrain::LookAtTarget);
+            Leaf<&SimpleAiBrain::LookAtTarget>(b, "LookAtTarget");
             BuildRotation(b);
-            Leaf(b, "RateWeapons", &SimpleAiBrain::RateWeapons);
+            Leaf<&SimpleAiBrain::RateWeapons>(b, "RateWeapons");
             BuildShooting(b);
             Sequence(b, [&] {
-                Leaf(b, "RateFwdTargetPath", &SimpleAiBrain::RateFwdTargetPath);
+                Leaf<&SimpleAiBrain::RateFwdTargetPath>(b, "RateFwdTargetPath");
                 BuildReducingDistance(b);
-                Leaf(b, "Evading", &SimpleAiBrain::Evading);
-                Leaf(b, "ApplyLocomotionDirection", &SimpleAiBrain::ApplyLocomotionDirection);
+                Leaf<&SimpleAiBrain::Evading>(b, "Evading");
+                Leaf<&SimpleAiBrain::ApplyLocomotionDirection>(b, "ApplyLocomotionDirection");
             });
         });
     });
@@ -47,10 +47,10 @@ void SimpleAiBrain::BuildShooting(IBehaviorBuilder& b) {
     Selector(b, "Shooting", [&] {
         Sequence(b, [&] {
             Selector(b, "Switch Weapon", [&] {
-                Leaf(b, "UsedWeaponIsBest", &SimpleAiBrain::UsedWeaponIsBest);
-                Leaf(b, "SwitchToBestWeapon", &SimpleAiBrain::SwitchToBestWeapon);
+                Leaf<&SimpleAiBrain::UsedWeaponIsBest>(b, "UsedWeaponIsBest");
+                Leaf<&SimpleAiBrain::SwitchToBestWeapon>(b, "SwitchToBestWeapon");
             });
-            Leaf(b, "TargetOnSight", &SimpleAiBrain::TargetOnSight);
+            Leaf<&SimpleAiBrain::TargetOnSight>(b, "TargetOnSight");
             SwitchOnSafe(b, "Shooting", _isShooting);
         });
         SwitchOffSafe(b, "Shooting", _isShooting);
@@ -63,18 +63,18 @@ void SimpleAiBrain::BuildReducingDistance(IBehaviorBuilder& b) {
         Selector(b, [&] {
             SwitchIsOn(b, "Reducing", _isReducingDistance);
             Sequence(b, [&] {
-                Leaf(b, "ShouldReduceDistance", &SimpleAiBrain::ShouldReduceDistance);
-                Leaf(b, "IsFwdWalkable", &SimpleAiBrain::IsFwdWalkable);
+                Leaf<&SimpleAiBrain::ShouldReduceDistance>(b, "ShouldReduceDistance");
+                Leaf<&SimpleAiBrain::IsFwdWalkable>(b, "IsFwdWalkable");
             });
         });
     };
     const auto stopWhenDone = [&] {
         Selector(b, [&] {
-            Leaf(b, "IsDistanceReduced", &SimpleAiBrain::IsDistanceReduced);
-            Inverter(b, [&] { Leaf(b, "IsFwdWalkable", &SimpleAiBrain::IsFwdWalkable); });
+            Leaf<&SimpleAiBrain::IsDistanceReduced>(b, "IsDistanceReduced");
+            Inverter(b, [&] { Leaf<&SimpleAiBrain::IsFwdWalkable>(b, "IsFwdWalkable"); });
         });
         SwitchOffSafe(b, "Reducing", _isReducingDistance);
-        Leaf(b, "StopMoving", &SimpleAiBrain::StopMoving);
+        Leaf<&SimpleAiBrain::StopMoving>(b, "StopMoving");
     };
     Selector(b, "Reducing distance", [&] {
         Inverter(b, wantsToCloseIn);
@@ -82,7 +82,7 @@ void SimpleAiBrain::BuildReducingDistance(IBehaviorBuilder& b) {
             SwitchOnSafe(b, "Reducing", _isReducingDistance);
             Selector(b, [&] {
                 Sequence(b, stopWhenDone);
-                Leaf(b, "FwdReducing", &SimpleAiBrain::FwdReducing);
+                Leaf<&SimpleAiBrain::FwdReducing>(b, "FwdReducing");
             });
         });
     });
@@ -96,17 +96,17 @@ void SimpleAiBrain::BuildSeeking(IBehaviorBuilder& b) {
         });
         Selector(b, [&] {
             Sequence(b, "React to damage", [&] {
-                Leaf(b, "IsDamageSourceActual", &SimpleAiBrain::IsDamageSourceActual);
-                Leaf(b, "MoveToDamageSource", &SimpleAiBrain::MoveToDamageSource);
-                Leaf(b, "ForgetLastDamageSource", &SimpleAiBrain::ForgetLastDamageSource);
+                Leaf<&SimpleAiBrain::IsDamageSourceActual>(b, "IsDamageSourceActual");
+                Leaf<&SimpleAiBrain::MoveToDamageSource>(b, "MoveToDamageSource");
+                Leaf<&SimpleAiBrain::ForgetLastDamageSource>(b, "ForgetLastDamageSource");
             });
             BuildChase(b);
             Selector(b, "Random move", [&] {
-                Leaf(b, "IsMoving", &SimpleAiBrain::IsMoving);
-                Leaf(b, "MoveToRandomPoint", &SimpleAiBrain::MoveToRandomPoint);
+                Leaf<&SimpleAiBrain::IsMoving>(b, "IsMoving");
+                Leaf<&SimpleAiBrain::MoveToRandomPoint>(b, "MoveToRandomPoint");
             });
         });
-        Leaf(b, "LookAtMovementDirection", &SimpleAiBrain::LookAtMovementDirection);
+        Leaf<&SimpleAiBrain::LookAtMovementDirection>(b, "LookAtMovementDirection");
         BuildRotation(b);
     });
 }
@@ -116,19 +116,19 @@ void SimpleAiBrain::BuildChase(IBehaviorBuilder& b) {
     const auto followOrStop = [&] {
         Selector(b, [&] {
             Sequence(b, [&] {
-                Leaf(b, "CheckTargetIsAlive", &SimpleAiBrain::CheckTargetIsAlive);
-                Leaf(b, "MoveToTargetPosition", &SimpleAiBrain::MoveToTargetPosition);
+                Leaf<&SimpleAiBrain::CheckTargetIsAlive>(b, "CheckTargetIsAlive");
+                Leaf<&SimpleAiBrain::MoveToTargetPosition>(b, "MoveToTargetPosition");
             });
             BuildStopMoving(b);
         });
     };
     Sequence(b, "Chase target", [&] {
-        Leaf(b, "HasTargetPosition", &SimpleAiBrain::HasTargetPosition);
+        Leaf<&SimpleAiBrain::HasTargetPosition>(b, "HasTargetPosition");
         InverterSequence(b, [&] {
             Inverter(b, followOrStop);
             Sequence(b, [&] {
-                Leaf(b, "ForgetTargetId", &SimpleAiBrain::ForgetTargetId);
-                Leaf(b, "ForgetTargetLocation", &SimpleAiBrain::ForgetTargetLocation);
+                Leaf<&SimpleAiBrain::ForgetTargetId>(b, "ForgetTargetId");
+                Leaf<&SimpleAiBrain::ForgetTargetLocation>(b, "ForgetTargetLocation");
             });
         });
     });
@@ -138,19 +138,15 @@ void SimpleAiBrain::BuildRotation(IBehaviorBuilder& b) {
     Selector(b, [&] {
         Inverter(b,
                  [&] { Condition(b, "Have Look Target", [this] { return _targetLook && Self().hasLookRotation(); }); });
-        Leaf(b, "RotateToLookTarget", &SimpleAiBrain::RotateToLookTarget);
+        Leaf<&SimpleAiBrain::RotateToLookTarget>(b, "RotateToLookTarget");
     });
 }
 
 void SimpleAiBrain::BuildStopMoving(IBehaviorBuilder& b) {
     Selector(b, "Stop Moving", [&] {
-        Inverter(b, [&] { Leaf(b, "IsMoving", &SimpleAiBrain::IsMoving); });
-        Leaf(b, "StopMoving", &SimpleAiBrain::StopMoving);
+        Inverter(b, [&] { Leaf<&SimpleAiBrain::IsMoving>(b, "IsMoving"); });
+        Leaf<&SimpleAiBrain::StopMoving>(b, "StopMoving");
     });
-}
-
-void SimpleAiBrain::Leaf(IBehaviorBuilder& b, std::string name, bool (SimpleAiBrain::*leaf)()) {
-    Do(b, std::move(name), [this, leaf] { return Runtime::Tasks::SuccessIf((this->*leaf)()); });
 }
 
 }

@@ -10,9 +10,11 @@ TaskStatus CommonTaskBase::Update() {
 }
 
 void CommonTaskBase::ResetIfTreeWasReset() {
-    if (!_parentTree || _lastTickCount == _parentTree->TickCount()) return;
+    if (!_parentTree) return;
+    const int tickCount = _parentTree->TickCount();
+    if (_lastTickCount == tickCount) return;
     Reset();
-    _lastTickCount = _parentTree->TickCount();
+    _lastTickCount = tickCount;
 }
 
 TaskStatus TaskBase::Update() {

@@ -25,7 +25,7 @@ AnimationTrack ReadTrack(const Data& data, PoseChannel channel, bool loop, bool 
     const auto values = TimedValues(data, loop);
     // Keys that reach from end to end, such as a whole turn, are meant to be played as written.
     const bool closed = !values.empty() && values.back().first - values.front().first >= 1;
-    AnimationTrack track{data.Key(), channel, {}};
+    AnimationTrack track{data.Key(), channel, {}, true};
     for (int axis = 0; axis < 3; ++axis) {
         std::vector<Curve::Key> keys;
         for (const auto& [time, value] : values) keys.push_back({time, ReadChange(*value, channel)[axis]});

@@ -20,9 +20,14 @@ struct AnimationTrack {
     std::string node;
     PoseChannel channel = PoseChannel::Position;
     std::array<Curve, 3> axes;
+    // Whether the three axes have their keys at the same times, so that one search finds the place in all.
+    bool sharedTimes = false;
 
     Vector3 Sample(float phase) const {
-        return {axes[0].Evaluate(phase), axes[1].Evaluate(phase), axes[2].Evaluate(phase)};
+        if (!sharedTimes) return {axes[0].Evaluate(phase), axes[1].Evaluate(phase), axes[2].Evaluate(phase)};
+        const size_t next = axes[0].KeyAfter(phase);
+        return {axes[0].EvaluateBefore(next, phase), axes[1].EvaluateBefore(next, phase),
+                axes[2].EvaluateBefore(next, phase)};
     }
 };
 

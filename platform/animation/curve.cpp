@@ -1,23 +1,41 @@
 #include "platform/animation/curve.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 #include "platform/assets/data.h"
 #include "platform/base/maths.h"
 
 namespace Engine {
 
-float Curve::Evaluate(float time) const {
+size_t Curve::KeyAfter(float time) const {
+    return std::ranges::upper_bound(_keys, time, {}, &Key::time) - _keys.begin();
+}
+
+float Curve::EvaluateBefore(size_t next, float time) const {
     if (_keys.empty()) return 0;
-    const size_t next = std::ranges::upper_bound(_keys, time, {}, &Key::time) - _keys.begin();
     if (next == 0) return _keys.front().value;
     if (next == _keys.size()) return _keys.back().value;
+    // Between two equal keys the mix below gives the value plus nothing, which makes a negative zero positive.
+    if (_constant) return _keys.front().value + 0.0f;
 
     const Key& from = _keys[next - 1];
     const Key& to = _keys[next];
     const float span = to.time - from.time;
     const float t = (time - from.time) / span;
     if (!_smooth) return LerpUnclamped(from.value, to.value, t);
-    const float bulge = span * t * (1 - t) * ((1 - t) * SlopeAt(next - 1) - t * SlopeAt(next));
+    const float bulge = span * t * (1 - t) * ((1 - t) * _slopes[next - 1] - t * _slopes[next]);
     return LerpUnclamped(from.value, to.value, t * t * (3 - 2 * t)) + bulge;
+}
+
+void Curve::Prepare() {
+    _slopes.clear();
+    for (size_t i = 0; i < _keys.size(); ++i) _slopes.push_back(SlopeAt(i));
+    _constant = std::ranges::all_of(_keys, [&](const Key& key) {
+        return std::isfinite(key.value) &&
+               std::bit_cast<uint32_t>(key.value) == std::bit_cast<uint32_t>(_keys.front().value);
+    });
 }
 
 // Level at the ends and at every turning point; elsewhere the harmonic mean of the slopes on either side.
@@ -34,6 +52,7 @@ float Curve::SlopeAt(size_t index) const {
 void Curve::Load(const Data& data) {
     _keys.clear();
     for (const auto& [time, value] : TimedValues(data, false)) _keys.push_back({time, value->Float()});
+    Prepare();
 }
 
 std::vector<std::pair<float, const Data*>> TimedValues(const Data& data, bool cycle) {

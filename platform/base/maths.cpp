@@ -113,8 +113,13 @@ Quaternion Normalized(Quaternion q) {
     return length < Epsilon ? Quaternion() : q / length;
 }
 
+// The same as AngleAxis about each axis, without normalising axes that are units already.
 Quaternion Euler(Vector3 degrees) {
-    return AngleAxis(degrees.y, Axis::Up) * AngleAxis(degrees.x, Axis::Right) * AngleAxis(degrees.z, Axis::Forward);
+    const auto turn = [](float angle, Vector3 unit) {
+        const float half = angle * DegreesToRadians / 2;
+        return Quaternion(std::cos(half), unit * std::sin(half));
+    };
+    return turn(degrees.y, Axis::Up) * turn(degrees.x, Axis::Right) * turn(degrees.z, Axis::Forward);
 }
 
 Vector3 EulerAngles(Quaternion q) {

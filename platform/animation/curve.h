@@ -18,28 +18,52 @@ public:
 
     Curve() = default;
     // In order of time. A curve that is not smooth goes straight from key to key.
-    explicit Curve(std::vector<Key> keys, bool smooth = true) : _keys(std::move(keys)), _smooth(smooth) { Prepare(); }
+    explicit Curve(const std::vector<Key>& keys, bool smooth = true) : _smooth(smooth) { Prepare(keys); }
 
-    bool IsEmpty() const { return _keys.empty(); }
-    const std::vector<Key>& Keys() const { return _keys; }
+    bool IsEmpty() const { return _points.empty(); }
     // 0 for an empty curve.
     float Evaluate(float time) const { return EvaluateBefore(KeyAfter(time), time); }
 
     // The index of the first key after the time: 0 before the first key, the count of keys from the last one on.
     // Curves whose keys have the same times can share it.
-    size_t KeyAfter(float time) const;
+    size_t KeyAfter(float time) const {
+        size_t first = 0, count = _points.size();
+        while (count > 0) {
+            const size_t half = count / 2;
+            if (time < _points[first + half].time) {
+                count = half;
+            } else {
+                first += half + 1;
+                count -= half + 1;
+            }
+        }
+        return first;
+    }
+
     // The value at a time whose KeyAfter is `next`.
-    float EvaluateBefore(size_t next, float time) const;
+    float EvaluateBefore(size_t next, float time) const {
+        if (_points.empty()) return 0;
+        if (next == 0) return _points.front().value;
+        if (next == _points.size()) return _points.back().value;
+        // Between two equal keys the mix gives the value plus nothing, which makes a negative zero positive.
+        if (_constant) return _points.front().value + 0.0f;
+        return Between(_points[next - 1], _points[next], time);
+    }
 
     void Load(const Data& data);
 
 private:
-    // The slopes depend on the keys alone, so they are worked out once.
-    void Prepare();
-    float SlopeAt(size_t index) const;
+    // A key with its slope, which depends on the keys alone and so is worked out once.
+    struct Point {
+        float time = 0;
+        float value = 0;
+        float slope = 0;
+    };
 
-    std::vector<Key> _keys;
-    std::vector<float> _slopes;
+    void Prepare(const std::vector<Key>& keys);
+    float Between(const Point& from, const Point& to, float time) const;
+
+    std::vector<Point> _points;
     bool _smooth = true;
     bool _constant = false;  // every key has the same finite value
 };

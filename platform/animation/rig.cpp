@@ -1,5 +1,7 @@
 #include "platform/animation/rig.h"
 
+#include <cstring>
+
 namespace Engine {
 
 void Rig::Bind(Node& root, const AnimationClip& clip) {
@@ -39,6 +41,16 @@ void Rig::EndLayer(float weight, bool additive) {
     }
 }
 
+// Angles are compared by their bits: a turn by -0 degrees is not quite a turn by 0.
+Quaternion Rig::TurnOf(Channel& channel, Vector3 degrees) {
+    if (!channel.Turned || std::memcmp(&channel.TurnDegrees, &degrees, sizeof degrees) != 0) {
+        channel.Turned = true;
+        channel.TurnDegrees = degrees;
+        channel.Turn = Euler(degrees);
+    }
+    return channel.Turn;
+}
+
 void Rig::Apply() {
     for (Channel& channel : _channels) {
         const Vector3 value = std::exchange(channel.Value, {});
@@ -46,7 +58,7 @@ void Rig::Apply() {
         if (!target) continue;
         switch (channel.Kind) {
             case PoseChannel::Position: target->SetLocalPosition(channel.RestVector + value); break;
-            case PoseChannel::Rotation: target->SetLocalRotation(channel.RestRotation * Euler(value)); break;
+            case PoseChannel::Rotation: target->SetLocalRotation(channel.RestRotation * TurnOf(channel, value)); break;
             case PoseChannel::Scale: target->SetLocalScale(channel.RestVector * (value + 1.0f)); break;
         }
     }

@@ -30,9 +30,14 @@ private:
         Vector3 Value;
         Vector3 LayerSum;
         float LayerWeight = 0;
+        // The last turn applied and the angles it came from, since a held pose asks for the same one every step.
+        Vector3 TurnDegrees;
+        Quaternion Turn;
+        bool Turned = false;
     };
 
     int ChannelOf(Transform& target, PoseChannel kind);
+    static Quaternion TurnOf(Channel& channel, Vector3 degrees);
 
     std::vector<Channel> _channels;
     std::map<const AnimationClip*, std::vector<int>> _trackChannels;  // -1 for a track without a node

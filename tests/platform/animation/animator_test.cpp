@@ -109,6 +109,17 @@ TEST_F(Animated, LayerTouchesOnlyItsOwnNodesAndDefaultsUndoEverything) {
     EXPECT_NEAR(ArmSwing(), 0, 0.1f);
 }
 
+// A held pose gives the same turn every step, and must still put back a bone that something else turned meanwhile.
+TEST_F(Animated, HeldPoseIsAppliedAgainAfterTheBoneWasTurned) {
+    animator->Play("Wave");
+    animator->SetLayerWeight(1, 1);
+    animator->Update(2);
+    EXPECT_NEAR(ArmSwing(), 80, 0.1f);
+    figure->Find("Arm")->GetTransform().SetLocalRotation(Euler(10, 0, 0));
+    animator->Update(1);
+    EXPECT_NEAR(ArmSwing(), 80, 0.1f);
+}
+
 TEST_F(Animated, ClipPlayerRunsToTheEndAndStops) {
     Content::AddText("prop", "{ClipPlayer: {clip: clips/wave}, children: [{name: Arm}]}");
     figure = InstantiateContent("prop");
@@ -135,6 +146,9 @@ TEST(Curve, PassesThroughItsKeysWithoutOvershoot) {
         EXPECT_TRUE(curve.Evaluate(time) >= 0 && curve.Evaluate(time) <= 1) << time;
     EXPECT_FLOAT_EQ(curve.Evaluate(0.1f), 0.9f);
     EXPECT_EQ(Curve().Evaluate(0.5f), 0);
+
+    const Curve level({{0, 2}, {0.5f, 2}, {1, 2}});
+    for (const float time : {-1.0f, 0.0f, 0.3f, 0.5f, 1.0f, 2.0f, NaN}) EXPECT_EQ(level.Evaluate(time), 2) << time;
 }
 
 }

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include <gmock/gmock.h>
 
 #include "platform/base/digest.h"
@@ -58,6 +60,18 @@ TEST(Maths, RotationsAreLeftHandedAndSafeAtTheirEdges) {
     EXPECT_NEAR(Length(Slerp(Axis::Forward, Axis::Back * 3.0f, 0.5f)), 2, 1e-4f);
     EXPECT_EQ(ToInteger(1e20), INT32_MAX);
     EXPECT_EQ(ToInteger(NaN), 0);
+}
+
+// Clients must agree to the bit, so the short way to Euler must give exactly the three turns it stands for.
+TEST(Maths, EulerIsTheProductOfItsThreeTurnsToTheBit) {
+    for (const Vector3& degrees : {Vector3(20, -30, 40), Vector3(-0.0f, 0, -0.0f), Vector3(-179.5f, 1e-3f, 720),
+                                   Vector3(NaN, 5, 0), Vector3(Infinity, 0, 1)}) {
+        const Quaternion expected =
+            AngleAxis(degrees.y, Axis::Up) * AngleAxis(degrees.x, Axis::Right) * AngleAxis(degrees.z, Axis::Forward);
+        const Quaternion actual = Euler(degrees);
+        EXPECT_EQ(std::memcmp(&actual, &expected, sizeof actual), 0)
+            << degrees.x << " " << degrees.y << " " << degrees.z;
+    }
 }
 
 TEST(Text, CountsAndLowersBeyondAscii) {

@@ -31,6 +31,7 @@ AnimationTrack ReadTrack(const Data& data, PoseChannel channel, bool loop, bool 
         for (const auto& [time, value] : values) keys.push_back({time, ReadChange(*value, channel)[axis]});
         track.axes[axis] = Curve(loop && !closed ? Cycled(keys) : keys, smooth);
     }
+    track.level = std::ranges::all_of(track.axes, &Curve::IsLevel);
     return track;
 }
 
@@ -45,6 +46,7 @@ void AnimationClip::OnLoaded() {
     AddTracks(_rotation, PoseChannel::Rotation);
     AddTracks(_scale, PoseChannel::Scale);
     _moveTrack = ReadTrack(_move, PoseChannel::Position, false, !_loop);
+    _round = {_moveTrack.Sample(1), _turn.Evaluate(1)};
 }
 
 void AnimationClip::AddTracks(const Data& nodes, PoseChannel channel) {
@@ -54,8 +56,7 @@ void AnimationClip::AddTracks(const Data& nodes, PoseChannel channel) {
 RootMotion AnimationClip::MotionAt(float phase) const {
     const float rounds = _loop ? std::floor(phase) : 0;
     const float place = Wrapped(phase);
-    return {_moveTrack.Sample(1) * rounds + _moveTrack.Sample(place),
-            _turn.Evaluate(1) * rounds + _turn.Evaluate(place)};
+    return {_round.move * rounds + _moveTrack.Sample(place), _round.turn * rounds + _turn.Evaluate(place)};
 }
 
 bool AnimationClip::Passes(float moment, float from, float to) const {

@@ -22,10 +22,12 @@ struct AnimationTrack {
     std::array<Curve, 3> axes;
     // Whether the three axes have their keys at the same times, so that one search finds the place in all.
     bool sharedTimes = false;
+    // Whether, besides, every axis keeps one value, as in a held pose.
+    bool level = false;
 
     Vector3 Sample(float phase) const {
         if (!sharedTimes) return {axes[0].Evaluate(phase), axes[1].Evaluate(phase), axes[2].Evaluate(phase)};
-        const size_t next = axes[0].KeyAfter(phase);
+        const size_t next = level ? axes[0].LevelKeyAfter(phase) : axes[0].KeyAfter(phase);
         return {axes[0].EvaluateBefore(next, phase), axes[1].EvaluateBefore(next, phase),
                 axes[2].EvaluateBefore(next, phase)};
     }
@@ -73,6 +75,7 @@ private:
 
     std::vector<AnimationTrack> _tracks;
     AnimationTrack _moveTrack;
+    RootMotion _round;  // the motion of one whole round of a loop
 };
 
 }

@@ -184,12 +184,13 @@ void Animator::WeighMotions(const State& state) {
     const Vector2 point(Value(state.blendBy[0], 0), Value(state.blendBy[1], 0));
     _motionWeights.clear();
     float total = 0;
-    for (const AnimatorController::Motion& motion : state.motions) {
+    const size_t count = state.motions.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Vector2 offset = point - state.motions[i].at;
         float weight = 1;
-        for (const AnimatorController::Motion& other : state.motions) {
-            const Vector2 towards = other.at - motion.at;
-            if (SqrLength(towards) > 0)
-                weight = std::min(weight, 1 - Dot(point - motion.at, towards) / SqrLength(towards));
+        for (size_t other = 0; other < count; ++other) {
+            const AnimatorController::Span& span = state.spans[i * count + other];
+            if (span.square > 0) weight = std::min(weight, 1 - Dot(offset, span.way) / span.square);
         }
         total += _motionWeights.emplace_back(std::max(weight, 0.0f));
     }

@@ -75,6 +75,12 @@ Controller::State ReadState(const Controller& controller, const Data& data) {
     for (Controller::Motion& motion : state.motions) {
         if (blend.size() < 2) motion.at.y = 0;
     }
+    for (const Controller::Motion& motion : state.motions) {
+        for (const Controller::Motion& other : state.motions) {
+            const Vector2 way = other.at - motion.at;
+            state.spans.push_back({way, SqrLength(way)});
+        }
+    }
     return state;
 }
 

@@ -45,9 +45,16 @@ public:
         Vector2 at;
     };
 
+    // The way from one motion's point to another's, and its square length.
+    struct Span {
+        Vector2 way;
+        float square = 0;
+    };
+
     struct State {
         AnimatorKey key;
         std::vector<Motion> motions;
+        std::vector<Span> spans;  // from each motion to each, the first motion's row first
         std::array<int, 2> blendBy{-1, -1};
         float speed = 1;
         int speedBy = -1;

@@ -40,6 +40,14 @@ public:
         return first;
     }
 
+    // Whether every key has the same value. Then only whether a time is before, among or after the keys counts, and
+    // this tells that by two comparisons: 0, 1 or the count of keys.
+    bool IsLevel() const { return _constant; }
+    size_t LevelKeyAfter(float time) const {
+        if (_points.empty() || time < _points.front().time) return 0;
+        return time < _points.back().time ? 1 : _points.size();
+    }
+
     // The value at a time whose KeyAfter is `next`.
     float EvaluateBefore(size_t next, float time) const {
         if (_points.empty()) return 0;

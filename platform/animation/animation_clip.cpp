@@ -37,6 +37,16 @@ AnimationTrack ReadTrack(const Data& data, PoseChannel channel, bool loop, bool 
 
 }
 
+Vector3 AnimationTrack::Sample(float phase) const {
+    if (!sharedTimes) return {axes[0].Evaluate(phase), axes[1].Evaluate(phase), axes[2].Evaluate(phase)};
+    const size_t next = level ? axes[0].LevelKeyAfter(phase) : axes[0].KeyAfter(phase);
+    if (next == 0 || next == axes[0].KeyCount()) {
+        return {axes[0].EvaluateBefore(next, phase), axes[1].EvaluateBefore(next, phase),
+                axes[2].EvaluateBefore(next, phase)};
+    }
+    return {axes[0].Within(next, phase), axes[1].Within(next, phase), axes[2].Within(next, phase)};
+}
+
 REGISTER_TYPE(AnimationClip)
 
 void AnimationClip::OnLoaded() {

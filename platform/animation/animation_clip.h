@@ -25,12 +25,7 @@ struct AnimationTrack {
     // Whether, besides, every axis keeps one value, as in a held pose.
     bool level = false;
 
-    Vector3 Sample(float phase) const {
-        if (!sharedTimes) return {axes[0].Evaluate(phase), axes[1].Evaluate(phase), axes[2].Evaluate(phase)};
-        const size_t next = level ? axes[0].LevelKeyAfter(phase) : axes[0].KeyAfter(phase);
-        return {axes[0].EvaluateBefore(next, phase), axes[1].EvaluateBefore(next, phase),
-                axes[2].EvaluateBefore(next, phase)};
-    }
+    Vector3 Sample(float phase) const;
 };
 
 struct AnimationEvent {

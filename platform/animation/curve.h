@@ -53,10 +53,15 @@ public:
         if (_points.empty()) return 0;
         if (next == 0) return _points.front().value;
         if (next == _points.size()) return _points.back().value;
+        return Within(next, time);
+    }
+    // The same, for a `next` that lies among the keys.
+    float Within(size_t next, float time) const {
         // Between two equal keys the mix gives the value plus nothing, which makes a negative zero positive.
         if (_constant) return _points.front().value + 0.0f;
         return Between(_points[next - 1], _points[next], time);
     }
+    size_t KeyCount() const { return _points.size(); }
 
     void Load(const Data& data);
 

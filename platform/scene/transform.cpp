@@ -2,6 +2,22 @@
 #include "platform/scene/node.h"
 
 namespace Engine {
+namespace {
+
+// Trs and the product of two matrices, written out here so that they inline: world poses are composed more often
+// than anything else is worked out. Each gives the same bits as the maths library's own.
+Matrix4 LocalMatrix(Vector3 position, Quaternion rotation, Vector3 scale) {
+    const glm::mat3 axes = glm::mat3_cast(rotation);
+    return {Vector4(axes[0] * scale.x, 0), Vector4(axes[1] * scale.y, 0), Vector4(axes[2] * scale.z, 0),
+            Vector4(position, 1)};
+}
+
+Matrix4 Product(const Matrix4& a, const Matrix4& b) {
+    const auto column = [&](const Vector4& c) { return a[0] * c[0] + a[1] * c[1] + a[2] * c[2] + a[3] * c[3]; };
+    return {column(b[0]), column(b[1]), column(b[2]), column(b[3])};
+}
+
+}
 
 void Transform::SetLocalPosition(Vector3 position) {
     if (std::exchange(_localPosition, position) != position) PoseChanged();
@@ -23,11 +39,13 @@ void Transform::PoseChanged() {
 
 void Transform::UpdateWorldPose() const {
     if (!_stale) return;
-    _localToWorld = Trs(LocalPosition(), _localRotation, _localScale);
-    _rotation = _localRotation;
+    const Matrix4 local = LocalMatrix(LocalPosition(), _localRotation, _localScale);
     if (const Node* parent = GetNode()._parent) {
-        _localToWorld = parent->_transform->LocalToWorld() * _localToWorld;
-        _rotation = parent->_transform->_rotation * _rotation;
+        _localToWorld = Product(parent->_transform->LocalToWorld(), local);
+        _rotation = parent->_transform->_rotation * _localRotation;
+    } else {
+        _localToWorld = local;
+        _rotation = _localRotation;
     }
     _stale = false;
     ++_poseVersion;

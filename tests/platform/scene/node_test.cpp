@@ -1,5 +1,7 @@
 #include "platform/scene/node.h"
 
+#include <cstring>
+
 #include <gmock/gmock.h>
 
 #include "platform/base/errors.h"
@@ -93,6 +95,24 @@ TEST(Node, ReparentingKeepsTheWorldPoseOnlyWhenAsked) {
 
     parent.SetLocalScale({2, 2, 0});
     EXPECT_TRUE(IsFinite(child->GetTransform().InverseTransformPoint({1, 2, 3})));
+}
+
+// Clients must agree to the bit on every world pose, however it is worked out.
+TEST(Node, WorldPoseIsTheProductOfTheLocalPosesToTheBit) {
+    Transform& root = Node::Create()->GetTransform();
+    root.SetLocalPosition({-3.25f, 0.1f, 7});
+    root.SetLocalRotation(Normalized(Quaternion(0.3f, -0.2f, 0.9f, 0.1f)));
+    root.SetLocalScale({1.5f, -0.0f, 2});
+    Transform& child = Node::Create("child", root.GetNode())->GetTransform();
+    child.SetLocalPosition({0.7f, -1e-3f, 2});
+    child.SetLocalRotation(Euler(-30, 200, 45.5f));
+
+    const Matrix4 expected = Trs(root.LocalPosition(), root.LocalRotation(), root.LocalScale()) *
+                             Trs(child.LocalPosition(), child.LocalRotation(), child.LocalScale());
+    EXPECT_EQ(std::memcmp(&child.LocalToWorld(), &expected, sizeof expected), 0);
+    const Quaternion turned = root.LocalRotation() * child.LocalRotation();
+    const Quaternion rotation = child.Rotation();
+    EXPECT_EQ(std::memcmp(&rotation, &turned, sizeof turned), 0);
 }
 
 TEST(Node, AConstraintFollowsItsSourceUntilThatIsGone) {

@@ -137,8 +137,9 @@ public:
     Subscription Add(const Callback<Args...>& callback) { return AddFunction(callback.GetOwner(), {}, callback); }
 
     void Invoke(Args... args) const {
+        // Most events have nobody listening; the snapshot's count is worth taking only for those that do.
+        if (!_handlers || _handlers->empty()) return;
         const auto snapshot = _handlers;
-        if (!snapshot) return;
         for (const auto& handler : *snapshot) {
             if (handler->owner.IsAlive()) static_cast<const Typed&>(*handler).function(args...);
         }

@@ -93,6 +93,14 @@ public:
         return dynamic_cast<U*>(Get());
     }
 
+    // The same target under another of its classes, found by the caller (with `Engine::As`, say): it lives exactly
+    // as long, so its life is shared rather than looked up again.
+    template <class U>
+    Ref<U> Share(U* object) const {
+        if (!object) return {};
+        return Ref<U>(object, _owner);
+    }
+
     const Owner& Life() const { return _owner; }
     operator const Owner&() const { return _owner; }
 
@@ -102,6 +110,11 @@ public:
     size_t Hash() const { return std::hash<const void*>{}(_object); }
 
 private:
+    template <class U>
+    friend class Ref;
+
+    Ref(T* object, Owner owner) : _object(object), _owner(std::move(owner)) {}
+
     template <class U>
     static const Tracked* TrackedOf(U* object) {
         if constexpr (std::is_base_of_v<Tracked, U>)

@@ -33,7 +33,15 @@ std::vector<Canvas*> Canvas::Roots() {
     return roots;
 }
 
-bool Canvas::IsRoot() const { return !GetNode().Parent() || !Of(*GetNode().Parent()); }
+// Asked of every canvas several times a frame, so it walks up by hand: no canvas on a node above, inactive ones too.
+bool Canvas::IsRoot() const {
+    for (Ref<Node> above = GetNode().Parent(); above; above = above->Parent()) {
+        for (const auto& component : above->Components()) {
+            if (As<Canvas>(component.get())) return false;
+        }
+    }
+    return true;
+}
 
 Ref<Canvas> Canvas::Root() { return IsRoot() ? this : Of(*GetNode().Parent())->Root(); }
 

@@ -1,5 +1,9 @@
 #include "platform/canvas/canvas_items.h"
 
+#include <array>
+#include <cstddef>
+#include <typeinfo>
+
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/controls/button.h"
 #include "platform/canvas/events/pointer_relay.h"
@@ -19,11 +23,57 @@ struct NodeRoles {
     bool Hidden = false, Masks = false, Handles = false, Draws = false;
 };
 
+// The classes of a component that the walk asks about. The walk passes every component of every canvas each frame,
+// so the places of all of them in one kind of component are worked out together, the first time the kind is met.
+struct ComponentClasses {
+    Canvas* AsCanvas = nullptr;
+    Selectable* AsSelectable = nullptr;
+    Graphic* AsGraphic = nullptr;
+    IPointerHandler* AsHandler = nullptr;
+    CanvasGroup* AsGroup = nullptr;
+    PointerRelay* AsRelay = nullptr;
+    Mask* AsMask = nullptr;
+};
+
+ComponentClasses ClassesOf(Component* part) {
+    using Offsets = std::array<std::ptrdiff_t, 7>;
+    static Casts::Memo places;  // the kind's row in the table
+    static std::vector<Offsets> table;
+    constexpr std::ptrdiff_t Unrelated = Casts::Memo::Unrelated;
+
+    char* const bytes = reinterpret_cast<char*>(part);
+    const auto offset = [&](auto* found) { return found ? reinterpret_cast<char*>(found) - bytes : Unrelated; };
+    const std::type_info* const kind = &typeid(*part);
+    const std::ptrdiff_t* row = places.Find(kind);
+    if (!row) {
+        table.push_back({offset(dynamic_cast<Canvas*>(part)), offset(dynamic_cast<Selectable*>(part)),
+                         offset(dynamic_cast<Graphic*>(part)), offset(dynamic_cast<IPointerHandler*>(part)),
+                         offset(dynamic_cast<CanvasGroup*>(part)), offset(dynamic_cast<PointerRelay*>(part)),
+                         offset(dynamic_cast<Mask*>(part))});
+        places.Remember(kind, static_cast<std::ptrdiff_t>(table.size() - 1));
+        row = places.Find(kind);
+    }
+    const Offsets& at = table[static_cast<size_t>(*row)];
+    const auto place = [&]<class T>(T*& target, std::ptrdiff_t from) {
+        if (from != Unrelated) target = reinterpret_cast<T*>(bytes + from);
+    };
+    ComponentClasses classes;
+    place(classes.AsCanvas, at[0]);
+    place(classes.AsSelectable, at[1]);
+    place(classes.AsGraphic, at[2]);
+    place(classes.AsHandler, at[3]);
+    place(classes.AsGroup, at[4]);
+    place(classes.AsRelay, at[5]);
+    place(classes.AsMask, at[6]);
+    return classes;
+}
+
 NodeRoles Inherit(const Node& node, CanvasItem& item) {
     NodeRoles roles;
     for (const auto& component : node.Components()) {
         Component* const part = component.get();
-        if (const auto* canvas = As<Canvas>(part)) {
+        const ComponentClasses is = ClassesOf(part);
+        if (const Canvas* canvas = is.AsCanvas) {
             roles.Hidden = !canvas->Enabled();
             if (canvas->OverrideSorting()) {
                 item.Order = canvas->SortingOrder();
@@ -31,23 +81,23 @@ NodeRoles Inherit(const Node& node, CanvasItem& item) {
             }
         } else if (part == item.Rectangle) {
             continue;
-        } else if (const auto* off = As<Selectable>(part); off && !off->Enabled()) {
+        } else if (const Selectable* off = is.AsSelectable; off && !off->Enabled()) {
             // A switched-off control takes no input, and says so.
             item.Tint = item.Tint * off->StateTint();
         } else if (!part->Enabled()) {
             continue;
-        } else if (As<Graphic>(part)) {
+        } else if (is.AsGraphic) {
             roles.Draws = true;
-            roles.Handles |= As<IPointerHandler>(part) != nullptr;
-        } else if (const auto* group = As<CanvasGroup>(part)) {
+            roles.Handles |= is.AsHandler != nullptr;
+        } else if (const CanvasGroup* group = is.AsGroup) {
             item.Tint.a *= Clamp01(group->Alpha());
             item.TakesHits &= group->BlocksRaycasts();
-        } else if (As<IPointerHandler>(part)) {
+        } else if (is.AsHandler) {
             roles.Handles = true;
-            if (const auto* control = As<Selectable>(part)) item.Tint = item.Tint * control->StateTint();
-        } else if (const auto* relay = As<PointerRelay>(part)) {
+            if (const Selectable* control = is.AsSelectable) item.Tint = item.Tint * control->StateTint();
+        } else if (const PointerRelay* relay = is.AsRelay) {
             roles.Handles |= relay->HasListeners();
-        } else if (As<Mask>(part)) {
+        } else if (is.AsMask) {
             roles.Masks = true;
         }
     }

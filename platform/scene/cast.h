@@ -59,7 +59,9 @@ private:
     size_t _count = 0;
 };
 
-template <class Target>
+// One for each class cast from as well: the offset is from the address of the object as the caller holds it, and a
+// component held as one of its interfaces lies elsewhere than held as a component.
+template <class Target, class From>
 Memo& MemoOf() {
     static Memo memo;
     return memo;
@@ -75,7 +77,7 @@ requires std::is_polymorphic_v<From> T* As(From* object) {
         return object;
     } else {
         if (!object) return nullptr;
-        Casts::Memo& memo = Casts::MemoOf<std::remove_const_t<T>>();
+        Casts::Memo& memo = Casts::MemoOf<std::remove_const_t<T>, std::remove_const_t<From>>();
         const std::type_info* const kind = &typeid(*object);
         if (const std::ptrdiff_t* offset = memo.Find(kind)) {
             if (*offset == Casts::Memo::Unrelated) return nullptr;

@@ -112,6 +112,6 @@ private:
         return Observed::Listeners<Observed::Kind>::Remove(*this, listener);    \
     }
 #define OBSERVED_ADD_IF_IMPLEMENTED(Context, Kind, Stem, ...) \
-    if (auto* typed = dynamic_cast<I##Stem##Listener*>(listener)) entity.Add##Kind##Listener(typed);
+    if (auto* typed = Engine::As<I##Stem##Listener>(listener)) entity.Add##Kind##Listener(typed);
 #define OBSERVED_REMOVE_IF_IMPLEMENTED(Context, Kind, Stem, ...) \
-    if (auto* typed = dynamic_cast<I##Stem##Listener*>(listener)) entity.Remove##Kind##Listener(typed);
+    if (auto* typed = Engine::As<I##Stem##Listener>(listener)) entity.Remove##Kind##Listener(typed);

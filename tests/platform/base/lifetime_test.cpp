@@ -67,6 +67,39 @@ TEST(Event, AHandlerMayDestroyTheEvent) {
     EXPECT_EQ(heard, "a");
 }
 
+TEST(Event, HeardAgainAfterItsLastHandlerWentAndANewOneCame) {
+    std::string heard;
+    Listener a(heard, 'a');
+    Event<> event;
+    event();
+    event.Add(&a, &Listener::Hear);
+    event.Remove(&a, &Listener::Hear);
+    event();
+    event.Add(&a, &Listener::Hear);
+    event();
+    EXPECT_EQ(heard, "a");
+}
+
+struct Part {
+    virtual ~Part() = default;
+};
+
+struct Whole : Listener, Part {
+    using Listener::Listener;
+};
+
+TEST(Ref, ASharedRefEndsWithItsTarget) {
+    std::string heard;
+    auto whole = std::make_unique<Whole>(heard, 'w');
+    const Ref<Listener> listener = whole.get();
+    const Ref<Part> part = listener.Share<Part>(whole.get());
+    EXPECT_EQ(part.Get(), static_cast<Part*>(whole.get()));
+    EXPECT_FALSE(listener.Share<Part>(nullptr));
+    whole.reset();
+    EXPECT_FALSE(part);
+    EXPECT_THROW(part.operator->(), NullReferenceError);
+}
+
 TEST(Routine, EndsByItselfByItsHandleOrWithItsOwner) {
     std::string heard;
     Listener finishes(heard, 'f'), stopped(heard, 's');

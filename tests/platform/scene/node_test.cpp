@@ -161,6 +161,10 @@ TEST(Node, ComponentsAreFoundByClassOrInterfaceAsOftenAsAsked) {
             EXPECT_EQ(As<Heard>(component.get()), dynamic_cast<Heard*>(component.get()));
             EXPECT_EQ(As<const Seen>(&constant), dynamic_cast<const Seen*>(&constant));
             EXPECT_EQ(As<Component>(component.get()), component.get());
+            // From another class than the component, whose place in the object differs.
+            Heard* const heard = dynamic_cast<Heard*>(component.get());
+            EXPECT_EQ(As<Seen>(heard), dynamic_cast<Seen*>(heard));
+            EXPECT_EQ(As<Seen>(component.get()), dynamic_cast<Seen*>(component.get()));
         }
     }
     EXPECT_EQ(node->GetComponent<Heard>()->heard, 7);

@@ -10,6 +10,7 @@
 
 #include "game/ecs/entities/views/pluggable_views.h"
 #include "game/ecs/entities/views/view_components.h"
+#include "platform/scene/cast.h"
 #include "platform/scene/node.h"
 
 namespace Ecs {
@@ -48,7 +49,10 @@ public:
     template <class T>
     bool TryGetComponent(Engine::Ref<T>& component) const {
         for (const auto& candidate : ViewComponents()) {
-            if ((component = candidate.template As<T>())) return true;
+            if (T* found = Engine::As<T>(candidate.Get())) {
+                component = candidate.Share(found);
+                return true;
+            }
         }
         component = {};
         return false;
@@ -59,7 +63,7 @@ public:
     int GetComponents(std::vector<Engine::Ref<T>>& buffer) const {
         const size_t before = buffer.size();
         for (const auto& candidate : ViewComponents()) {
-            if (auto component = candidate.template As<T>()) buffer.push_back(std::move(component));
+            if (T* found = Engine::As<T>(candidate.Get())) buffer.push_back(candidate.Share(found));
         }
         return static_cast<int>(buffer.size() - before);
     }

@@ -3,6 +3,7 @@
 #include "game/ecs/model/game/bare_components.h"
 #include "game/ecs/model/game/equipment_internal_data_component.h"
 #include "game/ecs/model/observed_kind.h"
+#include "platform/scene/cast.h"
 
 const std::array<std::string_view, GameComponentsLookup::TotalComponents> GameComponentsLookup::componentNames{
     GAME_KINDS(NAME)};

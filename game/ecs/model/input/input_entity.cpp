@@ -1,6 +1,7 @@
 #include "game/ecs/model/input/input_entity.h"
 
 #include "game/ecs/model/observed_kind.h"
+#include "platform/scene/cast.h"
 
 const std::array<std::string_view, InputComponentsLookup::TotalComponents> InputComponentsLookup::componentNames{
     INPUT_KINDS(NAME)};

@@ -173,15 +173,15 @@ void Fighter::WatchBots(const std::vector<GameEntity*>& characters, const std::v
 // A user whose avatar was living and is not any more has died; the round's end is not counted, as Act forgets then.
 void Fighter::WatchLives(const std::vector<GameEntity*>& characters, const GameCore::Network::UserId& player) {
     const float now = Engine::Time::Now();
-    std::map<std::string, float> bornAt;
+    std::map<GameCore::Network::UserId, float> bornAt;
     for (const GameEntity* character : characters) {
-        const std::string user = character->owner().Id.ToString();
+        const GameCore::Network::UserId user = character->owner().Id;
         const auto known = _bornAt.find(user);
         bornAt[user] = known == _bornAt.end() ? now : known->second;
     }
     for (const auto& [user, born] : _bornAt) {
         if (bornAt.contains(user)) continue;
-        (user == player.ToString() ? _playerLives : _lives).push_back(now - born);
+        (user == player ? _playerLives : _lives).push_back(now - born);
     }
     _bornAt = std::move(bornAt);
 }

@@ -58,7 +58,7 @@ private:
     std::map<int, Rest> _bots;
     float _longestIdle = 0;
     // When the living avatar of each user appeared.
-    std::map<std::string, float> _bornAt;
+    std::map<GameCore::Network::UserId, float> _bornAt;
     std::vector<float> _lives, _playerLives;
 };
 

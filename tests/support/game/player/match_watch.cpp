@@ -58,9 +58,11 @@ MatchWatch::MatchWatch(ScriptedPlayer& player) { player.Stepped.Add(this, &Match
 MatchBalance MatchWatch::Take(const MatchReport& report) {
     MatchBalance balance = std::exchange(_balance, {});
     balance.IsTeamMode = report.Mode != "deathmatch" && report.Mode != "simple";
+    std::map<std::string, Participant> participants;
+    for (const auto& [user, participant] : _participants) participants[user.ToString()] = participant;
     for (const auto& [user, kills] : report.Kills) {
-        const auto participant = _participants.find(user);
-        if (participant == _participants.end()) continue;
+        const auto participant = participants.find(user);
+        if (participant == participants.end()) continue;
         balance.TeamKills[participant->second.Team] += kills;
         (participant->second.IsBot ? balance.BotKills : balance.PlayerKills) += kills;
     }
@@ -81,7 +83,7 @@ void MatchWatch::OnStepped() {
          context.GetGroup(AllOf(Kind::Character, Kind::Owner, Kind::TeamIndex)).GetEntities()) {
         const auto owner = character->owner().Id;
         const bool isBot = owner.Tag == GameCore::Network::UserTag::Bot;
-        _participants[owner.ToString()] = {character->teamIndex().Value, isBot};
+        _participants[owner] = {character->teamIndex().Value, isBot};
         if (!isBot && character->hasPosition() && !character->isDied()) players.push_back(character->position().Value);
     }
     for (const GameEntity* point :

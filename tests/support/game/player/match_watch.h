@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "game/network/core/user_id.h"
 #include "platform/base/json/value.h"
 #include "tests/support/game/player/scripted_player.h"
 
@@ -47,7 +48,8 @@ private:
     void OnStepped();
 
     MatchBalance _balance;
-    std::map<std::string, Participant> _participants;
+    // By user, not by the user's text, which is made only once the match is over.
+    std::map<GameCore::Network::UserId, Participant> _participants;
     std::map<int, bool> _contested;
     bool _wasFinalizing = false;
     float _lastStep = 0;

@@ -27,9 +27,11 @@ void CollectorBase::ClearCollectedEntities() {
     _entities.clear();
 }
 
+// An entity is in the list exactly while this collector retains it. A replacement announces a removal and an addition
+// in a row, so the entity asked about is most often the last one gathered.
 void CollectorBase::Collect(Entity& entity) {
-    if (!_isActive || entity.IsRetainedBy(this)) return;
-    entity.Retain(this);
+    if (!_isActive || (!_entities.empty() && _entities.back() == &entity) || entity.IsRetainedBy(this)) return;
+    entity._owners.push_back(this);
     _entities.push_back(&entity);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ecs/entity.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "platform/base/errors.h"
 #include "platform/ecs/context.h"
@@ -105,8 +106,9 @@ void Entity::AddOwner(std::vector<const void*>& owners, const void* owner) {
 }
 
 void Entity::RemoveOwner(std::vector<const void*>& owners, const void* owner) {
-    const auto found = std::ranges::find(owners, owner);
-    if (found == owners.end()) throw Engine::InvalidOperationError(ToString() + " is not retained by this owner.");
+    // From the back: a system lets go of what it took for one run before anything else comes and goes.
+    const auto found = std::ranges::find(owners | std::views::reverse, owner);
+    if (found == owners.rend()) throw Engine::InvalidOperationError(ToString() + " is not retained by this owner.");
     *found = owners.back();
     owners.pop_back();
     RetireIfUnused();

@@ -86,6 +86,7 @@ public:
     std::string FullName() const;
 
 private:
+    friend class CollectorBase;
     friend class ContextBase;
     friend class GroupBase;
     friend class HandleBase;

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/online/rooms/wire/room_types.h"
@@ -30,7 +31,9 @@ public:
 
 private:
     using Holders = std::set<uint64_t>;
-    using Index = std::map<std::string, Holders, std::less<>>;
+    // Only ever looked up, never walked: every raise and removal asks it for each of its terms, and a hash of a short
+    // term costs less than comparing it with a dozen others.
+    using Index = std::unordered_map<std::string, Holders>;
 
     void FindMatches(const std::vector<int>& owners, const std::vector<std::string>& terms);
     void Erase(uint64_t number);

@@ -4,7 +4,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
-#include <optional>
+#include <vector>
 
 namespace Engine::Collision {
 
@@ -15,6 +15,8 @@ struct World::Parts {
     btNullPairCache NoPairs;
     btDbvtBroadphase Broadphase{&NoPairs};
     btCollisionWorld Objects{&Dispatcher, &Broadphase, &Configuration};
+    // For walking the broad phase's trees; no query runs inside another.
+    std::vector<const btDbvtNode*> Stack;
 };
 
 struct Body::Parts {
@@ -250,21 +252,7 @@ struct SweepReporter : Filtered<btCollisionWorld::ConvexResultCallback> {
 };
 
 struct OverlapReporter : Filtered<btCollisionWorld::ContactResultCallback> {
-    OverlapReporter(IQuery& query, const btCollisionObject& probe, std::optional<Sphere> sphere = {})
-        : Filtered(query), Probe(&probe), ProbeSphere(sphere) {}
-
-    // A plain overlap is reported here, and the exact test skipped, when the query needs no contact point.
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!Filtered::needsCollision(proxy)) return false;
-        if (!ProbeSphere) return true;
-        const btCollisionObject& object = ObjectOf(proxy);
-        const Verdict verdict = Against(*ProbeSphere, object);
-        if (verdict == Verdict::Touching && !Query.NeedsGeometry()) {
-            Query.Report({OwnerOf(&object)});
-            return false;
-        }
-        return verdict != Verdict::Apart;
-    }
+    OverlapReporter(IQuery& query, const btCollisionObject& probe) : Filtered(query), Probe(&probe) {}
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
@@ -280,8 +268,33 @@ struct OverlapReporter : Filtered<btCollisionWorld::ContactResultCallback> {
     }
 
     const btCollisionObject* Probe;
-    std::optional<Sphere> ProbeSphere;
 };
+
+// Visits the bodies whose boxes come within the slack of the sphere. The broad phase would also pass on those in the
+// corners of the sphere's own box, which are many when it is large.
+template <class Visit>
+void WalkNear(const btDbvtBroadphase& broadphase, const Sphere& sphere, std::vector<const btDbvtNode*>& stack,
+              Visit visit) {
+    const btScalar reach = sphere.Radius + Slack;
+    for (const btDbvt& set : broadphase.m_sets) {
+        if (!set.m_root) continue;
+        stack.assign(1, set.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            btVector3 nearest = sphere.Centre;
+            nearest.setMax(node->volume.Mins());
+            nearest.setMin(node->volume.Maxs());
+            if ((nearest - sphere.Centre).length2() > reach * reach) continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+            } else {
+                visit(*static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject));
+            }
+        }
+    }
+}
 
 }
 
@@ -343,10 +356,19 @@ void World::Overlap(const Shape& capsule, glm::vec3 centre, IQuery& query) const
     btCollisionObject probe;
     probe.setCollisionShape(&geometry);
     probe.setWorldTransform(Precise(Pose{centre}));
-    std::optional<Sphere> sphere;
-    if (geometry.getHalfHeight() == 0) sphere = Sphere{probe.getWorldTransform().getOrigin(), geometry.getRadius()};
-    OverlapReporter reporter(query, probe, sphere);
-    _parts->Objects.contactTest(&probe, reporter);
+    OverlapReporter reporter(query, probe);
+    if (geometry.getHalfHeight() > 0) return _parts->Objects.contactTest(&probe, reporter);
+
+    // A sphere is settled by its shape wherever that is plain, and a plain overlap is reported without a contact point
+    // when the query needs none. The rest goes to the exact test, as the broad phase would have passed it on.
+    const Sphere sphere{probe.getWorldTransform().getOrigin(), geometry.getRadius()};
+    WalkNear(_parts->Broadphase, sphere, _parts->Stack, [&](btCollisionObject& object) {
+        if (!query.Accepts(*OwnerOf(&object))) return;
+        const Verdict verdict = Against(sphere, object);
+        if (verdict == Verdict::Apart) return;
+        if (verdict == Verdict::Touching && !query.NeedsGeometry()) return query.Report({OwnerOf(&object)});
+        _parts->Objects.contactPairTest(&probe, &object, reporter);
+    });
 }
 
 void World::Overlap(const Body& body, IQuery& query) const {

@@ -270,6 +270,40 @@ struct OverlapReporter : Filtered<btCollisionWorld::ContactResultCallback> {
     const btCollisionObject* Probe;
 };
 
+// Visits, in the broad phase's own order, the bodies whose boxes the segment crosses, until `visit` says that the
+// answer is found. The broad phase's own walk would go on through the rest of its trees.
+template <class Visit>
+void WalkAlong(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
+               std::vector<const btDbvtNode*>& stack, Visit visit) {
+    btVector3 direction = to - from;
+    direction.normalize();
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        inverse[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
+        signs[axis] = inverse[axis] < 0;
+    }
+    const btScalar length = direction.dot(to - from);
+    for (const btDbvt& set : broadphase.m_sets) {
+        if (!set.m_root) continue;
+        stack.assign(1, set.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+            btScalar enter = 1;
+            if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, length)) continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+            } else if (!visit(*static_cast<btCollisionObject*>(
+                           static_cast<btBroadphaseProxy*>(node->data)->m_clientObject))) {
+                return;
+            }
+        }
+    }
+}
+
 // Visits the bodies whose boxes come within the slack of the sphere. The broad phase would also pass on those in the
 // corners of the sphere's own box, which are many when it is large.
 template <class Visit>
@@ -340,7 +374,15 @@ void World::Ray(glm::vec3 origin, glm::vec3 direction, float distance, IQuery& q
     reporter.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     reporter.From = Precise(origin);
     reporter.To = reporter.From + Precise(direction) * distance;
-    _parts->Objects.rayTest(reporter.From, reporter.To, reporter);
+    if (reporter.From == reporter.To) return;
+    const btTransform from(btQuaternion::getIdentity(), reporter.From), to(btQuaternion::getIdentity(), reporter.To);
+    WalkAlong(_parts->Broadphase, reporter.From, reporter.To, _parts->Stack, [&](btCollisionObject& object) {
+        if (reporter.needsCollision(object.getBroadphaseHandle())) {
+            btCollisionWorld::rayTestSingle(from, to, &object, object.getCollisionShape(), object.getWorldTransform(),
+                                            reporter);
+        }
+        return !query.IsAnswered();
+    });
 }
 
 void World::Sweep(const Shape& capsule, glm::vec3 origin, glm::vec3 direction, float distance, IQuery& query) const {

@@ -304,12 +304,14 @@ void WalkAlong(const btDbvtBroadphase& broadphase, const btVector3& from, const 
     }
 }
 
-// Visits the bodies whose boxes come within the slack of the sphere. The broad phase would also pass on those in the
-// corners of the sphere's own box, which are many when it is large.
+// Visits the bodies whose boxes the broad phase would pass on for the sphere's box, but those that lie farther than the
+// slack from the sphere itself: in the corners of its box, which are many when it is large.
 template <class Visit>
 void WalkNear(const btDbvtBroadphase& broadphase, const Sphere& sphere, std::vector<const btDbvtNode*>& stack,
               Visit visit) {
     const btScalar reach = sphere.Radius + Slack;
+    const btVector3 extent(sphere.Radius, sphere.Radius, sphere.Radius);
+    const btDbvtVolume box = btDbvtVolume::FromMM(sphere.Centre - extent, sphere.Centre + extent);
     for (const btDbvt& set : broadphase.m_sets) {
         if (!set.m_root) continue;
         stack.assign(1, set.m_root);
@@ -319,7 +321,7 @@ void WalkNear(const btDbvtBroadphase& broadphase, const Sphere& sphere, std::vec
             btVector3 nearest = sphere.Centre;
             nearest.setMax(node->volume.Mins());
             nearest.setMin(node->volume.Maxs());
-            if ((nearest - sphere.Centre).length2() > reach * reach) continue;
+            if (!Intersect(node->volume, box) || (nearest - sphere.Centre).length2() > reach * reach) continue;
             if (node->isinternal()) {
                 stack.push_back(node->childs[0]);
                 stack.push_back(node->childs[1]);

@@ -12,39 +12,58 @@ Vector3 ReadChange(const Data& data, PoseChannel channel) {
     return (channel == PoseChannel::Position ? Axis::Up : Axis::Right) * data.Float();
 }
 
-// Repeats a loop's keys on both sides, so that it is as smooth across its seam as anywhere else.
-std::vector<Curve::Key> Cycled(const std::vector<Curve::Key>& keys) {
-    std::vector<Curve::Key> cycled;
-    for (const float round : {-1.0f, 0.0f, 1.0f}) {
-        for (const Curve::Key& key : keys) cycled.push_back({key.time + round, key.value});
-    }
-    return cycled;
-}
-
 AnimationTrack ReadTrack(const Data& data, PoseChannel channel, bool loop, bool smooth) {
     const auto values = TimedValues(data, loop);
     // Keys that reach from end to end, such as a whole turn, are meant to be played as written.
     const bool closed = !values.empty() && values.back().first - values.front().first >= 1;
-    AnimationTrack track{data.Key(), channel, {}, true};
-    for (int axis = 0; axis < 3; ++axis) {
-        std::vector<Curve::Key> keys;
-        for (const auto& [time, value] : values) keys.push_back({time, ReadChange(*value, channel)[axis]});
-        track.axes[axis] = Curve(loop && !closed ? Cycled(keys) : keys, smooth);
+    // A loop's keys are repeated on both sides, so that it is as smooth across its seam as anywhere else.
+    std::vector<float> times;
+    std::vector<Vector3> changes;
+    for (const float round : loop && !closed ? std::vector<float>{-1, 0, 1} : std::vector<float>{0}) {
+        for (const auto& [time, value] : values) {
+            times.push_back(time + round);
+            changes.push_back(ReadChange(*value, channel));
+        }
     }
-    track.level = std::ranges::all_of(track.axes, &Curve::IsLevel);
-    return track;
+    return AnimationTrack(data.Key(), channel, std::move(times), changes, smooth);
 }
 
+}
+
+AnimationTrack::AnimationTrack(std::string node, PoseChannel channel, std::vector<float> times,
+                               const std::vector<Vector3>& values, bool smooth)
+    : node(std::move(node)), channel(channel), _times(std::move(times)), _smooth(smooth) {
+    for (const Vector3& value : values) _keys.push_back({value, {}});
+    for (int axis = 0; axis < 3; ++axis) {
+        std::vector<Curve::Key> keys;
+        for (size_t i = 0; i < _keys.size(); ++i) keys.push_back({_times[i], _keys[i].value[axis]});
+        const std::vector<float> slopes = Curve::SlopesOf(keys);
+        for (size_t i = 0; i < _keys.size(); ++i) _keys[i].slope[axis] = slopes[i];
+        _level[axis] = Curve::IsLevel(keys);
+    }
+    _held = _level[0] && _level[1] && _level[2];
 }
 
 Vector3 AnimationTrack::Sample(float phase) const {
-    if (!sharedTimes) return {axes[0].Evaluate(phase), axes[1].Evaluate(phase), axes[2].Evaluate(phase)};
-    const size_t next = level ? axes[0].LevelKeyAfter(phase) : axes[0].KeyAfter(phase);
-    if (next == 0 || next == axes[0].KeyCount()) {
-        return {axes[0].EvaluateBefore(next, phase), axes[1].EvaluateBefore(next, phase),
-                axes[2].EvaluateBefore(next, phase)};
+    if (_times.empty()) return {};
+    size_t next = 0;
+    if (_held) {
+        next = phase < _times.front() ? 0 : phase < _times.back() ? 1 : _times.size();
+    } else {
+        next = std::ranges::upper_bound(_times, phase) - _times.begin();
     }
-    return {axes[0].Within(next, phase), axes[1].Within(next, phase), axes[2].Within(next, phase)};
+    if (next == 0) return _keys.front().value;
+    if (next == _times.size()) return _keys.back().value;
+
+    const Key& from = _keys[next - 1];
+    const Key& to = _keys[next];
+    Vector3 value;
+    for (int axis = 0; axis < 3; ++axis) {
+        value[axis] = _level[axis] ? from.value[axis] + 0.0f
+                                   : Curve::Between({_times[next - 1], from.value[axis], from.slope[axis]},
+                                                    {_times[next], to.value[axis], to.slope[axis]}, phase, _smooth);
+    }
+    return value;
 }
 
 REGISTER_TYPE(AnimationClip)

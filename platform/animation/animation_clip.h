@@ -16,16 +16,30 @@ namespace Engine {
 enum class PoseChannel { Position, Rotation, Scale };
 
 // One channel of one node. Its values are changes from the node's rest pose, so zero always means "as modelled".
+// The three axes have their keys at the same times, so one search finds the place in all, and the keys of one time
+// lie together.
 struct AnimationTrack {
     std::string node;
     PoseChannel channel = PoseChannel::Position;
-    std::array<Curve, 3> axes;
-    // Whether the three axes have their keys at the same times, so that one search finds the place in all.
-    bool sharedTimes = false;
-    // Whether, besides, every axis keeps one value, as in a held pose.
-    bool level = false;
+
+    AnimationTrack() = default;
+    // In order of time. Each axis is sampled as a curve of its own values would be.
+    AnimationTrack(std::string node, PoseChannel channel, std::vector<float> times, const std::vector<Vector3>& values,
+                   bool smooth);
 
     Vector3 Sample(float phase) const;
+
+private:
+    struct Key {
+        Vector3 value;
+        Vector3 slope;
+    };
+
+    std::vector<float> _times;
+    std::vector<Key> _keys;
+    bool _smooth = true;
+    std::array<bool, 3> _level{};  // as Curve::IsLevel, by axis
+    bool _held = false;            // every axis is level, as in a held pose
 };
 
 struct AnimationEvent {

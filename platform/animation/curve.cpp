@@ -9,20 +9,29 @@
 
 namespace Engine {
 
-float Curve::Between(const Point& from, const Point& to, float time) const {
+float Curve::Evaluate(float time) const {
+    if (_points.empty()) return 0;
+    const size_t next = std::ranges::upper_bound(_points, time, {}, &Point::time) - _points.begin();
+    if (next == 0) return _points.front().value;
+    if (next == _points.size()) return _points.back().value;
+    if (_level) return _points.front().value + 0.0f;
+    return Between(_points[next - 1], _points[next], time, _smooth);
+}
+
+float Curve::Between(const Point& from, const Point& to, float time, bool smooth) {
     const float span = to.time - from.time;
     const float t = (time - from.time) / span;
-    if (!_smooth) return LerpUnclamped(from.value, to.value, t);
+    if (!smooth) return LerpUnclamped(from.value, to.value, t);
     const float bulge = span * t * (1 - t) * ((1 - t) * from.slope - t * to.slope);
     return LerpUnclamped(from.value, to.value, t * t * (3 - 2 * t)) + bulge;
 }
 
 // Level at the ends and at every turning point; elsewhere the harmonic mean of the slopes on either side.
-void Curve::Prepare(const std::vector<Key>& keys) {
+std::vector<float> Curve::SlopesOf(const std::vector<Key>& keys) {
     const auto slope = [&](size_t i) {
         return (keys[i + 1].value - keys[i].value) / (keys[i + 1].time - keys[i].time);
     };
-    _points.clear();
+    std::vector<float> slopes;
     for (size_t i = 0; i < keys.size(); ++i) {
         float level = 0;
         if (i > 0 && i + 1 < keys.size()) {
@@ -30,12 +39,23 @@ void Curve::Prepare(const std::vector<Key>& keys) {
             const float after = slope(i);
             level = before * after > 0 ? 2 / (1 / before + 1 / after) : 0;
         }
-        _points.push_back({keys[i].time, keys[i].value, level});
+        slopes.push_back(level);
     }
-    _constant = std::ranges::all_of(keys, [&](const Key& key) {
+    return slopes;
+}
+
+bool Curve::IsLevel(const std::vector<Key>& keys) {
+    return std::ranges::all_of(keys, [&](const Key& key) {
         return std::isfinite(key.value) &&
                std::bit_cast<uint32_t>(key.value) == std::bit_cast<uint32_t>(keys.front().value);
     });
+}
+
+void Curve::Prepare(const std::vector<Key>& keys) {
+    const std::vector<float> slopes = SlopesOf(keys);
+    _points.clear();
+    for (size_t i = 0; i < keys.size(); ++i) _points.push_back({keys[i].time, keys[i].value, slopes[i]});
+    _level = IsLevel(keys);
 }
 
 void Curve::Load(const Data& data) {

@@ -321,11 +321,11 @@ void WalkNear(const btDbvtBroadphase& broadphase, const Sphere& sphere, std::vec
             btVector3 nearest = sphere.Centre;
             nearest.setMax(node->volume.Mins());
             nearest.setMin(node->volume.Maxs());
-            if (!Intersect(node->volume, box) || (nearest - sphere.Centre).length2() > reach * reach) continue;
+            if ((nearest - sphere.Centre).length2() > reach * reach) continue;
             if (node->isinternal()) {
                 stack.push_back(node->childs[0]);
                 stack.push_back(node->childs[1]);
-            } else {
+            } else if (Intersect(node->volume, box)) {
                 visit(*static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject));
             }
         }

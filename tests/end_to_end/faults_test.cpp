@@ -7,6 +7,7 @@
 #include <deque>
 #include <list>
 #include <mutex>
+#include <ranges>
 #include <sstream>
 #include <thread>
 
@@ -55,7 +56,7 @@ public:
     }
 
     // One more, who gets the next number.
-    void Add() {
+    int Add() {
         const int player = static_cast<int>(_processes.size());
         Process& process = _processes.emplace_back(
             std::vector<std::string>{"strandvoll_autoplay", "--server", _address, "--seed", std::to_string(player + 1),
@@ -67,6 +68,7 @@ public:
             for (std::string line = process.ReadLine(); !line.empty(); line = process.ReadLine()) Gather(player, line);
             Gather(player, "");
         });
+        return player;
     }
 
     ~PlayerProcesses() {
@@ -83,8 +85,9 @@ public:
         return next;
     }
 
-    // The reports of those still running, once they have all ended; fails for any that ended badly.
-    std::vector<Json::Value> Reports(const std::set<int>& killed = {}) {
+    // The reports of those still running, once they have all ended; fails for any that ended badly. A `latecomer` may
+    // find that the others' match began without him, and nobody left to play with; that is no fault of his.
+    std::vector<Json::Value> Reports(const std::set<int>& killed = {}, std::optional<int> latecomer = {}) {
         std::map<int, Json::Value> reports;
         for (int ended = static_cast<int>(killed.size()); ended < static_cast<int>(_processes.size());) {
             const auto next = Next();
@@ -101,7 +104,11 @@ public:
         int player = 0;
         for (Process& process : _processes) {
             const int status = process.Finish();
-            if (!killed.contains(player)) {
+            if (player == latecomer && !reports.contains(player)) {
+                EXPECT_THAT(LastErrors(player), testing::EndsWith("The other players did not come"));
+                for (Json::Value report : std::views::values(reports))
+                    EXPECT_EQ(report["humans"].ToString(), std::to_string(reports.size())) << "There was room for him";
+            } else if (!killed.contains(player)) {
                 EXPECT_EQ(status, 0) << "player " << player << LastErrors(player);
                 EXPECT_TRUE(reports.contains(player)) << "player " << player << " gave no report" << LastErrors(player);
             }
@@ -227,10 +234,12 @@ TEST(Served, OthersFinishAndArePaidWhenTheMastersProcessIsKilled) {
             players.Kill(player);
             killed = player;
         }
-        // The lobby waits for as many players as the rules ask, so somebody else has to come.
-        if (stage == "lobby") players.Add();
-        const std::vector<Json::Value> reports = players.Reports({*killed});
-        EXPECT_EQ(reports.size(), players.Count() - 1);
+        // The lobby waits for as many players as the rules ask, so somebody else has to come; unless its countdown
+        // ended before the server gave the master up, and the others began with bots in his place.
+        std::optional<int> latecomer;
+        if (stage == "lobby") latecomer = players.Add();
+        const std::vector<Json::Value> reports = players.Reports({*killed}, latecomer);
+        EXPECT_GE(reports.size(), 3u);
         ExpectOneMatchForAll(reports, 0);
     }
 }

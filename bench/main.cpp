@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <thread>
 
 #include "bench/rooms/full_rooms.h"
 #include "platform/base/log.h"
@@ -60,7 +61,10 @@ void MeasureStart() {
     Report("start_to_menu_cpu_ms", 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
 }
 
-void MeasureMatch(int participants, bool realTime) {
+// With `pauseMs`, each frame on the virtual clock is followed by a rest of that long, as a frame on the real clock
+// waits for its time. The game does the same work to the bit as without it, so what changes is what the rest does to
+// the processor's caches.
+void MeasureMatch(int participants, bool realTime, int pauseMs = 0) {
     constexpr int Seconds = 120;
     Run run(participants, Seconds, false, realTime);
     run.Player.ReachMenu();
@@ -78,10 +82,14 @@ void MeasureMatch(int participants, bool realTime) {
         if (frame > FirstFrame && frame <= FirstFrame + Frames) counted += frameAllocations.OfLastFrame();
         if (frame == FirstFrame) countStart = Engine::Time::Now();
         if (frame == FirstFrame + Frames) countEnd = Engine::Time::Now();
+        if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     });
     const Testing::MatchReport match = run.Player.FinishMatch();
 
-    const std::string suffix = "_" + std::to_string(participants) + (realTime ? "_realtime" : "");
+    const std::string suffix = "_" + std::to_string(participants) +
+                               (realTime      ? "_realtime"
+                                : pauseMs > 0 ? "_paused"
+                                              : "");
     Report("cpu_ms_per_game_second" + suffix, match.CpuMsPerGameSecond);
     Report("frame_ms_p99" + suffix, match.FrameMsP99);
     Report("allocations_per_frame" + suffix, static_cast<double>(counted) / Frames);
@@ -134,6 +142,7 @@ int main(int count, char** words) {
     bool roomsOnly = false;
     bool drawingOnly = false;
     int participants = 0;
+    int pauseMs = 0;
     CLI::App app("Measures Strandvoll, and prints \"name value\" lines.");
     app.add_flag("--realtime", realTime,
                  "Play only the two timed matches, on the real clock at 60 frames a second, as a server would");
@@ -141,13 +150,18 @@ int main(int count, char** words) {
     app.add_flag("--drawing", drawingOnly, "Play only the drawn match");
     app.add_option("--participants", participants, "Play only the timed match of this many participants")
         ->check(CLI::Range(2, 16));
+    app.add_option("--pause-ms", pauseMs,
+                   "With --participants and on the virtual clock, rest this many milliseconds after each frame")
+        ->check(CLI::Range(1, 1000))
+        ->needs("--participants")
+        ->excludes("--realtime");
     CLI11_PARSE(app, count, words);
 
     Engine::Log::SetConsoleLevel(Engine::LogType::Error);
-    const bool measured = Engine::Guarded([realTime, roomsOnly, drawingOnly, participants] {
+    const bool measured = Engine::Guarded([realTime, roomsOnly, drawingOnly, participants, pauseMs] {
         if (roomsOnly) return Bench::MeasureServedRooms(Report);
         if (drawingOnly) return MeasureDrawing();
-        if (participants) return MeasureMatch(participants, realTime);
+        if (participants) return MeasureMatch(participants, realTime, pauseMs);
         if (realTime) {
             MeasureMatch(8, true);
             MeasureMatch(16, true);

@@ -1,7 +1,9 @@
 #include "platform/canvas/canvas_items.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <type_traits>
 #include <typeinfo>
 
 #include "platform/canvas/canvas.h"
@@ -18,114 +20,167 @@ Rect CommonPart(const Rect& a, const Rect& b) {
     return Rect::FromMinMax(min, glm::max(min, glm::min(a.Max(), b.Max())));
 }
 
-// What the enabled components of one node mean to the walk.
+// The classes of a component that the walk asks about, as places from the component's start. The walk passes every
+// component of every canvas each frame, so the places of all of them in one kind of component are worked out together,
+// the first time the kind is met, and a kind that has none of them is passed at once.
+class ComponentClasses {
+public:
+    // Good until a kind not met before is asked about.
+    static const ComponentClasses& Of(Component* part) {
+        static Casts::Memo places;  // the kind's row in the table
+        static std::vector<ComponentClasses> table;
+        const std::type_info* const kind = &typeid(*part);
+        if (const std::ptrdiff_t* row = places.Find(kind)) return table[static_cast<size_t>(*row)];
+        table.push_back(Work(part));
+        places.Remember(kind, static_cast<std::ptrdiff_t>(table.size() - 1));
+        return table.back();
+    }
+
+    bool Any() const { return _any; }
+
+    template <class T>
+    T* As(Component* part) const {
+        const std::ptrdiff_t from = _at[Index<T>()];
+        return from == Unrelated ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(part) + from);
+    }
+
+private:
+    static constexpr std::ptrdiff_t Unrelated = Casts::Memo::Unrelated;
+
+    template <class T>
+    static constexpr size_t Index() {
+        if constexpr (std::is_same_v<T, Canvas>) return 0;
+        if constexpr (std::is_same_v<T, Selectable>) return 1;
+        if constexpr (std::is_same_v<T, Graphic>) return 2;
+        if constexpr (std::is_same_v<T, IPointerHandler>) return 3;
+        if constexpr (std::is_same_v<T, CanvasGroup>) return 4;
+        if constexpr (std::is_same_v<T, PointerRelay>) return 5;
+        if constexpr (std::is_same_v<T, Mask>) return 6;
+    }
+
+    static ComponentClasses Work(Component* part) {
+        char* const bytes = reinterpret_cast<char*>(part);
+        const auto offset = [&](auto* found) { return found ? reinterpret_cast<char*>(found) - bytes : Unrelated; };
+        ComponentClasses classes;
+        classes._at = {offset(dynamic_cast<Canvas*>(part)),      offset(dynamic_cast<Selectable*>(part)),
+                       offset(dynamic_cast<Graphic*>(part)),     offset(dynamic_cast<IPointerHandler*>(part)),
+                       offset(dynamic_cast<CanvasGroup*>(part)), offset(dynamic_cast<PointerRelay*>(part)),
+                       offset(dynamic_cast<Mask*>(part))};
+        classes._any = std::ranges::any_of(classes._at, [](std::ptrdiff_t at) { return at != Unrelated; });
+        return classes;
+    }
+
+    std::array<std::ptrdiff_t, 7> _at{};
+    bool _any = false;
+};
+
+// What the enabled components of one node mean to the walk, and the graphics that it draws, most nodes having few.
 struct NodeRoles {
     bool Hidden = false, Masks = false, Handles = false, Draws = false;
+    std::array<Graphic*, 4> Pictures{};
+    size_t PictureCount = 0;  // more than the array holds: look again
 };
 
-// The classes of a component that the walk asks about. The walk passes every component of every canvas each frame,
-// so the places of all of them in one kind of component are worked out together, the first time the kind is met.
-struct ComponentClasses {
-    Canvas* AsCanvas = nullptr;
-    Selectable* AsSelectable = nullptr;
-    Graphic* AsGraphic = nullptr;
-    IPointerHandler* AsHandler = nullptr;
-    CanvasGroup* AsGroup = nullptr;
-    PointerRelay* AsRelay = nullptr;
-    Mask* AsMask = nullptr;
-};
-
-ComponentClasses ClassesOf(Component* part) {
-    using Offsets = std::array<std::ptrdiff_t, 7>;
-    static Casts::Memo places;  // the kind's row in the table
-    static std::vector<Offsets> table;
-    constexpr std::ptrdiff_t Unrelated = Casts::Memo::Unrelated;
-
-    char* const bytes = reinterpret_cast<char*>(part);
-    const auto offset = [&](auto* found) { return found ? reinterpret_cast<char*>(found) - bytes : Unrelated; };
-    const std::type_info* const kind = &typeid(*part);
-    const std::ptrdiff_t* row = places.Find(kind);
-    if (!row) {
-        table.push_back({offset(dynamic_cast<Canvas*>(part)), offset(dynamic_cast<Selectable*>(part)),
-                         offset(dynamic_cast<Graphic*>(part)), offset(dynamic_cast<IPointerHandler*>(part)),
-                         offset(dynamic_cast<CanvasGroup*>(part)), offset(dynamic_cast<PointerRelay*>(part)),
-                         offset(dynamic_cast<Mask*>(part))});
-        places.Remember(kind, static_cast<std::ptrdiff_t>(table.size() - 1));
-        row = places.Find(kind);
-    }
-    const Offsets& at = table[static_cast<size_t>(*row)];
-    const auto place = [&]<class T>(T*& target, std::ptrdiff_t from) {
-        if (from != Unrelated) target = reinterpret_cast<T*>(bytes + from);
-    };
-    ComponentClasses classes;
-    place(classes.AsCanvas, at[0]);
-    place(classes.AsSelectable, at[1]);
-    place(classes.AsGraphic, at[2]);
-    place(classes.AsHandler, at[3]);
-    place(classes.AsGroup, at[4]);
-    place(classes.AsRelay, at[5]);
-    place(classes.AsMask, at[6]);
-    return classes;
-}
-
-NodeRoles Inherit(const Node& node, CanvasItem& item) {
+// A hit test needs no tint, so it asks no control for its state.
+NodeRoles Inherit(const Node& node, CanvasItem& item, bool forHits) {
     NodeRoles roles;
+    const Component* const transform = &node.GetTransform();
     for (const auto& component : node.Components()) {
         Component* const part = component.get();
-        const ComponentClasses is = ClassesOf(part);
-        if (const Canvas* canvas = is.AsCanvas) {
+        if (part == transform) continue;
+        const ComponentClasses& is = ComponentClasses::Of(part);
+        if (!is.Any()) continue;
+        if (Graphic* picture = is.As<Graphic>(part); picture && picture->Enabled()) {
+            if (roles.PictureCount < roles.Pictures.size()) roles.Pictures[roles.PictureCount] = picture;
+            ++roles.PictureCount;
+        }
+        if (const Canvas* canvas = is.As<Canvas>(part)) {
             roles.Hidden = !canvas->Enabled();
             if (canvas->OverrideSorting()) {
                 item.Order = canvas->SortingOrder();
                 item.Clip.reset();
             }
-        } else if (part == item.Rectangle) {
-            continue;
-        } else if (const Selectable* off = is.AsSelectable; off && !off->Enabled()) {
+        } else if (const Selectable* off = is.As<Selectable>(part); off && !off->Enabled()) {
             // A switched-off control takes no input, and says so.
-            item.Tint = item.Tint * off->StateTint();
+            if (!forHits) item.Tint = item.Tint * off->StateTint();
         } else if (!part->Enabled()) {
             continue;
-        } else if (is.AsGraphic) {
+        } else if (is.As<Graphic>(part)) {
             roles.Draws = true;
-            roles.Handles |= is.AsHandler != nullptr;
-        } else if (const CanvasGroup* group = is.AsGroup) {
+            roles.Handles |= is.As<IPointerHandler>(part) != nullptr;
+        } else if (const CanvasGroup* group = is.As<CanvasGroup>(part)) {
             item.Tint.a *= Clamp01(group->Alpha());
             item.TakesHits &= group->BlocksRaycasts();
-        } else if (is.AsHandler) {
+        } else if (is.As<IPointerHandler>(part)) {
             roles.Handles = true;
-            if (const Selectable* control = is.AsSelectable) item.Tint = item.Tint * control->StateTint();
-        } else if (const PointerRelay* relay = is.AsRelay) {
+            if (const Selectable* control = is.As<Selectable>(part); control && !forHits) {
+                item.Tint = item.Tint * control->StateTint();
+            }
+        } else if (const PointerRelay* relay = is.As<PointerRelay>(part)) {
             roles.Handles |= relay->HasListeners();
-        } else if (is.AsMask) {
+        } else if (is.As<Mask>(part)) {
             roles.Masks = true;
         }
     }
     return roles;
 }
 
-void AddGraphics(const Node& node, const CanvasItem& inherited, std::vector<CanvasItem>& items) {
+// Where one walk puts its items: all of them, for drawing, or only those hit at a point. A hit test is asked every
+// frame while the mouse is captured, so it keeps no item that it could not hit and walks no branch that takes none.
+struct Walk {
+    std::vector<CanvasItem>& Items;
+    std::optional<Vector2> HitPoint;
+
+    void Add(const CanvasItem& item) {
+        if (!HitPoint || item.IsHitAt(*HitPoint)) Items.push_back(item);
+    }
+};
+
+void AddGraphic(Graphic* picture, const CanvasItem& inherited, Walk& walk) {
+    CanvasItem item = inherited;
+    item.Picture = picture;
+    item.TakesHits &= picture->RaycastTarget();
+    walk.Add(item);
+}
+
+void AddGraphics(const Node& node, const NodeRoles& roles, const CanvasItem& inherited, Walk& walk) {
+    if (roles.PictureCount <= roles.Pictures.size()) {
+        for (size_t index = 0; index < roles.PictureCount; ++index) AddGraphic(roles.Pictures[index], inherited, walk);
+        return;
+    }
     for (const auto& component : node.Components()) {
-        auto* graphic = As<Graphic>(component.get());
-        if (!graphic || !graphic->Enabled()) continue;
-        CanvasItem& item = items.emplace_back(inherited);
-        item.Picture = graphic;
-        item.TakesHits &= graphic->RaycastTarget();
+        Graphic* const picture = ComponentClasses::Of(component.get()).As<Graphic>(component.get());
+        if (picture && picture->Enabled()) AddGraphic(picture, inherited, walk);
     }
 }
 
-void Collect(const Node& node, CanvasItem item, std::vector<CanvasItem>& items) {
+void Collect(const Node& node, CanvasItem item, Walk& walk) {
     item.Rectangle = RectTransform::Of(node);
-    const NodeRoles roles = Inherit(node, item);
+    const NodeRoles roles = Inherit(node, item, walk.HitPoint.has_value());
     if (roles.Hidden) return;
+    // What lets pointers through does so for everything below it too.
+    if (walk.HitPoint && !item.TakesHits) return;
     if (item.Rectangle) {
-        if (roles.Handles) items.push_back(item);
-        if (roles.Draws) AddGraphics(node, item, items);
+        if (roles.Handles) walk.Add(item);
+        if (roles.Draws) AddGraphics(node, roles, item, walk);
         if (roles.Masks) item.Clip = item.Clip ? CommonPart(*item.Clip, item.ScreenBounds()) : item.ScreenBounds();
     }
     for (const Node* child : node.Children()) {
-        if (child->ActiveSelf()) Collect(*child, item, items);
+        if (child->ActiveSelf()) Collect(*child, item, walk);
     }
+}
+
+void CollectAll(Walk walk) {
+    walk.Items.clear();
+    for (Canvas* root : Canvas::Roots()) {
+        Camera* const camera = root->ViewCamera();
+        if (root->Mode() == CanvasMode::World && !camera) continue;
+        Collect(root->GetNode(), {.View = camera, .PixelsPerUnit = root->ScaleFactor(), .Order = root->SortingOrder()},
+                walk);
+    }
+    // World canvases first; then by order, keeping the walk's order among equals.
+    const auto key = [](const CanvasItem& item) { return std::pair(!item.View, item.Order); };
+    if (!std::ranges::is_sorted(walk.Items, {}, key)) std::ranges::stable_sort(walk.Items, {}, key);
 }
 
 }
@@ -151,15 +206,8 @@ bool CanvasItem::IsHitAt(Vector2 screenPoint) const {
     return TakesHits && (!Clip || Clip->Contains(screenPoint)) && Rectangle->ContainsScreenPoint(screenPoint, View);
 }
 
-void CollectCanvasItems(std::vector<CanvasItem>& items) {
-    items.clear();
-    for (Canvas* root : Canvas::Roots()) {
-        Camera* const camera = root->ViewCamera();
-        if (root->Mode() == CanvasMode::World && !camera) continue;
-        Collect(root->GetNode(), {.View = camera, .PixelsPerUnit = root->ScaleFactor(), .Order = root->SortingOrder()},
-                items);
-    }
-    std::ranges::stable_sort(items, {}, [](const CanvasItem& item) { return std::pair(!item.View, item.Order); });
-}
+void CollectCanvasItems(std::vector<CanvasItem>& items) { CollectAll({items, std::nullopt}); }
+
+void CollectCanvasHits(Vector2 screenPoint, std::vector<CanvasItem>& hits) { CollectAll({hits, screenPoint}); }
 
 }

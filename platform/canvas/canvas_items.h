@@ -31,4 +31,7 @@ struct CanvasItem {
 // The items of all canvases from the back to the front. Drawing and hit tests share this walk, so they always agree.
 void CollectCanvasItems(std::vector<CanvasItem>& items);
 
+// Those of the items above that are hit at a point of the screen, in the same order.
+void CollectCanvasHits(Vector2 screenPoint, std::vector<CanvasItem>& hits);
+
 }

@@ -99,19 +99,16 @@ namespace EventSystem {
 
 void Raycast(Vector2 screenPoint, std::vector<Ref<Node>>& hits) {
     hits.clear();
-    CollectCanvasItems(TheEvents.Items);
+    CollectCanvasHits(screenPoint, TheEvents.Items);
     for (const CanvasItem& item : TheEvents.Items | std::views::reverse) {
         Node& node = item.Rectangle->GetNode();
-        if (item.IsHitAt(screenPoint) && (hits.empty() || hits.back().Get() != &node)) hits.emplace_back(node);
+        if (hits.empty() || hits.back().Get() != &node) hits.emplace_back(node);
     }
 }
 
 Node* TopHit(Vector2 screenPoint) {
-    CollectCanvasItems(TheEvents.Items);
-    for (const CanvasItem& item : TheEvents.Items | std::views::reverse) {
-        if (item.IsHitAt(screenPoint)) return &item.Rectangle->GetNode();
-    }
-    return nullptr;
+    CollectCanvasHits(screenPoint, TheEvents.Items);
+    return TheEvents.Items.empty() ? nullptr : &TheEvents.Items.back().Rectangle->GetNode();
 }
 
 bool Handles(const Node& node, PointerMessage message) {

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <ranges>
+
+#include "platform/canvas/canvas_items.h"
 #include "platform/canvas/controls/button.h"
 #include "platform/canvas/events/event_system.h"
 #include "platform/canvas/events/pointer_relay.h"
@@ -39,6 +42,44 @@ children:
     EXPECT_EQ(EventSystem::TopHit({960, 540})->Name(), "Raised");
     EXPECT_EQ(EventSystem::TopHit({1000, 540})->Name(), "Wide");
     EXPECT_EQ(EventSystem::TopHit({1100, 540})->Name(), "Back");
+}
+
+// Hit tests walk the canvas on their own, leaving out what cannot be hit; they must still find what is drawn there.
+TEST_F(Pointers, HitsAgreeWithWhatIsDrawn) {
+    const auto root = Show(R"(
+children:
+  - {name: Raised, Canvas: {overrideSorting: true, order: 2}, Image: {}, RectTransform: {size: 300},
+     children: [{name: Inner, Image: {hit: false}, Button: {}, RectTransform: {size: 100}}]}
+  - {name: Sunk, Canvas: {overrideSorting: true, order: -1}, Image: {}, RectTransform: {size: 900}}
+  - {name: Window, Mask: {}, Image: {}, RectTransform: {size: 400},
+     children: [{name: Wide, Image: {}, RectTransform: {size: 1200}, children: [{name: Dot, Image: {}, RectTransform: {size: 50}}]}]}
+  - {name: Ghost, CanvasGroup: {blocksRaycasts: false}, Image: {}, RectTransform: {size: 700},
+     children: [{name: Below, Image: {}, Button: {}, RectTransform: {size: 200}}]}
+  - {name: Hidden, Canvas: {}, Image: {}, RectTransform: {size: 500}}
+  - {name: Off, Image: {}, RectTransform: {size: 600}}
+)");
+    root->Find("Hidden")->GetComponent<Canvas>()->SetEnabled(false);
+    root->Find("Off")->SetActive(false);
+    int hitAnywhere = 0;
+    for (float x = 0; x <= 1920; x += 40) {
+        for (const float y : {140.0f, 540.0f, 560.0f, 700.0f}) {
+            std::vector<CanvasItem> items;
+            CollectCanvasItems(items);
+            std::vector<const Node*> drawn;
+            for (const CanvasItem& item : items | std::views::reverse) {
+                const Node* node = &item.Rectangle->GetNode();
+                if (item.IsHitAt({x, y}) && (drawn.empty() || drawn.back() != node)) drawn.push_back(node);
+            }
+            std::vector<Ref<Node>> hits;
+            EventSystem::Raycast({x, y}, hits);
+            std::vector<const Node*> found;
+            for (const Ref<Node>& hit : hits) found.push_back(hit.Get());
+            EXPECT_EQ(found, drawn) << x << ", " << y;
+            EXPECT_EQ(EventSystem::TopHit({x, y}), drawn.empty() ? nullptr : drawn.front()) << x << ", " << y;
+            hitAnywhere += drawn.size() > 1;
+        }
+    }
+    EXPECT_GT(hitAnywhere, 0);
 }
 
 TEST_F(Pointers, DragStaysWithItsObjectAndDropsBeforeItEnds) {

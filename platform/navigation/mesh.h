@@ -34,9 +34,26 @@ public:
     // The open polygons with their areas, in the order in which the mesh lists them; empty until filled.
     std::vector<std::pair<uint32_t, float>>& OpenAreas() { return _openAreas; }
 
+    // The box of each polygon of a tile that a search for the nearest polygon may give, in the tile's order, so that
+    // such a search reads one short list instead of every polygon and its corners. Not yet filled while `Filled` is
+    // false.
+    struct PolygonBox {
+        glm::vec3 Min, Max;
+        uint32_t Index;
+    };
+    struct TileBoxes {
+        bool Filled = false;
+        std::vector<PolygonBox> Boxes;
+    };
+    TileBoxes& BoxesOfTile(int tileIndex) {
+        if (static_cast<size_t>(tileIndex) >= _tileBoxes.size()) _tileBoxes.resize(tileIndex + 1);
+        return _tileBoxes[tileIndex];
+    }
+
     void Forget() {
         _nearest = {};
         _openAreas.clear();
+        _tileBoxes.clear();
     }
 
 private:
@@ -60,6 +77,7 @@ private:
 
     std::array<Nearest, NearestSlots> _nearest{};
     std::vector<std::pair<uint32_t, float>> _openAreas;
+    std::vector<TileBoxes> _tileBoxes;
 };
 
 // Copies share the mesh, its query and its memo; whatever changes the mesh must call `Memo->Forget()`.

@@ -3,6 +3,8 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -83,6 +85,77 @@ glm::vec3 RandomPointIn(const Mesh& mesh, dtPolyRef reference) {
     return point;
 }
 
+const std::vector<MeshMemo::PolygonBox>& BoxesOf(const Mesh& mesh, const dtMeshTile& tile) {
+    const dtNavMesh& tiles = *mesh.Tiles;
+    MeshMemo::TileBoxes& kept = mesh.Memo->BoxesOfTile(static_cast<int>(&tile - tiles.getTile(0)));
+    if (kept.Filled) return kept.Boxes;
+    const dtQueryFilter& filter = *DefaultFilter();
+    for (int i = 0; i < tile.header->polyCount; ++i) {
+        const dtPoly& polygon = tile.polys[i];
+        if (polygon.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+        if ((polygon.flags & filter.getIncludeFlags()) == 0 || (polygon.flags & filter.getExcludeFlags()) != 0)
+            continue;
+        MeshMemo::PolygonBox box{.Index = static_cast<uint32_t>(i)};
+        const float* corner = &tile.verts[polygon.verts[0] * 3];
+        dtVcopy(&box.Min.x, corner);
+        dtVcopy(&box.Max.x, corner);
+        for (int j = 1; j < polygon.vertCount; ++j) {
+            corner = &tile.verts[polygon.verts[j] * 3];
+            dtVmin(&box.Min.x, corner);
+            dtVmax(&box.Max.x, corner);
+        }
+        kept.Boxes.push_back(box);
+    }
+    kept.Filled = true;
+    return kept.Boxes;
+}
+
+// The library's own search, over the kept boxes: the same polygons in the same order, the same distances, and the
+// first of equals wins. A point over a polygon and within climbing height of it counts as on it. None for a tile with a
+// tree of boxes, which the library walks in the tree's order instead.
+std::optional<PolyPosition> NearestPolygon(const Mesh& mesh, glm::vec3 centre, glm::vec3 extents) {
+    constexpr int MostTilesInAColumn = 32;
+    const dtNavMesh& tiles = *mesh.Tiles;
+    glm::vec3 min, max;
+    dtVsub(&min.x, &centre.x, &extents.x);
+    dtVadd(&max.x, &centre.x, &extents.x);
+    int minX, minY, maxX, maxY;
+    tiles.calcTileLoc(&min.x, &minX, &minY);
+    tiles.calcTileLoc(&max.x, &maxX, &maxY);
+
+    PolyPosition nearest;
+    float nearestSqrDistance = FLT_MAX;
+    const dtMeshTile* column[MostTilesInAColumn];
+    for (int y = minY; y <= maxY; ++y) {
+        for (int x = minX; x <= maxX; ++x) {
+            const int count = tiles.getTilesAt(x, y, column, MostTilesInAColumn);
+            for (int t = 0; t < count; ++t) {
+                const dtMeshTile& tile = *column[t];
+                if (tile.bvTree) return std::nullopt;
+                const dtPolyRef base = tiles.getPolyRefBase(&tile);
+                for (const MeshMemo::PolygonBox& box : BoxesOf(mesh, tile)) {
+                    if (!dtOverlapBounds(&min.x, &max.x, &box.Min.x, &box.Max.x)) continue;
+                    glm::vec3 closest, offset;
+                    bool over = false;
+                    mesh.Query->closestPointOnPoly(base | dtPolyRef(box.Index), &centre.x, &closest.x, &over);
+                    dtVsub(&offset.x, &centre.x, &closest.x);
+                    float sqrDistance;
+                    if (over) {
+                        sqrDistance = dtAbs(offset.y) - tile.header->walkableClimb;
+                        sqrDistance = sqrDistance > 0 ? sqrDistance * sqrDistance : 0;
+                    } else {
+                        sqrDistance = dtVlenSqr(&offset.x);
+                    }
+                    if (!(sqrDistance < nearestSqrDistance)) continue;
+                    nearest = {base | dtPolyRef(box.Index), closest};
+                    nearestSqrDistance = sqrDistance;
+                }
+            }
+        }
+    }
+    return nearest;
+}
+
 }
 
 bool rcNavigationFindNearestPoly(Mesh* mesh, FindNearestPolyQuery query, PolyPosition* result) {
@@ -91,8 +164,12 @@ bool rcNavigationFindNearestPoly(Mesh* mesh, FindNearestPolyQuery query, PolyPos
     if (const PolyPosition* known = mesh->Memo->FindNearest(query.Position, query.Extents)) {
         found = *known;
     } else {
-        mesh->Query->findNearestPoly(&query.Position.x, &query.Extents.x, DefaultFilter(), &found.Poly,
-                                     &found.Position.x);
+        if (const auto nearest = NearestPolygon(*mesh, query.Position, query.Extents)) {
+            found = *nearest;
+        } else {
+            mesh->Query->findNearestPoly(&query.Position.x, &query.Extents.x, DefaultFilter(), &found.Poly,
+                                         &found.Position.x);
+        }
         mesh->Memo->KeepNearest(query.Position, query.Extents, found);
     }
     if (found.Poly != 0) *result = found;

@@ -1,6 +1,7 @@
 #include "platform/navigation/library.h"
 
 #include <gtest/gtest.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -8,6 +9,8 @@
 #include <glm/geometric.hpp>
 #include <memory>
 #include <random>
+
+#include "platform/navigation/mesh.h"
 
 namespace Engine::Navigation {
 namespace {
@@ -154,6 +157,32 @@ TEST_F(WalledFloor, QueriesForgetATileThatIsRemoved) {
         ASSERT_TRUE(rcNavigationFindRandomPoint(mesh, &point));
         EXPECT_FALSE(point.Position.x < 0 && point.Position.z > 0) << point.Position.x << ", " << point.Position.z;
     }
+}
+
+// The nearest polygon is searched in boxes kept for each tile; the answer must be the library's own, to the bit, also
+// at the edges of polygons and tiles, above the closed roof and beside the floor.
+TEST_F(WalledFloor, NearestPolygonIsTheLibrarysToTheBit) {
+    int found = 0;
+    for (const glm::vec3& extents : {Extent, glm::vec3(0.1f), glm::vec3(0.5f, 10, 0.5f), glm::vec3(6, 0.2f, 6)}) {
+        for (float x = -14; x <= 14; x += 0.37f) {
+            for (float z = -14; z <= 14; z += 0.41f) {
+                for (const float y : {-1.5f, -0.3f, 0.0f, 0.2f, 1.0f, 2.9f, 3.0f, 3.3f, 5.0f}) {
+                    const glm::vec3 point(x, y, z);
+                    dtPolyRef expected = 0;
+                    glm::vec3 expectedPosition{};
+                    mesh->Query->findNearestPoly(&point.x, &extents.x, DefaultFilter(), &expected, &expectedPosition.x);
+                    PolyPosition nearest;
+                    const bool onMesh = rcNavigationFindNearestPoly(mesh, {point, extents}, &nearest);
+                    ASSERT_EQ(onMesh, expected != 0) << x << ", " << y << ", " << z;
+                    if (!onMesh) continue;
+                    ++found;
+                    ASSERT_EQ(nearest.Poly, expected) << x << ", " << y << ", " << z;
+                    ASSERT_EQ(std::memcmp(&nearest.Position, &expectedPosition, sizeof expectedPosition), 0);
+                }
+            }
+        }
+    }
+    EXPECT_GT(found, 10000);
 }
 
 TEST_F(WalledFloor, CutOrDamagedBytesAreRefusedOrStaySafe) {

@@ -148,6 +148,8 @@ std::optional<PolyPosition> NearestPolygon(const Mesh& mesh, glm::vec3 centre, g
                     }
                     if (!(sqrDistance < nearestSqrDistance)) continue;
                     nearest = {base | dtPolyRef(box.Index), closest};
+                    // No distance falls below nothing, so no later polygon could take this one's place.
+                    if (sqrDistance == 0) return nearest;
                     nearestSqrDistance = sqrDistance;
                 }
             }

@@ -1,6 +1,9 @@
 // Says which entity a node stands for, so that whoever hits or finds the node can get to the entity.
 #pragma once
 
+#include <type_traits>
+#include <typeinfo>
+
 #include "platform/ecs/entity.h"
 #include "platform/ecs/handle.h"
 #include "platform/scene/node.h"
@@ -14,10 +17,19 @@ public:
     static void Unlink(Engine::Node& node);
 
     // Null when the node is not linked, or not to a TEntity.
+    // Every shot and every interest overlap asks this of each collider it meets, so the link and the entity, of final
+    // classes, are told by their exact types instead of by casts.
     template <class TEntity>
     static TEntity* EntityOf(const Engine::Node& node) {
-        const auto link = node.GetComponent<EntityLink>();
-        return link ? dynamic_cast<TEntity*>(link->GetEntity()) : nullptr;
+        for (const auto& component : node.Components()) {
+            if (typeid(*component) != typeid(EntityLink)) continue;
+            Entity* const entity = static_cast<const EntityLink&>(*component).GetEntity();
+            if constexpr (std::is_final_v<TEntity>)
+                return entity && typeid(*entity) == typeid(TEntity) ? static_cast<TEntity*>(entity) : nullptr;
+            else
+                return dynamic_cast<TEntity*>(entity);
+        }
+        return nullptr;
     }
 
     Entity* GetEntity() const { return _entity; }

@@ -19,6 +19,7 @@ void Collider::SetCenter(Vector3 center) {
 }
 
 Node& Collider::BodyNode() const {
+    if (Body::NoneExist()) return GetNode();
     const Ref<Body> body = GetComponentInParent<Body>();
     return body ? body->GetNode() : GetNode();
 }

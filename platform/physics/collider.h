@@ -52,7 +52,23 @@ private:
 };
 
 // Makes the colliders below its node parts of one thing.
-class Body : public Component {};
+class Body : public Component {
+public:
+    // While there is none, every collider is a thing of its own, and no search for one is needed.
+    static bool NoneExist() { return Census::Alive == 0; }
+
+private:
+    struct Census {
+        Census() { ++Alive; }
+        Census(const Census&) { ++Alive; }
+        Census& operator=(const Census&) = default;
+        ~Census() { --Alive; }
+
+        static inline int Alive = 0;
+    };
+
+    Census _census;
+};
 
 // A component on the node of a trigger, or of a collider that touches one. Called inside Physics::Simulate.
 class ITriggerListener {

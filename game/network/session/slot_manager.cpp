@@ -1,5 +1,6 @@
 #include "game/network/session/slot_manager.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "game/network/core/network_buffer_writer.h"
@@ -48,7 +49,7 @@ UserId SlotManager::GetUser(int slotIdx) const {
 }
 
 bool SlotManager::TryGetSlot(UserId user, SlotId& slot) const {
-    const auto found = _userToPlaceId.find(user);
+    const auto found = PlaceOf(user);
     slot = found == _userToPlaceId.end() ? SlotId::Invalid : found->second;
     return found != _userToPlaceId.end();
 }
@@ -115,11 +116,20 @@ void SlotManager::Occupy(SlotId slot, UserId user) {
     Vacate(_players[slot.SlotIdx]);
     Vacate(user);
     _players[slot.SlotIdx] = user;
-    _userToPlaceId[user] = slot;
+    const auto place = std::ranges::lower_bound(_userToPlaceId, user, {}, &std::pair<UserId, SlotId>::first);
+    _userToPlaceId.insert(place, {user, slot});
 }
 
 void SlotManager::Vacate(UserId user) {
-    if (const auto placed = _userToPlaceId.extract(user)) _players[placed.mapped().SlotIdx] = {};
+    const auto placed = PlaceOf(user);
+    if (placed == _userToPlaceId.end()) return;
+    _players[placed->second.SlotIdx] = {};
+    _userToPlaceId.erase(placed);
+}
+
+std::vector<std::pair<UserId, SlotId>>::const_iterator SlotManager::PlaceOf(UserId user) const {
+    const auto place = std::ranges::lower_bound(_userToPlaceId, user, {}, &std::pair<UserId, SlotId>::first);
+    return place != _userToPlaceId.end() && place->first == user ? place : _userToPlaceId.end();
 }
 
 void SlotManager::OnFreePlaceRequested(std::optional<uint8_t>, MessagePack::Reader& reader, UserId) {

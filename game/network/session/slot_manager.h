@@ -1,9 +1,9 @@
 // The places of a session. Only the master client assigns them; its announcements are cached for late joiners.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "game/network/core/slot_id.h"
@@ -95,7 +95,7 @@ public:
 
     using ISlotManager::GetUser;
     UserId GetUser(int slotIdx) const override;
-    bool IsPlaced(UserId user) const override { return _userToPlaceId.contains(user); }
+    bool IsPlaced(UserId user) const override { return PlaceOf(user) != _userToPlaceId.end(); }
     bool TryGetSlot(UserId user, SlotId& slot) const override;
     SlotId GetSlot(UserId user) const override;
     TeamPlaceRange GetTeamRange(int teamIdx) const override;
@@ -109,6 +109,7 @@ private:
     bool TryPlaceUserToFreeSlot(UserId user);
     void Occupy(SlotId slot, UserId user);
     void Vacate(UserId user);
+    std::vector<std::pair<UserId, SlotId>>::const_iterator PlaceOf(UserId user) const;
     void OnFreePlaceRequested(std::optional<uint8_t> subCode, MessagePack::Reader& reader, UserId sender);
     void OnSlotChanged(std::optional<uint8_t> subCode, MessagePack::Reader& reader, UserId sender);
     void OnUserSessionEnd(UserId user);
@@ -118,7 +119,8 @@ private:
     SlotManagerConfig _config;
     // Each is the reverse of the other.
     std::vector<UserId> _players;
-    std::map<UserId, SlotId> _userToPlaceId;
+    // Sorted by user. Every character asks for teams each physics step, and a short flat list is read at once.
+    std::vector<std::pair<UserId, SlotId>> _userToPlaceId;
 };
 
 }

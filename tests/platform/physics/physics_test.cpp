@@ -118,6 +118,19 @@ TEST(Physics, OverlapHonoursMasksTriggersAndExactShapes) {
     EXPECT_EQ(found[0]->Name(), "near");
 }
 
+TEST(Physics, AColliderCountsAsPartOfTheBodyAboveIt) {
+    const Ref<Node> thing = Node::Create("thing");
+    const Ref<Node> part = HitBox("part", {});
+    part->SetParent(thing);
+    const Collider& collider = *part->GetComponent<Collider>();
+    EXPECT_EQ(&collider.BodyNode(), part.Get());
+    const Ref<Body> body = thing->AddComponent<Body>();
+    EXPECT_EQ(&collider.BodyNode(), thing.Get());
+    DestroyNow(body);
+    EXPECT_EQ(&collider.BodyNode(), part.Get());
+    DestroyNow(thing);
+}
+
 TEST(Physics, CapsulesMovedByTheirTransformsEnterAndLeaveATriggerButTheFloorDoesNot) {
     Floor();
     const auto log = Place("zone", "{BoxCollider: {isTrigger: true, size: 6}}")->AddComponent<TouchLog>();

@@ -116,8 +116,8 @@ void SlotManager::Occupy(SlotId slot, UserId user) {
     Vacate(_players[slot.SlotIdx]);
     Vacate(user);
     _players[slot.SlotIdx] = user;
-    const auto place = std::ranges::lower_bound(_userToPlaceId, user, {}, &std::pair<UserId, SlotId>::first);
-    _userToPlaceId.insert(place, {user, slot});
+    const auto place = std::ranges::lower_bound(_userToPlaceId, KeyOf(user), {}, &Place::first);
+    _userToPlaceId.insert(place, {KeyOf(user), slot});
 }
 
 void SlotManager::Vacate(UserId user) {
@@ -127,9 +127,10 @@ void SlotManager::Vacate(UserId user) {
     _userToPlaceId.erase(placed);
 }
 
-std::vector<std::pair<UserId, SlotId>>::const_iterator SlotManager::PlaceOf(UserId user) const {
-    const auto place = std::ranges::lower_bound(_userToPlaceId, user, {}, &std::pair<UserId, SlotId>::first);
-    return place != _userToPlaceId.end() && place->first == user ? place : _userToPlaceId.end();
+std::vector<SlotManager::Place>::const_iterator SlotManager::PlaceOf(UserId user) const {
+    const uint64_t key = KeyOf(user);
+    const auto place = std::ranges::lower_bound(_userToPlaceId, key, {}, &Place::first);
+    return place != _userToPlaceId.end() && place->first == key ? place : _userToPlaceId.end();
 }
 
 void SlotManager::OnFreePlaceRequested(std::optional<uint8_t>, MessagePack::Reader& reader, UserId) {

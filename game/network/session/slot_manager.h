@@ -109,7 +109,11 @@ private:
     bool TryPlaceUserToFreeSlot(UserId user);
     void Occupy(SlotId slot, UserId user);
     void Vacate(UserId user);
-    std::vector<std::pair<UserId, SlotId>>::const_iterator PlaceOf(UserId user) const;
+    using Place = std::pair<uint64_t, SlotId>;
+    static uint64_t KeyOf(UserId user) {
+        return uint64_t{static_cast<uint8_t>(user.Tag)} << 32 | static_cast<uint32_t>(user.Id);
+    }
+    std::vector<Place>::const_iterator PlaceOf(UserId user) const;
     void OnFreePlaceRequested(std::optional<uint8_t> subCode, MessagePack::Reader& reader, UserId sender);
     void OnSlotChanged(std::optional<uint8_t> subCode, MessagePack::Reader& reader, UserId sender);
     void OnUserSessionEnd(UserId user);
@@ -119,8 +123,9 @@ private:
     SlotManagerConfig _config;
     // Each is the reverse of the other.
     std::vector<UserId> _players;
-    // Sorted by user. Every character asks for teams each physics step, and a short flat list is read at once.
-    std::vector<std::pair<UserId, SlotId>> _userToPlaceId;
+    // Sorted by the user's key. Every character asks for teams each physics step, and a short flat list of plain keys
+    // is read at once.
+    std::vector<Place> _userToPlaceId;
 };
 
 }

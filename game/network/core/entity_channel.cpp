@@ -12,7 +12,18 @@ namespace {
 
 constexpr auto ChannelMessage = static_cast<uint8_t>(::Common::Network::EventCode::ChannelMessage);
 
-std::string CacheKeyOf(uint16_t channelId) { return Engine::ToText(channelId, "X"); }
+// The channel's number in upper-case hexadecimal without leading zeros. Every tagged message asks for it, so it is
+// written out here rather than through the formatter.
+std::string CacheKeyOf(uint16_t channelId) {
+    constexpr std::string_view Digits = "0123456789ABCDEF";
+    char text[4];
+    char* first = std::end(text);
+    do {
+        *--first = Digits[channelId & 0xF];
+        channelId = static_cast<uint16_t>(channelId >> 4);
+    } while (channelId != 0);
+    return {first, std::end(text)};
+}
 
 }
 

@@ -2,6 +2,8 @@
 
 #include <msgpuck.h>
 
+#include <array>
+
 namespace MessagePack {
 
 namespace {
@@ -9,37 +11,61 @@ namespace {
 constexpr std::string_view KindNames[] = {"nil",   "a Boolean", "an integer", "a float",     "text",
                                           "bytes", "an array",  "a map",      "an extension"};
 
-constexpr uint8_t UnusedCode = 0xc1;
+// What a first byte begins: the kind of value, and the size of the code with the number or length that follows it,
+// which the decoders do not check themselves. One look at a table instead of a switch, since every read starts here.
+struct Code {
+    uint8_t KindOf;
+    uint8_t HeaderSize;
+    bool IsSigned;
+};
 
-// The size of the code and of the number or length that follows it. The decoders do not check it themselves.
-size_t HeaderSize(uint8_t code) {
-    switch (code) {
-        case 0xc4:
-        case 0xc7:
-        case 0xcc:
-        case 0xd0:
-        case 0xd9: return 2;
-        case 0xc5:
-        case 0xc8:
-        case 0xcd:
-        case 0xd1:
-        case 0xda:
-        case 0xdc:
-        case 0xde: return 3;
-        case 0xc6:
-        case 0xc9:
-        case 0xca:
-        case 0xce:
-        case 0xd2:
-        case 0xdb:
-        case 0xdd:
-        case 0xdf: return 5;
-        case 0xcb:
-        case 0xcf:
-        case 0xd3: return 9;
-        default: return 1;
-    }
+constexpr uint8_t InvalidKind = 0xff;
+
+constexpr std::array<Code, 256> MakeCodes() {
+    std::array<Code, 256> codes{};
+    const auto set = [&](int first, int last, Kind kind, uint8_t headerSize, bool isSigned = false) {
+        for (int code = first; code <= last; ++code)
+            codes[static_cast<size_t>(code)] = {static_cast<uint8_t>(kind), headerSize, isSigned};
+    };
+    set(0x00, 0x7f, Kind::Integer, 1);
+    set(0x80, 0x8f, Kind::Map, 1);
+    set(0x90, 0x9f, Kind::Array, 1);
+    set(0xa0, 0xbf, Kind::String, 1);
+    set(0xc0, 0xc0, Kind::Nil, 1);
+    codes[0xc1] = {InvalidKind, 1, false};
+    set(0xc2, 0xc3, Kind::Boolean, 1);
+    set(0xc4, 0xc4, Kind::Binary, 2);
+    set(0xc5, 0xc5, Kind::Binary, 3);
+    set(0xc6, 0xc6, Kind::Binary, 5);
+    set(0xc7, 0xc7, Kind::Extension, 2);
+    set(0xc8, 0xc8, Kind::Extension, 3);
+    set(0xc9, 0xc9, Kind::Extension, 5);
+    set(0xca, 0xca, Kind::Float, 5);
+    set(0xcb, 0xcb, Kind::Float, 9);
+    set(0xcc, 0xcc, Kind::Integer, 2);
+    set(0xcd, 0xcd, Kind::Integer, 3);
+    set(0xce, 0xce, Kind::Integer, 5);
+    set(0xcf, 0xcf, Kind::Integer, 9);
+    set(0xd0, 0xd0, Kind::Integer, 2, true);
+    set(0xd1, 0xd1, Kind::Integer, 3, true);
+    set(0xd2, 0xd2, Kind::Integer, 5, true);
+    set(0xd3, 0xd3, Kind::Integer, 9, true);
+    set(0xd4, 0xd8, Kind::Extension, 1);
+    set(0xd9, 0xd9, Kind::String, 2);
+    set(0xda, 0xda, Kind::String, 3);
+    set(0xdb, 0xdb, Kind::String, 5);
+    set(0xdc, 0xdc, Kind::Array, 3);
+    set(0xdd, 0xdd, Kind::Array, 5);
+    set(0xde, 0xde, Kind::Map, 3);
+    set(0xdf, 0xdf, Kind::Map, 5);
+    set(0xe0, 0xff, Kind::Integer, 1, true);
+    return codes;
 }
+
+constexpr std::array<Code, 256> Codes = MakeCodes();
+
+constexpr uint8_t LastPositiveFixInt = 0x7f;
+constexpr uint8_t FirstNegativeFixInt = 0xe0;
 
 [[noreturn]] void ThrowTruncated() { throw Error("The MessagePack data ends inside a value"); }
 [[noreturn]] void ThrowOverflow() { throw Engine::OverflowError("The MessagePack integer does not fit its type"); }
@@ -52,20 +78,9 @@ uint8_t Reader::PeekCode() const {
 }
 
 Kind Reader::NextKind() const {
-    if (PeekCode() == UnusedCode) throw Error("The MessagePack data holds an invalid code");
-    switch (mp_typeof(static_cast<char>(PeekCode()))) {
-        case MP_NIL: return Kind::Nil;
-        case MP_BOOL: return Kind::Boolean;
-        case MP_UINT:
-        case MP_INT: return Kind::Integer;
-        case MP_FLOAT:
-        case MP_DOUBLE: return Kind::Float;
-        case MP_STR: return Kind::String;
-        case MP_BIN: return Kind::Binary;
-        case MP_ARRAY: return Kind::Array;
-        case MP_MAP: return Kind::Map;
-        default: return Kind::Extension;
-    }
+    const uint8_t kind = Codes[PeekCode()].KindOf;
+    if (kind == InvalidKind) throw Error("The MessagePack data holds an invalid code");
+    return static_cast<Kind>(kind);
 }
 
 Bytes Reader::ReadRaw(size_t count) {
@@ -75,11 +90,15 @@ Bytes Reader::ReadRaw(size_t count) {
 }
 
 const char* Reader::TakeHeader(Kind expected) {
-    if (const Kind found = NextKind(); found != expected) {
-        throw Error("Expected " + std::string(KindNames[static_cast<size_t>(expected)]) + " but found " +
-                    std::string(KindNames[static_cast<size_t>(found)]));
-    }
-    return reinterpret_cast<const char*>(ReadRaw(HeaderSize(PeekCode())).data());
+    const Code code = Codes[PeekCode()];
+    if (code.KindOf != static_cast<uint8_t>(expected)) ThrowUnexpected(expected);
+    return reinterpret_cast<const char*>(ReadRaw(code.HeaderSize).data());
+}
+
+void Reader::ThrowUnexpected(Kind expected) const {
+    const Kind found = NextKind();
+    throw Error("Expected " + std::string(KindNames[static_cast<size_t>(expected)]) + " but found " +
+                std::string(KindNames[static_cast<size_t>(found)]));
 }
 
 bool Reader::ReadBoolean() {
@@ -88,6 +107,12 @@ bool Reader::ReadBoolean() {
 }
 
 uint64_t Reader::ReadUnsigned(uint64_t max) {
+    // Most integers on the wire are small, and take a single byte.
+    if (const uint8_t code = PeekCode(); code <= LastPositiveFixInt) {
+        if (code > max) ThrowOverflow();
+        ++_position;
+        return code;
+    }
     const char* header = TakeHeader(Kind::Integer);
     uint64_t value = 0;
     if (mp_typeof(*header) == MP_UINT) {
@@ -102,7 +127,14 @@ uint64_t Reader::ReadUnsigned(uint64_t max) {
 }
 
 int64_t Reader::ReadSigned(int64_t min, int64_t max) {
-    if (mp_typeof(static_cast<char>(PeekCode())) != MP_INT) {
+    const uint8_t code = PeekCode();
+    if (code >= FirstNegativeFixInt) {
+        const int64_t value = static_cast<int8_t>(code);
+        if (value < min) ThrowOverflow();
+        ++_position;
+        return value;
+    }
+    if (!Codes[code].IsSigned) {
         return static_cast<int64_t>(ReadUnsigned(static_cast<uint64_t>(max)));
     }
     const char* header = TakeHeader(Kind::Integer);
@@ -172,7 +204,7 @@ void Reader::SkipNested(int depth) {
 
 void Reader::SkipExtension() {
     constexpr uint8_t firstFixedCode = 0xd4;
-    const Bytes header = ReadRaw(HeaderSize(PeekCode()));
+    const Bytes header = ReadRaw(Codes[PeekCode()].HeaderSize);
     size_t length = header[0] >= firstFixedCode ? size_t{1} << (header[0] - firstFixedCode) : 0;
     for (const uint8_t byte : header.subspan(1)) length = length << 8 | byte;
     ReadRaw(1 + length);  // The type byte and the data.

@@ -76,6 +76,7 @@ public:
 private:
     uint8_t PeekCode() const;
     const char* TakeHeader(Kind expected);
+    [[noreturn]] void ThrowUnexpected(Kind expected) const;
     uint64_t ReadUnsigned(uint64_t max);
     int64_t ReadSigned(int64_t min, int64_t max);
     void SkipNested(int depth);

@@ -3,12 +3,15 @@
 #include <msgpuck.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/base/errors.h"
 
 namespace MessagePack {
 
 namespace {
+
+constexpr size_t ShortCopy = 16;
 
 // Encoding aside first lets the buffer be asked for the exact size, which matters when it is nearly full.
 template <class Encode, class... Value>
@@ -44,7 +47,13 @@ void Writer::WriteBinary(Bytes bytes) {
 
 void Writer::WriteRaw(Bytes bytes) {
     const int count = static_cast<int>(bytes.size());
-    std::ranges::copy(bytes, _buffer->GetSpan(count).begin());
+    uint8_t* to = _buffer->GetSpan(count).data();
+    // Most writes are a code and a few bytes, for which a call to copy would cost more than the copying.
+    if (bytes.size() <= ShortCopy) {
+        for (const uint8_t byte : bytes) *to++ = byte;
+    } else {
+        std::memcpy(to, bytes.data(), bytes.size());
+    }
     _buffer->Advance(count);
 }
 

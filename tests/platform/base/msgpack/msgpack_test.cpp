@@ -44,6 +44,40 @@ TEST(MessagePackReader, AcceptsAnyFormThatFits) {
     EXPECT_THROW(Reader(ByteList{0xca, 0, 0, 0, 0}).ReadInt32(), Error);
 }
 
+TEST(MessagePackReader, TellsTheKindOfEveryFirstByte) {
+    const auto kindOf = [](int code) {
+        if (code <= 0x7f || (code >= 0xcc && code <= 0xd3) || code >= 0xe0) return Kind::Integer;
+        if (code <= 0x8f || code == 0xde || code == 0xdf) return Kind::Map;
+        if (code <= 0x9f || code == 0xdc || code == 0xdd) return Kind::Array;
+        if (code <= 0xbf || (code >= 0xd9 && code <= 0xdb)) return Kind::String;
+        if (code == 0xc0) return Kind::Nil;
+        if (code == 0xc2 || code == 0xc3) return Kind::Boolean;
+        if (code >= 0xc4 && code <= 0xc6) return Kind::Binary;
+        if (code == 0xca || code == 0xcb) return Kind::Float;
+        return Kind::Extension;
+    };
+    for (int code = 0; code < 256; ++code) {
+        const ByteList bytes{static_cast<uint8_t>(code)};
+        if (code == 0xc1) {
+            EXPECT_THROW(Reader(bytes).NextKind(), Error);
+            EXPECT_THROW(Reader(bytes).ReadInt32(), Error);
+            continue;
+        }
+        EXPECT_EQ(Reader(bytes).NextKind(), kindOf(code)) << code;
+    }
+    for (int value = -32; value < 128; ++value) {
+        const ByteList bytes{static_cast<uint8_t>(value)};
+        EXPECT_EQ(Reader(bytes).Read<int8_t>(), value);
+        if (value >= 0) {
+            EXPECT_EQ(Reader(bytes).ReadByte(), value);
+        } else {
+            EXPECT_THROW(Reader(bytes).ReadByte(), Engine::OverflowError);
+        }
+    }
+    EXPECT_THROW(Reader(ByteList{0xa1, 'x'}).ReadByte(), Error);
+    EXPECT_THROW(Reader(ByteList{0xe0}).ReadBoolean(), Error);
+}
+
 TEST(MessagePackReader, SkipsWholeValuesWithinLimits) {
     const ByteList nested{0x92, 0x81, 0xa1, 'k', 0xd5, 1, 2, 3, 0xc7, 1, 9, 9, 42};
     Reader reader(nested);

@@ -76,11 +76,12 @@ void EventCache::Add(uint8_t code, int owner, Online::Bytes content, const Onlin
     entry.Owner = owner;
     entry.Content.assign(content.begin(), content.end());
     TermsOf(code, table, entry.Terms);
-    for (const std::string& term : entry.Terms) AddToIndex(term, number);
+    entry.Indexed.clear();
+    for (const std::string& term : entry.Terms) entry.Indexed.push_back(AddToIndex(term, number));
     _sizeInBytes += content.size();
 }
 
-void EventCache::AddToIndex(const std::string& term, uint64_t number) {
+EventCache::Index::value_type* EventCache::AddToIndex(const std::string& term, uint64_t number) {
     auto holders = _entriesByTerm.find(term);
     if (holders == _entriesByTerm.end()) {
         if (_spareTerms.empty()) {
@@ -94,19 +95,20 @@ void EventCache::AddToIndex(const std::string& term, uint64_t number) {
     }
     if (_spareHolders.empty()) {
         holders->second.insert(holders->second.end(), number);
-        return;
+        return &*holders;
     }
     Holders::node_type node = std::move(_spareHolders.back());
     _spareHolders.pop_back();
     node.value() = number;
     // A table holds each key once, so the number is new to this term.
     holders->second.insert(holders->second.end(), std::move(node));
+    return &*holders;
 }
 
 void EventCache::Remove(uint8_t code, const std::vector<int>& owners, const Online::EventTable& filter) {
     TermsOf(code, filter, _filterTerms);
     FindMatches(owners, _filterTerms);
-    for (const uint64_t number : _matches) Erase(number);
+    for (const EntryMap::iterator match : _matches) Erase(match);
 }
 
 void EventCache::FindMatches(const std::vector<int>& owners, const std::vector<std::string>& terms) {
@@ -117,27 +119,28 @@ void EventCache::FindMatches(const std::vector<int>& owners, const std::vector<s
         if (found == _entriesByTerm.end()) return;
         if (!rarest || found->second.size() < rarest->size()) rarest = &found->second;
     }
-    const auto matches = [&](uint64_t number, const Entry& entry) {
+    const auto matches = [&](EntryMap::iterator candidate) {
+        const Entry& entry = candidate->second;
         if (!owners.empty() && std::ranges::count(owners, entry.Owner) == 0) return;
         const auto isHeld = [&](const std::string& term) { return std::ranges::count(entry.Terms, term) > 0; };
-        if (std::ranges::all_of(terms, isHeld)) _matches.push_back(number);
+        if (std::ranges::all_of(terms, isHeld)) _matches.push_back(candidate);
     };
     if (!rarest) {
-        for (const auto& [number, entry] : _entries) matches(number, entry);
+        for (auto candidate = _entries.begin(); candidate != _entries.end(); ++candidate) matches(candidate);
         return;
     }
-    for (const uint64_t number : *rarest) matches(number, _entries.at(number));
+    for (const uint64_t number : *rarest) matches(_entries.find(number));
 }
 
-void EventCache::Erase(uint64_t number) {
-    auto removed = _entries.extract(number);
-    _sizeInBytes -= removed.mapped().Content.size();
-    for (const std::string& term : removed.mapped().Terms) {
-        const auto holders = _entriesByTerm.find(term);
-        Keep(_spareHolders, holders->second.extract(number));
-        if (holders->second.empty()) Keep(_spareTerms, _entriesByTerm.extract(holders));
+void EventCache::Erase(EntryMap::iterator removed) {
+    const uint64_t number = removed->first;
+    auto node = _entries.extract(removed);
+    _sizeInBytes -= node.mapped().Content.size();
+    for (Index::value_type* term : node.mapped().Indexed) {
+        Keep(_spareHolders, term->second.extract(number));
+        if (term->second.empty()) Keep(_spareTerms, _entriesByTerm.extract(term->first));
     }
-    Keep(_spareEntries, std::move(removed));
+    Keep(_spareEntries, std::move(node));
 }
 
 }

@@ -18,6 +18,9 @@ public:
         int Owner;
         std::vector<uint8_t> Content;    // As it travels.
         std::vector<std::string> Terms;  // What a removal can ask for.
+        // Where each term is in the index, in the same order. The index's elements stay where they are while they
+        // hold anything, so removing an entry needs no lookups.
+        std::vector<std::pair<const std::string, std::set<uint64_t>>*> Indexed;
     };
 
     // `table` is the content's entries, empty when the content is no table.
@@ -34,13 +37,14 @@ private:
     // Only ever looked up, never walked: every raise and removal asks it for each of its terms, and a hash of a short
     // term costs less than comparing it with a dozen others.
     using Index = std::unordered_map<std::string, Holders>;
+    // By a running number, which keeps the order.
+    using EntryMap = std::map<uint64_t, Entry>;
 
     void FindMatches(const std::vector<int>& owners, const std::vector<std::string>& terms);
-    void Erase(uint64_t number);
-    void AddToIndex(const std::string& term, uint64_t number);
+    void Erase(EntryMap::iterator removed);
+    Index::value_type* AddToIndex(const std::string& term, uint64_t number);
 
-    // By a running number, which keeps the order.
-    std::map<uint64_t, Entry> _entries;
+    EntryMap _entries;
     // Every character replaces its snapshot each step, so a removal looks only at the entries of its rarest term.
     Index _entriesByTerm;
     uint64_t _lastNumber = 0;
@@ -52,7 +56,7 @@ private:
     std::vector<Index::node_type> _spareTerms;
     std::vector<Holders::node_type> _spareHolders;
     std::vector<std::string> _filterTerms;
-    std::vector<uint64_t> _matches;
+    std::vector<EntryMap::iterator> _matches;
 };
 
 }

@@ -85,6 +85,8 @@ void Room::Raise(int sender, const Wire::RaiseEvent& event, Bytes content, bool 
     for (const auto& [actor, member] : _members) {
         if (Receives(actor, sender, event.Options)) _receivers.push_back(member.Peer);
     }
+    // A player alone in the room, with bots of its own, hears nothing back, and nothing is encoded for nobody.
+    if (_receivers.empty()) return;
     _link.SendToMany(_receivers, EncodeEvent(event.EventCode, sender, content), event.Reliable);
 }
 

@@ -33,13 +33,17 @@ std::span<uint8_t> NetworkBufferWriter::WrittenMemory() {
     return {_buffer.begin(), _buffer.begin() + _writtenLength};
 }
 
+// Every value written asks for room and then takes it, so growing is kept out of the way.
 std::span<uint8_t> NetworkBufferWriter::GetSpan(int sizeHint) {
-    EnsureCapacity(sizeHint);
+    ThrowIfDisposed();
+    if (sizeHint > static_cast<int>(_buffer.size()) - _writtenLength) EnsureCapacity(sizeHint);
     return {_buffer.begin() + _writtenLength, _buffer.end()};
 }
 
 void NetworkBufferWriter::Advance(int count) {
-    if (count > FreeCapacity() || count < 0) throw Engine::ArgumentOutOfRangeError({}, "count");
+    ThrowIfDisposed();
+    if (count < 0 || count > static_cast<int>(_buffer.size()) - _writtenLength)
+        throw Engine::ArgumentOutOfRangeError({}, "count");
     _writtenLength += count;
 }
 

@@ -13,47 +13,57 @@ namespace {
 
 constexpr size_t ShortCopy = 16;
 
-// Encoding aside first lets the buffer be asked for the exact size, which matters when it is nearly full.
-template <class Encode, class... Value>
-void WriteEncoded(Writer& writer, Encode encode, Value... value) {
-    char header[9];
-    const char* end = encode(header, value...);
-    writer.WriteRaw({reinterpret_cast<const uint8_t*>(header), static_cast<size_t>(end - header)});
-}
-
-}
-
-void Writer::WriteNil() { WriteEncoded(*this, mp_encode_nil); }
-void Writer::WriteBoolean(bool value) { WriteEncoded(*this, mp_encode_bool, value); }
-void Writer::WriteUnsigned(uint64_t value) { WriteEncoded(*this, mp_encode_uint, value); }
-void Writer::WriteSingle(float value) { WriteEncoded(*this, mp_encode_float, value); }
-void Writer::WriteDouble(double value) { WriteEncoded(*this, mp_encode_double, value); }
-void Writer::WriteArrayHeader(size_t count) { WriteEncoded(*this, mp_encode_array, static_cast<uint32_t>(count)); }
-
-void Writer::WriteSigned(int64_t value) {
-    if (value >= 0) return WriteUnsigned(static_cast<uint64_t>(value));
-    WriteEncoded(*this, mp_encode_int, value);
-}
-
-void Writer::WriteString(std::string_view text) {
-    WriteEncoded(*this, mp_encode_strl, static_cast<uint32_t>(text.size()));
-    WriteRaw({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-}
-
-void Writer::WriteBinary(Bytes bytes) {
-    WriteEncoded(*this, mp_encode_binl, static_cast<uint32_t>(bytes.size()));
-    WriteRaw(bytes);
-}
-
-void Writer::WriteRaw(Bytes bytes) {
-    const int count = static_cast<int>(bytes.size());
-    uint8_t* to = _buffer->GetSpan(count).data();
-    // Most writes are a code and a few bytes, for which a call to copy would cost more than the copying.
+// Most writes are a code and a few bytes, for which a call to copy would cost more than the copying.
+void CopyBytes(uint8_t* to, Bytes bytes) {
     if (bytes.size() <= ShortCopy) {
         for (const uint8_t byte : bytes) *to++ = byte;
     } else {
         std::memcpy(to, bytes.data(), bytes.size());
     }
+}
+
+// The buffer is asked for the exact size, which matters when it is nearly full. The code and its number are encoded
+// in place, and what follows them is copied in the same step.
+template <class Encode, class... Value>
+void WriteEncoded(IBufferWriter& buffer, uint32_t headerSize, Bytes body, Encode encode, Value... value) {
+    const int size = static_cast<int>(headerSize + body.size());
+    uint8_t* to = buffer.GetSpan(size).data();
+    encode(reinterpret_cast<char*>(to), value...);
+    CopyBytes(to + headerSize, body);
+    buffer.Advance(size);
+}
+
+}
+
+void Writer::WriteNil() { WriteEncoded(*_buffer, mp_sizeof_nil(), {}, mp_encode_nil); }
+void Writer::WriteBoolean(bool value) { WriteEncoded(*_buffer, mp_sizeof_bool(value), {}, mp_encode_bool, value); }
+void Writer::WriteUnsigned(uint64_t value) { WriteEncoded(*_buffer, mp_sizeof_uint(value), {}, mp_encode_uint, value); }
+void Writer::WriteSingle(float value) { WriteEncoded(*_buffer, mp_sizeof_float(value), {}, mp_encode_float, value); }
+void Writer::WriteDouble(double value) { WriteEncoded(*_buffer, mp_sizeof_double(value), {}, mp_encode_double, value); }
+void Writer::WriteArrayHeader(size_t count) {
+    const auto size = static_cast<uint32_t>(count);
+    WriteEncoded(*_buffer, mp_sizeof_array(size), {}, mp_encode_array, size);
+}
+
+void Writer::WriteSigned(int64_t value) {
+    if (value >= 0) return WriteUnsigned(static_cast<uint64_t>(value));
+    WriteEncoded(*_buffer, mp_sizeof_int(value), {}, mp_encode_int, value);
+}
+
+void Writer::WriteString(std::string_view text) {
+    const auto length = static_cast<uint32_t>(text.size());
+    const Bytes body{reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+    WriteEncoded(*_buffer, mp_sizeof_strl(length), body, mp_encode_strl, length);
+}
+
+void Writer::WriteBinary(Bytes bytes) {
+    const auto length = static_cast<uint32_t>(bytes.size());
+    WriteEncoded(*_buffer, mp_sizeof_binl(length), bytes, mp_encode_binl, length);
+}
+
+void Writer::WriteRaw(Bytes bytes) {
+    const int count = static_cast<int>(bytes.size());
+    CopyBytes(_buffer->GetSpan(count).data(), bytes);
     _buffer->Advance(count);
 }
 

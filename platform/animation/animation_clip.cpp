@@ -57,11 +57,12 @@ Vector3 AnimationTrack::Sample(float phase) const {
 
     const Key& from = _keys[next - 1];
     const Key& to = _keys[next];
+    const Curve::Span span(_times[next - 1], _times[next], phase);
     Vector3 value;
     for (int axis = 0; axis < 3; ++axis) {
-        value[axis] = _level[axis] ? from.value[axis] + 0.0f
-                                   : Curve::Between({_times[next - 1], from.value[axis], from.slope[axis]},
-                                                    {_times[next], to.value[axis], to.slope[axis]}, phase, _smooth);
+        value[axis] = _level[axis]
+                          ? from.value[axis] + 0.0f
+                          : span.Between(from.value[axis], from.slope[axis], to.value[axis], to.slope[axis], _smooth);
     }
     return value;
 }

@@ -179,7 +179,7 @@ void Animator::Fade(LayerState& layer, float seconds) {
 }
 
 // Each motion's weight falls from 1 at its own point to 0 at every other's. Along one axis that is a plain mix of the
-// two neighbours.
+// two neighbours. A weight below zero can only fall further, and ends as zero, so the other spans need not be asked.
 void Animator::WeighMotions(const State& state) {
     const Vector2 point(Value(state.blendBy[0], 0), Value(state.blendBy[1], 0));
     _motionWeights.clear();
@@ -188,7 +188,7 @@ void Animator::WeighMotions(const State& state) {
     for (size_t i = 0; i < count; ++i) {
         const Vector2 offset = point - state.motions[i].at;
         float weight = 1;
-        for (size_t other = 0; other < count; ++other) {
+        for (size_t other = 0; other < count && !(weight < 0); ++other) {
             const AnimatorController::Span& span = state.spans[i * count + other];
             if (span.square > 0) weight = std::min(weight, 1 - Dot(offset, span.way) / span.square);
         }

@@ -18,14 +18,6 @@ float Curve::Evaluate(float time) const {
     return Between(_points[next - 1], _points[next], time, _smooth);
 }
 
-float Curve::Between(const Point& from, const Point& to, float time, bool smooth) {
-    const float span = to.time - from.time;
-    const float t = (time - from.time) / span;
-    if (!smooth) return LerpUnclamped(from.value, to.value, t);
-    const float bulge = span * t * (1 - t) * ((1 - t) * from.slope - t * to.slope);
-    return LerpUnclamped(from.value, to.value, t * t * (3 - 2 * t)) + bulge;
-}
-
 // Level at the ends and at every turning point; elsewhere the harmonic mean of the slopes on either side.
 std::vector<float> Curve::SlopesOf(const std::vector<Key>& keys) {
     const auto slope = [&](size_t i) {

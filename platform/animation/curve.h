@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/base/maths.h"
+
 namespace Engine {
 
 class Data;
@@ -38,8 +40,28 @@ public:
     // Whether every key has the same finite value. Among such keys the value plus nothing is what the easing gives,
     // which makes a negative zero positive.
     static bool IsLevel(const std::vector<Key>& keys);
+    // Where a time lies between the times of two keys, from <= time < to: what the easing takes from the times
+    // alone, worked out once for all the values that have keys at those two times.
+    struct Span {
+        Span(float from, float to, float time)
+            : span(to - from),
+              t((time - from) / span),
+              rest(1 - t),
+              reach(span * t * rest),
+              eased(t * t * (3 - 2 * t)) {}
+
+        float Between(float fromValue, float fromSlope, float toValue, float toSlope, bool smooth) const {
+            if (!smooth) return LerpUnclamped(fromValue, toValue, t);
+            return LerpUnclamped(fromValue, toValue, eased) + reach * (rest * fromSlope - t * toSlope);
+        }
+
+        float span, t, rest, reach, eased;
+    };
+
     // Between two keys, from.time <= time < to.time.
-    static float Between(const Point& from, const Point& to, float time, bool smooth);
+    static float Between(const Point& from, const Point& to, float time, bool smooth) {
+        return Span(from.time, to.time, time).Between(from.value, from.slope, to.value, to.slope, smooth);
+    }
 
 private:
     void Prepare(const std::vector<Key>& keys);

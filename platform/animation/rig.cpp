@@ -1,16 +1,30 @@
 #include "platform/animation/rig.h"
 
 #include <cstring>
+#include <functional>
+#include <stdexcept>
 
 namespace Engine {
 
 void Rig::Bind(Node& root, const AnimationClip& clip) {
-    std::vector<int>& channels = _trackChannels[&clip];
+    const auto at = std::ranges::lower_bound(_clips, &clip, std::less<>());
+    const auto index = at - _clips.begin();
+    if (at == _clips.end() || *at != &clip) {
+        _clips.insert(at, &clip);
+        _clipChannels.emplace(_clipChannels.begin() + index);
+    }
+    std::vector<int>& channels = _clipChannels[index];
     channels.clear();
     for (const AnimationTrack& track : clip.Tracks()) {
         const Ref<Node> node = track.node == "." ? Ref<Node>(root) : root.Find(track.node);
         channels.push_back(node ? ChannelOf(node->GetTransform(), track.channel) : -1);
     }
+}
+
+const std::vector<int>& Rig::ChannelsOf(const AnimationClip& clip) const {
+    const auto at = std::ranges::lower_bound(_clips, &clip, std::less<>());
+    if (at == _clips.end() || *at != &clip) throw std::out_of_range("The clip is not bound to this rig");
+    return _clipChannels[at - _clips.begin()];
 }
 
 int Rig::ChannelOf(Transform& target, PoseChannel kind) {
@@ -26,11 +40,12 @@ int Rig::ChannelOf(Transform& target, PoseChannel kind) {
 
 void Rig::Add(const AnimationClip& clip, float phase, float weight) {
     const float place = clip.Wrapped(phase);
-    const std::vector<int>& channels = _trackChannels.at(&clip);
+    const std::vector<int>& channels = ChannelsOf(clip);
     for (size_t track = 0; track < channels.size(); ++track) {
         if (channels[track] < 0) continue;
-        _channels[channels[track]].LayerSum += clip.Tracks()[track].Sample(place) * weight;
-        _channels[channels[track]].LayerWeight += weight;
+        Channel& channel = _channels[channels[track]];
+        channel.LayerSum += clip.Tracks()[track].Sample(place) * weight;
+        channel.LayerWeight += weight;
     }
 }
 

@@ -2,7 +2,6 @@
 // the last layer Apply. A track whose node the model lacks is passed over.
 #pragma once
 
-#include <map>
 #include <vector>
 
 #include "platform/animation/animation_clip.h"
@@ -38,9 +37,13 @@ private:
 
     int ChannelOf(Transform& target, PoseChannel kind);
     static Quaternion TurnOf(Channel& channel, Vector3 degrees);
+    const std::vector<int>& ChannelsOf(const AnimationClip& clip) const;
 
     std::vector<Channel> _channels;
-    std::map<const AnimationClip*, std::vector<int>> _trackChannels;  // -1 for a track without a node
+    // The bound clips in the order of their addresses, and the channel of each of their tracks (-1 for a track
+    // without a node): a step finds each clip that it plays with a few reads of one list.
+    std::vector<const AnimationClip*> _clips;
+    std::vector<std::vector<int>> _clipChannels;
 };
 
 }

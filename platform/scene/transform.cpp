@@ -12,9 +12,9 @@ Matrix4 LocalMatrix(Vector3 position, Quaternion rotation, Vector3 scale) {
             Vector4(position, 1)};
 }
 
-Matrix4 Product(const Matrix4& a, const Matrix4& b) {
-    const auto column = [&](const Vector4& c) { return a[0] * c[0] + a[1] * c[1] + a[2] * c[2] + a[3] * c[3]; };
-    return {column(b[0]), column(b[1]), column(b[2]), column(b[3])};
+// Into a matrix that is neither of the two, so that nothing is copied on the way.
+void Product(const Matrix4& a, const Matrix4& b, Matrix4& product) {
+    for (int i = 0; i < 4; ++i) product[i] = a[0] * b[i][0] + a[1] * b[i][1] + a[2] * b[i][2] + a[3] * b[i][3];
 }
 
 }
@@ -37,12 +37,16 @@ void Transform::PoseChanged() {
     for (Node* child : GetNode()._children) child->_transform->PoseChanged();
 }
 
+// The parent's pose comes first, so that nothing of this one's has to be kept across the climb.
 void Transform::UpdateWorldPose() const {
     if (!_stale) return;
+    const Node* parent = GetNode()._parent;
+    const Transform* above = parent ? parent->_transform : nullptr;
+    if (above) above->UpdateWorldPose();
     const Matrix4 local = LocalMatrix(LocalPosition(), _localRotation, _localScale);
-    if (const Node* parent = GetNode()._parent) {
-        _localToWorld = Product(parent->_transform->LocalToWorld(), local);
-        _rotation = parent->_transform->_rotation * _localRotation;
+    if (above) {
+        Product(above->_localToWorld, local, _localToWorld);
+        _rotation = above->_rotation * _localRotation;
     } else {
         _localToWorld = local;
         _rotation = _localRotation;

@@ -111,6 +111,7 @@ void Node::Link(Node* parent, SceneState* scene) {
 void Node::Relocated(SceneState* scene) {
     _scene = scene;
     _transform->_stale = true;
+    _transform->_parentTransform = _parent ? _parent->_transform : nullptr;
     for (Node* child : _children) child->Relocated(scene);
 }
 

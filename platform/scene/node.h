@@ -158,6 +158,8 @@ private:
     mutable Quaternion _rotation;
     mutable uint32_t _poseVersion = 0;
     mutable bool _stale = true;
+    // The parent node's transform, kept here by the node, so that a climb reads no node.
+    Transform* _parentTransform = nullptr;
 };
 
 // A named place in the tree. A node belongs to a scene, or else it is a template: never active, only there to be

@@ -40,8 +40,7 @@ void Transform::PoseChanged() {
 // The parent's pose comes first, so that nothing of this one's has to be kept across the climb.
 void Transform::UpdateWorldPose() const {
     if (!_stale) return;
-    const Node* parent = GetNode()._parent;
-    const Transform* above = parent ? parent->_transform : nullptr;
+    const Transform* above = _parentTransform;
     if (above) above->UpdateWorldPose();
     const Matrix4 local = LocalMatrix(LocalPosition(), _localRotation, _localScale);
     if (above) {
@@ -75,25 +74,22 @@ Matrix4 Transform::WorldToLocal() const {
     for (int axis = 0; axis < 3; ++axis) unscale[axis][axis] = _localScale[axis] == 0 ? 0 : 1 / _localScale[axis];
     const Quaternion unturn = Inverse(_localRotation);
     const Matrix4 fromParent = unscale * Trs(unturn * -LocalPosition(), unturn, Vector3(1));
-    const Node* parent = GetNode()._parent;
-    return parent ? fromParent * parent->_transform->WorldToLocal() : fromParent;
+    return _parentTransform ? fromParent * _parentTransform->WorldToLocal() : fromParent;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 point) const {
-    if (const Node* parent = GetNode()._parent) point = parent->_transform->InverseTransformPoint(point);
+    if (_parentTransform) point = _parentTransform->InverseTransformPoint(point);
     point = Inverse(_localRotation) * (point - LocalPosition());
     for (int axis = 0; axis < 3; ++axis) point[axis] = _localScale[axis] == 0 ? 0 : point[axis] / _localScale[axis];
     return point;
 }
 
 void Transform::SetPosition(Vector3 position) {
-    const Node* parent = GetNode()._parent;
-    SetLocalPosition(parent ? parent->_transform->InverseTransformPoint(position) : position);
+    SetLocalPosition(_parentTransform ? _parentTransform->InverseTransformPoint(position) : position);
 }
 
 void Transform::SetRotation(Quaternion rotation) {
-    const Node* parent = GetNode()._parent;
-    SetLocalRotation(parent ? Normalized(Inverse(parent->_transform->Rotation()) * rotation) : rotation);
+    SetLocalRotation(_parentTransform ? Normalized(Inverse(_parentTransform->Rotation()) * rotation) : rotation);
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -102,12 +98,12 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
 }
 
 Vector3 Transform::LossyScale() const {
-    if (!GetNode()._parent) return _localScale;
+    if (!_parentTransform) return _localScale;
     const Matrix4& matrix = LocalToWorld();
     return {Dot(Vector3(matrix[0]), Right()), Dot(Vector3(matrix[1]), Up()), Dot(Vector3(matrix[2]), Forward())};
 }
 
-Ref<Transform> Transform::Parent() const { return GetNode()._parent ? GetNode()._parent->_transform : nullptr; }
+Ref<Transform> Transform::Parent() const { return _parentTransform; }
 
 void Transform::SetParent(const Ref<Transform>& parent, bool keepWorldPose) {
     GetNode().SetParent(parent ? &parent->GetNode() : nullptr, keepWorldPose);

@@ -1,5 +1,6 @@
 #include "platform/animation/rig.h"
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -39,6 +40,7 @@ int Rig::ChannelOf(Transform& target, PoseChannel kind) {
 }
 
 void Rig::Add(const AnimationClip& clip, float phase, float weight) {
+    _layerAdded = true;
     const float place = clip.Wrapped(phase);
     const std::vector<int>& channels = ChannelsOf(clip);
     for (size_t track = 0; track < channels.size(); ++track) {
@@ -50,6 +52,12 @@ void Rig::Add(const AnimationClip& clip, float phase, float weight) {
 }
 
 void Rig::EndLayer(float weight, bool additive) {
+    // A layer that added nothing covers nothing, and its sums are zero: of the mix only the zero added is left, which
+    // turns a negative zero positive. A weight that is negative, infinite or not a number goes the long way.
+    if (!std::exchange(_layerAdded, false) && !std::signbit(weight) && std::isfinite(weight)) {
+        for (Channel& channel : _channels) channel.Value = channel.Value + 0.0f;
+        return;
+    }
     for (Channel& channel : _channels) {
         const float covered = std::exchange(channel.LayerWeight, 0) * weight;
         channel.Value = channel.Value * (additive ? 1 : 1 - covered) + std::exchange(channel.LayerSum, {}) * weight;

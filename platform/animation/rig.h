@@ -44,6 +44,7 @@ private:
     // without a node): a step finds each clip that it plays with a few reads of one list.
     std::vector<const AnimationClip*> _clips;
     std::vector<std::vector<int>> _clipChannels;
+    bool _layerAdded = false;  // since the last EndLayer
 };
 
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/animation/clip_player.h"
 #include "platform/assets/content.h"
 #include "platform/assets/instantiate.h"
@@ -118,6 +120,38 @@ TEST_F(Animated, HeldPoseIsAppliedAgainAfterTheBoneWasTurned) {
     figure->Find("Arm")->GetTransform().SetLocalRotation(Euler(10, 0, 0));
     animator->Update(1);
     EXPECT_NEAR(ArmSwing(), 80, 0.1f);
+}
+
+// Layers that play nothing, whether out of weight or in an empty state, must leave the others' pose to the bit.
+TEST_F(Animated, LayersThatPlayNothingLeaveThePoseToTheBit) {
+    Content::AddText("emptier", R"(
+type: AnimatorController
+parameters: {X: 0, Y: 0, Moving: false}
+layers:
+  - {states: {Idle: {clip: clips/idle}, Move: {blend: [X, Y], clips: [{clip: clips/ahead, at: [0, 1]}, {clip: clips/aside, at: [1, 0]}]}}, transitions: [{from: Idle, to: Move, when: Moving, fade: 0.3}]}
+  - {weight: 0, states: {Wave: {clip: clips/wave}}}
+  - {additive: true, states: {Still: {}}})");
+    Content::AddText("plain", R"(
+type: AnimatorController
+parameters: {X: 0, Y: 0, Moving: false}
+layers:
+  - {states: {Idle: {clip: clips/idle}, Move: {blend: [X, Y], clips: [{clip: clips/ahead, at: [0, 1]}, {clip: clips/aside, at: [1, 0]}]}}, transitions: [{from: Idle, to: Move, when: Moving, fade: 0.3}]})");
+    const Ref<Node> other = InstantiateContent("figure");
+    const Ref<Animator> plain = other->GetComponent<Animator>();
+    animator->SetController(Content::Load<AnimatorController>("emptier"));
+    plain->SetController(Content::Load<AnimatorController>("plain"));
+    for (const Ref<Animator>& each : {animator, plain}) {
+        each->SetBool("Moving", true);
+        each->SetFloat("X", 0.3f);
+        each->SetFloat("Y", -0.0f);
+    }
+    for (int step = 0; step < 12; ++step) {
+        animator->Update(0.07f);
+        plain->Update(0.07f);
+        const Vector3 mixed = figure->Find("Hips")->GetTransform().LocalPosition();
+        const Vector3 alone = other->Find("Hips")->GetTransform().LocalPosition();
+        EXPECT_EQ(std::memcmp(&mixed, &alone, sizeof mixed), 0) << step;
+    }
 }
 
 TEST_F(Animated, ClipPlayerRunsToTheEndAndStops) {

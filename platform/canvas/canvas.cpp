@@ -4,6 +4,7 @@
 #include "platform/base/loop.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
+#include "platform/scene/tree_version.h"
 
 namespace Engine {
 namespace {
@@ -33,14 +34,17 @@ std::vector<Canvas*> Canvas::Roots() {
     return roots;
 }
 
-// Asked of every canvas several times a frame, so it walks up by hand: no canvas on a node above, inactive ones too.
+// Asked of every canvas several times a frame, so the answer is kept until the tree changes; and it walks up by hand:
+// no canvas on a node above, inactive ones too.
 bool Canvas::IsRoot() const {
-    for (Ref<Node> above = GetNode().Parent(); above; above = above->Parent()) {
-        for (const auto& component : above->Components()) {
-            if (As<Canvas>(component.get())) return false;
-        }
+    const uint64_t version = TreeVersion::Current();
+    if (_rootFoundAt == version) return _isRoot;
+    _rootFoundAt = version;
+    _isRoot = true;
+    for (Ref<Node> above = GetNode().Parent(); above && _isRoot; above = above->Parent()) {
+        _isRoot = std::ranges::none_of(above->Components(), [](const auto& part) { return As<Canvas>(part.get()); });
     }
-    return true;
+    return _isRoot;
 }
 
 Ref<Canvas> Canvas::Root() { return IsRoot() ? this : Of(*GetNode().Parent())->Root(); }

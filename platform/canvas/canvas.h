@@ -61,6 +61,8 @@ private:
     Vector2 _referenceSize{1920, 1080};
     int _order = 0;
     bool _overrideSorting = false;
+    mutable uint64_t _rootFoundAt = 0;  // the tree's version when IsRoot was last worked out
+    mutable bool _isRoot = true;
 };
 
 // Fades everything at and below its node, and can keep pointers from it.

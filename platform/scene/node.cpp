@@ -4,6 +4,7 @@
 #include "platform/base/log.h"
 #include "platform/base/loop.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/tree_version.h"
 
 namespace Engine {
 namespace {
@@ -46,6 +47,18 @@ private:
 
     std::vector<T> _list;
 };
+
+}
+
+namespace TreeVersion {
+namespace {
+
+uint64_t current = 1;
+
+}
+
+uint64_t Current() { return current; }
+void Advance() { ++current; }
 
 }
 
@@ -104,6 +117,7 @@ std::vector<Node*>* Node::Siblings() const {
 void Node::Link(Node* parent, SceneState* scene) {
     std::erase(*Siblings(), this);
     _parent = parent;
+    TreeVersion::Advance();
     Relocated(scene);
     Siblings()->push_back(this);
 }
@@ -192,6 +206,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
         ReplaceTransform(std::move(component));
     else
         _components.push_back(std::move(component));
+    TreeVersion::Advance();
     added.Refresh();
 }
 
@@ -234,6 +249,7 @@ void Node::TearDown() {
 
     std::erase(*Siblings(), this);
     Node* const parent = std::exchange(_parent, nullptr);
+    TreeVersion::Advance();
     Retire();
     if (parent && !parent->_dying) parent->Notify(Reach::Self, &Component::OnChildrenChanged);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/canvas/graphics/label.h"
 #include "tests/support/touch_screen.h"
 
@@ -44,6 +46,30 @@ TEST(RectTransform, PositionsStayConsistentWithoutDepthScale) {
 
     box.SetOffsetMax(box.OffsetMax() + Vector2(10, 0));
     ExpectAt(box.GetNode(), {1000, 500, 220, 200});
+}
+
+// Whether a canvas is a root is kept between frames, so it must follow every change of the tree above it.
+TEST(Canvas, IsARootExactlyWhileNoCanvasIsAboveIt) {
+    const auto root = Show("children: [{name: Holder, children: [{name: Inner, Canvas: {}}]}]");
+    const Ref<Node> holder = root->Find("Holder");
+    const Ref<Canvas> inner = root->Find("Holder/Inner")->GetComponent<Canvas>();
+    const auto listed = [&] { return std::ranges::count(Canvas::Roots(), inner.Get()) == 1; };
+    const auto expectRoot = [&](bool expected, const char* when) {
+        EXPECT_EQ(inner->IsRoot(), expected) << when;
+        EXPECT_EQ(listed(), expected) << when;
+    };
+    expectRoot(false, "below the shown canvas");
+    holder->SetParent(Ref<Node>());
+    expectRoot(true, "taken out");
+    const Ref<Canvas> added = holder->AddComponent<Canvas>();
+    added->SetEnabled(false);
+    expectRoot(false, "below a switched-off canvas");
+    DestroyNow(added);
+    expectRoot(true, "once that canvas is gone");
+    holder->SetParent(root);
+    expectRoot(false, "put back");
+    DestroyNow(root->GetComponentInParent<Canvas>(Search::IncludeInactive));
+    expectRoot(true, "once the shown canvas is gone");
 }
 
 TEST(Layout, RowSharesWhatIsLeftAndFollowsItsChildren) {

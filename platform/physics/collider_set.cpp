@@ -62,6 +62,14 @@ const Collision::World& ColliderSet::World() {
     return _world;
 }
 
+std::span<const Collision::Body* const> ColliderSet::BodiesFor(const Collision::IQuery& query) {
+    _chosen.clear();
+    for (Collider* collider : _colliders) {
+        if (collider->_body && query.Accepts(*collider)) _chosen.push_back(collider->_body.get());
+    }
+    return _chosen;
+}
+
 void ColliderSet::Sync() {
     for (Collider* collider : _colliders) {
         if (collider->_shapeChanged || collider->_poseVersion != collider->GetTransform().PoseVersion())

@@ -2,6 +2,7 @@
 // For this folder only.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/physics/collider.h"
@@ -19,6 +20,9 @@ public:
 
     // With every new or resized collider in place.
     const Collision::World& World();
+    // The bodies of the enabled colliders that the query accepts, in the order they were enabled. Valid until the
+    // next call.
+    std::span<const Collision::Body* const> BodiesFor(const Collision::IQuery& query);
     void Sync();
     void RaiseTriggerEvents();
 
@@ -38,6 +42,7 @@ private:
     Collision::World _world;
     std::vector<Collider*> _colliders;  // in the order they were enabled
     std::vector<Touch> _touches;
+    std::vector<const Collision::Body*> _chosen;
     bool _anyShapeChanged = false;
 };
 

@@ -117,7 +117,9 @@ void SweepSphere(const Path& path, float radius, Collision::IQuery& query) {
 
 void TouchSphere(Vector3 center, float radius, Collision::IQuery& query) {
     if (!IsFinite(center) || !(radius >= 0)) return;
-    ColliderSet::Instance().World().Overlap(Collision::Shape::Sphere(std::min(radius, FarthestCast)), center, query);
+    ColliderSet& set = ColliderSet::Instance();
+    const Collision::World& world = set.World();
+    world.Overlap(std::min(radius, FarthestCast), center, set.BodiesFor(query), query);
 }
 
 }

@@ -304,32 +304,15 @@ void WalkAlong(const btDbvtBroadphase& broadphase, const btVector3& from, const 
     }
 }
 
-// Visits the bodies whose boxes the broad phase would pass on for the sphere's box, but those that lie farther than the
-// slack from the sphere itself: in the corners of its box, which are many when it is large.
-template <class Visit>
-void WalkNear(const btDbvtBroadphase& broadphase, const Sphere& sphere, std::vector<const btDbvtNode*>& stack,
-              Visit visit) {
+// Whether the broad phase would pass the body on for the sphere's box, but for one that lies farther than the slack
+// from the sphere itself: in the corners of its box, which are many when it is large.
+bool Near(const Sphere& sphere, const btDbvtVolume& box, const btCollisionObject& object) {
+    const btDbvtVolume& volume = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf->volume;
     const btScalar reach = sphere.Radius + Slack;
-    const btVector3 extent(sphere.Radius, sphere.Radius, sphere.Radius);
-    const btDbvtVolume box = btDbvtVolume::FromMM(sphere.Centre - extent, sphere.Centre + extent);
-    for (const btDbvt& set : broadphase.m_sets) {
-        if (!set.m_root) continue;
-        stack.assign(1, set.m_root);
-        while (!stack.empty()) {
-            const btDbvtNode* node = stack.back();
-            stack.pop_back();
-            btVector3 nearest = sphere.Centre;
-            nearest.setMax(node->volume.Mins());
-            nearest.setMin(node->volume.Maxs());
-            if ((nearest - sphere.Centre).length2() > reach * reach) continue;
-            if (node->isinternal()) {
-                stack.push_back(node->childs[0]);
-                stack.push_back(node->childs[1]);
-            } else if (Intersect(node->volume, box)) {
-                visit(*static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject));
-            }
-        }
-    }
+    btVector3 nearest = sphere.Centre;
+    nearest.setMax(volume.Mins());
+    nearest.setMin(volume.Maxs());
+    return !((nearest - sphere.Centre).length2() > reach * reach) && Intersect(volume, box);
 }
 
 }
@@ -395,24 +378,29 @@ void World::Sweep(const Shape& capsule, glm::vec3 origin, glm::vec3 direction, f
                                     reporter);
 }
 
-void World::Overlap(const Shape& capsule, glm::vec3 centre, IQuery& query) const {
-    btCapsuleShape geometry = CapsuleOf(capsule);
+void World::Overlap(float radius, glm::vec3 centre, std::span<const Body* const> among, IQuery& query) const {
+    btCapsuleShape geometry = CapsuleOf(Shape::Sphere(radius));
     btCollisionObject probe;
     probe.setCollisionShape(&geometry);
     probe.setWorldTransform(Precise(Pose{centre}));
     OverlapReporter reporter(query, probe);
-    if (geometry.getHalfHeight() > 0) return _parts->Objects.contactTest(&probe, reporter);
 
-    // A sphere is settled by its shape wherever that is plain, and a plain overlap is reported without a contact point
+    // A body is settled by its shape wherever that is plain, and a plain overlap is reported without a contact point
     // when the query needs none. The rest goes to the exact test, as the broad phase would have passed it on.
     const Sphere sphere{probe.getWorldTransform().getOrigin(), geometry.getRadius()};
-    WalkNear(_parts->Broadphase, sphere, _parts->Stack, [&](btCollisionObject& object) {
-        if (!query.Accepts(*OwnerOf(&object))) return;
+    const btVector3 extent(sphere.Radius, sphere.Radius, sphere.Radius);
+    const btDbvtVolume box = btDbvtVolume::FromMM(sphere.Centre - extent, sphere.Centre + extent);
+    for (const Body* body : among) {
+        btCollisionObject& object = body->_parts->Object;
+        if (!Near(sphere, box, object)) continue;
         const Verdict verdict = Against(sphere, object);
-        if (verdict == Verdict::Apart) return;
-        if (verdict == Verdict::Touching && !query.NeedsGeometry()) return query.Report({OwnerOf(&object)});
+        if (verdict == Verdict::Apart) continue;
+        if (verdict == Verdict::Touching && !query.NeedsGeometry()) {
+            query.Report({OwnerOf(&object)});
+            continue;
+        }
         _parts->Objects.contactPairTest(&probe, &object, reporter);
-    });
+    }
 }
 
 void World::Overlap(const Body& body, IQuery& query) const {

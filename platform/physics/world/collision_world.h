@@ -86,9 +86,11 @@ public:
 
     // A ray does not meet a convex body that it starts in.
     void Ray(glm::vec3 origin, glm::vec3 direction, float distance, IQuery& query) const;
-    // These two take a capsule, standing upright, or a sphere.
+    // Takes a capsule, standing upright, or a sphere.
     void Sweep(const Shape& capsule, glm::vec3 origin, glm::vec3 direction, float distance, IQuery& query) const;
-    void Overlap(const Shape& capsule, glm::vec3 centre, IQuery& query) const;
+    // A sphere against the given bodies only, which the query is taken to accept, in their order. The caller picks
+    // them: a query on a few layers, of a few bodies, then spares the walk through the broad phase over all the rest.
+    void Overlap(float radius, glm::vec3 centre, std::span<const Body* const> among, IQuery& query) const;
     void Overlap(const Body& body, IQuery& query) const;
 
 private:

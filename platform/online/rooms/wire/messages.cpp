@@ -7,9 +7,17 @@ namespace {
 // Sent before each value of a table, since MessagePack itself does not tell a byte from a small integer.
 enum class ValueType : uint8_t { Byte, Integer, Text, Binary };
 
-void WriteValue(MessagePack::Writer writer, const EventValue& value) {
+// The key and the type, in one write when both are a byte of their own, as they are in every table sent.
+void WriteKeyAndType(MessagePack::Writer writer, uint8_t key, ValueType type) {
+    constexpr uint8_t LastPositiveFixInt = 0x7f;
+    if (key > LastPositiveFixInt) return writer.WriteAll(key, type);
+    const uint8_t both[] = {key, static_cast<uint8_t>(type)};
+    writer.WriteRaw(both);
+}
+
+void WriteEntry(MessagePack::Writer writer, uint8_t key, const EventValue& value) {
     const auto type = static_cast<ValueType>(value.index());
-    writer.Write(type);
+    WriteKeyAndType(writer, key, type);
     switch (type) {
         case ValueType::Byte: return writer.Write(std::get<uint8_t>(value));
         case ValueType::Integer: return writer.Write(std::get<int32_t>(value));
@@ -44,10 +52,7 @@ void WriteContent(MessagePack::Writer writer, const EventContent& content) {
     if (!table) return writer.WriteNil();
 
     writer.WriteArrayHeader(Checked((*table)->Entries().size(), MaxTableSize));
-    for (const auto& [key, value] : (*table)->Entries()) {
-        writer.Write(key);
-        WriteValue(writer, value);
-    }
+    for (const auto& [key, value] : (*table)->Entries()) WriteEntry(writer, key, value);
 }
 
 EventContent ReadContent(Bytes bytes, EventTable& table) {

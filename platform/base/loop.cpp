@@ -46,9 +46,11 @@ LoopState& TheLoop() {
 }
 
 void AdmitAndPrune(PhaseHooks& hooks) {
-    for (auto& hook : std::exchange(hooks.added, {})) {
-        const auto place = std::ranges::upper_bound(hooks.running, hook->order, {}, &PhaseHook::order);
-        hooks.running.insert(place, std::move(hook));
+    if (!hooks.added.empty()) {
+        for (auto& hook : std::exchange(hooks.added, {})) {
+            const auto place = std::ranges::upper_bound(hooks.running, hook->order, {}, &PhaseHook::order);
+            hooks.running.insert(place, std::move(hook));
+        }
     }
     std::erase_if(hooks.running, [](const auto& hook) { return !hook->owner.IsAlive(); });
 }

@@ -8,11 +8,7 @@
 
 namespace Engine {
 
-Owner::Owner(const Tracked* object) {
-    if (!object) return;
-    if (!object->_alive) object->_alive = std::make_shared<bool>(!object->_ended);
-    _alive = object->_alive;
-}
+void Owner::BeginLife(const Tracked& object) { object._alive = std::make_shared<bool>(!object._ended); }
 
 std::string FullTypeName(const std::type_info& type) {
     const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr),

@@ -45,13 +45,21 @@ private:
 class Owner {
 public:
     Owner() = default;
-    Owner(const Tracked* object);
+    // Made on hot paths, so only an object's first owner leaves the header.
+    Owner(const Tracked* object) {
+        if (!object) return;
+        if (!object->_alive) [[unlikely]]
+            BeginLife(*object);
+        _alive = object->_alive;
+    }
     Owner(const Tracked& object) : Owner(&object) {}
 
     bool IsAlive() const { return _alive && *_alive; }
     bool operator==(const Owner&) const = default;
 
 private:
+    static void BeginLife(const Tracked& object);
+
     std::shared_ptr<const bool> _alive;
 };
 

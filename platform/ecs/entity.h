@@ -39,8 +39,10 @@ public:
     const ComponentMask& Mask() const { return _mask; }
     bool HasComponent(int index) const { return _mask[index]; }
 
-    IComponent& GetComponent(int index) const {
-        if (!_mask[index]) ThrowMissing("get", index);
+    // Forced inline: a unity batch of many systems otherwise outgrows what the compiler inlines by itself.
+    [[gnu::always_inline]] IComponent& GetComponent(int index) const {
+        if (!_mask[index]) [[unlikely]]
+            ThrowMissing("get", index);
         return *_components[index];
     }
 

@@ -11,11 +11,6 @@ GroupBase::~GroupBase() {
     for (const Watcher& watcher : _watchers) watcher.Collector->Forget(*this);
 }
 
-bool GroupBase::ContainsEntity(const Entity& entity) const {
-    return entity._context == _context && _number < static_cast<int>(entity._inGroup.size()) &&
-           entity._inGroup[_number];
-}
-
 std::string GroupBase::ToString() const { return "Group(" + _matcher.ToString() + ")"; }
 
 Entity* GroupBase::Single() const {
@@ -25,12 +20,13 @@ Entity* GroupBase::Single() const {
     return _entities.empty() ? nullptr : _entities.front();
 }
 
-bool GroupBase::Refresh(Entity& entity) { return SetMember(entity, _matcher.Matches(entity)); }
+bool GroupBase::Refresh(Entity& entity) { return SetMember(entity, _matcher.Matches(entity.Mask())); }
 
 bool GroupBase::SetMember(Entity& entity, bool member) {
     if (ContainsEntity(entity) == member) return false;
     if (_number >= static_cast<int>(entity._inGroup.size())) entity._inGroup.resize(_number + 1);
     entity._inGroup[_number] = member;
+    ++_membershipChanges;
     if (member)
         _entities.push_back(&entity);
     else

@@ -18,7 +18,14 @@ public:
     virtual ~GroupBase();
 
     int Count() const { return static_cast<int>(_entities.size()); }
-    bool ContainsEntity(const Entity& entity) const;
+
+    // Counts every entity that joined or left. While it stays the same, so do the members and their order: a copy made
+    // earlier is still current.
+    long long MembershipChanges() const { return _membershipChanges; }
+    bool ContainsEntity(const Entity& entity) const {
+        return entity._context == _context && _number < static_cast<int>(entity._inGroup.size()) &&
+               entity._inGroup[_number];
+    }
     std::string ToString() const;
 
 protected:
@@ -48,6 +55,7 @@ private:
     MatcherBase _matcher;
     const ContextBase* _context = nullptr;
     int _number = 0;  // Its place among the groups of the context.
+    long long _membershipChanges = 0;
     std::vector<Watcher> _watchers;
 };
 

@@ -6,10 +6,7 @@
 
 namespace Ecs {
 
-bool MatcherBase::Matches(const Entity& entity) const {
-    const ComponentMask& held = entity.Mask();
-    return (held & _allOf) == _allOf && (_anyOf.none() || (held & _anyOf).any()) && (held & _noneOf).none();
-}
+bool MatcherBase::Matches(const Entity& entity) const { return Matches(entity.Mask()); }
 
 std::vector<int> MatcherBase::Indices() const {
     const ComponentMask kinds = Kinds();

@@ -17,6 +17,11 @@ class MatcherBase {
 public:
     bool Matches(const Entity& entity) const;
 
+    // The same for the kinds that an entity holds, in the header so that the walks over many entities inline it.
+    bool Matches(const ComponentMask& held) const {
+        return (held & _allOf) == _allOf && (_anyOf.none() || (held & _anyOf).any()) && (held & _noneOf).none();
+    }
+
     // Every kind that the matcher names, in any role.
     ComponentMask Kinds() const { return _allOf | _anyOf | _noneOf; }
     std::vector<int> Indices() const;

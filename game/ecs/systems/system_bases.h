@@ -44,7 +44,7 @@ public:
         : TBase(context), _triggers{first, second}, _filter(filter) {}
 
 protected:
-    bool Filter(TEntity& entity) override { return entity.IsEnabled() && _filter.Matches(entity); }
+    bool Filter(TEntity& entity) override { return entity.IsEnabled() && _filter.Matches(entity.Mask()); }
 
     // A system that works on its entities as a whole overrides this in place of Process.
     void Execute(const Ecs::EntityList<TEntity>& entities) override {

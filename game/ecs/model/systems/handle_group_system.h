@@ -19,17 +19,20 @@ public:
     }
 
     void Execute() override {
-        if (_hasChanges) {
+        // Replacing a named kind on a member raises the group's events too, but leaves its members as they were.
+        if (_hasChanges && _group->MembershipChanges() != _builtAt) {
             _group->GetEntities(_buffer);
             std::erase_if(_buffer, [this](TEntity* entity) { return ExceptFilter(*entity); });
-            _hasChanges = false;
+            _builtAt = _group->MembershipChanges();
         }
+        _hasChanges = false;
         Execute(_buffer);
     }
 
     // For good: nothing subscribes again.
     void TearDown() override {
         _buffer.clear();
+        _builtAt = -1;
         _group->OnEntityAdded.Remove(this, &HandleGroupSystem::OnGroupChanged);
         _group->OnEntityRemoved.Remove(this, &HandleGroupSystem::OnGroupChanged);
     }
@@ -37,7 +40,7 @@ public:
 protected:
     Ecs::Context<TEntity>& Context() const { return _sourceContext; }
 
-    virtual bool ExceptFilter(TEntity& entity) { return !entity.IsEnabled() || !_matcher.Matches(entity); }
+    virtual bool ExceptFilter(TEntity& entity) { return !entity.IsEnabled() || !_matcher.Matches(entity.Mask()); }
     virtual Ecs::Matcher<TEntity> GetMatcher() = 0;
 
     // Also called with no entities.
@@ -51,6 +54,7 @@ private:
     Ecs::Group<TEntity>* _group = nullptr;
     Ecs::EntityList<TEntity> _buffer;
     bool _hasChanges = true;
+    long long _builtAt = -1;  // The group's membership changes when the buffer was filled.
 };
 
 }  // namespace Utility::ECS_Ecsara

@@ -110,6 +110,35 @@ TEST_F(BaseSystems, HandleGroupSystemFollowsItsGroupUntilTornDown) {
     EXPECT_THAT(system->Run(), ElementsAre());
 }
 
+struct FastGroup : Recording<HandleGroupSystem<GameEntity>> {
+    using Recording::Recording;
+    Ecs::Matcher<GameEntity> GetMatcher() override { return GameMatcher::Speed(); }
+};
+
+TEST_F(BaseSystems, HandleGroupSystemKeepsItsListThroughReplacementsAndRefillsItAfterJoinsAndLeaves) {
+    const auto system = Ecs::MakeSystem<FastGroup>(game);
+    GameEntity &a = game.CreateEntity(), &b = game.CreateEntity(), &c = game.CreateEntity();
+    a.AddSpeed(1);
+    b.AddSpeed(1);
+    EXPECT_THAT(system->Run(), ElementsAre(&a, &b));
+
+    a.ReplaceSpeed(2);
+    EXPECT_THAT(system->Run(), ElementsAre(&a, &b));
+
+    a.ReplaceSpeed(3);
+    c.AddSpeed(1);
+    b.ReplaceSpeed(2);
+    EXPECT_THAT(system->Run(), ElementsAre(&a, &b, &c));
+
+    a.RemoveSpeed();
+    a.AddSpeed(1);
+    EXPECT_THAT(system->Run(), ElementsAre(&b, &c, &a));
+
+    b.Destroy();
+    c.ReplaceSpeed(4);
+    EXPECT_THAT(system->Run(), ElementsAre(&c, &a));
+}
+
 struct TenASecond : Recording<CollectedFixedSystem<GameEntity>> {
     explicit TenASecond(World& world) : Recording(world, 10, 5) {}
     float DeltaTime() const override { return Delta; }

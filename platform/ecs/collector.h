@@ -2,6 +2,7 @@
 // until it is cleared. Destroyed entities stay in it. It is active from the start.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -13,7 +14,7 @@ class GroupBase;
 
 class CollectorBase {
 public:
-    CollectorBase() = default;
+    CollectorBase();
     CollectorBase(const CollectorBase&) = delete;
     ~CollectorBase();
 
@@ -27,6 +28,23 @@ public:
 
     int Count() const { return static_cast<int>(_entities.size()); }
 
+    // Empties the collector like `ClearCollectedEntities`, but the gathered entities that `kept` lists, in the order in
+    // which they were gathered, stay retained, by `owner` now: their retain moves instead of being taken and given
+    // back.
+    template <class TEntity>
+    void HandOver(const std::vector<TEntity*>& kept, const void* owner) {
+        std::size_t next = 0;
+        for (Entity* entity : _entities) {
+            if (next < kept.size() && kept[next] == entity) {
+                PassOn(*entity, owner);
+                ++next;
+            } else {
+                Let(*entity);
+            }
+        }
+        _entities.clear();
+    }
+
 protected:
     std::vector<Entity*> _entities;
 
@@ -35,8 +53,13 @@ private:
 
     void Collect(Entity& entity);
     void Forget(GroupBase& group);
+    void PassOn(Entity& entity, const void* owner);
+    void Let(Entity& entity);
+    bool Gathered(const Entity& entity) const;
+    void Mark(Entity& entity, bool gathered) const;
 
     std::vector<GroupBase*> _groups;
+    int _number;  // Its place in every entity's record of the collectors that hold it; reused once it is gone.
     bool _isActive = true;
 };
 

@@ -110,6 +110,7 @@ private:
     ComponentMask _mask;
     std::vector<IComponent*> _components;
     std::vector<bool> _inGroup;
+    std::vector<bool> _inCollector;  // By the collector's number: a collector asks it for every entity it is given.
     std::vector<const void*> _owners;
     std::vector<const void*> _userOwners;
     int _handles = 0;

@@ -19,16 +19,20 @@ struct RetainedBatch {
     EntityList<TEntity>& Entities;
     const void* Owner;
 
-    // Takes over the collected entities that pass the filter, and empties the collector.
+    // Takes over the collected entities that pass the filter, and empties the collector. The filter is asked of all
+    // first, so that one that throws leaves the collector as it was.
     template <class Filter>
     void Take(Collector<TEntity>& collector, Filter passes) {
-        for (int i = 0; i < collector.Count(); ++i) {
-            TEntity& entity = collector.At(i);
-            if (!passes(entity)) continue;
-            entity.Retain(Owner);
-            Entities.push_back(&entity);
+        try {
+            for (int i = 0; i < collector.Count(); ++i) {
+                TEntity& entity = collector.At(i);
+                if (passes(entity)) Entities.push_back(&entity);
+            }
+        } catch (...) {
+            Entities.clear();
+            throw;
         }
-        collector.ClearCollectedEntities();
+        collector.HandOver(Entities, Owner);
     }
 
     ~RetainedBatch() {

@@ -137,6 +137,20 @@ TEST_F(Entities, CollectorHoldsEachEntityOnceInOrderOfFirstCollection) {
     collector->Activate();
     a.Set(Health);
     EXPECT_THAT(Contents(*collector), ElementsAre(&a));
+
+    // A collector made after another is gone starts with nothing gathered, and the first's own is let go.
+    Thing& c = world.Make({Health});
+    auto gone = world.CreateCollector(any.AllOf(Health));
+    c.Set(Health);
+    a.Set(Health);
+    gone.reset();
+    EXPECT_EQ(c.RetainCount(), 1);
+    const auto next = world.CreateCollector(any.AllOf(Health));
+    a.Set(Health);
+    c.Set(Health);
+    a.Set(Health);
+    EXPECT_THAT(Contents(*next), ElementsAre(&a, &c));
+    EXPECT_THAT(Contents(*collector), ElementsAre(&a, &c));
 }
 
 TEST_F(Entities, DestroyedEntityIsReusedOnlyWhenNothingHoldsIt) {
@@ -214,6 +228,58 @@ TEST_F(Entities, ReactiveSystemFiltersWhenItRunsAndKeepsItsOwnChangesForLater) {
 
     EXPECT_THAT(healer->Runs, ElementsAre(ElementsAre(&a, &c), ElementsAre(&a)));
     EXPECT_EQ(a.RetainCount(), 0);
+    EXPECT_EQ(world.ReusableEntitiesCount(), 1);
+}
+
+// Holds what it runs on by one retain of its own, which it takes over from its collector.
+struct Counter : ReactiveSystem<Thing> {
+    using ReactiveSystem::Execute;
+    using ReactiveSystem::ReactiveSystem;
+
+    CollectorPtr<Thing> GetCollector(Context<Thing>& context) override {
+        auto collector = context.CreateCollector(any.AllOf(Health));
+        Collected = collector.get();
+        return collector;
+    }
+    bool Filter(Thing& thing) override {
+        if (Throws) throw Engine::InvalidOperationError();
+        return thing.HasComponent(Health) && !thing.HasComponent(Dead);
+    }
+
+    void Execute(const EntityList<Thing>& things) override {
+        for (Thing* thing : things) {
+            Retains.push_back(thing->RetainCount());
+            thing->Set(Health, 2);
+            Retains.push_back(thing->RetainCount());
+        }
+    }
+
+    Collector<Thing>* Collected = nullptr;
+    bool Throws = false;
+    std::vector<int> Retains;
+};
+
+TEST_F(Entities, ReactiveSystemRetainsWhatItRunsOnOnceAndAFailingFilterLeavesTheCollectorWhole) {
+    const auto counter = MakeSystem<Counter>(world);
+    Thing& a = world.Make({Health});
+    Thing& b = world.Make({Health, Dead});
+    Thing& c = world.Make({Health});
+
+    counter->Throws = true;
+    EXPECT_THROW(counter->Execute(), Engine::InvalidOperationError);
+    EXPECT_THAT(Contents(*counter->Collected), ElementsAre(&a, &b, &c));
+    EXPECT_EQ(a.RetainCount(), 1);
+
+    counter->Throws = false;
+    counter->Execute();
+    // Its own changes are collected again while it holds the entity.
+    EXPECT_THAT(counter->Retains, ElementsAre(1, 2, 1, 2));
+    EXPECT_THAT(Contents(*counter->Collected), ElementsAre(&a, &c));
+    EXPECT_EQ(a.RetainCount(), 1);
+    EXPECT_EQ(b.RetainCount(), 0);
+    EXPECT_TRUE(c.IsRetainedBy(counter->Collected));
+
+    b.Destroy();
     EXPECT_EQ(world.ReusableEntitiesCount(), 1);
 }
 

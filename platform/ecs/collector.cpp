@@ -1,18 +1,21 @@
 #include "platform/ecs/collector.h"
 
+#include <cstdint>
 #include <mutex>
 
-#include "platform/base/errors.h"
 #include "platform/ecs/group.h"
 
 namespace Ecs {
 namespace {
 
-// The numbers of the collectors that are gone, for the next ones, so that the entities' records stay short.
+constexpr int BitsPerWord = 64;
+
+// Every living collector by its number. The numbers of those that are gone go to the next ones, so that the entities'
+// records stay short.
 struct Numbers {
     std::mutex lock;
+    std::vector<const CollectorBase*> holders;
     std::vector<int> free;
-    int next = 0;
 };
 
 // Never destroyed: collectors of other files' statics may outlive it otherwise.
@@ -21,24 +24,29 @@ Numbers& TheNumbers() {
     return numbers;
 }
 
-int TakeNumber() {
+int TakeNumber(const CollectorBase* collector) {
     Numbers& numbers = TheNumbers();
     const std::lock_guard lock(numbers.lock);
-    if (numbers.free.empty()) return numbers.next++;
+    if (numbers.free.empty()) {
+        numbers.holders.push_back(collector);
+        return static_cast<int>(numbers.holders.size()) - 1;
+    }
     const int number = numbers.free.back();
     numbers.free.pop_back();
+    numbers.holders[number] = collector;
     return number;
 }
 
 void GiveBack(int number) {
     Numbers& numbers = TheNumbers();
     const std::lock_guard lock(numbers.lock);
+    numbers.holders[number] = nullptr;
     numbers.free.push_back(number);
 }
 
 }
 
-CollectorBase::CollectorBase() : _number(TakeNumber()) {}
+CollectorBase::CollectorBase() : _number(TakeNumber(this)) {}
 
 CollectorBase::~CollectorBase() {
     for (GroupBase* group : _groups) {
@@ -64,38 +72,49 @@ void CollectorBase::ClearCollectedEntities() {
     _entities.clear();
 }
 
-// One walk over the owners both finds this collector's retain and checks the new owner's.
-void CollectorBase::PassOn(Entity& entity, const void* owner) {
-    const void** mine = nullptr;
-    for (const void*& held : entity._owners) {
-        if (held == owner)
-            throw Engine::InvalidOperationError(entity.ToString() + " is already retained by this owner.");
-        if (held == this) mine = &held;
+inline bool CollectorBase::Gathered(const Entity& entity) const {
+    const std::size_t word = _number / BitsPerWord;
+    return word < entity._inCollector.size() && (entity._inCollector[word] >> (_number % BitsPerWord) & 1) != 0;
+}
+
+// Only ever given back what it has.
+inline void CollectorBase::Unmark(Entity& entity) const {
+    entity._inCollector[_number / BitsPerWord] &= ~(std::uint64_t{1} << (_number % BitsPerWord));
+}
+
+bool CollectorBase::Holds(const Entity& entity, const void* owner) {
+    Numbers& numbers = TheNumbers();
+    const std::lock_guard lock(numbers.lock);
+    for (std::size_t number = 0; number < numbers.holders.size(); ++number) {
+        const std::size_t word = number / BitsPerWord;
+        if (word >= entity._inCollector.size()) break;
+        if ((entity._inCollector[word] >> (number % BitsPerWord) & 1) != 0 && numbers.holders[number] == owner)
+            return true;
     }
-    *mine = owner;
-    Mark(entity, false);
+    return false;
+}
+
+// The owner is new to the entity: it takes what one run keeps, and the entity is in a collector once.
+void CollectorBase::PassOn(Entity& entity, const void* owner) {
+    Unmark(entity);
+    --entity._collectors;
+    entity._owners.push_back(owner);
 }
 
 void CollectorBase::Let(Entity& entity) {
-    Mark(entity, false);
-    entity.Release(this);
-}
-
-bool CollectorBase::Gathered(const Entity& entity) const {
-    return _number < static_cast<int>(entity._inCollector.size()) && entity._inCollector[_number];
-}
-
-void CollectorBase::Mark(Entity& entity, bool gathered) const {
-    if (_number >= static_cast<int>(entity._inCollector.size())) entity._inCollector.resize(_number + 1);
-    entity._inCollector[_number] = gathered;
+    Unmark(entity);
+    --entity._collectors;
+    entity.RetireIfUnused();
 }
 
 // An entity is in the list exactly while this collector retains it. A replacement announces a removal and an addition
 // in a row, so the entity asked about is most often the last one gathered.
 void CollectorBase::Collect(Entity& entity) {
     if (!_isActive || (!_entities.empty() && _entities.back() == &entity) || Gathered(entity)) return;
-    Mark(entity, true);
-    entity._owners.push_back(this);
+    const std::size_t word = _number / BitsPerWord;
+    if (word >= entity._inCollector.size()) entity._inCollector.resize(word + 1);
+    entity._inCollector[word] |= std::uint64_t{1} << (_number % BitsPerWord);
+    ++entity._collectors;
     _entities.push_back(&entity);
 }
 

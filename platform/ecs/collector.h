@@ -49,14 +49,16 @@ protected:
     std::vector<Entity*> _entities;
 
 private:
+    friend class Entity;
     friend class GroupBase;
 
     void Collect(Entity& entity);
     void Forget(GroupBase& group);
     void PassOn(Entity& entity, const void* owner);
     void Let(Entity& entity);
+    static bool Holds(const Entity& entity, const void* owner);
     bool Gathered(const Entity& entity) const;
-    void Mark(Entity& entity, bool gathered) const;
+    void Unmark(Entity& entity) const;
 
     std::vector<GroupBase*> _groups;
     int _number;  // Its place in every entity's record of the collectors that hold it; reused once it is gone.

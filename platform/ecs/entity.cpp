@@ -96,7 +96,10 @@ void Entity::Release(const void* owner) { RemoveOwner(_owners, owner); }
 void Entity::UserRetain(const void* owner) { AddOwner(_userOwners, owner); }
 void Entity::UserRelease(const void* owner) { RemoveOwner(_userOwners, owner); }
 
-bool Entity::IsRetainedBy(const void* owner) const { return std::ranges::find(_owners, owner) != _owners.end(); }
+bool Entity::IsRetainedBy(const void* owner) const {
+    return std::ranges::find(_owners, owner) != _owners.end() ||
+           (_collectors > 0 && CollectorBase::Holds(*this, owner));
+}
 
 void Entity::AddOwner(std::vector<const void*>& owners, const void* owner) {
     if (std::ranges::find(owners, owner) != owners.end()) {
@@ -114,7 +117,7 @@ void Entity::RemoveOwner(std::vector<const void*>& owners, const void* owner) {
     RetireIfUnused();
 }
 
-bool Entity::IsHeld() const { return _handles > 0 || !_owners.empty() || !_userOwners.empty(); }
+bool Entity::IsHeld() const { return _handles > 0 || _collectors > 0 || !_owners.empty() || !_userOwners.empty(); }
 
 void Entity::RetireIfUnused() {
     if (_isEnabled || _handles > 0) return;

@@ -5,6 +5,7 @@
 // false.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,7 +74,7 @@ public:
     void Retain(const void* owner);
     void Release(const void* owner);
     bool IsRetainedBy(const void* owner) const;
-    int RetainCount() const { return static_cast<int>(_owners.size()); }
+    int RetainCount() const { return static_cast<int>(_owners.size()) + _collectors; }
 
     // Held by views, other entities and services; the game puts off `Destroy` while there is one. An owner can hold
     // one.
@@ -110,7 +111,10 @@ private:
     ComponentMask _mask;
     std::vector<IComponent*> _components;
     std::vector<bool> _inGroup;
-    std::vector<bool> _inCollector;  // By the collector's number: a collector asks it for every entity it is given.
+    // A collector's retain is its bit here, by the collector's number: it is asked for every entity gathered, and
+    // keeps the owners that are walked short.
+    std::vector<std::uint64_t> _inCollector;
+    int _collectors = 0;
     std::vector<const void*> _owners;
     std::vector<const void*> _userOwners;
     int _handles = 0;

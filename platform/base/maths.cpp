@@ -25,6 +25,9 @@ V LimitedTo(V v, float most) {
     return SqrLength(v) > most * most ? v / Length(v) * most : v;
 }
 
+// An angle of a turn, from about -180..180 to 0..360.
+float WithinATurn(float degrees) { return degrees < -1e-4f ? degrees + 360 : std::abs(degrees); }
+
 }
 
 bool Approximately(float a, float b) {
@@ -130,9 +133,14 @@ Vector3 EulerAngles(Quaternion q) {
     if (level < 1e-4f) radians = {radians.x, std::atan2(-m[0].z, m[0].x), 0};
 
     Vector3 degrees = radians * RadiansToDegrees;
-    for (int axis = 0; axis < 3; ++axis)
-        degrees[axis] = degrees[axis] < -1e-4f ? degrees[axis] + 360 : std::abs(degrees[axis]);
+    for (int axis = 0; axis < 3; ++axis) degrees[axis] = WithinATurn(degrees[axis]);
     return degrees;
+}
+
+float Yaw(Quaternion q) {
+    const glm::mat3 m = glm::mat3_cast(Normalized(q));
+    const float radians = std::hypot(m[2].x, m[2].z) < 1e-4f ? std::atan2(-m[0].z, m[0].x) : std::atan2(m[2].x, m[2].z);
+    return WithinATurn(radians * RadiansToDegrees);
 }
 
 Quaternion AngleAxis(float degrees, Vector3 axis) {

@@ -123,6 +123,8 @@ Quaternion Euler(Vector3 degrees);
 inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
 // Each in 0..360.
 Vector3 EulerAngles(Quaternion q);
+// `EulerAngles(q).y`, to the bit, for less.
+float Yaw(Quaternion q);
 Quaternion AngleAxis(float degrees, Vector3 axis);
 // The identity for a zero direction; some valid roll when `up` is parallel to it.
 Quaternion LookRotation(Vector3 forward, Vector3 up = Axis::Up);

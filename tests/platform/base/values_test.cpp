@@ -74,6 +74,20 @@ TEST(Maths, EulerIsTheProductOfItsThreeTurnsToTheBit) {
     }
 }
 
+TEST(Maths, YawIsTheSecondEulerAngleToTheBit) {
+    std::vector<Quaternion> rotations = {Quaternion(),     LookRotation(Axis::Up), LookRotation(Axis::Down),
+                                         Euler(90, 10, 0), Euler(-90, 200, 30),    Quaternion(0, 0, 0, 0)};
+    Random random(7);
+    for (int i = 0; i < 2000; ++i) {
+        rotations.push_back(Euler(random.Range(-180.0f, 180.0f), random.Range(-720.0f, 720.0f),
+                                  i % 2 ? random.Range(-180.0f, 180.0f) : 0));
+    }
+    for (const Quaternion& rotation : rotations) {
+        const float yaw = Yaw(rotation), expected = EulerAngles(rotation).y;
+        EXPECT_EQ(std::memcmp(&yaw, &expected, sizeof yaw), 0) << expected;
+    }
+}
+
 TEST(Text, CountsAndLowersBeyondAscii) {
     EXPECT_EQ(ToLower("ÑANDÚ"), "ñandú");
     EXPECT_EQ(Utf16Length("a😀"), 3);

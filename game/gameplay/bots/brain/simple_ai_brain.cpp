@@ -139,9 +139,8 @@ bool SimpleAiBrain::LookAtMovementDirection() {
 
 bool SimpleAiBrain::RotateToLookTarget() {
     if (!_targetLook || !Self().hasLookRotation()) return false;
-    const float yaw =
-        Engine::SmoothDampAngle(Engine::EulerAngles(Self().lookRotation().Value).y, Engine::EulerAngles(*_targetLook).y,
-                                _rotationVelocityY, RotationSmooth, MaxRotationSpeed, DeltaTime());
+    const float yaw = Engine::SmoothDampAngle(Engine::Yaw(Self().lookRotation().Value), Engine::Yaw(*_targetLook),
+                                              _rotationVelocityY, RotationSmooth, MaxRotationSpeed, DeltaTime());
     Self().ReplaceLookRotation(Engine::Euler(0, yaw, 0));
     return true;
 }

@@ -31,7 +31,7 @@ public:
 
     // Negative: no limit. Children beyond the limit are dropped without a word.
     virtual int MaxChildren() const { return -1; }
-    std::span<const std::shared_ptr<Tasks::ITask>> Children() const override { return _children; }
+    std::span<const std::shared_ptr<Tasks::ITask>> Children() const final { return _children; }
     INodeComposite& AddChild(std::shared_ptr<Tasks::ITask> child) override;
     void RemoveAllChild() override { _children.clear(); }
     void RemoveChildAt(int idx) override;

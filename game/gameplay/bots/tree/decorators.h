@@ -16,7 +16,7 @@ public:
     void End() override { Child().End(); }
     void Reset() override {}
 
-    std::span<const std::shared_ptr<Tasks::ITask>> Children() const override { return {&_child, _child ? 1u : 0u}; }
+    std::span<const std::shared_ptr<Tasks::ITask>> Children() const final { return {&_child, _child ? 1u : 0u}; }
     INodeComposite& AddChild(std::shared_ptr<Tasks::ITask> child) override;
     void RemoveAllChild() override { _child.reset(); }
     void RemoveChildAt(int idx) override;

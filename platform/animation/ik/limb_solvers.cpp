@@ -68,7 +68,8 @@ Vector3 BipedSolver::Displacement(const IkEffector& effector) const {
 }
 
 void BipedSolver::Solve() {
-    // Every goal is taken from the animated pose, before anything has moved.
+    // Every goal is taken from the animated pose, before anything has moved. Only the ends of limbs have goals: the
+    // body, shoulders and thighs are shifted.
     constexpr size_t FirstEnd = static_cast<size_t>(BipedEffector::LeftHand);
     std::array<Vector3, 9> shifts, goals;
     std::array<Quaternion, 9> rotations;
@@ -76,7 +77,7 @@ void BipedSolver::Solve() {
         IkEffector& effector = _effectors[i];
         shifts[i] = Displacement(effector);
         effector.positionOffset = {};
-        if (!effector.bone) continue;
+        if (i < FirstEnd || !effector.bone) continue;
         goals[i] = effector.bone->Position() + shifts[i];
         rotations[i] = Slerp(effector.bone->Rotation(), effector.rotation, effector.rotationWeight * PositionWeight());
     }

@@ -27,13 +27,9 @@ class ComponentClasses {
 public:
     // Good until a kind not met before is asked about.
     static const ComponentClasses& Of(Component* part) {
-        static Casts::Memo places;  // the kind's row in the table
-        static std::vector<ComponentClasses> table;
         const std::type_info* const kind = &typeid(*part);
         if (const std::ptrdiff_t* row = places.Find(kind)) return table[static_cast<size_t>(*row)];
-        table.push_back(Work(part));
-        places.Remember(kind, static_cast<std::ptrdiff_t>(table.size() - 1));
-        return table.back();
+        return Learn(part, kind);
     }
 
     bool Any() const { return _any; }
@@ -58,6 +54,12 @@ private:
         if constexpr (std::is_same_v<T, Mask>) return 6;
     }
 
+    [[gnu::noinline]] static const ComponentClasses& Learn(Component* part, const std::type_info* kind) {
+        table.push_back(Work(part));
+        places.Remember(kind, static_cast<std::ptrdiff_t>(table.size() - 1));
+        return table.back();
+    }
+
     static ComponentClasses Work(Component* part) {
         char* const bytes = reinterpret_cast<char*>(part);
         const auto offset = [&](auto* found) { return found ? reinterpret_cast<char*>(found) - bytes : Unrelated; };
@@ -70,9 +72,15 @@ private:
         return classes;
     }
 
+    static Casts::Memo places;  // the kind's row in the table
+    static std::vector<ComponentClasses> table;
+
     std::array<std::ptrdiff_t, 7> _at{};
     bool _any = false;
 };
+
+Casts::Memo ComponentClasses::places;
+std::vector<ComponentClasses> ComponentClasses::table;
 
 // What the enabled components of one node mean to the walk, and the graphics that it draws, most nodes having few.
 struct NodeRoles {

@@ -16,13 +16,14 @@ public:
     static EntityLink& Link(Engine::Node& node, Entity& entity);
     static void Unlink(Engine::Node& node);
 
-    // Null when the node is not linked, or not to a TEntity.
+    // Null when the node is not linked, or not to a TEntity, or when its link is gone with the node.
     // Every shot and every interest overlap asks this of each collider it meets, so the link and the entity, of final
     // classes, are told by their exact types instead of by casts.
     template <class TEntity>
     static TEntity* EntityOf(const Engine::Node& node) {
         for (const auto& component : node.Components()) {
             if (typeid(*component) != typeid(EntityLink)) continue;
+            if (!component->IsAlive()) return nullptr;
             Entity* const entity = static_cast<const EntityLink&>(*component).GetEntity();
             if constexpr (std::is_final_v<TEntity>)
                 return entity && typeid(*entity) == typeid(TEntity) ? static_cast<TEntity*>(entity) : nullptr;

@@ -44,4 +44,17 @@ TEST(EntityLinks, LeadFromANodeToOneEntityAndKeepItFromReuse) {
     EXPECT_EQ(&world.CreateEntity(), &entity);
 }
 
+// What is left of a destroyed node until the frame ends may still be met; its link leads nowhere.
+TEST(EntityLinks, LeadNowhereOnceTheirNodeIsDestroyed) {
+    Context<Entity> world({"World", {}}, 0);
+    Entity& entity = world.CreateEntity();
+    const auto node = Engine::Node::Create();
+    EntityLink::Link(*node, entity);
+    const Engine::Node& gone = *node;
+    EXPECT_EQ(EntityLink::EntityOf<Entity>(gone), &entity);
+    Engine::DestroyNow(node);
+    EXPECT_EQ(EntityLink::EntityOf<Entity>(gone), nullptr);
+    Engine::Loop::Step();
+}
+
 }

@@ -249,6 +249,7 @@ void Node::TearDown() {
 
     std::erase(*Siblings(), this);
     Node* const parent = std::exchange(_parent, nullptr);
+    _transform->_parentTransform = nullptr;
     TreeVersion::Advance();
     Retire();
     if (parent && !parent->_dying) parent->Notify(Reach::Self, &Component::OnChildrenChanged);

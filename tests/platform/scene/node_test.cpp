@@ -115,6 +115,19 @@ TEST(Node, WorldPoseIsTheProductOfTheLocalPosesToTheBit) {
     EXPECT_EQ(std::memcmp(&rotation, &turned, sizeof turned), 0);
 }
 
+// The transform of a destroyed node can still be read until the frame ends, and it agrees with its node.
+TEST(Node, ADestroyedNodeAndItsTransformLoseTheirParentTogether) {
+    const Ref<Node> parent = Node::Create("parent");
+    parent->GetTransform().SetLocalPosition({5, 0, 0});
+    const Ref<Node> child = Node::Create("child", parent);
+    const Transform& transform = child->GetTransform();
+    EXPECT_EQ(transform.Parent().Get(), &parent->GetTransform());
+    DestroyNow(child);
+    EXPECT_EQ(transform.Parent().Get(), nullptr);
+    DestroyNow(parent);
+    Loop::Step();
+}
+
 TEST(Node, AConstraintFollowsItsSourceUntilThatIsGone) {
     const Ref<Node> leader = Node::Create(), follower = Node::Create();
     const auto constraint = follower->AddComponent<ParentConstraint>();

@@ -110,8 +110,8 @@ void ContextBase::ComponentReplaced(Entity& entity, int index, IComponent& previ
 
 void ContextBase::EntityDestroyed(Entity& entity) {
     // Only a matcher that asks for the absence of kinds alone still has it.
-    for (std::size_t number = 0; number < entity._inGroup.size(); ++number) {
-        if (entity._inGroup[number]) _groups[number]->SetMember(entity, false);
+    for (std::size_t number = 0; number < _groups.size(); ++number) {
+        if (_groups[number]->ContainsEntity(entity)) _groups[number]->SetMember(entity, false);
     }
     OnEntityDestroyed(entity);
 }

@@ -110,7 +110,7 @@ private:
     ComponentNames _names;
     ComponentMask _mask;
     std::vector<IComponent*> _components;
-    std::vector<bool> _inGroup;
+    std::vector<std::uint64_t> _inGroup;  // By the group's number, a bit each.
     // A collector's retain is its bit here, by the collector's number: it is asked for every entity gathered, and
     // keeps the owners that are walked short.
     std::vector<std::uint64_t> _inCollector;

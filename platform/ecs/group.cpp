@@ -24,8 +24,13 @@ bool GroupBase::Refresh(Entity& entity) { return SetMember(entity, _matcher.Matc
 
 bool GroupBase::SetMember(Entity& entity, bool member) {
     if (ContainsEntity(entity) == member) return false;
-    if (_number >= static_cast<int>(entity._inGroup.size())) entity._inGroup.resize(_number + 1);
-    entity._inGroup[_number] = member;
+    const std::size_t word = _number / 64;
+    if (word >= entity._inGroup.size()) entity._inGroup.resize(word + 1);
+    const std::uint64_t bit = std::uint64_t{1} << (_number % 64);
+    if (member)
+        entity._inGroup[word] |= bit;
+    else
+        entity._inGroup[word] &= ~bit;
     ++_membershipChanges;
     if (member)
         _entities.push_back(&entity);

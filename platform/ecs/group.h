@@ -23,8 +23,9 @@ public:
     // earlier is still current.
     long long MembershipChanges() const { return _membershipChanges; }
     bool ContainsEntity(const Entity& entity) const {
-        return entity._context == _context && _number < static_cast<int>(entity._inGroup.size()) &&
-               entity._inGroup[_number];
+        const std::size_t word = _number / 64;
+        return entity._context == _context && word < entity._inGroup.size() &&
+               (entity._inGroup[word] >> (_number % 64) & 1) != 0;
     }
     std::string ToString() const;
 

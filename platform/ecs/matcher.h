@@ -17,8 +17,8 @@ class MatcherBase {
 public:
     bool Matches(const Entity& entity) const;
 
-    // The same for the kinds that an entity holds, in the header so that the walks over many entities inline it.
-    bool Matches(const ComponentMask& held) const {
+    // The same for the kinds that an entity holds, inline for the walks over many entities.
+    [[gnu::always_inline]] bool Matches(const ComponentMask& held) const {
         return (held & _allOf) == _allOf && (_anyOf.none() || (held & _anyOf).any()) && (held & _noneOf).none();
     }
 

@@ -40,18 +40,6 @@ public:
     std::vector<Button> Buttons;
 };
 
-class NoScreens final : public GameCore::UserInterfaceFramework::Managers::IUiManager {
-public:
-    using UiScenePtr = GameCore::UserInterfaceFramework::RouteManagement::Scenes::UiScenePtr;
-
-    std::shared_ptr<GameCore::UserInterfaceFramework::Presenter::PresenterBase> CreatePresenter(
-        const GameCore::UserInterfaceFramework::Presenter::PresenterType&, const std::string&) override {
-        return {};
-    }
-    UiScenePtr CreateUiScene(const std::string&) override { return {}; }
-    bool TryGetScene(const std::string&, UiScenePtr&) const override { return false; }
-};
-
 class Device : public Engine::Tracked {
 public:
     Device(std::string profile, BackendHost& host, Online::Dialer dial)

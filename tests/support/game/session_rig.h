@@ -134,6 +134,18 @@ private:
     GameCore::GameSettings::UiLayoutWithSprites _layout;
 };
 
+class NoScreens final : public GameCore::UserInterfaceFramework::Managers::IUiManager {
+public:
+    using UiScenePtr = GameCore::UserInterfaceFramework::RouteManagement::Scenes::UiScenePtr;
+
+    std::shared_ptr<GameCore::UserInterfaceFramework::Presenter::PresenterBase> CreatePresenter(
+        const GameCore::UserInterfaceFramework::Presenter::PresenterType&, const std::string&) override {
+        return {};
+    }
+    UiScenePtr CreateUiScene(const std::string&) override { return {}; }
+    bool TryGetScene(const std::string&, UiScenePtr&) const override { return false; }
+};
+
 // A session without screens and without equipment.
 class BareSessionInstaller final : public GameCore::Network::Interfaces::ISessionInstaller {
 public:
@@ -142,23 +154,13 @@ public:
         container.Install<GameCore::Network::RelayIntegration::RelayIntegrationSessionInstaller>();
         container.Install<GameCore::Network::Sessions::Implementation::SessionInstaller>();
         container.Install<GameCore::SessionModes::Implementation::SessionModeInstaller>();
-        container.Bind<Absent>()
-            .As<GameCore::Network::Sessions::Interfaces::IBotCalculationProvider,
-                GameCore::UserInterfaceFramework::Managers::IUiManager>();
+        container.Bind<NoScreens>().As<GameCore::UserInterfaceFramework::Managers::IUiManager>();
+        container.Bind<NoBotLevels>().As<GameCore::Network::Sessions::Interfaces::IBotCalculationProvider>();
     }
 
 private:
-    struct Absent : GameCore::Network::Sessions::Interfaces::IBotCalculationProvider,
-                    GameCore::UserInterfaceFramework::Managers::IUiManager {
-        using UiScenePtr = GameCore::UserInterfaceFramework::RouteManagement::Scenes::UiScenePtr;
-
+    struct NoBotLevels : GameCore::Network::Sessions::Interfaces::IBotCalculationProvider {
         void CalculateBotItemLvl() override {}
-        std::shared_ptr<GameCore::UserInterfaceFramework::Presenter::PresenterBase> CreatePresenter(
-            const GameCore::UserInterfaceFramework::Presenter::PresenterType&, const std::string&) override {
-            return {};
-        }
-        UiScenePtr CreateUiScene(const std::string&) override { return {}; }
-        bool TryGetScene(const std::string&, UiScenePtr&) const override { return false; }
     };
 };
 

@@ -4,7 +4,6 @@ find_package(GTest REQUIRED)
 # Each line gives the target PkgConfig::NAME. Header-only libraries need none, and plain ones are linked by name.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet-float64)
 pkg_check_modules(CRYPTO REQUIRED IMPORTED_TARGET libcrypto)
-pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
 pkg_check_modules(FMT REQUIRED IMPORTED_TARGET fmt)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)

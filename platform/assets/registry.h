@@ -19,11 +19,9 @@
 // Makes types known to content. Include it from .cpp files only, and inside the type's namespace write
 //
 //     REGISTER_TYPE(ShieldBar)                      a component or an asset, named "ShieldBar" in content
-//     REGISTER_TYPE_AS(Binder<int>, "IntBinder")
 //     REGISTER_SUBTYPE(WeaponEvent, BulletEvent)    a record that a std::shared_ptr<WeaponEvent> field can hold
 //     REGISTER_ACTION(AudioSource, Play)            a method of at most one argument that a WiredEvent can call
 #define REGISTER_TYPE(...) ENGINE_REGISTER(::Engine::RegisterType<__VA_ARGS__>(#__VA_ARGS__))
-#define REGISTER_TYPE_AS(Type, name) ENGINE_REGISTER(::Engine::RegisterType<Type>(name))
 #define REGISTER_SUBTYPE(Base, Type) ENGINE_REGISTER(::Engine::RegisterType<Type, Base>(#Type))
 #define REGISTER_ACTION(Type, Method) ENGINE_REGISTER(::Engine::RegisterAction<Type>(#Type, #Method, &Type::Method))
 

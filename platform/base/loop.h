@@ -20,7 +20,6 @@ enum class Phase {
     Animation,
     LateUpdate,
     Layout,  // constraints, particles, canvas layout and sound follow the final poses
-    EndOfFrame,
     Destroy,
     Draw,
     Count

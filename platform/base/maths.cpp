@@ -36,10 +36,6 @@ bool Approximately(float a, float b) {
 
 float Repeat(float value, float length) { return Clamp(value - std::floor(value / length) * length, 0, length); }
 
-float MoveTowards(float from, float to, float mostChange) {
-    return std::abs(to - from) <= mostChange ? to : from + Sign(to - from) * mostChange;
-}
-
 float DeltaAngle(float from, float to) {
     const float delta = Repeat(to - from, 360);
     return delta > 180 ? delta - 360 : delta;
@@ -94,7 +90,6 @@ float Angle(Vector3 from, Vector3 to) {
 }
 
 float Angle(Vector2 from, Vector2 to) { return Angle(Vector3(from, 0), Vector3(to, 0)); }
-float SignedAngle(Vector2 from, Vector2 to) { return Angle(from, to) * Sign(from.x * to.y - from.y * to.x); }
 float SignedAngle(Vector3 from, Vector3 to, Vector3 axis) { return Angle(from, to) * Sign(Dot(axis, Cross(from, to))); }
 
 Vector3 SlerpUnclamped(Vector3 from, Vector3 to, float t) {
@@ -227,10 +222,6 @@ Color32 Color32::From(Color color) {
 }
 
 void Bounds::Encapsulate(Vector3 point) { *this = FromMinMax(glm::min(Min(), point), glm::max(Max(), point)); }
-
-void Bounds::Encapsulate(const Bounds& other) {
-    *this = FromMinMax(glm::min(Min(), other.Min()), glm::max(Max(), other.Max()));
-}
 
 bool Bounds::Contains(Vector3 point) const { return Intersects({point, Vector3(0)}); }
 

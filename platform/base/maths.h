@@ -70,7 +70,6 @@ constexpr float InverseLerp(float from, float to, float value) {
 
 bool Approximately(float a, float b);
 float Repeat(float value, float length);
-float MoveTowards(float from, float to, float mostChange);
 // The shortest way round, in -180..180.
 float DeltaAngle(float from, float to);
 int NextPowerOfTwo(int value);
@@ -106,7 +105,6 @@ Vector3 ProjectOnPlane(Vector3 v, Vector3 normal);
 // 0 when either is zero.
 float Angle(Vector2 from, Vector2 to);
 float Angle(Vector3 from, Vector3 to);
-float SignedAngle(Vector2 from, Vector2 to);
 float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);
 // Turns the direction and interpolates the length.
 Vector3 SlerpUnclamped(Vector3 from, Vector3 to, float t);
@@ -203,7 +201,6 @@ struct Bounds {
     Vector3 Max() const { return center + extents; }
     Vector3 Size() const { return extents * 2.0f; }
     void Encapsulate(Vector3 point);
-    void Encapsulate(const Bounds& other);
     bool Contains(Vector3 point) const;
     bool Intersects(const Bounds& other) const;
     // The box around this one after the transformation.

@@ -14,10 +14,9 @@ struct RunningRoutine : IDisposable {
         stack.push_back(std::move(routine));
     }
 
-    Routine::Pause Wait(Routine::promise_type& promise, Phase phase, float seconds = 0, float (*clock)() = Time::Now) {
+    Routine::Pause Wait(Routine::promise_type& promise, float seconds = 0, float (*clock)() = Time::Now) {
         waiting = true;
-        wakePhase = phase;
-        wakeFrame = Time::FrameCount() + (phase == Phase::Routines ? 1 : 0);
+        wakeFrame = Time::FrameCount() + 1;
         wakeClock = clock;
         wakeTime = clock() + seconds;
         return {promise};
@@ -25,9 +24,9 @@ struct RunningRoutine : IDisposable {
 
     bool IsDone() const { return stopped || !owner.IsAlive(); }
 
-    void Poll(Phase phase) {
+    void Poll() {
         if (IsDone()) return Dispose();
-        if (phase != wakePhase || Time::FrameCount() < wakeFrame || wakeClock() < wakeTime) return;
+        if (Time::FrameCount() < wakeFrame || wakeClock() < wakeTime) return;
         Advance();
     }
 
@@ -67,7 +66,6 @@ struct RunningRoutine : IDisposable {
     Owner owner;
     std::vector<Routine> stack;
     std::function<bool()> condition;
-    Phase wakePhase = Phase::Routines;
     int wakeFrame = 0;
     float (*wakeClock)() = Time::Now;
     float wakeTime = 0;
@@ -80,13 +78,12 @@ namespace {
 
 std::vector<std::shared_ptr<RunningRoutine>> routines;
 
-void PollRoutines(Phase phase) {
-    for (size_t index = 0; index < routines.size(); ++index) routines[index]->Poll(phase);
+void PollRoutines() {
+    for (size_t index = 0; index < routines.size(); ++index) routines[index]->Poll();
     std::erase_if(routines, [](const auto& routine) { return routine->stopped; });
 }
 
-const Loop::System routineSystem(Phase::Routines, [] { PollRoutines(Phase::Routines); });
-const Loop::System endOfFrameSystem(Phase::EndOfFrame, [] { PollRoutines(Phase::EndOfFrame); });
+const Loop::System routineSystem(Phase::Routines, PollRoutines);
 const ResetHook resetRoutines([] {
     while (!routines.empty()) {
         for (const auto& routine : std::exchange(routines, {})) routine->Dispose();
@@ -99,22 +96,18 @@ void Routine::Pause::await_resume() const {
     if (promise.innerFailure) std::rethrow_exception(std::exchange(promise.innerFailure, {}));
 }
 
-Routine::Pause Routine::promise_type::await_transform(NextFrame) { return runner->Wait(*this, Phase::Routines); }
+Routine::Pause Routine::promise_type::await_transform(NextFrame) { return runner->Wait(*this); }
 
-Routine::Pause Routine::promise_type::await_transform(EndOfFrame) { return runner->Wait(*this, Phase::EndOfFrame); }
-
-Routine::Pause Routine::promise_type::await_transform(Seconds wait) {
-    return runner->Wait(*this, Phase::Routines, wait.length);
-}
+Routine::Pause Routine::promise_type::await_transform(Seconds wait) { return runner->Wait(*this, wait.length); }
 
 Routine::Pause Routine::promise_type::await_transform(UnscaledSeconds wait) {
-    return runner->Wait(*this, Phase::Routines, wait.length, Time::UnscaledNow);
+    return runner->Wait(*this, wait.length, Time::UnscaledNow);
 }
 
 Routine::Pause Routine::promise_type::await_transform(Until wait) {
     if (wait.met()) return {*this, true};
     runner->condition = std::move(wait.met);
-    return runner->Wait(*this, Phase::Routines);
+    return runner->Wait(*this);
 }
 
 Routine::Pause Routine::promise_type::await_transform(Routine routine) {
@@ -127,8 +120,6 @@ bool RoutineHandle::IsDone() const { return !_routine || _routine->IsDone(); }
 void RoutineHandle::Dispose() {
     if (const auto routine = _routine) routine->Dispose();
 }
-
-RoutineHandle::operator Subscription() const { return Subscription(_routine); }
 
 RoutineHandle Start(Owner owner, Routine routine) {
     const auto running = std::make_shared<RunningRoutine>();

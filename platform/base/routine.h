@@ -13,9 +13,8 @@
 // captured values twice.
 namespace Engine {
 
-// What a routine waits for. Every wait lasts at least until the next frame, but for EndOfFrame and a met Until.
+// What a routine waits for. Every wait lasts at least until the next frame, but for a met Until.
 struct NextFrame {};
-struct EndOfFrame {};
 struct Seconds {
     explicit Seconds(float gameSeconds) : length(gameSeconds) {}
     float length;
@@ -31,7 +30,7 @@ struct Until {
 
 struct RunningRoutine;
 
-// A started routine. Dispose stops it before its next step and runs its clean-up; it also serves as a Subscription.
+// A started routine. Dispose stops it before its next step and runs its clean-up.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
@@ -39,7 +38,6 @@ public:
 
     bool IsDone() const;
     void Dispose();
-    operator Subscription() const;
 
 private:
     std::shared_ptr<RunningRoutine> _routine;
@@ -69,7 +67,6 @@ public:
         void unhandled_exception() { failure = std::current_exception(); }
 
         Pause await_transform(NextFrame);
-        Pause await_transform(EndOfFrame);
         Pause await_transform(Seconds wait);
         Pause await_transform(UnscaledSeconds wait);
         Pause await_transform(Until wait);

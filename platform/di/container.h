@@ -213,11 +213,6 @@ public:
         return all;
     }
 
-    template <class T>
-    bool HasBinding() const {
-        return HasBinding(TypeOf<T>);
-    }
-
     // A new T that the caller owns; T needs no binding. Each argument goes to the first constructor parameter that it
     // fits, and the other parameters are resolved.
     template <class T, class... Args>
@@ -266,7 +261,6 @@ private:
 
     void* ResolveOne(const Detail::Contract& contract, std::string_view id, bool required);
     std::vector<void*> ResolveEvery(TypeId contract);
-    bool HasBinding(TypeId contract) const;
 
     std::unique_ptr<State> _state;
 };

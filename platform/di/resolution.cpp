@@ -140,10 +140,6 @@ std::vector<void*> Container::ResolveEvery(TypeId contract) {
     return objects;
 }
 
-bool Container::HasBinding(TypeId contract) const {
-    return std::ranges::any_of(_state->Lineage, [&](State* state) { return !state->OwnEntries({{contract}}).empty(); });
-}
-
 namespace Detail {
 
 Request::Request(Container& container, TypeId consumer) : _container(container), _consumer(consumer) {

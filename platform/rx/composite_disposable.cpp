@@ -9,13 +9,6 @@ void CompositeDisposable::Add(Engine::Subscription subscription) {
     _members.push_back(std::move(subscription));
 }
 
-bool CompositeDisposable::Remove(const Engine::Subscription& subscription) {
-    Engine::Subscription removed = subscription;
-    if (std::erase(_members, removed) == 0) return false;
-    removed.Dispose();
-    return true;
-}
-
 void CompositeDisposable::Clear() {
     for (Engine::Subscription& member : std::exchange(_members, {})) member.Dispose();
 }

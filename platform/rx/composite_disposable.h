@@ -13,8 +13,6 @@ public:
     // After Dispose, whatever is added is disposed at once.
     void Add(Engine::Subscription subscription);
     void Add(std::shared_ptr<Engine::IDisposable> disposable) { Add(Engine::Subscription(std::move(disposable))); }
-    // Disposes the subscription when it was in the group.
-    bool Remove(const Engine::Subscription& subscription);
 
     // Disposes the members; the group stays usable.
     void Clear();

@@ -51,7 +51,6 @@ void Animation::Restart() {
 void Animation::Kill() {
     _killed = true;
     Completed = {};
-    Stepped = {};
 }
 
 void Animation::Seek(double position, bool notify) {
@@ -62,9 +61,7 @@ void Animation::Seek(double position, bool notify) {
 
     CrossLoops(loopBefore, LoopAt(_position), notify);
     if (IsActive()) Apply(Evaluate(Curve, ProgressAt(_position)), notify);
-    if (!notify || !IsActive()) return;
-    Engine::Callback<>{Stepped}();
-    if (_complete && !wasComplete && IsActive()) Finish();
+    if (notify && _complete && !wasComplete && IsActive()) Finish();
 }
 
 // The pass being left runs to its end first, so that nothing in a sequence is skipped by a long frame.

@@ -29,7 +29,6 @@ public:
     // False once killed, finished or left without its target; the same holds for the sequences around it.
     bool IsActive() const;
     bool IsPlaying() const;
-    bool IsComplete() const { return _complete; }
     bool IsNested() const { return _parent != nullptr; }
 
     // Seconds of all loops, without the delay; infinite for endless loops.
@@ -52,7 +51,6 @@ public:
     bool Paused = false;
     bool Backwards = false;
     Engine::Callback<> Completed;
-    Engine::Callback<> Stepped;
 
 protected:
     // Shows the state at `progress` of one pass; the ease is already applied.

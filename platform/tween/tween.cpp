@@ -45,8 +45,6 @@ bool Tween::IsActive() const { return _animation && _animation->IsActive(); }
 
 bool Tween::IsPlaying() const { return _animation && _animation->IsPlaying(); }
 
-bool Tween::IsComplete() const { return _animation && _animation->IsComplete(); }
-
 float Tween::Duration() const { return _animation ? static_cast<float>(_animation->Length()) : 0.0f; }
 
 Tween Tween::SetEase(Ease ease) const {
@@ -83,11 +81,6 @@ Tween Tween::SetId(const void* id) const {
 
 Tween Tween::OnComplete(Engine::Callback<> callback) const {
     if (IsActive()) _animation->Completed = std::move(callback);
-    return *this;
-}
-
-Tween Tween::OnUpdate(Engine::Callback<> callback) const {
-    if (IsActive()) _animation->Stepped = std::move(callback);
     return *this;
 }
 

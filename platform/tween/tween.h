@@ -28,7 +28,6 @@ public:
     explicit operator bool() const { return _animation != nullptr; }
     bool IsActive() const;
     bool IsPlaying() const;
-    bool IsComplete() const;
     // Seconds of all loops, without the delay.
     float Duration() const;
 
@@ -60,16 +59,11 @@ public:
         return *this;
     }
 
-    // One callback each; a second call replaces the first, and an empty callback removes it.
+    // A second call replaces the first callback, and an empty callback removes it.
     Tween OnComplete(Engine::Callback<> callback) const;
-    Tween OnUpdate(Engine::Callback<> callback) const;
     template <class O, class F>
     Tween OnComplete(O&& owner, F handler) const {
         return OnComplete(Engine::Callback<>(owner, std::move(handler)));
-    }
-    template <class O, class F>
-    Tween OnUpdate(O&& owner, F handler) const {
-        return OnUpdate(Engine::Callback<>(owner, std::move(handler)));
     }
 
     Tween Pause() const;

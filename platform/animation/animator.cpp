@@ -31,11 +31,6 @@ void Animator::SetLayerWeight(int layer, float weight) {
     if (LayerState* found = FindLayer(layer)) found->Weight = Clamp01(weight);
 }
 
-float Animator::LayerWeight(int layer) {
-    const LayerState* found = FindLayer(layer);
-    return found ? found->Weight : 0;
-}
-
 void Animator::Play(AnimatorKey state) {
     EnsureStarted();
     for (LayerState& layer : _layers) {

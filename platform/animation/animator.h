@@ -25,7 +25,6 @@ public:
     void ResetTrigger(AnimatorKey parameter) { SetFloat(parameter, 0); }
 
     void SetLayerWeight(int layer, float weight);
-    float LayerWeight(int layer);
     // Starts the state at once, on the first layer that has it.
     void Play(AnimatorKey state);
     bool IsInState(AnimatorKey state, int layer = 0);

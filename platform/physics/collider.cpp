@@ -46,11 +46,6 @@ Collision::Shape BoxCollider::ScaledShape(Vector3 scale) const {
     return {.Type = Collision::Shape::Kind::Box, .HalfExtents = glm::abs(_size * scale) / 2.0f};
 }
 
-void SphereCollider::SetRadius(float radius) {
-    _radius = radius;
-    ShapeChanged();
-}
-
 Collision::Shape SphereCollider::ScaledShape(Vector3 scale) const {
     return Collision::Shape::Sphere(_radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}));
 }

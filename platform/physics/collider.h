@@ -95,7 +95,6 @@ private:
 class SphereCollider : public Collider {
 public:
     float Radius() const { return _radius; }
-    void SetRadius(float radius);
 
     STORED_FIELDS_WITH(Collider, _radius)
 

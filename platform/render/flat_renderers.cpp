@@ -23,11 +23,6 @@ void LineRenderer::SetPosition(int index, Vector3 position) {
     _positions[static_cast<size_t>(index)] = position;
 }
 
-void LineRenderer::SetColors(Color start, Color end) {
-    _startColor = start;
-    _endColor = end;
-}
-
 Vector3 LineRenderer::WorldPoint(size_t index) const {
     return _worldSpace ? _positions[index] : GetTransform().TransformPoint(_positions[index]);
 }

@@ -21,7 +21,6 @@ public:
     void SetPositions(std::span<const Vector3> positions) { _positions.assign(positions.begin(), positions.end()); }
 
     void SetWidth(float start, float end) { _width = {start, end}; }
-    void SetColors(Color start, Color end);
 
     Bounds WorldBounds() const override;
     void Submit(DrawList& list) override;

@@ -19,8 +19,6 @@ size_t IndexCount(const MeshData& mesh) {
 
 }
 
-Mesh::Mesh(Modelling::Piece pieces) : _pieces(std::move(pieces)) { Build(); }
-
 void Mesh::SetGeometry(MeshData geometry) {
     geometry.Commit();
     _geometry = std::move(geometry);

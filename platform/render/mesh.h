@@ -11,7 +11,6 @@ class Mesh : public Asset {
 public:
     Mesh() = default;
     explicit Mesh(MeshData geometry) { SetGeometry(std::move(geometry)); }
-    explicit Mesh(Modelling::Piece pieces);
 
     const MeshData& Geometry() const { return _geometry; }
     // A lighter form of a jointed model, with the same joints, for where it looks small; null when there is none.

@@ -50,11 +50,6 @@ Ref<Texture> Sprite::GetTexture() {
     return _texture;
 }
 
-Vector2 Sprite::Size() const {
-    if (_model || !_texture) return _resolution;
-    return Vector2(_texture->Size()) * _uv.Size();
-}
-
 void Sprite::OnDestroy() {
     if (_model) Destroy(_texture);
 }

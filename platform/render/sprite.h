@@ -27,9 +27,6 @@ public:
     Ref<Texture> GetTexture();
     Rect Uv() const { return _uv; }
 
-    // In texels; a glyph is square.
-    Vector2 Size() const;
-
     STORED_FIELDS(_texture, _uv, _icon, _model, _turn, _focus, _colors, _resolution)
 
 private:

@@ -136,8 +136,6 @@ public:
     // The tree, as on the node.
     Ref<Transform> Parent() const;
     void SetParent(const Ref<Transform>& parent, bool keepWorldPose = true);
-    int ChildCount() const;
-    Transform& Child(int index) const;
 
     // Whether a child in a content file gets this kind of transform when it names none.
     virtual bool IsInherited() const { return false; }

@@ -109,11 +109,4 @@ void Transform::SetParent(const Ref<Transform>& parent, bool keepWorldPose) {
     GetNode().SetParent(parent ? &parent->GetNode() : nullptr, keepWorldPose);
 }
 
-int Transform::ChildCount() const { return static_cast<int>(GetNode()._children.size()); }
-
-Transform& Transform::Child(int index) const {
-    if (index < 0 || index >= ChildCount()) throw IndexOutOfRangeError();
-    return GetNode()._children[index]->GetTransform();
-}
-
 }

@@ -50,6 +50,15 @@ public:
         return _tileBoxes[tileIndex];
     }
 
+    // Room for the polygons that one search for the nearest has to weigh.
+    struct Candidate {
+        uint32_t Poly;
+        float Climb;
+        // The least square distance that the polygon can be from the point; 0 when the point may lie over it.
+        float Floor;
+    };
+    std::vector<Candidate>& Candidates() { return _candidates; }
+
     void Forget() {
         _nearest = {};
         _openAreas.clear();
@@ -78,6 +87,7 @@ private:
     std::array<Nearest, NearestSlots> _nearest{};
     std::vector<std::pair<uint32_t, float>> _openAreas;
     std::vector<TileBoxes> _tileBoxes;
+    std::vector<Candidate> _candidates;
 };
 
 // Copies share the mesh, its query and its memo; whatever changes the mesh must call `Memo->Forget()`.

@@ -110,9 +110,35 @@ const std::vector<MeshMemo::PolygonBox>& BoxesOf(const Mesh& mesh, const dtMeshT
     return kept.Boxes;
 }
 
-// The library's own search, over the kept boxes: the same polygons in the same order, the same distances, and the
-// first of equals wins. A point over a polygon and within climbing height of it counts as on it. None for a tile with a
-// tree of boxes, which the library walks in the tree's order instead.
+// How near the point a polygon in this box can be, in square metres, never more than the library's own figure. A
+// polygon's nearest point lies within its box but for rounding, which the margin covers; the point lies over the
+// polygon only within the box.
+float FloorOfSqrDistance(const MeshMemo::PolygonBox& box, glm::vec3 point) {
+    const auto size = [](float a, float b, float c) { return std::max({std::abs(a), std::abs(b), std::abs(c)}); };
+    const float margin = 1e-3f + 1e-5f * (size(box.Min.x, box.Max.x, point.x) + size(box.Min.z, box.Max.z, point.z));
+    const auto gap = [&](float least, float most, float at) {
+        return std::max(std::max(least - at, at - most) - margin, 0.0f);
+    };
+    const float x = gap(box.Min.x, box.Max.x, point.x), z = gap(box.Min.z, box.Max.z, point.z);
+    return 0.99f * (x * x + z * z);
+}
+
+// The square distance by which the library ranks a polygon. A point over a polygon and within climbing height of it
+// counts as on it.
+float SqrDistanceTo(const Mesh& mesh, const MeshMemo::Candidate& candidate, glm::vec3 point, glm::vec3& closest) {
+    glm::vec3 offset;
+    bool over = false;
+    mesh.Query->closestPointOnPoly(candidate.Poly, &point.x, &closest.x, &over);
+    dtVsub(&offset.x, &point.x, &closest.x);
+    if (!over) return dtVlenSqr(&offset.x);
+    const float above = dtAbs(offset.y) - candidate.Climb;
+    return above > 0 ? above * above : 0;
+}
+
+// The library's own answer: of the polygons whose boxes meet the query's, in the order in which it lists them, the
+// first of the nearest. Those that the point may lie over are weighed first, and a polygon that cannot come nearer
+// than the nearest so far is passed over. None for a tile with a tree of boxes, which the library walks in the tree's
+// order instead.
 std::optional<PolyPosition> NearestPolygon(const Mesh& mesh, glm::vec3 centre, glm::vec3 extents) {
     constexpr int MostTilesInAColumn = 32;
     const dtNavMesh& tiles = *mesh.Tiles;
@@ -123,8 +149,8 @@ std::optional<PolyPosition> NearestPolygon(const Mesh& mesh, glm::vec3 centre, g
     tiles.calcTileLoc(&min.x, &minX, &minY);
     tiles.calcTileLoc(&max.x, &maxX, &maxY);
 
-    PolyPosition nearest;
-    float nearestSqrDistance = FLT_MAX;
+    std::vector<MeshMemo::Candidate>& candidates = mesh.Memo->Candidates();
+    candidates.clear();
     const dtMeshTile* column[MostTilesInAColumn];
     for (int y = minY; y <= maxY; ++y) {
         for (int x = minX; x <= maxX; ++x) {
@@ -135,25 +161,31 @@ std::optional<PolyPosition> NearestPolygon(const Mesh& mesh, glm::vec3 centre, g
                 const dtPolyRef base = tiles.getPolyRefBase(&tile);
                 for (const MeshMemo::PolygonBox& box : BoxesOf(mesh, tile)) {
                     if (!dtOverlapBounds(&min.x, &max.x, &box.Min.x, &box.Max.x)) continue;
-                    glm::vec3 closest, offset;
-                    bool over = false;
-                    mesh.Query->closestPointOnPoly(base | dtPolyRef(box.Index), &centre.x, &closest.x, &over);
-                    dtVsub(&offset.x, &centre.x, &closest.x);
-                    float sqrDistance;
-                    if (over) {
-                        sqrDistance = dtAbs(offset.y) - tile.header->walkableClimb;
-                        sqrDistance = sqrDistance > 0 ? sqrDistance * sqrDistance : 0;
-                    } else {
-                        sqrDistance = dtVlenSqr(&offset.x);
-                    }
-                    if (!(sqrDistance < nearestSqrDistance)) continue;
-                    nearest = {base | dtPolyRef(box.Index), closest};
-                    // No distance falls below nothing, so no later polygon could take this one's place.
-                    if (sqrDistance == 0) return nearest;
-                    nearestSqrDistance = sqrDistance;
+                    candidates.push_back(
+                        {base | dtPolyRef(box.Index), tile.header->walkableClimb, FloorOfSqrDistance(box, centre)});
                 }
             }
         }
+    }
+
+    PolyPosition nearest;
+    float nearestSqrDistance = FLT_MAX;
+    size_t nearestPlace = candidates.size();
+    const auto weigh = [&](size_t place) {
+        glm::vec3 closest;
+        const float sqrDistance = SqrDistanceTo(mesh, candidates[place], centre, closest);
+        const bool first = nearestPlace < candidates.size() && place < nearestPlace;
+        if (!(sqrDistance < nearestSqrDistance) && !(sqrDistance == nearestSqrDistance && first)) return;
+        nearest = {candidates[place].Poly, closest};
+        nearestSqrDistance = sqrDistance;
+        nearestPlace = place;
+    };
+    // No distance falls below nothing, so the first polygon at nothing is the answer.
+    for (size_t place = 0; place < candidates.size() && nearestSqrDistance > 0; ++place) {
+        if (candidates[place].Floor == 0) weigh(place);
+    }
+    for (size_t place = 0; place < candidates.size(); ++place) {
+        if (candidates[place].Floor > 0 && candidates[place].Floor <= nearestSqrDistance) weigh(place);
     }
     return nearest;
 }

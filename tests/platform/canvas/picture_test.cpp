@@ -6,6 +6,13 @@
 #include "platform/window/window.h"
 #include "tests/support/touch_screen.h"
 
+#ifdef __SANITIZE_ADDRESS__
+// As this program ends, the leak checker walks the thread storage of the software renderer's driver, which is loaded at
+// run time, and in one layout of the program it reads a block of it that is not there and crashes after every test has
+// passed. The other programs that draw keep their leaks checked.
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+#endif
+
 namespace Engine {
 namespace {
 

@@ -76,9 +76,13 @@ public:
         _thread = std::jthread([this, tokens = std::move(tokens), processor](std::stop_token stop) {
             PinCallingThread({processor});
             pthread_setname_np(pthread_self(), "room service");
-            const auto link = Online::ListenOnUdp("127.0.0.1", 0, Server::RoomLimits{}.MaxConnections);
+            // Every player comes from the one address, and they all connect at once.
+            Server::RoomLimits limits;
+            limits.MaxConnectionsPerAddress = limits.MaxHalfOpenConnections = limits.MaxStrangers =
+                limits.MaxConnections;
+            const auto link = Online::ListenOnUdp("127.0.0.1", 0, limits.Admission());
             const double start = Now();
-            Server::RoomService service(*link, tokens, {[start] { return Now() - start; }, UnixSeconds});
+            Server::RoomService service(*link, tokens, {[start] { return Now() - start; }, UnixSeconds}, limits);
             _port = link->Port();
             // As ServedRoomService::ServeOnce does it.
             for (bool isBehind = false; !stop.stop_requested();) {

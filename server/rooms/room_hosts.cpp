@@ -23,6 +23,10 @@ RoomServiceClocks SystemClocks() {
 
 }
 
+Online::UdpAdmission RoomLimits::Admission() const {
+    return {MaxConnections + SpareConnections, MaxHalfOpenConnections, SecondsToConnect, MaxConnectionsPerAddress};
+}
+
 EmbeddedRoomService::EmbeddedRoomService(RoomTokens tokens, RoomLimits limits)
     : _network(&Engine::Time::UnscaledNow),
       _link(_network.Listen()),
@@ -33,7 +37,7 @@ EmbeddedRoomService::EmbeddedRoomService(RoomTokens tokens, RoomLimits limits)
 }
 
 ServedRoomService::ServedRoomService(const std::string& host, uint16_t port, RoomTokens tokens, RoomLimits limits)
-    : _link(Online::ListenOnUdp(host, port, limits.MaxConnections + SpareConnections)),
+    : _link(Online::ListenOnUdp(host, port, limits.Admission())),
       _service(*_link, std::move(tokens), SystemClocks(), limits) {}
 
 void ServedRoomService::ServeOnce(double mostSeconds) {

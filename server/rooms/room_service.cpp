@@ -81,7 +81,10 @@ size_t RoomService::CachedEventCount() const {
 void RoomService::Accept(PeerId id) {
     const double now = _clocks.Seconds();
     Peer& peer = _peers.emplace(id, Peer{id, now, _limits.RequestBurst, now}).first->second;
-    if (std::ssize(_peers) > _limits.MaxConnections) Drop(peer, DisconnectCause::MaxCcuReached, "the server is full");
+    if (std::ssize(_peers) > _limits.MaxConnections)
+        return Drop(peer, DisconnectCause::MaxCcuReached, "the server is full");
+    // Connections that never authenticate would otherwise keep the places of those that do.
+    if (std::cmp_greater(StrangerCount(), _limits.MaxStrangers)) DropOldestStranger();
 }
 
 void RoomService::Receive(Peer& peer, Bytes packet) {
@@ -142,7 +145,11 @@ void RoomService::Authenticate(Peer& peer, const Wire::Hello& hello) {
         !_tokens.Verify(hello.Token, hello.UserName, hello.AppId, _clocks.UnixSeconds())) {
         return Drop(peer, DisconnectCause::CustomAuthenticationFailed, "its token was refused");
     }
+    if (std::cmp_greater_equal(_accountPeers.count(hello.UserName), _limits.MaxConnectionsPerAccount)) {
+        return Drop(peer, DisconnectCause::MaxCcuReached, "its account has as many connections as it may");
+    }
     peer.UserId = hello.UserName;
+    _accountPeers.emplace(peer.UserId, &peer);
     peer.NickName = hello.NickName;
     peer.Audience = {hello.AppId, hello.GameVersion};
     Send(peer, Wire::Welcome{});
@@ -164,7 +171,10 @@ void RoomService::JoinRandomRoom(Peer& peer, const Wire::JoinRandomRoom& search)
 void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
     if (FindRoom(peer.Audience, request.Name))
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::NameTaken});
-    if (_rooms.size() >= _limits.MaxRooms) return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
+    if (_rooms.size() >= _limits.MaxRooms ||
+        std::cmp_greater_equal(RoomCountOf(peer.UserId), _limits.MaxRoomsPerAccount)) {
+        return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
+    }
     if (_busyShare > _limits.MostBusyShareForNewRooms) {
         Engine::Log::Warning(Engine::Format(
             "Room service refused a new room: it was at work {0:F0} % of the last second", _busyShare * 100));
@@ -217,8 +227,32 @@ void RoomService::Drop(Peer& peer, DisconnectCause cause, std::string_view why) 
 
 void RoomService::Forget(Peer& peer) {
     if (peer.Room) Leave(peer);
+    const auto [first, end] = _accountPeers.equal_range(peer.UserId);
+    for (auto each = first; each != end; ++each) {
+        if (each->second != &peer) continue;
+        _accountPeers.erase(each);
+        break;
+    }
     const PeerId id = peer.Id;
     _peers.erase(id);
+}
+
+void RoomService::DropOldestStranger() {
+    Peer* oldest = nullptr;
+    for (auto& [id, peer] : _peers) {
+        if (peer.UserId.empty() && (!oldest || peer.ConnectedAt < oldest->ConnectedAt)) oldest = &peer;
+    }
+    if (oldest) Drop(*oldest, DisconnectCause::MaxCcuReached, "too many connections have not authenticated");
+}
+
+size_t RoomService::RoomCountOf(const std::string& userId) const {
+    std::vector<const Room*> rooms;
+    const auto [first, end] = _accountPeers.equal_range(userId);
+    for (auto each = first; each != end; ++each) {
+        const Room* room = each->second->Room;
+        if (room && std::find(rooms.begin(), rooms.end(), room) == rooms.end()) rooms.push_back(room);
+    }
+    return rooms.size();
 }
 
 void RoomService::DropStrangers() {

@@ -4,6 +4,7 @@
 
 #include <list>
 
+#include "platform/online/rooms/link/udp_link.h"
 #include "server/rooms/room.h"
 #include "server/token/room_tokens.h"
 
@@ -13,6 +14,17 @@ namespace Server {
 struct RoomLimits {
     int MaxConnections = 1024;
     size_t MaxRooms = 256;
+    // Connections that have not authenticated yet. Past this, the oldest of them is dropped for the new one.
+    int MaxStrangers = 128;
+    // A player may play on a few devices at once, and comes back before the service notices that the old connection
+    // went. Rooms are those in which the account has a connection, counted when it opens one.
+    int MaxConnectionsPerAccount = 4;
+    int MaxRoomsPerAccount = 2;
+    // Over UDP: handshakes under way (past this, the oldest is let go for the new one), how long one may take, and
+    // how many connections, made or under way, may come from one address.
+    int MaxHalfOpenConnections = 256;
+    double SecondsToConnect = 5;
+    int MaxConnectionsPerAddress = 32;
     // A client that runs fifteen bots sends about 2000 a second, and catches up in a burst after a long frame.
     double RequestsPerSecond = 6000;
     double RequestBurst = 30000;
@@ -26,6 +38,9 @@ struct RoomLimits {
     // Past this share of the last second spent at work, new rooms are refused: reliable events beyond what the service
     // can relay only pile up, until every room fails together.
     double MostBusyShareForNewRooms = 0.9;
+
+    // What a UDP listener for the service takes.
+    Online::UdpAdmission Admission() const;
 };
 
 struct RoomServiceClocks {
@@ -41,6 +56,8 @@ public:
     bool Service();
 
     size_t ConnectionCount() const { return _peers.size(); }
+    // Connections that have not authenticated yet.
+    size_t StrangerCount() const { return _peers.size() - _accountPeers.size(); }
     size_t RoomCount() const { return _rooms.size(); }
     size_t CachedEventCount() const;
 
@@ -82,6 +99,8 @@ private:
     void Drop(Peer& peer, Online::DisconnectCause cause, std::string_view why);
     void Forget(Peer& peer);
     void DropStrangers();
+    void DropOldestStranger();
+    size_t RoomCountOf(const std::string& userId) const;
     void PublishRoomLists();
     Online::Wire::RoomList ListRooms(const Partition& audience) const;
     Room* FindRoom(const Partition& audience, const std::string& name);
@@ -96,6 +115,8 @@ private:
     RoomServiceClocks _clocks;
     RoomLimits _limits;
     std::map<Online::PeerId, Peer> _peers;
+    // The authenticated peers, by account.
+    std::multimap<std::string, const Peer*, std::less<>> _accountPeers;
     std::list<HostedRoom> _rooms;  // Oldest first.
     std::set<Partition> _changedLists;
     double _nextUpkeep = 0;

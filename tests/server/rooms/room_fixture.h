@@ -78,7 +78,7 @@ protected:
             _link = network.Listen();
             _dial = network.MakeDialer();
         } else {
-            auto listener = ListenOnUdp("127.0.0.1", 0, 16, timeout);
+            auto listener = ListenOnUdp("127.0.0.1", 0, limits.Admission(), timeout);
             _address = Engine::Format("127.0.0.1:{0}", listener->Port());
             _link = std::move(listener);
             _dial = MakeUdpDialer(timeout);

@@ -24,7 +24,8 @@ std::string Text(const LinkEvent& event) { return {event.Packet.begin(), event.P
 
 // With room for one peer, the second takes the place of the first.
 TEST(UdpListener, WhatWaitedForAPeerThatWentNeverReachesTheOneInItsPlace) {
-    const auto listener = ListenOnUdp("127.0.0.1", 0, 1);
+    const auto listener = ListenOnUdp(
+        "127.0.0.1", 0, {.MostConnections = 1, .MostHalfOpen = 1, .HalfOpenSeconds = 5, .MostPerAddress = 4});
     const std::string address = Engine::Format("127.0.0.1:{0}", listener->Port());
     // The clients' own threads answer the listener while the test waits on it.
     const auto dial = [&, dialer = MakeUdpDialer()] {

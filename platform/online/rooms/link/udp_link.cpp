@@ -6,10 +6,13 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
 
+#include "platform/base/digest.h"
 #include "platform/base/errors.h"
 
 namespace Online {
@@ -28,6 +31,72 @@ constexpr auto KeepAliveInterval = std::chrono::milliseconds(50);
 constexpr int ListenerSocketBytes = 4 << 20;
 
 enet_uint32 ToMilliseconds(double seconds) { return static_cast<enet_uint32>(seconds * 1000); }
+
+// A listener answers a request to connect that lacks the proof for its address with that proof: 0xFF 0xFF 0x50 0x52,
+// the request's connection id as it came, then the proof in network order. Either end's library would take those
+// bytes for a damaged datagram. The client asks again with the proof as its request's data. A proof is good for its
+// period and the next, and an answer is smaller than the request, so that nobody can aim answers at a third party to
+// any gain.
+constexpr uint8_t ProofMark[] = {0xFF, 0xFF, 0x50, 0x52};
+constexpr size_t ProofAnswerSize = sizeof ProofMark + 2 * sizeof(enet_uint32);
+constexpr int64_t ProofPeriodSeconds = 30;
+// A client takes no more proofs than this for one connection, so that answers that never satisfy cannot keep it from
+// failing in time.
+constexpr int MostProofsPerConnection = 4;
+// How often a listener looks for handshakes that have lasted too long.
+constexpr auto HalfOpenSweepInterval = std::chrono::milliseconds(100);
+
+// Looks at every datagram before the library does. Answers 1 when the library is to ignore it.
+class Gate {
+public:
+    virtual ~Gate() = default;
+    virtual int Intercept(ENetHost& host) = 0;
+};
+
+// The library's callback carries no pointer of ours; a link sets this around each call that may read the socket.
+thread_local Gate* servingGate = nullptr;
+
+int ENET_CALLBACK InterceptDatagram(ENetHost* host, ENetEvent*) {
+    return servingGate ? servingGate->Intercept(*host) : 0;
+}
+
+int ServiceHost(Gate& gate, ENetHost& host, ENetEvent& event) {
+    servingGate = &gate;
+    const int outcome = enet_host_service(&host, &event, 0);
+    servingGate = nullptr;
+    return outcome;
+}
+
+// A datagram for a peer, a request to connect, or neither, which the library would throw away.
+struct Addressee {
+    enum class Kind : uint8_t { Peer, Connect, Nothing };
+
+    Kind Type = Kind::Nothing;
+    enet_uint32 ConnectId = 0;  // As it came.
+    enet_uint32 Data = 0;
+};
+
+Addressee ReadAddressee(const uint8_t* data, size_t size) {
+    enet_uint16 peerId = 0;
+    if (size < sizeof peerId) return {};
+    std::memcpy(&peerId, data, sizeof peerId);
+    peerId = ENET_NET_TO_HOST_16(peerId);
+    if ((peerId & ENET_PROTOCOL_MAXIMUM_PEER_ID) != ENET_PROTOCOL_MAXIMUM_PEER_ID) return {Addressee::Kind::Peer};
+    // Only a request to connect is addressed to no peer, and then as the datagram's first command.
+    const size_t headerSize = (peerId & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0
+                                  ? sizeof(ENetProtocolHeader)
+                                  : offsetof(ENetProtocolHeader, sentTime);
+    ENetProtocolConnect connect{};
+    if ((peerId & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) != 0 || size < headerSize + sizeof connect) return {};
+    std::memcpy(&connect, data + headerSize, sizeof connect);
+    if ((connect.header.command & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT) return {};
+    return {Addressee::Kind::Connect, connect.connectID, ENET_NET_TO_HOST_32(connect.data)};
+}
+
+int64_t ProofPeriod() {
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(SteadyClock::now().time_since_epoch());
+    return now.count() / ProofPeriodSeconds;
+}
 
 struct HostDeleter {
     void operator()(ENetHost* host) const { enet_host_destroy(host); }
@@ -78,9 +147,12 @@ DisconnectCause CauseOf(const ENetEvent& event, DisconnectCause silence) {
 
 // What the service relays in one round waits here, and goes to the library at the round's flush: the library would
 // otherwise send it whenever it next reads the socket, in many small datagrams instead of a few full ones.
-class UdpListener final : public IUdpListener {
+class UdpListener final : public IUdpListener, private Gate {
 public:
-    UdpListener(HostPointer host, double timeoutSeconds) : _host(std::move(host)), _timeout(timeoutSeconds) {}
+    UdpListener(HostPointer host, const UdpAdmission& admission, double timeoutSeconds)
+        : _host(std::move(host)), _admission(admission), _timeout(timeoutSeconds) {
+        _host->intercept = &InterceptDatagram;
+    }
 
     ~UdpListener() override {
         HandOver();
@@ -101,7 +173,7 @@ public:
 
     std::optional<LinkEvent> Poll() override {
         ENetEvent event;
-        while (enet_host_service(_host.get(), &event, 0) > 0) {
+        while (ServiceHost(*this, *_host, event) > 0) {
             if (auto translated = Translate(event)) return translated;
         }
         return std::nullopt;
@@ -121,6 +193,10 @@ public:
     void Flush() override {
         HandOver();
         enet_host_flush(_host.get());
+        if (const auto now = SteadyClock::now(); now >= _nextSweep) {
+            _nextSweep = now + HalfOpenSweepInterval;
+            SweepHalfOpen(now);
+        }
     }
 
     void Close(PeerId peer, DisconnectCause cause) override {
@@ -168,6 +244,88 @@ private:
         _receivers.clear();
     }
 
+    int Intercept(ENetHost& host) override {
+        const Addressee addressee = ReadAddressee(host.receivedData, host.receivedDataLength);
+        if (addressee.Type == Addressee::Kind::Peer) return 0;
+        if (addressee.Type == Addressee::Kind::Nothing) return 1;
+        const int64_t period = ProofPeriod();
+        const ENetAddress& from = host.receivedAddress;
+        const bool isProven = addressee.Data != 0 && (addressee.Data == ProofFor(from, period) ||
+                                                      addressee.Data == ProofFor(from, period - 1));
+        if (!isProven) {
+            AnswerWithProof(addressee.ConnectId, ProofFor(from, period));
+            return 1;
+        }
+        return Admits(from, addressee.ConnectId) ? 0 : 1;
+    }
+
+    enet_uint32 ProofFor(const ENetAddress& address, int64_t period) const {
+        uint8_t text[sizeof address.host + sizeof address.port + sizeof period];
+        std::memcpy(text, &address.host, sizeof address.host);
+        std::memcpy(text + sizeof address.host, &address.port, sizeof address.port);
+        std::memcpy(text + sizeof address.host + sizeof address.port, &period, sizeof period);
+        const Engine::Bytes digest = Engine::HmacSha256(_secret, text);
+        enet_uint32 proof = 0;
+        std::memcpy(&proof, digest.data(), sizeof proof);
+        return proof == 0 ? 1 : proof;
+    }
+
+    void AnswerWithProof(enet_uint32 connectId, enet_uint32 proof) {
+        uint8_t answer[ProofAnswerSize];
+        const enet_uint32 sent = ENET_HOST_TO_NET_32(proof);
+        std::memcpy(answer, ProofMark, sizeof ProofMark);
+        std::memcpy(answer + sizeof ProofMark, &connectId, sizeof connectId);
+        std::memcpy(answer + sizeof ProofMark + sizeof connectId, &sent, sizeof sent);
+        ENetBuffer buffer{answer, sizeof answer};
+        enet_socket_send(_host->socket, &_host->receivedAddress, &buffer, 1);
+    }
+
+    // A proven request to connect. The library finds it a place, if one is free, and starts the handshake.
+    bool Admits(const ENetAddress& from, enet_uint32 connectId) {
+        const auto now = SteadyClock::now();
+        int fromThere = 0, halfOpen = 0;
+        size_t oldest = _ids.size();
+        for (size_t slot = 0; slot < _ids.size(); ++slot) {
+            const ENetPeer& peer = _host->peers[slot];
+            if (peer.state == ENET_PEER_STATE_DISCONNECTED) continue;
+            if (peer.address.host == from.host) {
+                // Sent again: the library knows it already.
+                if (peer.address.port == from.port && peer.connectID == connectId) return true;
+                ++fromThere;
+            }
+            if (!NoteHalfOpen(slot, now)) continue;
+            ++halfOpen;
+            if (oldest == _ids.size() || _halfOpenSince[slot] < _halfOpenSince[oldest]) oldest = slot;
+        }
+        if (fromThere >= _admission.MostPerAddress) return false;
+        if (halfOpen >= _admission.MostHalfOpen && oldest < _ids.size()) LetGo(oldest);
+        return true;
+    }
+
+    // Whether the place holds a handshake under way, noting when it was first seen so.
+    bool NoteHalfOpen(size_t slot, SteadyClock::time_point now) {
+        if (_host->peers[slot].state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT) {
+            _halfOpenSince[slot] = {};
+            return false;
+        }
+        if (_halfOpenSince[slot] == SteadyClock::time_point{}) _halfOpenSince[slot] = now;
+        return true;
+    }
+
+    void SweepHalfOpen(SteadyClock::time_point now) {
+        const auto longest = std::chrono::duration_cast<SteadyClock::duration>(
+            std::chrono::duration<double>(_admission.HalfOpenSeconds));
+        for (size_t slot = 0; slot < _ids.size(); ++slot) {
+            if (NoteHalfOpen(slot, now) && now - _halfOpenSince[slot] > longest) LetGo(slot);
+        }
+    }
+
+    // The other end is not told: it has not shown that it can hear.
+    void LetGo(size_t slot) {
+        enet_peer_reset(&_host->peers[slot]);
+        _halfOpenSince[slot] = {};
+    }
+
     std::vector<uint8_t> TakePacket(ENetPacket* packet) {
         std::vector<uint8_t> bytes;
         if (!_sparePackets.empty()) {
@@ -203,9 +361,13 @@ private:
     }
 
     HostPointer _host;
+    UdpAdmission _admission;
     double _timeout;
     // By the library's peers; NoPeer where there is none, or one that this end has closed.
     std::vector<PeerId> _ids = std::vector<PeerId>(_host->peerCount, NoPeer);
+    std::vector<SteadyClock::time_point> _halfOpenSince = std::vector<SteadyClock::time_point>(_host->peerCount);
+    SteadyClock::time_point _nextSweep = {};
+    const Engine::Bytes _secret = Engine::RandomBytes(32);
     PeerId _lastSerial = 0;
     std::vector<Held> _held;
     std::vector<PeerId> _receivers;
@@ -213,9 +375,9 @@ private:
 };
 
 // Its thread keeps the connection alive through long frames. Whatever arrives waits in the inbox for Poll.
-class UdpConnection final : public ILink {
+class UdpConnection final : public ILink, private Gate {
 public:
-    UdpConnection(const std::string& address, double timeoutSeconds) {
+    UdpConnection(const std::string& address, double timeoutSeconds) : _timeout(timeoutSeconds) {
         if (const auto failure = Connect(address, timeoutSeconds)) {
             _inbox.push_back({LinkEvent::Kind::Closed, ServerPeer, {}, *failure});
             return;
@@ -271,15 +433,43 @@ private:
             return DisconnectCause::DnsExceptionOnConnect;
         }
         _host = CreateHost(nullptr, 1, MaxNoticeSize);
-        if (_host) _server = enet_host_connect(_host.get(), &address, ChannelCount, 0);
+        if (!_host) return DisconnectCause::ExceptionOnConnect;
+        _host->intercept = &InterceptDatagram;
+        _server = enet_host_connect(_host.get(), &address, ChannelCount, 0);
         if (!_server) return DisconnectCause::ExceptionOnConnect;
         ConfigurePeer(*_server, timeoutSeconds);
         return std::nullopt;
     }
 
+    int Intercept(ENetHost& host) override {
+        const uint8_t* data = host.receivedData;
+        if (host.receivedDataLength != ProofAnswerSize || std::memcmp(data, ProofMark, sizeof ProofMark) != 0) return 0;
+        const bool isForThisRequest =
+            _server && _server->state == ENET_PEER_STATE_CONNECTING &&
+            host.receivedAddress.host == _server->address.host && host.receivedAddress.port == _server->address.port &&
+            std::memcmp(data + sizeof ProofMark, &_server->connectID, sizeof(enet_uint32)) == 0;
+        if (isForThisRequest) {
+            std::memcpy(&_proof, data + sizeof ProofMark + sizeof(enet_uint32), sizeof _proof);
+            _proof = ENET_NET_TO_HOST_32(_proof);
+        }
+        return 1;
+    }
+
+    // The request that the proof answered is dropped for one that carries it.
+    void AskAgainWithProof() {
+        const enet_uint32 proof = std::exchange(_proof, 0);
+        if (proof == 0 || !_server || _server->state != ENET_PEER_STATE_CONNECTING) return;
+        if (_proofsTaken++ == MostProofsPerConnection) return;
+        const ENetAddress address = _server->address;
+        enet_peer_reset(_server);
+        _server = enet_host_connect(_host.get(), &address, ChannelCount, proof);
+        if (_server) return ConfigurePeer(*_server, _timeout);
+        _inbox.push_back({LinkEvent::Kind::Closed, ServerPeer, {}, DisconnectCause::ExceptionOnConnect});
+    }
+
     void Service() {
         ENetEvent event;
-        while (_server && enet_host_service(_host.get(), &event, 0) > 0) {
+        while (_server && ServiceHost(*this, *_host, event) > 0) {
             if (event.type == ENET_EVENT_TYPE_CONNECT) {
                 _silence = DisconnectCause::ClientTimeout;
                 _inbox.push_back({LinkEvent::Kind::Connected});
@@ -290,6 +480,7 @@ private:
                 _inbox.push_back({LinkEvent::Kind::Closed, ServerPeer, {}, CauseOf(event, _silence)});
             }
         }
+        AskAgainWithProof();
     }
 
     void KeepAlive(std::stop_token stop) {
@@ -301,8 +492,11 @@ private:
     }
 
     std::mutex _mutex;
+    double _timeout;
     HostPointer _host;
     ENetPeer* _server = nullptr;
+    enet_uint32 _proof = 0;  // Arrived, not yet used.
+    int _proofsTaken = 0;
     DisconnectCause _silence = DisconnectCause::ExceptionOnConnect;
     std::deque<LinkEvent> _inbox;
     SteadyClock::time_point _lastPoll = SteadyClock::now();
@@ -312,13 +506,15 @@ private:
 
 }
 
-std::unique_ptr<IUdpListener> ListenOnUdp(const std::string& host, uint16_t port, int maxConnections,
+std::unique_ptr<IUdpListener> ListenOnUdp(const std::string& host, uint16_t port, const UdpAdmission& admission,
                                           double timeoutSeconds) {
     StartLibrary();
     ENetAddress address{ENET_HOST_ANY, port};
     HostPointer bound;
     if (enet_address_set_host(&address, host.c_str()) == 0) {
-        const int peerCount = std::min<int>(maxConnections, ENET_PROTOCOL_MAXIMUM_PEER_ID);
+        // Handshakes have places of their own, which the connections made cannot crowd out.
+        const int places = admission.MostConnections + admission.MostHalfOpen;
+        const int peerCount = std::min<int>(places, ENET_PROTOCOL_MAXIMUM_PEER_ID);
         // The library applies one size to both directions; the service holds requests to their smaller limit.
         bound = CreateHost(&address, static_cast<size_t>(peerCount), MaxNoticeSize);
     }
@@ -327,7 +523,7 @@ std::unique_ptr<IUdpListener> ListenOnUdp(const std::string& host, uint16_t port
         enet_socket_set_option(bound->socket, ENET_SOCKOPT_SNDBUF, ListenerSocketBytes);
     }
     if (!bound) throw Engine::InvalidOperationError("Cannot listen on " + host + ":" + std::to_string(port) + " (UDP)");
-    return std::make_unique<UdpListener>(std::move(bound), timeoutSeconds);
+    return std::make_unique<UdpListener>(std::move(bound), admission, timeoutSeconds);
 }
 
 Dialer MakeUdpDialer(double timeoutSeconds) {

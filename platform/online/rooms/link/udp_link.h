@@ -12,8 +12,21 @@ public:
     virtual void Wait(double seconds) = 0;
 };
 
+// Who gets a place in a listener. A request to connect takes none until it shows that it can hear the listener's
+// answer at its address, so that datagrams with made-up or borrowed addresses cost nothing but that answer; and
+// handshakes that are begun but never completed hold only places of their own, for a short while.
+struct UdpAdmission {
+    int MostConnections = 0;
+    // Handshakes under way. The oldest is let go to make room for a new one.
+    int MostHalfOpen = 0;
+    // A handshake not completed in this long is let go.
+    double HalfOpenSeconds = 0;
+    // Connections, made or under way, from one address.
+    int MostPerAddress = 0;
+};
+
 // Port 0 takes any free one. Throws when the address cannot be bound.
-std::unique_ptr<IUdpListener> ListenOnUdp(const std::string& host, uint16_t port, int maxConnections,
+std::unique_ptr<IUdpListener> ListenOnUdp(const std::string& host, uint16_t port, const UdpAdmission& admission,
                                           double timeoutSeconds = DefaultTimeoutSeconds);
 
 // Takes addresses as "host:port".

@@ -1,0 +1,299 @@
+// Strangers who try to keep others out of the room service: with requests to connect that they never complete, with
+// connections that never authenticate, and with one account's many connections and rooms.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "tests/server/rooms/room_fixture.h"
+
+namespace Online {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+double Seconds() { return std::chrono::duration<double>(SteadyClock::now().time_since_epoch()).count(); }
+
+double FromEnvironment(const char* name, double fallback) {
+    const char* text = std::getenv(name);
+    return text ? std::atof(text) : fallback;
+}
+
+int64_t UnixSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// A request to connect as the transport's clients write it: a header addressed to no peer, with the time sent, then
+// the one command. The connection id is the sender's choice; the data is what the server gave to prove the address.
+std::vector<uint8_t> ConnectRequest(uint32_t connectId, const uint8_t (&data)[4]) {
+    std::vector<uint8_t> bytes;
+    const auto put16 = [&](uint32_t value) {
+        bytes.push_back(uint8_t(value >> 8));
+        bytes.push_back(uint8_t(value));
+    };
+    const auto put32 = [&](uint32_t value) {
+        put16(value >> 16);
+        put16(value & 0xFFFF);
+    };
+    put16(0x8FFF);  // No peer yet; the time sent follows.
+    put16(0x1234);
+    bytes.insert(bytes.end(), {0x82, 0xFF});  // Connect, to be acknowledged, on no channel.
+    put16(1);                                 // Its reliable sequence number.
+    put16(0);                                 // The sender's peer id.
+    bytes.insert(bytes.end(), {0xFF, 0xFF});  // Either session id.
+    for (const uint32_t value : {1392u, 32768u, 1u, 0u, 0u, 5000u, 2u, 2u, connectId}) put32(value);
+    bytes.insert(bytes.end(), data, data + 4);
+    return bytes;
+}
+
+// A hostile client's socket on an address of the loopback network of its own.
+class RawSocket {
+public:
+    explicit RawSocket(uint32_t address) : _socket(socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0)) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(address);
+        if (_socket < 0 || bind(_socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+            throw Engine::Error("Cannot bind a socket on the loopback network");
+        }
+    }
+    RawSocket(const RawSocket&) = delete;
+    ~RawSocket() { close(_socket); }
+
+    void SendTo(uint16_t port, const std::vector<uint8_t>& bytes) const {
+        sockaddr_in server{};
+        server.sin_family = AF_INET;
+        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        server.sin_port = htons(port);
+        sendto(_socket, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&server), sizeof server);
+    }
+
+    // Empty when nothing waits.
+    std::vector<uint8_t> Receive() const {
+        std::vector<uint8_t> bytes(2048);
+        const ssize_t size = recv(_socket, bytes.data(), bytes.size(), 0);
+        bytes.resize(size > 0 ? size_t(size) : 0);
+        return bytes;
+    }
+
+private:
+    int _socket;
+};
+
+// The server as strandvoll_server runs it, on a thread of its own.
+class ServerThread {
+public:
+    explicit ServerThread(const Server::RoomTokens& tokens) : _tokens(tokens) {
+        _thread = std::jthread([this](std::stop_token stop) {
+            Server::ServedRoomService served("127.0.0.1", 0, _tokens);
+            _port = served.Port();
+            while (!stop.stop_requested()) served.ServeOnce(0.001);
+        });
+        while (_port == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    uint16_t Port() const { return _port; }
+
+private:
+    Server::RoomTokens _tokens;
+    std::atomic<uint16_t> _port = 0;
+    std::jthread _thread;
+};
+
+// Sends requests to connect at a steady rate, from `addresses` addresses, never completing one. When the server
+// answers with a proof of the address, it may ask again with the proof, as a client that can hear would.
+class Flood {
+public:
+    Flood(uint16_t port, double perSecond, int addresses, bool followsProofs) : _followsProofs(followsProofs) {
+        for (int i = 0; i < addresses; ++i) _sockets.push_back(std::make_unique<RawSocket>(INADDR_LOOPBACK + 1 + i));
+        _thread = std::jthread([=, this](std::stop_token stop) { Run(stop, port, perSecond); });
+    }
+
+    int64_t Sent() const { return _sent; }
+    double PerSecond() const { return double(_sent) / (Seconds() - _start); }
+    int64_t Proven() const { return _proven; }
+
+private:
+    void Run(std::stop_token stop, uint16_t port, double perSecond) {
+        constexpr uint8_t none[4] = {};
+        uint32_t connectId = 1;
+        while (!stop.stop_requested()) {
+            for (; _sent < int64_t((Seconds() - _start) * perSecond); ++_sent) {
+                _sockets[size_t(_sent) % _sockets.size()]->SendTo(port, ConnectRequest(++connectId, none));
+            }
+            for (const auto& socket : _sockets) {
+                for (std::vector<uint8_t> answer; !(answer = socket->Receive()).empty();) {
+                    if (!_followsProofs || answer.size() != 12 || answer[0] != 0xFF || answer[1] != 0xFF) continue;
+                    uint32_t echoed = 0;
+                    std::memcpy(&echoed, &answer[4], 4);
+                    uint8_t proof[4];
+                    std::memcpy(proof, &answer[8], 4);
+                    socket->SendTo(port, ConnectRequest(ntohl(echoed), proof));
+                    ++_proven;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+
+    bool _followsProofs;
+    const double _start = Seconds();
+    std::vector<std::unique_ptr<RawSocket>> _sockets;
+    std::atomic<int64_t> _sent = 0, _proven = 0;
+    std::jthread _thread;
+};
+
+// Seconds from asking to connect until the service has welcomed the player; none when it did not within the time.
+std::optional<double> TimeToConnect(uint16_t port, const Server::RoomTokens& tokens, const std::string& id) {
+    const std::string address = Engine::Format("127.0.0.1:{0}", port);
+    Witness honest(RoomServerSettings{"app", {{"here", "eu", address}}}, MakeUdpDialer(), &Seconds);
+    honest.Client.SetAuthValues({{"username", id}, {"token", tokens.Issue(id, "app", UnixSeconds() + 3600)}});
+    const double start = Seconds();
+    EXPECT_TRUE(honest.Client.ConnectToRegion("eu"));
+    while (Seconds() - start < 3) {
+        honest.Client.Pump();
+        if (!honest.Heard.empty()) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    if (honest.Heard != std::vector<std::string>{"master server"}) return std::nullopt;
+    return Seconds() - start;
+}
+
+struct FloodCase {
+    const char* Name;
+    int Addresses;
+    bool FollowsProofs;
+};
+
+class FloodedRooms : public testing::TestWithParam<FloodCase> {};
+INSTANTIATE_TEST_SUITE_P(, FloodedRooms,
+                         testing::Values(FloodCase{"OneDatagramEach", 1, false}, FloodCase{"OneAddress", 1, true},
+                                         FloodCase{"ManyAddresses", 64, true}),
+                         [](const auto& flood) { return std::string(flood.param.Name); });
+
+// A flood of requests to connect that are never completed must not keep an honest player out, nor make a welcome
+// slow. The rate and length can be raised from the environment, to measure how much the service takes.
+TEST_P(FloodedRooms, RequestsNeverCompletedKeepNobodyOut) {
+    const double perSecond = FromEnvironment("ROOM_FLOOD_PER_SECOND", 5000);
+    const double seconds = FromEnvironment("ROOM_FLOOD_SECONDS", 1.5);
+    const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
+    const ServerThread server(tokens);
+    std::vector<double> times;
+    {
+        const Flood flood(server.Port(), perSecond, GetParam().Addresses, GetParam().FollowsProofs);
+        // More than the service has places for, before the first honest player comes.
+        while (flood.Sent() < 2000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (const double end = Seconds() + seconds; Seconds() < end;) {
+            const std::optional<double> time = TimeToConnect(server.Port(), tokens, std::to_string(times.size() + 1));
+            ASSERT_TRUE(time) << "An honest player could not connect after " << flood.Sent() << " requests ("
+                              << flood.Proven() << " with a proof)";
+            times.push_back(*time);
+        }
+        std::cout << Engine::Format("{0:F0} requests a second ({1} sent, {2} with a proof): ", flood.PerSecond(),
+                                    flood.Sent(), flood.Proven());
+    }
+    std::sort(times.begin(), times.end());
+    std::cout << Engine::Format("{0} welcomes, median {1:F1} ms, slowest {2:F1} ms\n", times.size(),
+                                times[times.size() / 2] * 1000, times.back() * 1000);
+    // Far more than it takes, so that a busy machine cannot fail the test; the figures measured are in the docs.
+    EXPECT_LT(times.back(), 1.0);
+}
+
+class Admission : public RoomFixture {};
+INSTANTIATE_TEST_SUITE_P(, Admission, testing::Values(LinkKind::Memory, LinkKind::Udp),
+                         [](const auto& link) { return link.param == LinkKind::Memory ? "Memory" : "Udp"; });
+
+TEST_P(Admission, OneAccountHoldsOnlyItsShareOfPlacesAndRooms) {
+    const Server::RoomLimits defaults;
+    Start({.MaxConnections = 12, .MaxRooms = 6});
+    std::vector<Witness*> hoarders;
+    int refused = 0;
+    for (int i = 0; i < 12; ++i) {
+        Witness& hoarder = Make("E", _tokens.Issue("E", "app", Today + 1));
+        hoarder.Client.ConnectToBestRegion();
+        Await([&] { return !hoarder.Heard.empty(); });
+        if (hoarder.Take() == std::vector<std::string>{"master server"}) {
+            hoarders.push_back(&hoarder);
+        } else {
+            ++refused;
+        }
+    }
+    EXPECT_EQ(std::ssize(hoarders), defaults.MaxConnectionsPerAccount);
+    EXPECT_EQ(refused, 12 - defaults.MaxConnectionsPerAccount);
+
+    int opened = 0;
+    for (size_t i = 0; i < hoarders.size(); ++i) {
+        hoarders[i]->Client.CreateRoom(Engine::Format("e{0}", i), {});
+        Await([&] { return !hoarders[i]->Heard.empty(); });
+        const std::string outcome = hoarders[i]->Take()[0];
+        if (outcome == "created") {
+            ++opened;
+        } else {
+            EXPECT_EQ(outcome, "create ServerFull");
+        }
+    }
+    EXPECT_EQ(opened, defaults.MaxRoomsPerAccount);
+
+    Witness& honest = Connect("F");
+    honest.Client.CreateRoom("h", {});
+    ExpectHeard(honest, {"created", "joined h"});
+
+    // What the account held is free again once its connections go.
+    for (Witness* hoarder : hoarders) hoarder->Client.Disconnect();
+    Await([&] { return _service->ConnectionCount() == 1 && _service->RoomCount() == 1; });
+    Witness& back = Connect("E");
+    back.Client.CreateRoom("e", {});
+    ExpectHeard(back, {"created", "joined e"});
+}
+
+TEST_P(Admission, ConnectionsThatNeverAuthenticateCannotKeepThePlaces) {
+    Start({.MaxConnections = 40, .MaxStrangers = 8, .MaxConnectionsPerAddress = 64});
+    std::vector<std::unique_ptr<ILink>> strangers;
+    for (int i = 0; i < 40; ++i) {
+        strangers.push_back(_dial(_address));
+        strangers.back()->SetKeepAlive(60);
+        Await([&] {
+            const auto event = strangers.back()->Poll();
+            return event && event->Type == LinkEvent::Kind::Connected;
+        });
+    }
+    Witness& honest = Connect("F");
+    honest.Client.JoinLobby();
+    ExpectHeard(honest, {"lobby"});
+    EXPECT_LE(_service->StrangerCount(), 8u);
+}
+
+class UdpAdmission : public RoomFixture {};
+INSTANTIATE_TEST_SUITE_P(, UdpAdmission, testing::Values(LinkKind::Udp), [](const auto&) { return "Udp"; });
+
+TEST_P(UdpAdmission, OneAddressHasOnlyItsShareOfPlaces) {
+    Start({.MaxConnectionsPerAddress = 3}, 1.5);
+    std::vector<std::unique_ptr<ILink>> links;
+    for (int i = 0; i < 4; ++i) links.push_back(_dial(_address));
+    int connected = 0, closed = 0;
+    Await([&] {
+        for (const auto& link : links) {
+            while (const auto event = link->Poll()) {
+                connected += event->Type == LinkEvent::Kind::Connected;
+                closed += event->Type == LinkEvent::Kind::Closed;
+            }
+        }
+        return connected + closed == 4;
+    });
+    EXPECT_EQ(connected, 3);
+
+    links.front().reset();
+    Await([&] { return _service->ConnectionCount() == 2; });
+    Connect("D");
+}
+
+}
+}

@@ -20,8 +20,9 @@ struct RoomLimits {
     // went. Rooms are those in which the account has a connection, counted when it opens one.
     int MaxConnectionsPerAccount = 4;
     int MaxRoomsPerAccount = 2;
-    // Over UDP: handshakes under way (past this, the oldest is let go for the new one), how long one may take, and
-    // how many connections, made or under way, may come from one address.
+    // Over UDP: handshakes under way, with the connections that the service closed and whose other end has not
+    // acknowledged it yet (past this, the oldest is let go for a new request); how long one may take; and how many
+    // connections, made or under way, may come from one address.
     int MaxHalfOpenConnections = 256;
     double SecondsToConnect = 5;
     int MaxConnectionsPerAddress = 32;

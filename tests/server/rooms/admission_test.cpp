@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/base/random.h"
 #include "tests/server/rooms/room_fixture.h"
 
 namespace Online {
@@ -52,6 +53,24 @@ std::vector<uint8_t> ConnectRequest(uint32_t connectId, const uint8_t (&data)[4]
     for (const uint32_t value : {1392u, 32768u, 1u, 0u, 0u, 5000u, 2u, 2u, connectId}) put32(value);
     bytes.insert(bytes.end(), data, data + 4);
     return bytes;
+}
+
+// The acknowledgement that completes a handshake, for the server's datagram that verifies the request to connect: its
+// header (the peer id, then the time sent, which its flag announces), then the acknowledgement of the request and the
+// verification, which names the server's peer and the session.
+std::vector<uint8_t> AcknowledgementOfVerify(const std::vector<uint8_t>& datagram) {
+    constexpr uint8_t Acknowledge = 1, Verify = 3;
+    constexpr size_t AcknowledgeSize = 8, VerifySize = 44;
+    if (datagram.size() < 4 || (datagram[0] & 0x80) == 0) return {};
+    for (size_t at = 4; at + 4 <= datagram.size(); at += AcknowledgeSize) {
+        const uint8_t command = datagram[at] & 0x0F;
+        if (command == Acknowledge) continue;
+        if (command != Verify || at + VerifySize > datagram.size()) return {};
+        const uint32_t header = ((datagram[at + 4] << 8) | datagram[at + 5]) | ((datagram[at + 7] & 3) << 12);
+        return {uint8_t(header >> 8), uint8_t(header),  Acknowledge, 0xFF,       0, 1,
+                datagram[at + 2],     datagram[at + 3], datagram[2], datagram[3]};
+    }
+    return {};
 }
 
 // A hostile client's socket on an address of the loopback network of its own.
@@ -108,11 +127,16 @@ private:
     std::jthread _thread;
 };
 
-// Sends requests to connect at a steady rate, from `addresses` addresses, never completing one. When the server
-// answers with a proof of the address, it may ask again with the proof, as a client that can hear would.
+enum class Attack : uint8_t {
+    OneDatagram,          // Each request is sent once, and whatever comes back is ignored.
+    UnfinishedHandshake,  // A request is sent again with the proof that the server answers with, and left there.
+    SilentConnection,     // The handshake is completed too, and then nothing more is heard or said.
+};
+
+// Sends requests to connect at a steady rate, from `addresses` addresses.
 class Flood {
 public:
-    Flood(uint16_t port, double perSecond, int addresses, bool followsProofs) : _followsProofs(followsProofs) {
+    Flood(uint16_t port, double perSecond, int addresses, Attack attack) : _attack(attack) {
         for (int i = 0; i < addresses; ++i) _sockets.push_back(std::make_unique<RawSocket>(INADDR_LOOPBACK + 1 + i));
         _thread = std::jthread([=, this](std::stop_token stop) { Run(stop, port, perSecond); });
     }
@@ -120,6 +144,7 @@ public:
     int64_t Sent() const { return _sent; }
     double PerSecond() const { return double(_sent) / (Seconds() - _start); }
     int64_t Proven() const { return _proven; }
+    int64_t Completed() const { return _completed; }
 
 private:
     void Run(std::stop_token stop, uint16_t port, double perSecond) {
@@ -131,7 +156,15 @@ private:
             }
             for (const auto& socket : _sockets) {
                 for (std::vector<uint8_t> answer; !(answer = socket->Receive()).empty();) {
-                    if (!_followsProofs || answer.size() != 12 || answer[0] != 0xFF || answer[1] != 0xFF) continue;
+                    if (_attack == Attack::OneDatagram) continue;
+                    const bool isProof = answer.size() == 12 && answer[0] == 0xFF && answer[1] == 0xFF;
+                    if (!isProof && _attack == Attack::SilentConnection) {
+                        if (const auto acknowledgement = AcknowledgementOfVerify(answer); !acknowledgement.empty()) {
+                            socket->SendTo(port, acknowledgement);
+                            ++_completed;
+                        }
+                    }
+                    if (!isProof) continue;
                     uint32_t echoed = 0;
                     std::memcpy(&echoed, &answer[4], 4);
                     uint8_t proof[4];
@@ -144,10 +177,10 @@ private:
         }
     }
 
-    bool _followsProofs;
+    Attack _attack;
     const double _start = Seconds();
     std::vector<std::unique_ptr<RawSocket>> _sockets;
-    std::atomic<int64_t> _sent = 0, _proven = 0;
+    std::atomic<int64_t> _sent = 0, _proven = 0, _completed = 0;
     std::jthread _thread;
 };
 
@@ -170,13 +203,15 @@ std::optional<double> TimeToConnect(uint16_t port, const Server::RoomTokens& tok
 struct FloodCase {
     const char* Name;
     int Addresses;
-    bool FollowsProofs;
+    Attack Kind;
 };
 
 class FloodedRooms : public testing::TestWithParam<FloodCase> {};
 INSTANTIATE_TEST_SUITE_P(, FloodedRooms,
-                         testing::Values(FloodCase{"OneDatagramEach", 1, false}, FloodCase{"OneAddress", 1, true},
-                                         FloodCase{"ManyAddresses", 64, true}),
+                         testing::Values(FloodCase{"OneDatagramEach", 1, Attack::OneDatagram},
+                                         FloodCase{"UnfinishedFromOneAddress", 1, Attack::UnfinishedHandshake},
+                                         FloodCase{"UnfinishedFromManyAddresses", 64, Attack::UnfinishedHandshake},
+                                         FloodCase{"SilentFromManyAddresses", 64, Attack::SilentConnection}),
                          [](const auto& flood) { return std::string(flood.param.Name); });
 
 // A flood of requests to connect that are never completed must not keep an honest player out, nor make a welcome
@@ -188,7 +223,7 @@ TEST_P(FloodedRooms, RequestsNeverCompletedKeepNobodyOut) {
     const ServerThread server(tokens);
     std::vector<double> times;
     {
-        const Flood flood(server.Port(), perSecond, GetParam().Addresses, GetParam().FollowsProofs);
+        const Flood flood(server.Port(), perSecond, GetParam().Addresses, GetParam().Kind);
         // More than the service has places for, before the first honest player comes.
         while (flood.Sent() < 2000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         for (const double end = Seconds() + seconds; Seconds() < end;) {
@@ -197,14 +232,39 @@ TEST_P(FloodedRooms, RequestsNeverCompletedKeepNobodyOut) {
                               << flood.Proven() << " with a proof)";
             times.push_back(*time);
         }
-        std::cout << Engine::Format("{0:F0} requests a second ({1} sent, {2} with a proof): ", flood.PerSecond(),
-                                    flood.Sent(), flood.Proven());
+        std::cout << Engine::Format("{0:F0} requests a second ({1} sent, {2} with a proof, {3} completed): ",
+                                    flood.PerSecond(), flood.Sent(), flood.Proven(), flood.Completed());
     }
     std::sort(times.begin(), times.end());
     std::cout << Engine::Format("{0} welcomes, median {1:F1} ms, slowest {2:F1} ms\n", times.size(),
                                 times[times.size() / 2] * 1000, times.back() * 1000);
     // Far more than it takes, so that a busy machine cannot fail the test; the figures measured are in the docs.
     EXPECT_LT(times.back(), 1.0);
+}
+
+// Requests cut short, with flags and commands changed, or with made-up proofs, are ignored or answered, and the
+// service goes on welcoming players.
+TEST(MangledRequests, AreIgnoredOrAnsweredAndThePlayersStillComeIn) {
+    const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
+    const ServerThread server(tokens);
+    const RawSocket hostile(INADDR_LOOPBACK + 1);
+    Engine::Random random(5);
+    constexpr uint8_t none[4] = {};
+    const std::vector<uint8_t> valid = ConnectRequest(7, none);
+    for (int attempt = 0; attempt < 20000; ++attempt) {
+        std::vector<uint8_t> bytes = valid;
+        if (attempt % 3 == 0) bytes.resize(size_t(random.Next()) % (valid.size() + 8), 0x5A);
+        for (int flips = attempt % 5; flips > 0 && !bytes.empty(); --flips) {
+            bytes[size_t(random.Next()) % bytes.size()] = uint8_t(random.Next());
+        }
+        hostile.SendTo(server.Port(), bytes);
+        while (!hostile.Receive().empty()) {
+        }
+        if (attempt % 2000 == 0) {
+            EXPECT_TRUE(TimeToConnect(server.Port(), tokens, std::to_string(attempt + 1)));
+        }
+    }
+    EXPECT_TRUE(TimeToConnect(server.Port(), tokens, "F"));
 }
 
 class Admission : public RoomFixture {};

@@ -195,7 +195,7 @@ public:
         enet_host_flush(_host.get());
         if (const auto now = SteadyClock::now(); now >= _nextSweep) {
             _nextSweep = now + HalfOpenSweepInterval;
-            SweepHalfOpen(now);
+            SweepUnsettled(now);
         }
     }
 
@@ -283,7 +283,7 @@ private:
     // A proven request to connect. The library finds it a place, if one is free, and starts the handshake.
     bool Admits(const ENetAddress& from, enet_uint32 connectId) {
         const auto now = SteadyClock::now();
-        int fromThere = 0, halfOpen = 0;
+        int fromThere = 0, unsettled = 0;
         size_t oldest = _ids.size();
         for (size_t slot = 0; slot < _ids.size(); ++slot) {
             const ENetPeer& peer = _host->peers[slot];
@@ -293,37 +293,43 @@ private:
                 if (peer.address.port == from.port && peer.connectID == connectId) return true;
                 ++fromThere;
             }
-            if (!NoteHalfOpen(slot, now)) continue;
-            ++halfOpen;
-            if (oldest == _ids.size() || _halfOpenSince[slot] < _halfOpenSince[oldest]) oldest = slot;
+            if (!NoteUnsettled(slot, now)) continue;
+            ++unsettled;
+            if (oldest == _ids.size() || _unsettledSince[slot] < _unsettledSince[oldest]) oldest = slot;
         }
         if (fromThere >= _admission.MostPerAddress) return false;
-        if (halfOpen >= _admission.MostHalfOpen && oldest < _ids.size()) LetGo(oldest);
+        if (unsettled >= _admission.MostHalfOpen && oldest < _ids.size()) LetGo(oldest);
         return true;
     }
 
-    // Whether the place holds a handshake under way, noting when it was first seen so.
-    bool NoteHalfOpen(size_t slot, SteadyClock::time_point now) {
-        if (_host->peers[slot].state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT) {
-            _halfOpenSince[slot] = {};
+    // Whether the place holds a handshake under way, or a connection that this end closed and whose other end has
+    // not acknowledged it yet, which a peer that never answers would make last until it timed out. Notes when the
+    // place was first seen so.
+    bool NoteUnsettled(size_t slot, SteadyClock::time_point now) {
+        const ENetPeerState state = _host->peers[slot].state;
+        const bool isClosing = _ids[slot] == NoPeer &&
+                               (state == ENET_PEER_STATE_DISCONNECT_LATER || state == ENET_PEER_STATE_DISCONNECTING ||
+                                state == ENET_PEER_STATE_ACKNOWLEDGING_DISCONNECT);
+        if (state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT && !isClosing) {
+            _unsettledSince[slot] = {};
             return false;
         }
-        if (_halfOpenSince[slot] == SteadyClock::time_point{}) _halfOpenSince[slot] = now;
+        if (_unsettledSince[slot] == SteadyClock::time_point{}) _unsettledSince[slot] = now;
         return true;
     }
 
-    void SweepHalfOpen(SteadyClock::time_point now) {
+    void SweepUnsettled(SteadyClock::time_point now) {
         const auto longest = std::chrono::duration_cast<SteadyClock::duration>(
             std::chrono::duration<double>(_admission.HalfOpenSeconds));
         for (size_t slot = 0; slot < _ids.size(); ++slot) {
-            if (NoteHalfOpen(slot, now) && now - _halfOpenSince[slot] > longest) LetGo(slot);
+            if (NoteUnsettled(slot, now) && now - _unsettledSince[slot] > longest) LetGo(slot);
         }
     }
 
-    // The other end is not told: it has not shown that it can hear.
+    // The other end is not told: it has not shown that it can hear, or it was told already.
     void LetGo(size_t slot) {
         enet_peer_reset(&_host->peers[slot]);
-        _halfOpenSince[slot] = {};
+        _unsettledSince[slot] = {};
     }
 
     std::vector<uint8_t> TakePacket(ENetPacket* packet) {
@@ -365,7 +371,7 @@ private:
     double _timeout;
     // By the library's peers; NoPeer where there is none, or one that this end has closed.
     std::vector<PeerId> _ids = std::vector<PeerId>(_host->peerCount, NoPeer);
-    std::vector<SteadyClock::time_point> _halfOpenSince = std::vector<SteadyClock::time_point>(_host->peerCount);
+    std::vector<SteadyClock::time_point> _unsettledSince = std::vector<SteadyClock::time_point>(_host->peerCount);
     SteadyClock::time_point _nextSweep = {};
     const Engine::Bytes _secret = Engine::RandomBytes(32);
     PeerId _lastSerial = 0;

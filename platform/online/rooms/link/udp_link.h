@@ -14,12 +14,13 @@ public:
 
 // Who gets a place in a listener. A request to connect takes none until it shows that it can hear the listener's
 // answer at its address, so that datagrams with made-up or borrowed addresses cost nothing but that answer; and
-// handshakes that are begun but never completed hold only places of their own, for a short while.
+// handshakes that are begun but never completed, like connections closed whose other end never acknowledges it,
+// hold only places of their own, for a short while.
 struct UdpAdmission {
     int MostConnections = 0;
-    // Handshakes under way. The oldest is let go to make room for a new one.
+    // Handshakes and closings under way. The oldest is let go to make room for a new request.
     int MostHalfOpen = 0;
-    // A handshake not completed in this long is let go.
+    // One not completed in this long is let go.
     double HalfOpenSeconds = 0;
     // Connections, made or under way, from one address.
     int MostPerAddress = 0;

@@ -236,8 +236,9 @@ TEST_P(FloodedRooms, RequestsNeverCompletedKeepNobodyOut) {
                                     flood.PerSecond(), flood.Sent(), flood.Proven(), flood.Completed());
     }
     std::sort(times.begin(), times.end());
-    std::cout << Engine::Format("{0} welcomes, median {1:F1} ms, slowest {2:F1} ms\n", times.size(),
-                                times[times.size() / 2] * 1000, times.back() * 1000);
+    std::cout << Engine::Format("{0} welcomes, median {1:F1} ms, 99th percentile {2:F1} ms, slowest {3:F1} ms\n",
+                                times.size(), times[times.size() / 2] * 1000, times[times.size() * 99 / 100] * 1000,
+                                times.back() * 1000);
     // Far more than it takes, so that a busy machine cannot fail the test; the figures measured are in the docs.
     EXPECT_LT(times.back(), 1.0);
 }

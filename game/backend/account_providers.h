@@ -75,6 +75,9 @@ public:
     virtual ~IBackendImportAccountProvider() = default;
     // The next login with the device's identifier uses this one.
     virtual void SetLocalId(const std::string& id) = 0;
+    // The device's identifier, which another device imports the account with; empty unless it is known to sign in to
+    // the account that is logged in.
+    virtual std::string LocalId() const = 0;
 };
 
 class IBackendLanguageProvider {

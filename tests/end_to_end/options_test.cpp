@@ -1,4 +1,5 @@
 #include "game/console/developer_manager.h"
+#include "game/data/account/authorization_data_context.h"
 #include "game/data/account/user_data_context.h"
 #include "game/presentation/audio/audio_providers.h"
 #include "game/settings/local/game_settings.h"
@@ -35,6 +36,10 @@ protected:
     static IGameSettingsManager& Settings() { return ScriptedPlayer::Get<IGameSettingsManager>(); }
     static std::string Serial() {
         return ScriptedPlayer::Get<GameCore::DataContexts::IUserDataContext>().AccountInfo()->IdStg();
+    }
+    // The device's own sign-in, which the export screen shows.
+    static std::string Code() {
+        return ScriptedPlayer::Get<GameCore::DataContexts::IAuthorizationDataContext>().SerialId();
     }
 
     static float Decibels(AudioGroupType group) {
@@ -154,7 +159,8 @@ TEST_F(Options, AMatchShowsTheEditedLayoutAndCanBeLeftFromItsOptions) {
 
 TEST_F(Options, AnAccountMovesToAnotherDeviceOnlyWithItsPassword) {
     Open(1, "ProfileClick");
-    const std::string serial = Serial();
+    const std::string serial = Serial(), code = Code();
+    EXPECT_THAT(code, testing::MatchesRegex("[0-9a-f]{32}"));
     EXPECT_THAT(Texts(Profile), Contains(testing::StartsWith("Region: Auto (")));
     Press(Profile, "SecurityClick");
     _player->Type(Security, "sesame", 1);
@@ -166,27 +172,34 @@ TEST_F(Options, AnAccountMovesToAnotherDeviceOnlyWithItsPassword) {
     Answer(Gate, "barley");
     EXPECT_THAT(Texts(Gate), Contains("That is not the password."));
     EXPECT_EQ(Part(Gate, "Field").GetComponent<Engine::InputField>()->Text(), "");
-    EXPECT_THAT(Texts(Export), Not(Contains(serial)));
+    EXPECT_THAT(Texts(Export), Not(Contains(code)));
     Press(Gate, "CloseClick");
     EXPECT_FALSE(IsShown(Export));
 
     Press(Profile, "ExportClick");
     Answer(Gate, "sesame");
     Press(Export, "CopyCode");
-    EXPECT_THAT(Texts(Export), Contains(serial));
-    EXPECT_EQ(Engine::Clipboard::Text(), serial);
+    EXPECT_THAT(Texts(Export), Contains(code));
+    EXPECT_THAT(Texts(Export), Not(Contains(serial))) << "the account's id is public, and imports nothing";
+    EXPECT_EQ(Engine::Clipboard::Text(), code);
 
     Open(2, "ProfileClick");
     Press(Profile, "ImportClick");
     Answer(Import, "  ");
     EXPECT_THAT(Texts(Import), Contains("No account has that code."));
-    Answer(Import, Serial());
-    Press("message_box_view", "ButtonClick");
+    _player->Excuses = [](const std::string& error) { return error.ends_with("AccountNotFound"); };
     Answer(Import, serial);
+    EXPECT_THAT(Texts(Import), Contains("No account has that code."));
+    Press("message_box_view", "ButtonClick");
+    _player->Excuses = {};
+    Answer(Import, Code());
+    Press("message_box_view", "ButtonClick");
+    Answer(Import, code);
     // The phone's own sign-in still belongs to the account that was left; "Link" moves it over.
     Press("message_box_double_view", "ButtonClick", 1);
     _player->ReachMenu();
     EXPECT_EQ(Serial(), serial);
+    EXPECT_EQ(Code(), code);
 }
 
 TEST_F(Options, TheTapCodeOpensTheConsoleOverThem) {

@@ -52,7 +52,7 @@ public:
 
     void InvokeBackEndError(BackendResponseType backendResponseType, BackendError errorCode) override;
 
-    // The device's identifier: at first a random one, then the id of the account that it made.
+    // The device's code: a random one, its own, which only the export screen shows.
     static std::string GetLocalId(bool create);
     static void ResetId();
     // After this, the next login makes a new account.
@@ -70,6 +70,7 @@ public:
     void LinkGoogleAccount(Text sessionKey, bool forceLink, DoneCallback success, Failed failed) override;
     void LogOut() override;
     void SetLocalId(Text id) override;
+    std::string LocalId() const override;
     void FindAccountSerial(Text serialId, TextCallback onComplete, Failed failed) override;
     void RelayInitialization(Text appId, Account::RelayCompleteAuthentication onComplete, Failed onFailed) override;
 

@@ -61,6 +61,8 @@ public:
     virtual void ChangeUser() = 0;
     // The account that the next login with the device reaches.
     virtual void SetSerialId(const std::string& id) = 0;
+    // What another device imports this account with; empty when this device cannot give it.
+    virtual std::string SerialId() const = 0;
     virtual void LogOut() = 0;
     virtual void LinkGoogleAccount(bool forceLink, Engine::Callback<> success,
                                    Engine::Callback<LinkGoogleAccountFailedReason> failed) = 0;
@@ -99,6 +101,7 @@ public:
     std::optional<std::int32_t> Revision() const override { return _revision; }
     void ChangeUser() override { ReLoginUser(); }
     void SetSerialId(const std::string& id) override { _importAccount.SetLocalId(id); }
+    std::string SerialId() const override { return _importAccount.LocalId(); }
     void LogOut() override { _authorization.LogOut(); }
     void LinkGoogleAccount(bool forceLink, Engine::Callback<> success,
                            Engine::Callback<GameCore::DataContexts::LinkGoogleAccountFailedReason> failed) override;

@@ -72,16 +72,21 @@ void BackendClient::GetTime(Answered<std::int64_t> answered, Failed failed) {
     Ask("GetTime", {}, "Time", answered, failed);
 }
 
-void BackendClient::LoginWithDevice(Text deviceId, bool create, Answered<Login> answered, Failed failed) {
-    LogIn("LoginWithDevice", With({{"DeviceId", deviceId}, {"Create", create}}), answered, failed);
+void BackendClient::LoginWithDevice(Text deviceId, bool create, Answered<Login> answered, Failed failed,
+                                    Text formerDeviceId) {
+    Json::Value parameters = With({{"DeviceId", deviceId}, {"Create", create}});
+    if (!formerDeviceId.empty()) parameters["FormerDeviceId"] = formerDeviceId;
+    LogIn("LoginWithDevice", std::move(parameters), answered, failed);
 }
 
 void BackendClient::LoginWithPlatform(Text code, Answered<Login> answered, Failed failed) {
     LogIn("LoginWithPlatform", With({{"Code", code}}), answered, failed);
 }
 
-void BackendClient::LinkDevice(Text deviceId, bool force, Done done, Failed failed) {
-    Tell("LinkDevice", With({{"DeviceId", deviceId}, {"Force", force}}), done, failed);
+void BackendClient::LinkDevice(Text deviceId, bool force, Done done, Failed failed, Text formerDeviceId) {
+    Json::Value parameters = With({{"DeviceId", deviceId}, {"Force", force}});
+    if (!formerDeviceId.empty()) parameters["FormerDeviceId"] = formerDeviceId;
+    Tell("LinkDevice", std::move(parameters), done, failed);
 }
 
 void BackendClient::LinkPlatform(Text code, bool force, Done done, Failed failed) {
@@ -92,8 +97,8 @@ void BackendClient::GetRoomToken(Text appId, Answered<std::string> answered, Fai
     Ask("GetRoomToken", With({{"AppId", appId}}), "Token", answered, failed);
 }
 
-void BackendClient::FindAccountById(Text playerId, Answered<std::string> answered, Failed failed) {
-    Ask("FindAccount", With({{"PlayerId", playerId}}), "PlayerId", answered, failed);
+void BackendClient::FindAccountByDevice(Text deviceId, Answered<std::string> answered, Failed failed) {
+    Ask("FindAccount", With({{"DeviceId", deviceId}}), "PlayerId", answered, failed);
 }
 
 void BackendClient::FindAccountByName(Text name, Answered<std::string> answered, Failed failed) {

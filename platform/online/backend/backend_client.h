@@ -34,14 +34,17 @@ public:
     // Unix milliseconds. Needs no login, so it also serves to ask whether the backend can be reached.
     void GetTime(Answered<std::int64_t> answered, Failed failed);
 
-    void LoginWithDevice(Text deviceId, bool create, Answered<Login> answered, Failed failed);
+    // A device signs in with a code of its own, never with anything that the backend shows. A device that still
+    // holds its account's id, as earlier versions kept it, names it as the former id, and the code replaces it.
+    void LoginWithDevice(Text deviceId, bool create, Answered<Login> answered, Failed failed, Text formerDeviceId = {});
     void LoginWithPlatform(Text code, Answered<Login> answered, Failed failed);
-    void LinkDevice(Text deviceId, bool force, Done done, Failed failed);
+    // Gives a device's code to an account that has none, or in place of the former id.
+    void LinkDevice(Text deviceId, bool force, Done done, Failed failed, Text formerDeviceId = {});
     void LinkPlatform(Text code, bool force, Done done, Failed failed);
     void GetRoomToken(Text appId, Answered<std::string> answered, Failed failed);
 
     // Both answer with the player's id.
-    void FindAccountById(Text playerId, Answered<std::string> answered, Failed failed);
+    void FindAccountByDevice(Text deviceId, Answered<std::string> answered, Failed failed);
     void FindAccountByName(Text name, Answered<std::string> answered, Failed failed);
     void GetProfile(Text playerId, Answered<Profile> answered, Failed failed);
     void SetName(Text name, Answered<std::string> answered, Failed failed);

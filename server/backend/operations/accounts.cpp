@@ -15,13 +15,39 @@ constexpr int MaxNameLength = 25;
 // A profile belongs to a player's account in this game; no other kind of entity has one here.
 constexpr const char* PlayerEntityType = "title_player_account";
 
+// Nor the code of a device: an id is public, and must open nothing.
 PlayerId CreatePlayer(const Call& call) {
     PlayerId id;
     do {
         id = Engine::ToUpper(Engine::ToHex(Engine::RandomBytes(8)));
-    } while (id[0] == '0' || call.Store.FindPlayer(id));
+    } while (id[0] == '0' || call.Store.FindPlayer(id) || call.Store.FindByCredential(CredentialKind::Device, id));
     call.Store.AddPlayer(id);
     return id;
+}
+
+// The account that a device's code opens. A server of earlier versions kept an account's own id as the code of the
+// device that made it; as anybody can learn an id, such a code opens nothing, and is only good to be replaced.
+std::optional<PlayerId> DeviceAccount(const Call& call, const std::string& code) {
+    const std::optional<PlayerId> holder = call.Store.FindByCredential(CredentialKind::Device, code);
+    if (holder == code) return std::nullopt;
+    return holder;
+}
+
+// An account whose device still signs in by the account's id, as earlier versions had it, when the request names
+// that id as the device's former one. Nothing else is ever replaced: a device that shows its id moves to a code.
+std::optional<PlayerId> FormerDeviceAccount(const Call& call) {
+    const Json::Value* former = call.Parameters.Find("FormerDeviceId");
+    if (!former || former->IsNull()) return std::nullopt;
+    const std::string& id = call.Text("FormerDeviceId");
+    if (call.Store.FindByCredential(CredentialKind::Device, id) != id) return std::nullopt;
+    return id;
+}
+
+// A player's id can never be a code, for it is public.
+const std::string& NewDeviceCode(const Call& call) {
+    const std::string& code = call.Text("DeviceId");
+    if (call.Store.FindPlayer(code)) throw Refusal{BackendError::LinkedToAnotherAccount};
+    return code;
 }
 
 Json::Value Admit(const Call& call, const PlayerId& player, bool newlyCreated) {
@@ -62,12 +88,16 @@ bool IsAcceptableName(const std::string& name) {
 
 Json::Value LoginWithDevice(const Call& call) {
     const std::string& device = call.Text("DeviceId");
-    if (const auto known = call.Store.FindByCredential(CredentialKind::Device, device))
-        return Admit(call, *known, false);
+    if (const auto known = DeviceAccount(call, device)) return Admit(call, *known, false);
+    if (const auto former = FormerDeviceAccount(call)) {
+        call.Store.LinkCredential(CredentialKind::Device, NewDeviceCode(call), *former);
+        return Admit(call, *former, false);
+    }
     if (!call.Flag("Create")) throw Refusal{BackendError::AccountNotFound};
 
+    const std::string& code = NewDeviceCode(call);
     const PlayerId player = CreatePlayer(call);
-    call.Store.LinkCredential(CredentialKind::Device, device, player);
+    call.Store.LinkCredential(CredentialKind::Device, code, player);
     return Admit(call, player, true);
 }
 
@@ -77,14 +107,16 @@ Json::Value LoginWithPlatform(const Call& call) {
     return Admit(call, *player, false);
 }
 
+// A device's code is that device's only way in. It never moves to another account, not even by force, and a session
+// cannot replace it.
 Json::Value LinkDevice(const Call& call) {
-    const std::string& device = call.Text("DeviceId");
-    const auto holder = call.Store.FindByCredential(CredentialKind::Device, device);
-    // Not even by force: another player's serial is that player's only way in.
-    const bool othersSerial = device != call.Caller && call.Store.FindPlayer(device);
-    if (othersSerial || (holder && holder != call.Caller && !call.Flag("Force")))
-        throw Refusal{BackendError::LinkedToAnotherAccount};
-    call.Store.LinkCredential(CredentialKind::Device, device, call.Caller);
+    const std::string& code = NewDeviceCode(call);
+    const auto holder = call.Store.FindByCredential(CredentialKind::Device, code);
+    if (holder == call.Caller) return Json::Value::Object();
+    if (holder) throw Refusal{BackendError::LinkedToAnotherAccount};
+    if (call.Store.HasCredential(CredentialKind::Device, call.Caller) && FormerDeviceAccount(call) != call.Caller)
+        throw Refusal{BackendError::AccountAlreadyLinked};
+    call.Store.LinkCredential(CredentialKind::Device, code, call.Caller);
     return Json::Value::Object();
 }
 
@@ -100,10 +132,15 @@ Json::Value LinkPlatform(const Call& call) {
     return Json::Value::Object();
 }
 
+// By name, by id, or by a device's code, which is how another device finds the account that it is to import.
 Json::Value FindAccount(const Call& call) {
-    const Json::Value* name = call.Parameters.Find("Name");
-    const PlayerId id =
-        name ? call.Store.FindByName(name->AsString()).value_or("") : call.Parameters["PlayerId"].AsText();
+    PlayerId id;
+    if (const Json::Value* name = call.Parameters.Find("Name"))
+        id = call.Store.FindByName(name->AsString()).value_or("");
+    else if (call.Parameters.Contains("DeviceId"))
+        id = DeviceAccount(call, call.Text("DeviceId")).value_or("");
+    else
+        id = call.Parameters["PlayerId"].AsText();
     return Json::Value::Object({{"PlayerId", ExistingPlayer(call, id).Id}});
 }
 

@@ -3,6 +3,7 @@
 #include "game/backend/services/in_app/in_app_manager.h"
 #include "game/data/store/in_app_data_context.h"
 #include "platform/base/preferences.h"
+#include "server/backend/store/store.h"
 #include "tests/support/game/player_rig.h"
 
 namespace GameCore::Backend {
@@ -24,13 +25,16 @@ INSTANTIATE_TEST_SUITE_P(Links, SignInOverLink, testing::Values(BackendLink::Emb
 TEST_P(SignInOverLink, FirstStartMakesAnAccountThatTheSecondFindsAndTheRoomServiceAdmits) {
     Device& first = Load(Start("phone"));
     const std::string id = first.Id();
+    const std::string code = first.Code();
     EXPECT_TRUE(first.Authorization().FirstTimePlayed());
-    EXPECT_EQ(Engine::Preferences::GetString("_PlayerLocalID_"), id);
+    EXPECT_THAT(code, testing::MatchesRegex("[0-9a-f]{32}"));
+    EXPECT_EQ(Engine::Preferences::GetString("_PlayerLocalID_"), code);
     EXPECT_EQ(Account::PlayerIdText(first.Root().UserDataContext().AccountInfo()->Id()), id);
     Kill(first);
 
     Device& second = Load(Start("phone"));
     EXPECT_EQ(second.Id(), id);
+    EXPECT_EQ(second.Code(), code);
     EXPECT_FALSE(second.Authorization().FirstTimePlayed());
     EXPECT_TRUE(second.Authorization().LoggedInByGoogle());
     second.Get<Network::Interfaces::INetManager>().Connect();
@@ -38,6 +42,44 @@ TEST_P(SignInOverLink, FirstStartMakesAnAccountThatTheSecondFindsAndTheRoomServi
     EXPECT_TRUE(second.Popups.Buttons.empty());
     EXPECT_THAT(_log.Errors, ElementsAre());
     EXPECT_FALSE(_log.HasMessage(id) || _log.HasWarning(id));
+    EXPECT_FALSE(_log.HasMessage(code) || _log.HasWarning(code));
+}
+
+// Earlier versions made the account's id the device's sign-in, and the backend kept it so.
+TEST_P(SignInOverLink, AProfileThatSignedInByItsAccountsIdKeepsTheAccountAndMovesToACodeOfItsOwn) {
+    for (const bool guest : {true, false}) {
+        const std::string profile = guest ? "guest" : "platform";
+        Device& before = Play(profile);
+        const std::string id = before.Id();
+        const int money = before.Money();
+        before.LogOut();
+        Kill(before);
+        Server::Store(_host.Options.DatabaseFile).LinkCredential(Server::CredentialKind::Device, id, id);
+
+        Device& after = Start(profile);
+        Engine::Preferences::SetString("_PlayerLocalID_", id);
+        for (const char* key : {"_PlayerLocalAccount_", "_PlayerFormerLocalID_"}) Engine::Preferences::Delete(key);
+        Engine::Preferences::SetInt("_UsingGuestAccount", guest ? 1 : 0);
+        Load(after);
+        EXPECT_EQ(after.Id(), id) << profile;
+        EXPECT_EQ(after.Money(), money) << profile;
+        EXPECT_EQ(after.Authorization().LoggedInByGoogle(), !guest) << profile;
+        const std::string code = after.Code();
+        EXPECT_THAT(code, testing::MatchesRegex("[0-9a-f]{32}")) << profile;
+        EXPECT_TRUE(after.Popups.Buttons.empty()) << profile;
+
+        Online::BackendClient stranger(_host.MakeLink());
+        std::vector<std::string> heard;
+        for (const std::string& device : {id, code})
+            stranger.LoginWithDevice(
+                device, false, {_log, [&heard](const Online::Login& login) { heard.push_back(login.PlayerId); }},
+                {_log, [&heard](Online::BackendError error) { heard.push_back(Engine::EnumName(error)); }});
+        Await([&] { return stranger.RequestsInFlight() == 0; });
+        EXPECT_THAT(heard, ElementsAre("AccountNotFound", id)) << profile;
+        after.LogOut();
+        Kill(after);
+    }
+    EXPECT_THAT(_log.Errors, ElementsAre());
 }
 
 TEST_P(SignInOverLink, NeighboursProveAndReportAMatch) {

@@ -26,21 +26,22 @@ protected:
         return device.Authorization().AccountIsAvailable();
     }
 
-    Device& Import(const std::string& name, const std::string& serial) {
+    Device& Import(const std::string& name, const std::string& code) {
         Device& device = Start(name);
         Engine::Preferences::SetInt("_UsingGuestAccount", 1);
-        device.Authorization().SetSerialId(serial);
+        device.Authorization().SetSerialId(code);
         return device;
     }
 
     // A device whose platform account has one game account, while it holds another itself.
     Device& MakeConflict(std::string& platformAccount, std::string& deviceAccount) {
         deviceAccount = Load(Start("friend")).Id();
+        const std::string code = _devices.back().Code();
         _devices.back().LogOut();
         Device& phone = Load(Start("phone"));
         platformAccount = phone.Id();
         phone.LogOut();
-        phone.Authorization().SetSerialId(deviceAccount);
+        phone.Authorization().SetSerialId(code);
         phone.Root().Load();
         return phone;
     }
@@ -108,7 +109,7 @@ TEST_F(PlayerLoading, AFailureListenerMayResetTheTreeWhicheverRequestFails) {
 
 TEST_F(PlayerLoading, ASecondDeviceIsRefusedUntilTheSessionIsReleasedOrExpires) {
     Device& first = Load(Start("first"));
-    Device& second = Import("second", first.Id());
+    Device& second = Import("second", first.Code());
     EXPECT_FALSE(IsAdmitted(second));
     second.LogOut();
     EXPECT_FALSE(IsAdmitted(second)) << "A refused device must not release the session";

@@ -73,6 +73,11 @@ public:
     auto& Items() { return Root().ItemsDataContext(); }
     int Money() { return Root().InventoryMoneyDataContext().Money(); }
     std::string Id() { return Get<GameCore::Backend::Account::IBackendPlayerInfoProvider>().PlayerId(); }
+    // What the export screen shows, and another device imports the account with.
+    std::string Code() {
+        Use();
+        return Authorization().SerialId();
+    }
 
     // What the application does before another login.
     void LogOut() {

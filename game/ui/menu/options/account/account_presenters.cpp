@@ -52,9 +52,7 @@ void OptionsMenuAccountExportPresenter::OnShowed() {
                                   Engine::Callback<>(this, &OptionsMenuAccountExportPresenter::RevealSerial));
 }
 
-void OptionsMenuAccountExportPresenter::RevealSerial() {
-    _serialNumberProperty.SetValue(_userDataContext.AccountInfo()->IdStg());
-}
+void OptionsMenuAccountExportPresenter::RevealSerial() { _serialNumberProperty.SetValue(_authorizationCtx.SerialId()); }
 
 void OptionsMenuAccountExportPresenter::OnCopyClick() {
     if (_serialNumberProperty.Value().empty()) return;
@@ -83,16 +81,17 @@ void OptionsMenuAccountImportPresenter::OnInput(const std::string& serial) {
 void OptionsMenuAccountImportPresenter::OnApplyClick() {
     _audioManager.ConfirmClick();
     if (Engine::IsBlank(_inputSerial.Value())) return _notificationActivation.SetValue(true);
-    _backendSearchingProvider.FindAccountSerial(_inputSerial.Value(),
-                                                {this, &OptionsMenuAccountImportPresenter::OnFound},
+    const auto found = [this, code = _inputSerial.Value()](const std::string& id) { OnFound(code, id); };
+    _backendSearchingProvider.FindAccountSerial(_inputSerial.Value(), {this, found},
                                                 {this, &OptionsMenuAccountImportPresenter::OnFailed});
 }
 
-void OptionsMenuAccountImportPresenter::OnFound(const std::string& id) {
+// The device signs in with the code that was typed; the id found only tells whose account it opens.
+void OptionsMenuAccountImportPresenter::OnFound(const std::string& code, const std::string& id) {
     SetDefaultValue();
     if (id == _userCtx.AccountInfo()->IdStg())
         return _msgBoxManager.ShowOkMsg("import_identical_account", {}, {}, true);
-    _authorizationCtx.SetSerialId(id);
+    _authorizationCtx.SetSerialId(code);
     _authorizationCtx.ChangeUser();
 }
 

@@ -16,9 +16,12 @@ using GameCore::DataContexts::IUserDataContext;
 
 class OptionsMenuAccountExportPresenter final : public PresenterBase {
 public:
-    OptionsMenuAccountExportPresenter(ISecurityDataContext& securityDataContext, IUserDataContext& userDataContext,
+    // The serial shown is the device's own sign-in code, which the authorization context gives: the account's id is
+    // public, and imports nothing.
+    OptionsMenuAccountExportPresenter(ISecurityDataContext& securityDataContext,
+                                      GameCore::DataContexts::IAuthorizationDataContext& authorizationCtx,
                                       AudioSystem::UiAudioManager& audioManager)
-        : _securityDataContext(securityDataContext), _userDataContext(userDataContext), _audioManager(audioManager) {}
+        : _securityDataContext(securityDataContext), _authorizationCtx(authorizationCtx), _audioManager(audioManager) {}
 
     std::string ViewKey() const override { return "options_menu_account_export_view"; }
 
@@ -31,7 +34,7 @@ private:
     void OnCopyClick();
 
     ISecurityDataContext& _securityDataContext;
-    IUserDataContext& _userDataContext;
+    GameCore::DataContexts::IAuthorizationDataContext& _authorizationCtx;
     AudioSystem::UiAudioManager& _audioManager;
     // Empty until the gate, if there is one, has been passed.
     Rx::ReactiveProperty<std::string> _serialNumberProperty;
@@ -59,7 +62,7 @@ private:
     void SetDefaultValue() { OnInput(""); }
     void OnInput(const std::string& serial);
     void OnApplyClick();
-    void OnFound(const std::string& id);
+    void OnFound(const std::string& code, const std::string& id);
     void OnFailed(GameCore::Backend::BackendResponseType responseType, Online::BackendError errorCode);
 
     GameCore::DataContexts::IAuthorizationDataContext& _authorizationCtx;

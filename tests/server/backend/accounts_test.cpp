@@ -1,0 +1,149 @@
+// Sign-in and linking as a hostile client tries them: with what anybody can learn of an account, and with what
+// the account's own session allows.
+#include <gtest/gtest.h>
+
+#include "server/backend/store/store.h"
+#include "tests/support/backend_host.h"
+
+namespace Server::AccountsTest {
+namespace {
+
+using Json::Value;
+using Online::BackendError;
+using Testing::BackendLink;
+
+BackendError ErrorOf(const Value& answer) {
+    return static_cast<BackendError>(answer.Contains("Error") ? answer["Error"].AsInt() : 0);
+}
+
+// Speaks the wire format itself, and signs in only when told.
+class Client {
+public:
+    explicit Client(Testing::BackendHost& host) : _link(host.MakeLink()) {}
+
+    Value Ask(const std::string& operation, const Value& parameters) {
+        _link->Send(
+            Value::Object({{"Operation", operation}, {"Ticket", Ticket}, {"Parameters", parameters}}).ToString());
+        for (;; std::this_thread::yield()) {
+            if (const auto answers = _link->TakeAnswers(); !answers.empty()) return Value::Parse(answers[0].value());
+        }
+    }
+
+    // The account signed in to, or the error.
+    std::string LogIn(const std::string& device, bool create, const std::string& former = {}) {
+        Value parameters = Value::Object({{"DeviceId", device}, {"Create", create}});
+        if (!former.empty()) parameters["FormerDeviceId"] = former;
+        const Value answer = Ask("LoginWithDevice", parameters);
+        if (answer.Contains("Error")) return Engine::EnumName(ErrorOf(answer));
+        Ticket = answer["Result"]["Ticket"].AsText();
+        return answer["Result"]["PlayerId"].AsText();
+    }
+
+    BackendError Link(const std::string& device, bool force, const std::string& former = {}) {
+        Value parameters = Value::Object({{"DeviceId", device}, {"Force", force}});
+        if (!former.empty()) parameters["FormerDeviceId"] = former;
+        return ErrorOf(Ask("LinkDevice", parameters));
+    }
+
+    // What the game does for a new account.
+    std::string Create(const std::string& device) {
+        const std::string id = LogIn(device, true);
+        EXPECT_EQ(Link(device, true), BackendError{});
+        return id;
+    }
+
+    std::string FindByDevice(const std::string& device) {
+        const Value answer = Ask("FindAccount", Value::Object({{"DeviceId", device}}));
+        return answer.Contains("Error") ? Engine::EnumName(ErrorOf(answer)) : answer["Result"]["PlayerId"].AsText();
+    }
+
+    std::string Ticket;
+
+private:
+    std::unique_ptr<Online::IBackendLink> _link;
+};
+
+class DeviceSignIn : public testing::TestWithParam<BackendLink> {
+protected:
+    Testing::BackendHost _host{GetParam()};
+    Client _victim{_host}, _attacker{_host};
+    const std::string _victimCode = "5f0c1d7e9a2b4c6d8e0f1a2b3c4d5e6f";
+    const std::string _victimId = _victim.Create(_victimCode);
+    const std::string _attackerId = _attacker.Create("attackers-own-device");
+};
+
+INSTANTIATE_TEST_SUITE_P(Links, DeviceSignIn, testing::Values(BackendLink::Embedded, BackendLink::Http));
+
+TEST_P(DeviceSignIn, AnAccountsIdOpensNothing) {
+    for (const bool create : {false, true}) {
+        Client stranger(_host);
+        EXPECT_NE(stranger.LogIn(_victimId, create), _victimId) << create;
+    }
+    EXPECT_EQ(_attacker.FindByDevice(_victimId), "AccountNotFound");
+    EXPECT_EQ(_attacker.FindByDevice(_victimCode), _victimId);
+    EXPECT_EQ(_attacker.Link(_victimId, true), BackendError::LinkedToAnotherAccount);
+    EXPECT_EQ(_victim.Link(_victimId, true), BackendError::LinkedToAnotherAccount) << "its own id is public too";
+    EXPECT_EQ(Client(_host).LogIn(_victimCode, false), _victimId);
+}
+
+TEST_P(DeviceSignIn, NoForceTakesADevicesCodeFromItsAccount) {
+    EXPECT_EQ(_attacker.Link(_victimCode, true), BackendError::LinkedToAnotherAccount);
+    EXPECT_EQ(_attacker.Link(_victimCode, false), BackendError::LinkedToAnotherAccount);
+    EXPECT_EQ(_attacker.LogIn("attackers-second", false, _victimCode), "AccountNotFound")
+        << "only an id that earlier versions kept as code is ever replaced";
+    EXPECT_EQ(Client(_host).LogIn(_victimCode, false), _victimId);
+    EXPECT_EQ(Client(_host).LogIn("attackers-own-device", false), _attackerId);
+}
+
+TEST_P(DeviceSignIn, ASessionAloneCannotReplaceTheAccountsCode) {
+    // As with a ticket read off the wire: the session lasts a day, the device's code for good.
+    for (const bool force : {true, false}) EXPECT_EQ(_victim.Link("x", force), BackendError::AccountAlreadyLinked);
+    EXPECT_EQ(_victim.Link("x", true, "wrong-code"), BackendError::AccountAlreadyLinked);
+    EXPECT_EQ(_victim.Link("x", true, "attackers-own-device"), BackendError::AccountAlreadyLinked);
+    EXPECT_EQ(_victim.Link("x", true, _victimCode), BackendError::AccountAlreadyLinked);
+    EXPECT_EQ(_victim.Link("x", true, _victimId), BackendError::AccountAlreadyLinked);
+    EXPECT_EQ(Client(_host).LogIn(_victimCode, false), _victimId);
+    EXPECT_EQ(Client(_host).LogIn("x", false), "AccountNotFound");
+}
+
+TEST_P(DeviceSignIn, AnIdKeptAsCodeByEarlierVersionsIsReplacedOnceAndThenOpensNothing) {
+    {
+        // As a server of earlier versions left it: the account's id is its device's code.
+        Store store(_host.Options.DatabaseFile);
+        store.LinkCredential(CredentialKind::Device, _victimId, _victimId);
+    }
+    EXPECT_EQ(Client(_host).LogIn(_victimId, false), "AccountNotFound");
+    EXPECT_EQ(_attacker.FindByDevice(_victimId), "AccountNotFound");
+
+    Client device(_host);
+    EXPECT_EQ(device.LogIn("9d2e1f0a3b4c5d6e7f8091a2b3c4d5e6", false, _victimId), _victimId);
+    // An answer that was lost: the device tries again with both, and the new code is taken.
+    EXPECT_EQ(device.LogIn("9d2e1f0a3b4c5d6e7f8091a2b3c4d5e6", false, _victimId), _victimId);
+    EXPECT_EQ(Client(_host).LogIn("someone-else", false, _victimId), "AccountNotFound");
+    EXPECT_EQ(Client(_host).LogIn(_victimId, true), "LinkedToAnotherAccount");
+    EXPECT_EQ(Client(_host).LogIn("9d2e1f0a3b4c5d6e7f8091a2b3c4d5e6", false), _victimId);
+}
+
+TEST_P(DeviceSignIn, AnEarlierVersionsIdIsReplacedOverTheAccountsSession) {
+    {
+        Store store(_host.Options.DatabaseFile);
+        store.LinkCredential(CredentialKind::Device, _victimId, _victimId);
+    }
+    EXPECT_EQ(_victim.Link("renewed", true), BackendError::AccountAlreadyLinked);
+    EXPECT_EQ(_victim.Link("renewed", true, _victimId), BackendError{});
+    EXPECT_EQ(Client(_host).LogIn("renewed", false), _victimId);
+}
+
+TEST(DeviceSignIn, BadCodesAreRefusedClearly) {
+    Testing::BackendHost host;
+    Client client(host);
+    for (const Value& device : {Value(""), Value(7), Value(std::string(300, 'a'))})
+        EXPECT_EQ(ErrorOf(client.Ask("LoginWithDevice", Value::Object({{"DeviceId", device}, {"Create", true}}))),
+                  BackendError::InvalidRequest)
+            << device.ToString();
+    const Value former = Value::Object({{"DeviceId", "abc"}, {"Create", true}, {"FormerDeviceId", ""}});
+    EXPECT_EQ(ErrorOf(client.Ask("LoginWithDevice", former)), BackendError::InvalidRequest);
+}
+
+}  // namespace
+}  // namespace Server::AccountsTest

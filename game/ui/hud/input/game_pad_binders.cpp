@@ -13,11 +13,12 @@ using GameCore::UserInterfaceFramework::Binder::ViewBinderBase;
 using GameCore::UserInterfaceFramework::DataBinding::BindContext;
 using UiInputStick::UiStick;
 
-// Hears its control while it is enabled. Unbinding in mid-drag first tells the context that the control is at rest.
+// Hears its control while it is enabled, and keeps what it heard while unbound, for the next bind to send.
 class GamePadBinderBase : public ViewBinderBase {
 protected:
     virtual void Listen() = 0;
-    virtual void Rest() = 0;
+    // Runs at unbind while the commands still reach the context.
+    virtual void OnUnbinding() {}
 
     GameCore::UserInterfaceFramework::DataBinding::CollectingBinds Commands() { return Context()->Into(_commands); }
 
@@ -35,7 +36,7 @@ private:
     }
 
     void OnUnbind() final {
-        Rest();
+        OnUnbinding();
         _commands.Clear();
     }
 
@@ -59,7 +60,9 @@ private:
         _controlEvents.Add(stick.BeginDrag.Add(this, [this](UiStick&) { Rest(); }));
     }
 
-    void Rest() override { _dragProperty.SetValue({0, 0}); }
+    // Hiding the HUD in mid-drag must not leave the player walking.
+    void OnUnbinding() override { Rest(); }
+    void Rest() { _dragProperty.SetValue({0, 0}); }
 
     std::string _movementDragKey, _fixedDragPointKey;
     Rx::ReactiveProperty<Vector2> _dragProperty;
@@ -103,11 +106,6 @@ private:
         _stateProperty.SetValue(false);
         _startPointerPositionProperty.SetValue({0, 0});
         _currentPointerPositionProperty.SetValue({0, 0});
-    }
-
-    void Rest() final {
-        OnEndDrag();
-        OnDrag({0, 0});
     }
 
     std::string _trackPadSwipeXKey = "XDrag";

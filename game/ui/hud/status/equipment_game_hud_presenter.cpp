@@ -25,12 +25,14 @@ Rx::ReactiveProperty<uint8_t> KeyOf(GameCore::EquipmentSystem::EquipmentType typ
 
 }
 
-EquipmentGameHudPresenter::EquipmentGameHudPresenter(ItemCatalogs& itemCatalogs, IEquipmentManager& equipmentManager,
+EquipmentGameHudPresenter::EquipmentGameHudPresenter(InputContext& inputContext, ItemCatalogs& itemCatalogs,
+                                                     IEquipmentManager& equipmentManager,
                                                      IUserEntitiesManager& userEntitiesManager,
                                                      IInventoryManager& inventoryManager,
                                                      IAudioPlayerProvider& audioPlayer,
                                                      ILanguageManager& languageManager)
-    : _itemCatalogs(itemCatalogs),
+    : _inputContext(inputContext),
+      _itemCatalogs(itemCatalogs),
       _equipmentManager(equipmentManager),
       _userEntitiesManager(userEntitiesManager),
       _inventoryManager(inventoryManager),
@@ -147,9 +149,8 @@ void EquipmentGameHudPresenter::OnUpdate() {
     _rechargeRTimeProperty.SetValue(std::move(tenths));
 }
 
-// The seconds are whole ones, so that they and the tenths beside them read as one number.
 std::pair<std::string, std::string> EquipmentGameHudPresenter::RechargeTexts(float remaining) {
-    return {Engine::ToText(Engine::FloorToInt(remaining)),
+    return {Engine::Format("{0:F0}", remaining),
             Engine::Format("{0:F0}", Engine::Clamp(std::fmod(remaining, 1.0f) * 10, 0, 9))};
 }
 

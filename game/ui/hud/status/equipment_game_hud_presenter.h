@@ -8,6 +8,8 @@
 #include "game/gameplay/combat/inventory/item_bag.h"
 #include "game/ui/hud/hud_screen.h"
 
+class InputContext;
+
 namespace GameCore::InventorySystem {
 class ItemCatalogs;
 }
@@ -21,14 +23,15 @@ public:
     using IInventoryManager = GameCore::InventorySystem::IInventoryManager<GameEntity>;
     using ItemCatalogs = GameCore::InventorySystem::ItemCatalogs;
 
-    EquipmentGameHudPresenter(ItemCatalogs& itemCatalogs, IEquipmentManager& equipmentManager,
-                              IUserEntitiesManager& userEntitiesManager, IInventoryManager& inventoryManager,
-                              IAudioPlayerProvider& audioPlayer, ILanguageManager& languageManager);
+    EquipmentGameHudPresenter(InputContext& inputContext, ItemCatalogs& itemCatalogs,
+                              IEquipmentManager& equipmentManager, IUserEntitiesManager& userEntitiesManager,
+                              IInventoryManager& inventoryManager, IAudioPlayerProvider& audioPlayer,
+                              ILanguageManager& languageManager);
 
     std::string ViewKey() const override { return "equipment_hud_view"; }
     void OnUsedWeaponEquipmentChanged(uint8_t equipmentSlot) override;
 
-    // The whole seconds and the tenths of a recharge's remaining time, as shown: 0.7 s reads 0 and 7.
+    // The rounded seconds and the tenths of a recharge's remaining time, as shown: 0.7 s reads 1 and 7.
     static std::pair<std::string, std::string> RechargeTexts(float remaining);
 
 private:
@@ -53,6 +56,7 @@ private:
     void OnWeaponSwitchClicked();
     void OnUpdate();
 
+    InputContext& _inputContext;
     ItemCatalogs& _itemCatalogs;
     IEquipmentManager& _equipmentManager;
     IUserEntitiesManager& _userEntitiesManager;

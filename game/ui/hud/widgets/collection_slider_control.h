@@ -23,12 +23,12 @@ class CollectionSliderControl final : public Engine::UiComponent,
 public:
     STORED_FIELDS(_maxViewportCount, _defaultSelectedIndex, _tweenEase, _lerpTime, _leftArrow, _rightArrow)
 
-    // Lays the content's active children out anew, and returns to the default one.
+    // Lays every child of the content out anew, and returns to the default one.
     void Refresh();
-    // An index that cannot be the first in view is ignored.
+    // Snaps to an index that can be the first in view; ignores any other.
     void SelectElement(int index);
 
-    void OnBeginDrag(const Engine::PointerEvent&) override { _tween.Kill(); }
+    void OnBeginDrag(const Engine::PointerEvent&) override;
     void OnDrag(const Engine::PointerEvent&) override { UpdateMove(); }
     void OnEndDrag(const Engine::PointerEvent&) override;
 
@@ -38,16 +38,24 @@ private:
     static constexpr float MaxAlpha = 1;
     static constexpr float MinAlpha = 0.4f;
 
+    struct ElementPosition {
+        Engine::Ref<Engine::RectTransform> Rect;
+        Engine::Ref<Engine::CanvasGroup> Group;
+        // The content's x that brings the element to the viewport's left edge.
+        float Offset;
+    };
+
     void OnEnable() override;
     void OnDisable() override { _clicks.Clear(); }
 
     Engine::ScrollView& Scroll() const { return *GetComponent<Engine::ScrollView>(); }
-    float Offset() const { return Scroll().Content()->AnchoredPosition().x; }
-    int MaxIdx() const { return static_cast<int>(_elements.size()) - _maxViewportCount; }
-    int NearestTo(float offset) const;
+    float ContentX() const { return Scroll().Content()->LocalPosition().x; }
+    int NearestTo(float x) const;
     void MoveToIndex(int targetIndex, float time);
     void UpdateMove();
     void RefreshArrows(int idx);
+    void StepLeft();
+    void StepRight();
 
     int _maxViewportCount = 1;
     // Negative for none.
@@ -57,10 +65,12 @@ private:
     float _lerpTime = 0.5f;
     SliderArrowData _leftArrow, _rightArrow;
 
-    std::vector<Engine::Ref<Engine::CanvasGroup>> _elements;
-    float _childWidth = 0;
-    int _selectedIdx = 0;
+    std::vector<ElementPosition> _elementPositions;
+    float _childWidth = 0, _childHeight = 0, _contentWidth = 0, _contentHeight = 0, _maxContentOffset = 0;
+    // Where the last snap settled, where the arrows step from, and the last index that can be first in view.
+    int _currentIndex = 0, _selectedIdx = 0, _maxIdx = 0;
     Tweens::Tween _tween;
+    bool _isTweening = false;
     Rx::CompositeDisposable _clicks;
 };
 

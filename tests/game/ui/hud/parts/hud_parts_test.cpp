@@ -56,9 +56,9 @@ TEST(Standings, BandsAreTheWinnerTheUpperHalfAndTheRest) {
         EXPECT_EQ(GetRatingBand(place, users), band) << place << " of " << users;
 }
 
-TEST(Recharge, ShowsWholeSecondsBesideTheTenths) {
+TEST(Recharge, ShowsRoundedSecondsBesideTheTenths) {
     for (const auto& [remaining, seconds, tenths] :
-         {std::tuple{0.7f, "0", "7"}, {2.96f, "2", "9"}, {1.2f, "1", "2"}, {0.02f, "0", "0"}})
+         {std::tuple{0.7f, "1", "7"}, {2.96f, "3", "9"}, {1.2f, "1", "2"}, {0.02f, "0", "0"}, {1.5f, "2", "5"}})
         EXPECT_EQ(EquipmentGameHudPresenter::RechargeTexts(remaining),
                   (std::pair<std::string, std::string>{seconds, tenths}))
             << remaining;
@@ -241,7 +241,7 @@ TEST_F(HudViews, ASecondaryWeaponInUseAtBindIsShownSelected) {
               TouchScreen::ScreenRectOf(*tiles.Find("Primary")).width);
 }
 
-TEST_F(HudViews, APadUnboundInMidDragComesToRest) {
+TEST_F(HudViews, APadUnboundInMidDragSendsItsLastValuesAtTheNextBind) {
     Rx::ReactiveProperty<Engine::Rect> zone{{0, 0, 400, 400}};
     bool dragging = false;
     float rate = 0;
@@ -253,10 +253,22 @@ TEST_F(HudViews, APadUnboundInMidDragComesToRest) {
     TouchScreen::Down(at);
     TouchScreen::Move(at + Vector2(60, 0));
     ASSERT_TRUE(dragging && rate > 0);
+    const float moving = rate;
 
-    view.GetComponent<Framework::Views::ViewElement>()->DropContext();
-    EXPECT_FALSE(dragging);
-    EXPECT_EQ(rate, 0);
+    auto& element = *view.GetComponent<Framework::Views::ViewElement>();
+    element.DropContext();
+    EXPECT_TRUE(dragging);
+    EXPECT_EQ(rate, moving);
+
+    BindContextPtr next = BindContext::Pool().Rent();
+    bool nextDragging = false;
+    float nextRate = 0;
+    next->Bind("AimRect", zone);
+    next->Signal<bool>("DragState", this, [&](bool state) { nextDragging = state; });
+    next->Signal<float>("XDrag", this, [&](float value) { nextRate = value; });
+    element.SetContext(next.get());
+    EXPECT_TRUE(nextDragging);
+    EXPECT_EQ(nextRate, moving);
 }
 
 }

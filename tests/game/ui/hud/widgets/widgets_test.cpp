@@ -46,6 +46,64 @@ TEST_F(Widgets, TheCarouselStepsToItsLastPageAndSnapsAfterADrag) {
     EXPECT_EQ(alphaOf("Right"), 1);
 }
 
+// Five items, three in view, arrows on both sides.
+std::string Carousel(const std::string& settings, const std::string& items =
+                                                      "[{name: A}, {name: B}, {name: C}, "
+                                                      "{name: D}, {name: E}]") {
+    return R"(children:
+  - name: Slider
+    RectTransform: {anchor: BottomLeft, size: [600, 200]}
+    ScrollView: {content: Items, horizontal: true, vertical: false}
+    CollectionSliderControl: {maxViewportCount: 3, leftArrow: {Button: Left, CanvasGroup: Left},
+                              rightArrow: {Button: Right, CanvasGroup: Right}, )" +
+           settings + R"(}
+    children: [{name: Items, children: )" +
+           items + R"(}]
+  - {name: Left, RectTransform: {anchor: TopLeft, size: 100}, Button: {}, CanvasGroup: {}}
+  - {name: Right, RectTransform: {anchor: TopRight, size: 100}, Button: {}, CanvasGroup: {}})";
+}
+
+float AlphaOf(const Engine::Node& view, const char* path) {
+    return view.Find(path)->GetComponent<Engine::CanvasGroup>()->Alpha();
+}
+
+TEST_F(Widgets, TheCarouselCountsItsHiddenItemsToo) {
+    const Engine::Node& view = Show(Carousel("", "[{name: A}, {name: B}, {name: C}, {name: D, active: false}]"));
+    EXPECT_EQ(AlphaOf(view, "Right"), 1);
+    TouchScreen::Tap(*view.Find("Right"));
+    Engine::Loop::RunFor(1);
+    EXPECT_NEAR(ScreenRectOf(*view.Find("Slider/Items/C")).Min().x, 200, 0.01f);
+}
+
+TEST_F(Widgets, ADefaultPastTheLastPageIsLeftAsLaidOutAndTheArrowsStepBackToIt) {
+    const Engine::Node& view = Show(Carousel("defaultSelectedIndex: 4"));
+    EXPECT_EQ(AlphaOf(view, "Slider/Items/E"), 1);
+    EXPECT_EQ(AlphaOf(view, "Left"), 1);
+    EXPECT_EQ(AlphaOf(view, "Right"), 0.4f);
+
+    TouchScreen::Tap(*view.Find("Left"));
+    Engine::Loop::RunFor(1);
+    EXPECT_NEAR(ScreenRectOf(*view.Find("Slider/Items/A")).Min().x, 0, 0.01f);
+    TouchScreen::Tap(*view.Find("Left"));
+    Engine::Loop::RunFor(1);
+    EXPECT_NEAR(ScreenRectOf(*view.Find("Slider/Items/C")).Min().x, 0, 0.01f);
+}
+
+TEST_F(Widgets, ASelectionLeavesTheArrowsWhereTheyWereAndTheSnapOnlyMovesAcross) {
+    const Engine::Node& view = Show(Carousel(""));
+    auto& slider = *view.Find("Slider")->GetComponent<GameLayer::UserInterface::UIControls::CollectionSliderControl>();
+    Engine::RectTransform& items = *Engine::RectTransform::Of(*view.Find("Slider/Items"));
+    items.SetAnchoredPosition({items.AnchoredPosition().x, 30});
+
+    slider.SelectElement(2);
+    Engine::Loop::RunFor(1);
+    EXPECT_NEAR(ScreenRectOf(*view.Find("Slider/Items/C")).Min().x, 0, 0.01f);
+    EXPECT_EQ(items.AnchoredPosition().y, 30);
+    TouchScreen::Tap(*view.Find("Right"));
+    Engine::Loop::RunFor(1);
+    EXPECT_NEAR(ScreenRectOf(*view.Find("Slider/Items/C")).Min().x, 200, 0.01f);
+}
+
 TEST_F(Widgets, TheSignPassesItsPreTargetAndEndsOnATargetThatMoved) {
     Rx::ReactiveProperty<Rect> idle({0, 0, 10, 10}), preTarget({100, 100, 50, 50}), target({400, 400, 80, 80});
     Rx::ReactiveProperty<bool> observes(true);

@@ -14,4 +14,14 @@ void Insets::Load(const Data& data) {
     *this = {sides.x, sides.y, sides.x, sides.y};
 }
 
+void WholeInsets::Load(const Data& data) {
+    if (data.IsList() && data.Items().size() == 4) {
+        const auto [left, top, right, bottom] = Read<std::array<int, 4>>(data);
+        *this = {left, top, right, bottom};
+        return;
+    }
+    const auto [sides, ends] = Read<std::array<int, 2>>(data);
+    *this = {sides, ends, sides, ends};
+}
+
 }

@@ -37,4 +37,15 @@ struct Insets {
     void Load(const Data& data);
 };
 
+// Whole units on each side, written in content as insets are: [left, top, right, bottom], or [sides, ends].
+struct WholeInsets {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+
+    Insets ToInsets() const {
+        return {static_cast<float>(Left), static_cast<float>(Top), static_cast<float>(Right),
+                static_cast<float>(Bottom)};
+    }
+    void Load(const Data& data);
+};
+
 }

@@ -14,7 +14,17 @@ void VirtualCollectionView::OnAwake() {
     if (!_scrollRect) throw Engine::InvalidOperationError("The list on '" + Name() + "' has no scroll view");
     if (!_contentPanel) _contentPanel = _scrollRect->Content();
     SimpleCollectionView::OnAwake();
+}
+
+// The first frame's layout may still change the template's size.
+void VirtualCollectionView::OnStart() {
     _itemSize = _template->RectTransform().Size()[_axis];
+    Engine::Start(this, RebuildAfterFirstFrame());
+}
+
+Engine::Routine VirtualCollectionView::RebuildAfterFirstFrame() {
+    co_await Engine::NextFrame();
+    SetDirty(true);
 }
 
 void VirtualCollectionView::OnEnable() {
@@ -26,7 +36,7 @@ void VirtualCollectionView::OnEnable() {
 void VirtualCollectionView::OnDisable() {
     SimpleCollectionView::OnDisable();
     _scrolled.Dispose();
-    for (const ViewWithIdx& element : std::exchange(_elements, {})) ReturnViewElement(element.View);
+    DropAll();
 }
 
 // A change before the window shifts what is in it, too.
@@ -36,10 +46,11 @@ void VirtualCollectionView::OnItemRemoved(int idx) {
 }
 
 void VirtualCollectionView::OnItemReplaced(int idx, const BindContextPtr& bindContext) {
-    const auto element = std::ranges::find(_elements, idx, &ViewWithIdx::Idx);
-    if (element == _elements.end()) return;
-    element->View->DropContext();
-    element->View->SetContext(bindContext.get());
+    const int position = idx - _visibleRange.From;
+    if (!_visibleRange.Contains(idx) || position >= _elements.Count()) return;
+    const Engine::Ref<ViewElement>& view = _elements.PeekItem(position).View();
+    view->DropContext();
+    view->SetContext(bindContext.get());
 }
 
 void VirtualCollectionView::OnLateUpdate() {
@@ -50,10 +61,12 @@ void VirtualCollectionView::OnLateUpdate() {
     }
     if (!std::exchange(_elementsIsDirty, false) && !_forceRefresh) return;
     RefreshElements(std::exchange(_forceRefresh, false));
-    for (const ViewWithIdx& element : _elements) Place(element);
+    for (int i = 0; i < _elements.Count(); ++i) Place(_elements.PeekItem(i));
 }
 
-float VirtualCollectionView::LeadingPadding() const { return IsVertical() ? _padding.Top : _padding.Left; }
+float VirtualCollectionView::LeadingPadding() const {
+    return static_cast<float>(IsVertical() ? _padding.Top : _padding.Left);
+}
 
 float VirtualCollectionView::Progress() const {
     const float position = Engine::Clamp01(_scrollRect->NormalizedPosition()[_axis]);
@@ -63,8 +76,8 @@ float VirtualCollectionView::Progress() const {
 void VirtualCollectionView::ComputeContentSize() {
     const bool restsAtEnd = Engine::Approximately(Progress(), 1.0f);
     _count = ItemCount();
-    _contentSize =
-        _spacing * static_cast<float>(_count - 1) + _itemSize * static_cast<float>(_count) + _padding.Sum()[_axis];
+    _contentSize = _spacing * static_cast<float>(_count - 1) + _itemSize * static_cast<float>(_count) +
+                   _padding.ToInsets().Sum()[_axis];
     _viewportSize = _scrollRect->Viewport().Size()[_axis];
     _scrollRect->Content()->SetSizeKeepingAnchors(_axis, _contentSize);
     if (_scrollIfBordered && restsAtEnd && _contentSize > _viewportSize)
@@ -81,16 +94,46 @@ IdxRange VirtualCollectionView::ComputeVisibleRange() const {
 
 // Views of items that stay in the window keep their binding.
 void VirtualCollectionView::RefreshElements(bool force) {
-    std::erase_if(_elements, [&](const ViewWithIdx& element) {
-        const bool leaves = force || !_visibleRange.Contains(element.Idx);
-        if (leaves) ReturnViewElement(element.View);
-        return leaves;
-    });
-    if (_visibleRange.Len() < 0) return;
-    if (_elements.empty()) _elements.push_back(ShowItem(_visibleRange.From));
-    while (_elements.back().Idx < _visibleRange.To) _elements.push_back(ShowItem(_elements.back().Idx + 1));
-    while (_elements.front().Idx > _visibleRange.From) _elements.push_front(ShowItem(_elements.front().Idx - 1));
+    const auto [from, to] = _visibleRange;
+    if (_elements.Count() > 0 && force) DropAll();
+    if (_elements.Count() == 0) {
+        for (int idx = from; idx <= to; ++idx) _elements.AddToRight(ShowItem(idx));
+        return;
+    }
+    if (to < _elements.PeekBegin().Idx() || _elements.PeekEnd().Idx() < from) {
+        DropAll();
+        for (int idx = from; idx <= to; ++idx) _elements.AddToRight(ShowItem(idx));
+        return;
+    }
+    if (const int last = _elements.PeekEnd().Idx(); last < to) {
+        do _elements.AddToRight(ShowItem(_elements.PeekEnd().Idx() + 1));
+        while (_elements.PeekEnd().Idx() < to && _elements.PeekEnd().Idx() < _count);
+    } else if (last > to) {
+        while (true) {
+            const ViewWithIdx removed = _elements.PopEnd();
+            Drop(removed);
+            if (removed.Idx() == to + 1) break;
+        }
+    }
+    if (const int first = _elements.PeekBegin().Idx(); first > from) {
+        do _elements.AddBegin(ShowItem(_elements.PeekBegin().Idx() - 1));
+        while (_elements.PeekBegin().Idx() > from && _elements.PeekBegin().Idx() > 0);
+    } else if (first < from) {
+        while (true) {
+            const ViewWithIdx removed = _elements.PopBegin();
+            Drop(removed);
+            if (removed.Idx() == from - 1) break;
+        }
+    }
 }
+
+// In queue order.
+void VirtualCollectionView::DropAll() {
+    for (int i = 0; i < _elements.Count(); ++i) Drop(_elements.PeekItem(i));
+    _elements.Clear();
+}
+
+void VirtualCollectionView::Drop(const ViewWithIdx& element) { ReturnViewElement(element.View()); }
 
 ViewWithIdx VirtualCollectionView::ShowItem(int idx) {
     const Engine::Ref<ViewElement> view = RentViewElement();
@@ -99,17 +142,17 @@ ViewWithIdx VirtualCollectionView::ShowItem(int idx) {
 }
 
 void VirtualCollectionView::Place(const ViewWithIdx& element) const {
-    const float position = LeadingPadding() + (_itemSize + _spacing) * static_cast<float>(element.Idx);
-    Engine::RectTransform& rect = element.View->RectTransform();
+    const float position = LeadingPadding() + (_itemSize + _spacing) * static_cast<float>(element.Idx());
+    Engine::RectTransform& rect = element.View()->RectTransform();
     rect.SetPivot({0, 1});
     rect.SetAnchorMin({0, IsVertical() ? 1 : 0});
     rect.SetAnchorMax({IsVertical() ? 1 : 0, 1});
     if (IsVertical()) {
-        rect.SetOffsetMin({_padding.Left, -position - _itemSize});
-        rect.SetOffsetMax({-_padding.Right, -position});
+        rect.SetOffsetMin({static_cast<float>(_padding.Left), -position - _itemSize});
+        rect.SetOffsetMax({-static_cast<float>(_padding.Right), -position});
     } else {
-        rect.SetOffsetMin({position, _padding.Bottom});
-        rect.SetOffsetMax({position + _itemSize, -_padding.Top});
+        rect.SetOffsetMin({position, static_cast<float>(_padding.Bottom)});
+        rect.SetOffsetMax({position + _itemSize, -static_cast<float>(_padding.Top)});
     }
 }
 

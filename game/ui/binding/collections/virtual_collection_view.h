@@ -2,15 +2,19 @@
 // views; all items are as long as the template.
 #pragma once
 
-#include <deque>
-
+#include "game/collections/deque.h"
 #include "game/ui/binding/collections/collection_view.h"
+#include "platform/base/routine.h"
 #include "platform/canvas/controls/scroll_view.h"
 
 namespace GameCore::UserInterfaceFramework::Binder::Collections {
 
 // Both ends belong to it; it is empty when To is below From.
 struct IdxRange {
+    IdxRange() = default;
+    IdxRange(int from, int to) : From(from), To(to) {}
+    explicit IdxRange(int idx) : From(idx), To(idx) {}
+
     static IdxRange Clamp(IdxRange range, int min, int max) {
         return {std::max(min, range.From), std::min(max, range.To)};
     }
@@ -19,14 +23,26 @@ struct IdxRange {
     bool Contains(int value) const { return From <= value && value <= To; }
     std::string ToString() const { return Engine::Format("[{0}:{1}]", From, To); }
     bool operator==(const IdxRange&) const = default;
+    int32_t HashCode() const {
+        return static_cast<int32_t>(static_cast<uint32_t>(From) * 397u ^ static_cast<uint32_t>(To));
+    }
 
     int From = 0;
     int To = 0;
 };
 
-struct ViewWithIdx {
-    int Idx;
-    Engine::Ref<ViewElement> View;
+// A shown item view and the index of its item.
+class ViewWithIdx {
+public:
+    ViewWithIdx() = default;
+    ViewWithIdx(int idx, Engine::Ref<ViewElement> view) : _idx(idx), _view(std::move(view)) {}
+
+    int Idx() const { return _idx; }
+    const Engine::Ref<ViewElement>& View() const { return _view; }
+
+private:
+    int _idx = 0;
+    Engine::Ref<ViewElement> _view;
 };
 
 class VirtualCollectionView : public SimpleCollectionView {
@@ -45,6 +61,8 @@ protected:
 
 private:
     void OnAwake() override;
+    void OnStart() override;
+    Engine::Routine RebuildAfterFirstFrame();
     void OnEnable() override;
     void OnDisable() override;
     void OnLateUpdate() override;
@@ -52,7 +70,7 @@ private:
     void OnItemAdded(int idx, const BindContextPtr&) override { OnItemRemoved(idx); }
     void OnItemRemoved(int idx) override;
     void OnItemReplaced(int idx, const BindContextPtr& bindContext) override;
-    void OnClear() override { SetDirty(true); }
+    void OnClear() override { _visibleIsDirty = true; }
 
     bool IsVertical() const { return _axis == Engine::Vertical; }
     float LeadingPadding() const;
@@ -61,17 +79,19 @@ private:
     void ComputeContentSize();
     IdxRange ComputeVisibleRange() const;
     void RefreshElements(bool force);
+    void DropAll();
+    void Drop(const ViewWithIdx& element);
     ViewWithIdx ShowItem(int idx);
     void Place(const ViewWithIdx& element) const;
 
     const Engine::UiAxis _axis;
     Engine::Ref<Engine::ScrollView> _scrollRect;
-    Engine::Insets _padding;
+    Engine::WholeInsets _padding;
     float _spacing = 0;
     // A list that rests at its end stays there as it grows.
     bool _scrollIfBordered = true;
 
-    std::deque<ViewWithIdx> _elements;
+    Utility::Collections::Deque<ViewWithIdx> _elements;
     Engine::Subscription _scrolled;
     IdxRange _visibleRange;
     int _count = 0;

@@ -11,6 +11,7 @@ void ObjectiveHighlightDataContext::Bind(BindContext& context) {
     EntityHighlightDataContextBase::Bind(context);
     context.Bind("IconColor", Settings.IconColor());
     context.Bind("Icon", _iconProperty, RelationType::TwoWay);
+    StatusEnabledProperty.SetValue(true);
 }
 
 void ObjectiveHighlightDataContext::OnRefresh(GameEntity& localAvatar) {

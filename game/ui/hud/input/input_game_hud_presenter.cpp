@@ -49,6 +49,7 @@ void InputGameHudPresenter::OnInit() {
     _disposable.Add(avatars.WhenRemoved().Subscribe(this, &InputGameHudPresenter::OnLocalAvatarLost));
     _disposable.Add(avatars.WhenDied().Subscribe(this, &InputGameHudPresenter::OnLocalAvatarLost));
     _disposable.Add(_timeManager.TimerCreate.Add(this, &InputGameHudPresenter::OnTimerCreate));
+    _disposable.Add(_timeManager.TimerRemove.Add(this, &InputGameHudPresenter::OnTimerRemove));
     _disposable.Add(_damageEvents.HandledDamage.Add(this, &InputGameHudPresenter::OnHandleDamage));
 }
 
@@ -256,6 +257,9 @@ void InputGameHudPresenter::OnPlayerStatisticChanged(GameStatisticKey statisticT
 void InputGameHudPresenter::OnTimerCreate(const TimerPtr& timer) {
     if (timer->Tag() == ::Common::GameConst::RoundTimerTag) Engine::Start(this, CountDown(timer));
 }
+
+// A countdown sees for itself that its timer has gone.
+void InputGameHudPresenter::OnTimerRemove(const TimerPtr&) {}
 
 Engine::Routine InputGameHudPresenter::CountDown(TimerPtr timer) {
     const float duration = _gameManager.Config().MaxRoundsDuration();

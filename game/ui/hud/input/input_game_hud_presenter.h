@@ -85,6 +85,7 @@ private:
     void FillDisplay();
     void OnPlayerStatisticChanged(GameStatisticKey statisticType, UserId id, StatisticChanges changes);
     void OnTimerCreate(const TimerPtr& timer);
+    void OnTimerRemove(const TimerPtr& timer);
     Engine::Routine CountDown(TimerPtr timer);
     void OnHandleDamage(GameEntity& source, GameEntity& target, const ApplyDamageInfo& applyDamage);
 

@@ -21,21 +21,32 @@ REGISTER_TYPE(NotifySlotComponent)
 void NotifyBodyTweenControl::ApplyConfig(Vector2 sizeDelta, AnchorPresets anchors, PivotPreset pivot,
                                          Vector2 startAnchoredPosition) {
     RectTransform& rect = GetRectTransform();
-    rect.SetSizeDelta(_sizeDelta = sizeDelta);
+    rect.SetSizeDelta(sizeDelta);
+    _sizeDelta = rect.SizeDelta();
     RectTransformExtensions::SetAnchor(rect, anchors);
     RectTransformExtensions::SetPivot(rect, pivot);
     rect.SetAnchoredPosition(_target = startAnchoredPosition);
 }
 
 void NotifyBodyTweenControl::OnMove(float moveDuration, Vector2 direction) {
-    _target += direction;
-    if (IsMoving()) {
-        _moveTween.ChangeEndValue(_target);
+    const Vector2 position = GetRectTransform().AnchoredPosition();
+    _target = position + direction + (_target - position);
+    if (_isMoving) {
+        // Heads for the new place from where it is, over the whole duration again.
+        if (_moveTween.IsPlaying()) _moveTween.ChangeEndValue(_target);
         return;
     }
+    _isMoving = true;
     _moveTween = Tweens::To(GetRectTransform(), &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition,
                             _target, moveDuration)
-                     .SetEase(_ease);
+                     .SetEase(_ease)
+                     .OnComplete(this, [this] { _isMoving = false; });
+}
+
+void NotifyBodyTweenControl::Dispose() {
+    if (!_moveTween) return;
+    _moveTween.Kill();
+    _isMoving = false;
 }
 
 void NotifyTweenContentControl::Initialize() {
@@ -52,27 +63,32 @@ void NotifyTweenContentControl::ApplyConfig(const std::string& message, Color fo
 }
 
 void NotifyTweenContentControl::OnShow(float moveDuration, Vector2 moveDirection, float appearanceDuration) {
+    _appearance = true;
     const Vector3 rest = _contentRectTransform->LocalPosition();
     _contentRectTransform->SetLocalPosition(rest + Offset(moveDirection));
-    _contentShowSequence = Play(rest, moveDuration, 1, appearanceDuration);
+    _contentShowSequence = Play(rest, moveDuration, 1, appearanceDuration, _appearance);
 }
 
 void NotifyTweenContentControl::OnHide(float moveDuration, Vector2 moveDirection, float disappearanceDuration) {
-    _contentHideSequence =
-        Play(_contentRectTransform->LocalPosition() + Offset(moveDirection), moveDuration, 0, disappearanceDuration);
+    _disappearance = true;
+    _contentHideSequence = Play(_contentRectTransform->LocalPosition() + Offset(moveDirection), moveDuration, 0,
+                                disappearanceDuration, _disappearance);
 }
 
-Tweens::Tween NotifyTweenContentControl::Play(Vector3 position, float moveDuration, float alpha, float alphaDuration) {
+Tweens::Tween NotifyTweenContentControl::Play(Vector3 position, float moveDuration, float alpha, float alphaDuration,
+                                              bool& running) {
     return Tweens::Sequence(this)
         .Append(Tweens::LocalMove(*_contentRectTransform, position, moveDuration))
         .Join(Tweens::To(*_canvasGroup, &Engine::CanvasGroup::Alpha, &Engine::CanvasGroup::SetAlpha, alpha,
                          alphaDuration))
-        .SetEase(_ease);
+        .SetEase(_ease)
+        .OnComplete(this, [&running] { running = false; });
 }
 
 void NotifyTweenContentControl::Dispose() {
-    _contentHideSequence.Kill();
-    _contentShowSequence.Kill();
+    if (_contentHideSequence) _contentHideSequence.Kill();
+    if (_contentShowSequence) _contentShowSequence.Kill();
+    _appearance = _disappearance = false;
 }
 
 void NotifySlotComponent::OnAwake() {

@@ -32,28 +32,31 @@ class NotifyBodyTweenControl final : public Engine::UiComponent {
 public:
     STORED_FIELDS(_ease)
 
+    // As the rectangle reported it back when configured.
     Engine::Vector2 SizeDelta() const { return _sizeDelta; }
-    bool IsMoving() const { return _moveTween.IsPlaying(); }
+    bool IsMoving() const { return _isMoving; }
 
     void Initialize() { GetRectTransform().SetAnchoredPosition({0, 0}); }
     void ApplyConfig(Engine::Vector2 sizeDelta, AnchorPresets anchors, PivotPreset pivot,
                      Engine::Vector2 startAnchoredPosition);
     // Moves the place that it is heading for, so that no step is lost in mid-move.
     void OnMove(float moveDuration, Engine::Vector2 direction);
-    void Dispose() { _moveTween.Kill(); }
+    void Dispose();
 
 private:
     Tweens::Ease _ease = Tweens::Ease::Linear;
     Tweens::Tween _moveTween;
     Engine::Vector2 _target{0}, _sizeDelta{0};
+    bool _isMoving = false;
 };
 
 class NotifyTweenContentControl final : public Engine::Component {
 public:
     STORED_FIELDS(_canvasGroup, _text, _background, _ease, _contentRectTransform)
 
-    bool Appearance() const { return _contentShowSequence.IsPlaying(); }
-    bool Disappearance() const { return _contentHideSequence.IsPlaying(); }
+    // Set while a show or a hide that was started has not completed; a later one does not stop an earlier one.
+    bool Appearance() const { return _appearance; }
+    bool Disappearance() const { return _disappearance; }
 
     void Initialize();
     void ApplyConfig(const std::string& message, Engine::Color foreground, Engine::Color background);
@@ -63,7 +66,7 @@ public:
 
 private:
     Engine::Vector3 Offset(Engine::Vector2 direction) const { return {Engine::Normalized(direction) * _deltaSize, 0}; }
-    Tweens::Tween Play(Engine::Vector3 position, float moveDuration, float alpha, float alphaDuration);
+    Tweens::Tween Play(Engine::Vector3 position, float moveDuration, float alpha, float alphaDuration, bool& running);
 
     Engine::Ref<Engine::CanvasGroup> _canvasGroup;
     Engine::Ref<Engine::Label> _text;
@@ -73,6 +76,7 @@ private:
 
     Tweens::Tween _contentShowSequence, _contentHideSequence;
     Engine::Vector2 _deltaSize{0};  // how far the content slides
+    bool _appearance = false, _disappearance = false;
 };
 
 class NotifySlotComponent final : public Engine::Component {

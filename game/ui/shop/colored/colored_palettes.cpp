@@ -102,9 +102,12 @@ void ColoredItemPresenterBase::RefreshSelectedPalette(const IPaletteDataContext&
     _currentPalettePriceActivation.SetValue(palette.PriceActivation());
     _currentPalettePrice.SetValue(
         WithColor(isAffordable ? BetterColorCode : WorseColorCode, Engine::ToText(palette.Price())));
+    // A cell that the palette has no colour for keeps what it showed.
     for (int i = 0; i < CellCount; ++i) {
-        _cells[i].Filler.SetValue(palette.TryGetColor(i).value_or(Engine::Color::Clear()));
-        _cells[i].Glow.SetValue(1 - palette.TryGetGlow(i).value_or(1));
+        const std::optional<Engine::Color> color = palette.TryGetColor(i);
+        if (!color) continue;
+        _cells[i].Filler.SetValue(*color);
+        if (const std::optional<float> glow = palette.TryGetGlow(i)) _cells[i].Glow.SetValue(1 - *glow);
     }
 }
 

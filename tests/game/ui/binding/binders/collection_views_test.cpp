@@ -1,3 +1,4 @@
+#include "game/ui/binding/collections/virtual_collection_view.h"
 #include "game/ui/binding/data/layout_view_elements.h"
 #include "platform/canvas/controls/scroll_view.h"
 #include "tests/game/ui/binding/binders/binder_fixture.h"
@@ -112,6 +113,32 @@ children: [{name: Rows, RectTransform: {anchor: Top, size: [0, 300]}}]
     Loop::Step();
     EXPECT_EQ(Shown(), "994 995 996 997 998 999");
     EXPECT_LE(_view->Find("Rows")->Children().size(), 9u);
+}
+
+TEST_F(CollectionViews, AVirtualListsPaddingIsInWholeUnits) {
+    try {
+        Show(R"(
+ScrollView: {content: Rows}
+CollectionBinder: {listKey: Items}
+VerticalCollectionView: {template: /views/item, contentPanel: Rows, padding: [0, 20.5]}
+children: [{name: Rows}]
+)");
+        ADD_FAILURE() << "A fractional padding was taken";
+    } catch (const std::exception& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("expected a whole number, not '20.5'"));
+    }
+}
+
+TEST(IdxRange, HoldsBothEndsAndHashesInWrappingArithmetic) {
+    using Collections::IdxRange;
+    const IdxRange range(3, 7);
+    EXPECT_EQ(range.Len(), 4);
+    EXPECT_TRUE(range.Contains(3) && range.Contains(7) && !range.Contains(8));
+    EXPECT_EQ(range.ToString(), "[3:7]");
+    EXPECT_EQ(IdxRange::Clamp(range, 0, 5), IdxRange(3, 5));
+    EXPECT_EQ(IdxRange(4), IdxRange(4, 4));
+    for (const auto& [from, to, hash] : {std::tuple{3, 7, 1184}, {-1, 5, -394}, {2147483647, 1, 2147483250}})
+        EXPECT_EQ(IdxRange(from, to).HashCode(), hash) << from << ":" << to;
 }
 
 TEST(LayoutColumn, StacksItsCellsAndReusesThem) {

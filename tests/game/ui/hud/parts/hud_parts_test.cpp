@@ -6,6 +6,7 @@
 #include "game/gameplay/combat/items/infos/item_catalogs.h"
 #include "game/gameplay/modes/configs/game_mode_info.h"
 #include "game/ui/hud/damage/blood_shader_controller.h"
+#include "game/ui/hud/highlights/highlight_presenters.h"
 #include "game/ui/hud/results/match_standings.h"
 #include "game/ui/hud/scores/collection_layout_control.h"
 #include "game/ui/hud/scores/statistics_infos.h"
@@ -228,6 +229,22 @@ TEST(StatisticsTable, WhiteTextReadsOnEveryTeamsCellsAndOnTheLocalRow) {
         ASSERT_GT(contrasts.size(), 50u) << name;
         EXPECT_GE(contrasts[contrasts.size() / 2], 4.5f) << name;
     }
+}
+
+TEST_F(HudViews, AnObjectiveMarkerShowsItsDistanceAgainAtEveryBind) {
+    using Highlights::Objectives::ObjectiveHighlightDataContext;
+    const Highlights::HighlightCategorySettings category;
+    ObjectiveHighlightDataContext marker(category);
+    marker.Bind(*_context);
+    Rx::ReactiveProperty<bool> fromView;
+    _context->Bind("StatusEnabled", fromView, RelationType::TwoWay);
+    fromView.SetValue(false);
+
+    const BindContextPtr next = BindContext::Pool().Rent();
+    marker.Bind(*next);
+    bool enabled = false;
+    next->Bind<bool>("StatusEnabled", this, [&](bool value) { enabled = value; });
+    EXPECT_TRUE(enabled);
 }
 
 TEST_F(HudViews, ASecondaryWeaponInUseAtBindIsShownSelected) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/ui/hud/notices/notify_slot_component.h"
 #include "game/ui/hud/widgets/collection_slider_control.h"
 #include "tests/support/game/ui_rig.h"
 
@@ -102,6 +103,27 @@ TEST_F(Widgets, ASelectionLeavesTheArrowsWhereTheyWereAndTheSnapOnlyMovesAcross)
     TouchScreen::Tap(*view.Find("Right"));
     Engine::Loop::RunFor(1);
     EXPECT_NEAR(ScreenRectOf(*view.Find("Slider/Items/C")).Min().x, 200, 0.01f);
+}
+
+TEST_F(Widgets, ANoticeIsAppearingUntilTheShowThatStartedFirstHasEnded) {
+    using GameLayer::UserInterface::UIControls::NotifySlotComponent;
+    const Engine::Node& line = Show("children: [{name: Line, use: /views/widgets/notice}]");
+    auto& slot = *line.Find("Line")->GetComponent<NotifySlotComponent>();
+    for (const bool hiding : {false, true}) {
+        const auto play = [&](float seconds) {
+            const GameLayer::UserInterface::UIControls::NotifyTweenConfig config{
+                .MovementDirection = {0, 1}, .MovementDuration = seconds, .AlphaDuration = seconds};
+            hiding ? slot.Hide(config) : slot.Show(config);
+        };
+        const auto running = [&] { return hiding ? slot.Disappearance() : slot.Appearance(); };
+        play(1);
+        Engine::Loop::RunFor(0.5f);
+        play(2);
+        EXPECT_TRUE(running());
+        Engine::Loop::RunFor(0.7f);
+        EXPECT_FALSE(running()) << hiding;
+        Engine::Loop::RunFor(2);
+    }
 }
 
 TEST_F(Widgets, TheSignPassesItsPreTargetAndEndsOnATargetThatMoved) {

@@ -67,20 +67,24 @@ private:
     }
 };
 
-TEST_F(Recolor, APaletteOfFewerColoursLeavesTheSpareCellsBlank) {
+TEST_F(Recolor, APaletteOfFewerColoursLeavesTheSpareCellsAsTheyWere) {
     SendPalettes([](Json::Value& palettes) { palettes["palette_ember"].Items().resize(3); });
     SignInAgain();
     OpenRecolor();
     ExpectEveryKeyBound();
-    EXPECT_NE(CellColor(5), Engine::Color::Clear());
+    const auto glowOf = [](int cell) {
+        return Shown("Color" + std::to_string(cell) + "/Glow")->GetComponent<Engine::CanvasGroup>()->Alpha();
+    };
+    const Engine::Color before = CellColor(5);
+    const float glowBefore = glowOf(5);
+    const Engine::Color thirdBefore = CellColor(3);
+    EXPECT_NE(before, Engine::Color::Clear());
     Tap("Swap/Down");
     Picture("palette_of_three");
     EXPECT_EQ(TextOf("Palette/Name"), "Ember");
-    EXPECT_NE(CellColor(3), Engine::Color::Clear());
-    for (const int spare : {4, 5}) {
-        EXPECT_EQ(CellColor(spare), Engine::Color::Clear()) << spare;
-        EXPECT_EQ(Shown("Color" + std::to_string(spare) + "/Glow")->GetComponent<Engine::CanvasGroup>()->Alpha(), 0);
-    }
+    EXPECT_NE(CellColor(3), thirdBefore);
+    EXPECT_EQ(CellColor(5), before);
+    EXPECT_EQ(glowOf(5), glowBefore);
 }
 
 TEST_F(Recolor, ThePaletteShownLastIsKeptWithinAShorterList) {

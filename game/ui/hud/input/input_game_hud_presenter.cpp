@@ -160,7 +160,6 @@ void InputGameHudPresenter::OnLocalAvatarLost(GameEntity* avatar) {
     if (avatar != _controlledAvatar) return;
     if (HasAvatar()) avatar->RemoveShootingListener(this);
     _controlledAvatar = nullptr;
-    _aim.SetShooting(false);
 }
 
 void InputGameHudPresenter::OnInteractionTargetChanged(GameEntity* value) {

@@ -12,6 +12,10 @@ void DeathMatchKillsHudPresenter::OnInit() {
     context.TextData("LocalPlayerName", _localPlayerNameProperty);
     context.TextData("LocalPlayerPlace", _localPlayerPlaceProperty);
     _disposable.Add(_userStatistics.StatisticChanged.Add(this, &DeathMatchKillsHudPresenter::OnPlayerStatisticChanged));
+    _topPlayerPlaceProperty.SetValue(1);
+    _localPlayerNameProperty.SetValue("You");
+    _localPlayerPlaceProperty.SetValue(0);
+    _localPlayerKillsProperty.SetValue(0);
 }
 
 void DeathMatchKillsHudPresenter::OnPlayerStatisticChanged(GameStatisticKey statisticType, UserId id,

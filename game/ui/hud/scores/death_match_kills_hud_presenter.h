@@ -21,9 +21,9 @@ private:
     ISessionController& _sessionController;
     IUserStatisticsManager& _userStatistics;
     Rx::ReactiveProperty<Engine::TimeSpan> _gameTimeProperty;
-    Rx::ReactiveProperty<float> _topPlayerKillsProperty, _topPlayerPlaceProperty{1};
+    Rx::ReactiveProperty<float> _topPlayerKillsProperty, _topPlayerPlaceProperty;
     Rx::ReactiveProperty<float> _localPlayerKillsProperty, _localPlayerPlaceProperty;
-    Rx::ReactiveProperty<std::string> _topPlayerNameProperty, _localPlayerNameProperty{"You"};
+    Rx::ReactiveProperty<std::string> _topPlayerNameProperty, _localPlayerNameProperty;
     Rx::CompositeDisposable _disposable;
 };
 

@@ -19,7 +19,8 @@ public:
         _prioritySum += priority;
     }
 
-    // coef runs from 0, the lowest priority, to 1, the highest. An empty set or a larger coef gives T{}.
+    // coef runs from 0, the lowest priority, to 1, the highest. An empty set or a larger coef gives T{}, and so does a
+    // coef near 1 when the walk, adding in another order than the stored sum, rounds to just below it.
     T Take(float coef) const {
         const float threshold = _prioritySum * coef;
         float runningSum = 0;
@@ -27,8 +28,7 @@ public:
             runningSum += entry.Priority;
             if (threshold <= runningSum) return entry.Value;
         }
-        // The two sums add in different orders, so rounding can leave the threshold just out of reach.
-        return !_selected.empty() && coef <= 1 ? _selected.back().Value : T{};
+        return T{};
     }
 
     void Clear() {

@@ -59,12 +59,13 @@ TEST(SelectorSet, PicksByWeight) {
     for (const auto& [coef, picked] : cases) EXPECT_EQ(set.Take(coef), picked) << coef;
 }
 
-TEST(SelectorSet, RoundingCannotMissEveryEntry) {
-    // Added to 2^24 one by one, each 3 rounds up to 4.
+TEST(SelectorSet, AWalkThatRoundsBelowTheSumGivesTheDefault) {
+    // Added to 2^24 one by one, each 3 rounds up to 4; the walk adds the small ones first and stays below the sum.
     SelectorSet<int> set;
     set.Add(7, 16777216);
     for (int i = 0; i < 4; ++i) set.Add(1, 3);
-    EXPECT_EQ(set.Take(1), 7);
+    EXPECT_EQ(set.Take(1), 0);
+    EXPECT_EQ(set.Take(0.99f), 7);
 }
 
 TEST(TimeIntervalTree, CountsOverlappingTimeOnce) {

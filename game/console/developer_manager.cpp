@@ -11,14 +11,14 @@ namespace GameCore::GameConsole {
 REGISTER_TYPE(DeveloperConsoleConfig)
 
 unsigned DeveloperManager::CellAt(Engine::Vector2 position) {
-    // The pixels left over by the division belong to the last field.
+    // The pixels left over by the division make a column 3 and a row 5, which no code uses. A screen narrower than
+    // the grid counts as one pixel per field rather than dividing by zero.
     const auto field = [](float pixel, int length, int count) {
-        return std::clamp(Engine::ToInteger<int>(pixel / static_cast<float>(std::max(1, length / count))), 0,
-                          count - 1);
+        return Engine::ToInteger<unsigned>(pixel / static_cast<float>(std::max(1, length / count)));
     };
-    const int row = field(position.y, Engine::Screen::Height(), HiddenButtonVerticalCount);
-    const int column = field(position.x, Engine::Screen::Width(), HiddenButtonHorizontalCount);
-    return static_cast<unsigned>(row * HiddenButtonHorizontalCount + column);
+    const unsigned row = field(position.y, Engine::Screen::Height(), HiddenButtonVerticalCount);
+    const unsigned column = field(position.x, Engine::Screen::Width(), HiddenButtonHorizontalCount);
+    return row * HiddenButtonHorizontalCount + column;
 }
 
 void DeveloperManager::Initialize() {

@@ -125,11 +125,15 @@ TEST(DeveloperConsole, ARefusedValueIsShownAndTheLineIsFreedForTheNext) {
               R"(["help","console.history.limit -l = 2"])");
 }
 
-TEST(DeveloperConsole, LeftOverPixelsBelongToTheLastCells) {
-    Engine::Screen::SetSize({1082, 1923});
+TEST(DeveloperConsole, LeftOverPixelsMakeAFourthColumnAndASixthRow) {
+    Engine::Screen::SetSize({1080, 1920});
     EXPECT_EQ(DeveloperManager::CellAt({0, 0}), 0u);
-    EXPECT_EQ(DeveloperManager::CellAt({1081, 0}), 2u);
-    EXPECT_EQ(DeveloperManager::CellAt({1081, 1922}), 14u);
+    EXPECT_EQ(DeveloperManager::CellAt({1079, 1919}), 14u);
+    Engine::Screen::SetSize({1082, 1923});
+    EXPECT_EQ(DeveloperManager::CellAt({1079, 0}), 2u);
+    EXPECT_EQ(DeveloperManager::CellAt({1081, 0}), 3u);
+    EXPECT_EQ(DeveloperManager::CellAt({0, 1922}), 15u);
+    EXPECT_EQ(DeveloperManager::CellAt({1081, 1922}), 18u);
 }
 
 TEST(DeveloperConsole, ARowShowsHoursOnlyWhenThereAreSome) {

@@ -69,9 +69,20 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) { return a == b 
 bool IsBlank(std::string_view text) { return std::ranges::all_of(ToCodePoints(text), IsWhiteSpace); }
 
 std::string_view Trim(std::string_view text) {
-    constexpr std::string_view blanks = " \t\r\n\v\f";
-    const size_t first = text.find_first_not_of(blanks);
-    return first == text.npos ? text.substr(0, 0) : text.substr(first, text.find_last_not_of(blanks) + 1 - first);
+    size_t first = text.size();
+    size_t end = 0;
+    for (size_t at = 0; at < text.size();) {
+        utf8proc_int32_t point = 0;
+        const auto used = utf8proc_iterate(reinterpret_cast<const uint8_t*>(text.data() + at),
+                                           std::ssize(text) - static_cast<std::ptrdiff_t>(at), &point);
+        const size_t length = used > 0 ? static_cast<size_t>(used) : 1;
+        if (used <= 0 || !IsWhiteSpace(static_cast<char32_t>(point))) {
+            first = std::min(first, at);
+            end = at + length;
+        }
+        at += length;
+    }
+    return first < end ? text.substr(first, end - first) : text.substr(0, 0);
 }
 
 std::vector<std::string> Split(std::string_view text, char separator, bool keepEmpty) {

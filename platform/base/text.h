@@ -21,6 +21,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // Empty, or nothing but Unicode white space.
 bool IsBlank(std::string_view text);
 
+// Without the Unicode white space at either end.
 std::string_view Trim(std::string_view text);
 std::vector<std::string> Split(std::string_view text, char separator, bool keepEmpty = true);
 std::string Join(const std::vector<std::string>& parts, std::string_view separator);

@@ -94,6 +94,15 @@ TEST(Text, CountsAndLowersBeyondAscii) {
     EXPECT_EQ(ToCodePoints("\xff"), U"\uFFFD");
 }
 
+TEST(Text, TrimsUnicodeWhiteSpaceAtBothEnds) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {" \t a b \n", "a b"}, {"\u00A0\u2003Kills\u3000", "Kills"},
+        {"\u2028 \u0085", ""}, {"x\u00A0", "x"},
+        {"\u00E9", "\u00E9"},  {"", ""},
+    };
+    for (const auto& [text, trimmed] : cases) EXPECT_EQ(Trim(text), trimmed) << text;
+}
+
 TEST(Random, TheSequenceIsFixed) { EXPECT_EQ(Random(0).NextBits(), 0xE220A8397B1DCDAFu); }
 
 TEST(Digest, MatchesKnownValuesAndRefusesDamage) {

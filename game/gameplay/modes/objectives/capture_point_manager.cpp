@@ -99,7 +99,7 @@ void CapturePointManager::OnEntityEntered(GameEntity& trigger, GameEntity& entit
         throw Engine::ArgumentError("The entity is inside already", "entity");
 
     const int team = entity.teamIndex().Value;
-    if (!data->Teams.Contains(team)) data->Teams[team] = {};
+    data->Teams.TryAdd(team, {});
     data->Inside.push_back({&entity, entity.owner().Id, team, startTick});
     trigger.SetIsContesting(data->IsContested());
 }
@@ -122,14 +122,14 @@ void CapturePointManager::OnEntityLeft(GameEntity& trigger, GameEntity& entity, 
     const auto stay = data->FindInside(entity);
     if (stay == data->Inside.end()) throw Engine::InvalidOperationError("Left entity is invalid");
 
-    data->Teams[stay->Team].TimeTree.InsertInterval(stay->StartTick, endTick);
+    data->Teams.GetValue(stay->Team).TimeTree.InsertInterval(stay->StartTick, endTick);
     data->Inside.erase(stay);
     trigger.SetIsContesting(data->IsContested());
 }
 
 // The union of the stays that have ended and of those still going on, so that overlapping presence counts once.
 float CapturePointManager::TeamTime(const CapturePointData& data, int team) {
-    _scratchTree = data.Teams.At(team).TimeTree;
+    _scratchTree = data.Teams.GetValue(team).TimeTree;
     for (const CaptureEntityData& stay : data.Inside) {
         if (stay.Team == team)
             _scratchTree.InsertInterval(stay.StartTick, static_cast<float>(stay.StartTick + stay.CurrentTick));
@@ -155,7 +155,7 @@ CapturePointManager::Lead CapturePointManager::LeadIn(const CapturePointData& da
 void CapturePointManager::RecalculateTimes() {
     for (const CapturePointData& data : _capturePoints) {
         GameEntity& point = *data.Point;
-        if (!data.Teams.empty() && point.isCapturePoint() && !point.isFinished()) Recalculate(point, LeadIn(data));
+        if (data.Teams.Count() > 0 && point.isCapturePoint() && !point.isFinished()) Recalculate(point, LeadIn(data));
     }
 }
 
@@ -185,7 +185,7 @@ void CapturePointManager::Capture(GameEntity& point, Lead lead, uint16_t capture
 void CapturePointManager::Reset() {
     _roundIsOver = false;
     for (CapturePointData& data : _capturePoints) {
-        data.Teams.clear();
+        data.Teams.Clear();
         data.Inside.clear();
         GameEntity& point = *data.Point;
         if (!point.isCapturePoint()) continue;  // Destroyed.

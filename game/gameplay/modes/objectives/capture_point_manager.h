@@ -5,9 +5,11 @@
 #include <optional>
 #include <ranges>
 
+#include "game/collections/custom_dictionary.h"
 #include "game/core/structures/time_interval_tree.h"
 #include "game/gameplay/modes/objectives/objective_manager.h"
 #include "game/gameplay/modes/statistics/game_statistics.h"
+#include "platform/base/ordered_map.h"
 #include "platform/ecs/handle.h"
 
 class GameEntity;
@@ -68,7 +70,7 @@ private:
 
     struct CapturePointData {
         Ecs::Handle<GameEntity> Point;
-        Engine::OrderedMap<int, CaptureTeamData> Teams = {};  // In order of first entry.
+        Utility::Collections::CustomDictionary<int, CaptureTeamData> Teams = {};  // In order of first entry.
         std::vector<CaptureEntityData> Inside = {};
 
         std::vector<CaptureEntityData>::iterator FindInside(const GameEntity& entity);

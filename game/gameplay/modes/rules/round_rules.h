@@ -4,6 +4,7 @@
 #include "game/gameplay/modes/rules/game_mode_rules.h"
 #include "game/gameplay/modes/statistics/game_statistics.h"
 #include "game/network/core/network_time.h"
+#include "platform/base/ordered_map.h"
 
 namespace GameLayer::GameModes::GameRules {
 

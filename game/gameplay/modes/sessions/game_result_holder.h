@@ -3,6 +3,7 @@
 
 #include "game/backend/user_stats.h"
 #include "game/gameplay/modes/statistics/game_statistics.h"
+#include "platform/base/ordered_map.h"
 
 namespace GameCore::SessionModes::Game::Interfaces {
 

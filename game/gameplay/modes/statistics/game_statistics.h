@@ -12,6 +12,30 @@ namespace GameCore::Network::Sessions::Interfaces {
 class ISessionController;
 }
 
+namespace GameCore::CommonGameStatistics {
+
+namespace GameStatistics::Implementation {
+// Team indexes hash to themselves.
+struct TeamIntEqualityComparer {
+    static const TeamIntEqualityComparer Instance;
+
+    constexpr bool Equals(int x, int y) const { return x == y; }
+    constexpr int GetHashCode(int team) const { return team; }
+};
+inline constexpr TeamIntEqualityComparer TeamIntEqualityComparer::Instance{};
+}
+
+template <>
+struct StatisticIdComparer<int> {
+    using Type = GameStatistics::Implementation::TeamIntEqualityComparer;
+};
+template <>
+struct StatisticIdComparer<Network::UserId> {
+    using Type = Network::UserIdComparer;
+};
+
+}
+
 namespace GameCore::CommonGameStatistics::GameStatistics {
 
 class ITeamsStatisticsManager : public virtual IStatisticsManager<int, ::Common::GameStatisticKey> {};
@@ -30,10 +54,17 @@ public:
 
 namespace Implementation {
 
-class TeamStatistics final : public StatisticsManager<int, ::Common::GameStatisticKey>,
-                             public ITeamsStatisticsManager {};
+class TeamStatistics final : public StatisticsManager<int, ::Common::GameStatisticKey>, public ITeamsStatisticsManager {
+public:
+    using IntEqualityComparer = TeamIntEqualityComparer;
+
+    TeamStatistics() : StatisticsManager(IntEqualityComparer::Instance) {}
+};
 class UserStatistics final : public StatisticsManager<Network::UserId, ::Common::GameStatisticKey>,
-                             public IUserStatisticsManager {};
+                             public IUserStatisticsManager {
+public:
+    UserStatistics() : StatisticsManager(Network::UserIdComparer::Instance) {}
+};
 
 class GameStatistics final : public IGameStatistics {
 public:

@@ -1,20 +1,24 @@
 // A table of statistics by owner and key. Every client keeps its own, and fills it from the events that it sees.
 #pragma once
 
-#include <map>
+#include <memory>
 
+#include "game/collections/custom_dictionary.h"
 #include "game/core/objects/disposable_object.h"
 #include "game/gameplay/modes/statistics/statistic_data.h"
 #include "platform/base/event.h"
-#include "platform/base/ordered_map.h"
 
 namespace GameCore::CommonGameStatistics {
+
+// Each owner type names the comparer of its tables, beside the manager that keeps them.
+template <class TId>
+struct StatisticIdComparer;
 
 template <class TId, class TKey>
 class IStatisticsManager {
 public:
     // In the order in which the owners first scored.
-    using Table = Engine::OrderedMap<TId, StatisticData>;
+    using Table = Utility::Collections::CustomDictionary<TId, StatisticData, typename StatisticIdComparer<TId>::Type>;
 
     virtual ~IStatisticsManager() = default;
 
@@ -26,8 +30,8 @@ public:
     virtual void ResetStats(TId id, TKey key) = 0;
     // Zeros when there is no entry.
     virtual StatisticData GetById(TId id, TKey key) const = 0;
-    // It stays live: later changes show in it.
-    virtual const Table& GetStatistics(TKey key) const = 0;
+    // It stays live: later changes show in it, until a clearing drops it with what it held.
+    virtual std::shared_ptr<const Table> GetStatistics(TKey key) const = 0;
     virtual void Clear() = 0;
 };
 
@@ -35,38 +39,75 @@ template <class TId, class TKey>
 class StatisticsManager : public Utility::Objects::DisposableObject, public virtual IStatisticsManager<TId, TKey> {
 public:
     using Table = typename IStatisticsManager<TId, TKey>::Table;
+    using IdComparer = typename StatisticIdComparer<TId>::Type;
 
-    void IncreaseBy(TId id, TKey key, float value) final { SetValue(id, key, GetById(id, key).Value + value); }
+    // The table of one statistic. A copy shares the stored one's handler and table.
+    struct StatisticContainer {
+        void (StatisticsManager::*StatisticChanged)(TKey, TId, StatisticChanges) = nullptr;
+        std::shared_ptr<Table> Values;
+        TKey StatisticType{};
+    };
+
+    explicit StatisticsManager(IdComparer idComparer = {}) : _idComparer(idComparer) {}
+
+    void IncreaseBy(TId id, TKey key, float value) final {
+        const StatisticContainer container = GetContainer(key);
+        StatisticData* entry = container.Values->Find(id);
+        if (!entry) return Store(container, id, {value, value}, {});
+        const StatisticData old = *entry;
+        *entry = {old.Value + value, std::max(old.MaxValue, old.Value + value)};
+        Raise(container, id, *entry, old);
+    }
 
     void SetValue(TId id, TKey key, float value) final {
-        const StatisticData old = GetById(id, key);
-        Table& values = _statistics[key];
-        const float maxValue = values.Contains(id) ? std::max(old.MaxValue, value) : value;
-        values[id] = {value, maxValue};
-        this->StatisticChanged(key, id, {value, maxValue, old.Value, old.MaxValue});
+        const StatisticContainer container = GetContainer(key);
+        StatisticData* entry = container.Values->Find(id);
+        if (!entry) return Store(container, id, {value, value}, {});
+        const StatisticData old = *entry;
+        *entry = {value, std::max(old.MaxValue, value)};
+        Raise(container, id, *entry, old);
     }
 
     void ResetStats(TId id, TKey key) final {
-        if (StatisticData* entry = _statistics[key].Find(id)) *entry = {};
+        if (StatisticData* entry = GetContainer(key).Values->Find(id)) *entry = {};
     }
 
     StatisticData GetById(TId id, TKey key) const final {
-        const StatisticData* entry = GetStatistics(key).Find(id);
+        const StatisticData* entry = GetContainer(key).Values->Find(id);
         return entry ? *entry : StatisticData{};
     }
 
-    const Table& GetStatistics(TKey key) const final { return _statistics[key]; }
+    std::shared_ptr<const Table> GetStatistics(TKey key) const final { return GetContainer(key).Values; }
 
-    // The tables themselves stay, since readers may be holding them.
-    void Clear() final {
-        for (auto& [key, values] : _statistics) values.clear();
-    }
+    // Drops every table; a reader still holding one keeps what it held.
+    void Clear() final { _statistics.Clear(); }
 
 private:
     void OnDispose() final { Clear(); }
 
     // A table is made on first use, also by a read.
-    mutable std::map<TKey, Table> _statistics;
+    StatisticContainer GetContainer(TKey key) const {
+        StatisticContainer container;
+        if (_statistics.TryGetValue(key, container)) return container;
+        container = {&StatisticsManager::OnStatisticChanged, std::make_shared<Table>(_idComparer), key};
+        _statistics.Set(key, container);
+        return container;
+    }
+
+    void Store(const StatisticContainer& container, TId id, StatisticData data, StatisticData old) {
+        container.Values->Set(id, data);
+        Raise(container, id, data, old);
+    }
+
+    void Raise(const StatisticContainer& container, TId id, StatisticData data, StatisticData old) {
+        (this->*container.StatisticChanged)(container.StatisticType, id,
+                                            {data.Value, data.MaxValue, old.Value, old.MaxValue});
+    }
+
+    void OnStatisticChanged(TKey key, TId id, StatisticChanges changes) { this->StatisticChanged(key, id, changes); }
+
+    IdComparer _idComparer;
+    mutable Utility::Collections::CustomDictionary<TKey, StatisticContainer> _statistics;
 };
 
 }

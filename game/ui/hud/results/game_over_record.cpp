@@ -89,7 +89,7 @@ GameStatisticsData GameOverResultPresenterBase::CreateGameStatisticsData(UserSta
         team.Color = configs.at(teamIdx).TeamColor();
         return team;
     };
-    for (const auto& [teamIdx, data] : _gameStatistics.TeamsStatistics().GetStatistics(sortedKey))
+    for (const auto& [teamIdx, data] : *_gameStatistics.TeamsStatistics().GetStatistics(sortedKey))
         addTeam(teamIdx).Data = data;
     // A team that never scored has no statistic, but it took part.
     for (int teamIdx = 0; teamIdx < std::ssize(configs); ++teamIdx) {

@@ -48,6 +48,20 @@ TEST(StatisticTables, KeepTheMaximumAndReportEachChange) {
     EXPECT_EQ(changes, (std::vector<StatisticChanges>{{3, 3, 0, 0}, {2, 3, 3, 3}, {-2, -2, 0, 0}}));
 }
 
+TEST(StatisticTables, ClearingDropsTheTablesThatReadersHold) {
+    TeamStatistics teams;
+    teams.SetValue(2, GameStatisticKey::Kills, 4);
+    teams.SetValue(0, GameStatisticKey::Kills, 1);
+    const auto held = teams.GetStatistics(GameStatisticKey::Kills);
+    teams.Clear();
+    ASSERT_EQ(held->Count(), 2);
+    EXPECT_EQ(held->Keys().ToArray(), (std::vector{2, 0}));
+    EXPECT_EQ(held->GetValue(2), (CommonGameStatistics::StatisticData{4, 4}));
+    EXPECT_EQ(teams.GetStatistics(GameStatisticKey::Kills)->Count(), 0);
+    teams.SetValue(1, GameStatisticKey::Kills, 5);
+    EXPECT_EQ(held->Count(), 2);
+}
+
 TEST(RoundRules, CountOnlyNewPointsAndCompleteOnce) {
     TeamStatistics teams;
     teams.IncreaseBy(0, GameStatisticKey::Points, 5);

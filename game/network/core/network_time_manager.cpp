@@ -43,8 +43,7 @@ TimeKey LocalTimer::Schedule(UpdateType updateType, float timerOffset, Engine::C
 }
 
 void LocalTimer::OnDispose() {
-    if (!_networkTime) return;
-    _networkTime->RemoveTimer(_tag);
+    if (_networkTime) _networkTime->RemoveTimer(_tag);
     for (const auto& [updateType, key] : _allRegisteredActions)
         _tickTaskScheduler.GetScheduler(updateType).TryRemove(key);
     _allRegisteredActions.clear();
@@ -57,14 +56,15 @@ int NetworkTimeManager::TimeToTick(float time) const { return Engine::ToInteger(
 float NetworkTimeManager::TickToTime(int tick) const { return Engine::Time::FixedDelta() * static_cast<float>(tick); }
 
 TimerPtr NetworkTimeManager::CreateNetworkTimer(uint32_t tag, double netStartTime) {
-    if (_timers.Contains(tag)) throw Engine::ArgumentError(Engine::Format("Timer with tag {0:X} already exist.", tag));
+    if (_timers.ContainsKey(tag))
+        throw Engine::ArgumentError(Engine::Format("Timer with tag {0:X} already exist.", tag));
 
     // The local clock first, then the server's: the two operands of a sum are read in no fixed order.
     const float clientTime = GetClientTime();
     const double netTime = GetNetTime();
     const float startTime = clientTime + static_cast<float>(netStartTime - netTime);
     const TimerPtr timer = std::make_shared<LocalTimer>(_tickTaskScheduler, *this, tag, startTime);
-    _timers[tag] = timer;
+    _timers.Add(tag, timer);
     const auto& reserved = ::Common::GameConst::TimerMap();
     if (reserved.contains(tag)) _reservedTimers[static_cast<size_t>(reserved.at(tag))] = timer;
     TimerCreate(timer);
@@ -88,9 +88,9 @@ bool NetworkTimeManager::RemoveTimer(uint32_t tag) {
 }
 
 void NetworkTimeManager::Clear() {
-    const auto timers = _timers;
-    for (const auto& [tag, timer] : timers) timer->Dispose();
-    _timers.clear();
+    const auto timers = _timers.Values().ToArray();
+    for (const TimerPtr& timer : timers) timer->Dispose();
+    _timers.Clear();
 }
 
 float NetworkTimeManager::GetTime(::Common::GameTimer gameTimer) const {

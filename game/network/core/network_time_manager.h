@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "game/collections/custom_dictionary.h"
 #include "game/network/core/network_time.h"
-#include "platform/base/ordered_map.h"
 
 namespace GameCore::Network::Implementation::TimeManagement {
 
@@ -58,7 +58,7 @@ public:
 
     TimerPtr CreateNetworkTimer(uint32_t tag, double netStartTime) override;
     bool TryGetTimer(uint32_t tag, TimerPtr& timer) const override;
-    TimerPtr GetTimer(uint32_t tag) const override { return _timers.At(tag); }
+    TimerPtr GetTimer(uint32_t tag) const override { return _timers.GetValue(tag); }
     bool RemoveTimer(uint32_t tag) override;
     TimerPtr GetTimer(::Common::GameTimer gameTimer) const override {
         return _reservedTimers.at(static_cast<size_t>(gameTimer));
@@ -71,7 +71,7 @@ private:
 
     Utilities::TaskSchedulers::ITickTaskScheduler& _tickTaskScheduler;
     NetworkTime::IRemoteTime& _networkTime;
-    Engine::OrderedMap<uint32_t, TimerPtr> _timers;
+    Utility::Collections::CustomDictionary<uint32_t, TimerPtr> _timers;
     std::array<TimerPtr, 2> _reservedTimers;
     float _deltaTime = 0;
 };

@@ -64,18 +64,18 @@ EntityChannelProvider::EntityChannelProvider(Interfaces::INetworkEventChannel<>&
 
 void EntityChannelProvider::OpenChannel(std::shared_ptr<Network::Channels::IEntityChannel> channel) {
     const uint16_t channelId = channel->ChannelId();
-    if (const auto old = _channels.find(channelId); old != _channels.end()) {
+    if (const auto* old = _channels.Find(channelId)) {
         DebugLog::WarningFormat(LogCtg::Network, "Recreation network channel [id:{0}]", channelId);
-        old->second->Dispose();
+        (*old)->Dispose();
     }
-    _channels[channelId] = std::move(channel);
+    _channels.Set(channelId, std::move(channel));
 }
 
 void EntityChannelProvider::CloseChannel(uint16_t channelId) {
-    const auto closed = _channels.extract(channelId);
-    if (!closed) return;
+    std::shared_ptr<Network::Channels::IEntityChannel> closed;
+    if (!_channels.TryGetAndRemove(channelId, closed)) return;
     // The channel may be closing itself, from inside a message.
-    Engine::Loop::ReleaseAtFrameEnd(closed.mapped());
+    Engine::Loop::ReleaseAtFrameEnd(std::move(closed));
     _channel.SendEventToAll(ChannelMessage, {}, {}, true, {CachingBehaviour::RemoveRoomCache, CacheKeyOf(channelId)});
 }
 
@@ -92,12 +92,12 @@ void EntityChannelProvider::SendMessage(uint16_t, MessagePack::Bytes data, bool 
 bool EntityChannelProvider::OnReceived(MessagePack::Bytes data, UserId sender) {
     MessagePack::Reader reader(data);
     const uint16_t channelId = reader.ReadUInt16();
-    const auto found = _channels.find(channelId);
-    if (found == _channels.end()) {
+    std::shared_ptr<Network::Channels::IEntityChannel> found;
+    if (!_channels.TryGetValue(channelId, found)) {
         DebugLog::ErrorFormat(LogCtg::Network, "Unknown channel {0}", channelId);
         return false;
     }
-    found->second->ReceivedMessage(sender, reader);
+    found->ReceivedMessage(sender, reader);
     return true;
 }
 

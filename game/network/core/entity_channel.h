@@ -2,9 +2,10 @@
 // channels of a session share one room event, whose payload starts with that number.
 #pragma once
 
-#include <map>
+#include <memory>
 #include <string_view>
 
+#include "game/collections/custom_dictionary.h"
 #include "game/network/core/event_channel.h"
 #include "game/network/core/network_buffer_writer.h"
 
@@ -124,7 +125,7 @@ private:
     bool OnReceived(MessagePack::Bytes data, UserId sender);
 
     Interfaces::INetworkEventChannel<>& _channel;
-    std::map<uint16_t, std::shared_ptr<Network::Channels::IEntityChannel>> _channels;
+    Utility::Collections::CustomDictionary<uint16_t, std::shared_ptr<Network::Channels::IEntityChannel>> _channels;
 };
 
 }

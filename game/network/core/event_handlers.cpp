@@ -15,14 +15,13 @@ bool ActionEventHandler::Handle(std::optional<uint8_t> subCode, MessagePack::Byt
 
 bool MultiChannelEventHandler::Handle(std::optional<uint8_t> subCode, MessagePack::Bytes data, UserId userId) {
     if (!subCode) throw Engine::InvalidOperationError("The event has no sub-code");
-    const auto found = _handlers.find(*subCode);
-    if (found == _handlers.end()) return false;
-    const auto handler = found->second;  // It may replace itself.
+    std::shared_ptr<IEventHandler> handler;  // A copy, since it may replace itself.
+    if (!_handlers.TryGetValue(*subCode, handler)) return false;
     return handler->Handle(subCode, data, userId);
 }
 
 bool MultiChannelEventHandler::IsAlive() const {
-    return std::ranges::any_of(_handlers, [](const auto& entry) { return entry.second->IsAlive(); });
+    return std::ranges::any_of(_handlers.Values(), [](const auto& handler) { return handler->IsAlive(); });
 }
 
 bool MultiChannelEventHandlerWithFallback::Handle(std::optional<uint8_t> subCode, MessagePack::Bytes data,

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 
+#include "game/collections/custom_dictionary.h"
 #include "game/network/core/user_id.h"
 #include "platform/base/msgpack/reader.h"
 
@@ -77,14 +77,14 @@ private:
 class MultiChannelEventHandler : public Interfaces::IEventHandler {
 public:
     void SetHandler(uint8_t subCode, std::shared_ptr<IEventHandler> handler) {
-        _handlers[subCode] = std::move(handler);
+        _handlers.Set(subCode, std::move(handler));
     }
 
     bool Handle(std::optional<uint8_t> subCode, MessagePack::Bytes data, UserId userId) override;
     bool IsAlive() const override;
 
 private:
-    std::map<uint8_t, std::shared_ptr<IEventHandler>> _handlers;
+    Utility::Collections::CustomDictionary<uint8_t, std::shared_ptr<IEventHandler>> _handlers;
 };
 
 // The fallback gets whatever the table does not handle.

@@ -1,5 +1,6 @@
 #include "game/network/session/bot_manager.h"
 
+#include "game/collections/collection_utils.h"
 #include "game/core/logging/debug_log.h"
 #include "game/network/core/network_buffer_writer.h"
 #include "game/network/session/session_controller.h"
@@ -51,9 +52,7 @@ UserId BotManager::GetBotManager(UserId botId) const {
 }
 
 bool BotManager::TryGetBotManager(UserId botId, UserId& manager) const {
-    const auto found = _botToManagers.find(botId);
-    manager = found == _botToManagers.end() ? UserId() : found->second;
-    return found != _botToManagers.end();
+    return _botToManagers.TryGetValue(botId, manager);
 }
 
 bool BotManager::IsBotManager(UserId botId, UserId userId) const {
@@ -62,10 +61,10 @@ bool BotManager::IsBotManager(UserId botId, UserId userId) const {
 }
 
 int BotManager::GetManagedBots(UserId manager, std::vector<UserId>& buffer) const {
-    const auto found = _managerToBots.find(manager);
-    if (found == _managerToBots.end()) return 0;
-    buffer.insert(buffer.end(), found->second.begin(), found->second.end());
-    return static_cast<int>(found->second.size());
+    const std::vector<UserId>* bots = _managerToBots.Find(manager);
+    if (!bots) return 0;
+    buffer.insert(buffer.end(), bots->begin(), bots->end());
+    return static_cast<int>(bots->size());
 }
 
 void BotManager::BindAsMaster(UserId botId, UserId manager) {
@@ -92,12 +91,12 @@ void BotManager::BindLocally(UserId botId, UserId manager) {
 }
 
 bool BotManager::CreateBotSession(UserId botId, UserId manager) {
-    if (!_botToManagers.emplace(botId, manager).second) {
+    if (!_botToManagers.TryAdd(botId, manager)) {
         DebugLog::WarningFormat(LogCtg::BotManager, "Can`t create local session for bot, id {0} already registered.",
                                 botId);
         return false;
     }
-    _managerToBots[manager].push_back(botId);
+    Utility::Collections::CollectionUtils::AddToCollection(_managerToBots, manager, botId);
     _listener.OnBotSessionStart(botId);
     BotSessionCreated(botId, manager);
     return true;
@@ -106,22 +105,22 @@ bool BotManager::CreateBotSession(UserId botId, UserId manager) {
 bool BotManager::SwitchManager(UserId botId, UserId newManager) {
     UserId oldManager;
     if (!TryGetBotManager(botId, oldManager) || oldManager == newManager) return false;
-    std::erase(_managerToBots[oldManager], botId);
-    _botToManagers[botId] = newManager;
-    _managerToBots[newManager].push_back(botId);
+    Utility::Collections::CollectionUtils::RemoveAtCollection(_managerToBots, oldManager, botId, false);
+    _botToManagers.Set(botId, newManager);
+    Utility::Collections::CollectionUtils::AddToCollection(_managerToBots, newManager, botId);
     BotManagerSwitched(botId, oldManager, newManager);
     return true;
 }
 
 bool BotManager::UnbindLocally(UserId botId) {
-    const auto binding = _botToManagers.extract(botId);
-    if (!binding) {
+    UserId manager;
+    if (!_botToManagers.TryGetAndRemove(botId, manager)) {
         DebugLog::WarningFormat(LogCtg::BotManager, "Can`t unbind bot({0}), session is not registered.", botId);
         return false;
     }
-    std::erase(_managerToBots[binding.mapped()], botId);
+    Utility::Collections::CollectionUtils::RemoveAtCollection(_managerToBots, manager, botId, false);
     _listener.OnBotSessionEnd(botId);
-    BotSessionClosed(botId, binding.mapped());
+    BotSessionClosed(botId, manager);
     return true;
 }
 

@@ -1,10 +1,10 @@
 // Which player's client runs which bot. Only the master client changes that; the others ask it to.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <vector>
 
+#include "game/collections/custom_dictionary.h"
 #include "game/network/core/user_id.h"
 #include "platform/di/life_cycle.h"
 
@@ -73,7 +73,7 @@ public:
 
     void BindBot(UserId botId, UserId manager) override;
     bool UnbindBot(UserId botId) override;
-    bool HasBot(UserId botId) const override { return _botToManagers.contains(botId); }
+    bool HasBot(UserId botId) const override { return _botToManagers.ContainsKey(botId); }
     UserId GetBotManager(UserId botId) const override;
     bool TryGetBotManager(UserId botId, UserId& manager) const override;
     bool IsBotManager(UserId botId, UserId userId) const override;
@@ -91,8 +91,9 @@ private:
     Interfaces::ISessionController& _sessionController;
     Interfaces::IBotSessionListener& _listener;
     Network::Interfaces::ICommonEventChannel& _networkChannel;
-    std::map<UserId, std::vector<UserId>> _managerToBots;
-    std::map<UserId, UserId> _botToManagers;
+    // A manager keeps its list, also once it is empty.
+    Utility::Collections::CustomDictionary<UserId, std::vector<UserId>, UserIdComparer> _managerToBots;
+    Utility::Collections::CustomDictionary<UserId, UserId, UserIdComparer> _botToManagers;
 };
 
 }

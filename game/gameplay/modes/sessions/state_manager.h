@@ -2,8 +2,8 @@
 #pragma once
 
 #include <deque>
-#include <map>
 
+#include "game/collections/custom_dictionary.h"
 #include "game/core/logging/debug_log.h"
 #include "game/gameplay/modes/sessions/user_states.h"
 #include "platform/fsm/state_machine.h"
@@ -64,24 +64,28 @@ public:
     Machine& StateMachine() { return _stateMachine; }
     Network::UserId UserId() const override { return _userId; }
     bool IsInState(TState state) const override { return _stateMachine.IsInState(state); }
-    Rx::Observable<Record> WhenEntry(TState state) override { return HolderOf(state).Entries(); }
-    Rx::Observable<Record> WhenExit(TState state) override { return HolderOf(state).Exits(); }
+    Rx::Observable<Record> WhenEntry(TState state) override { return GetOrCreateHolder(state).Entries(); }
+    Rx::Observable<Record> WhenExit(TState state) override { return GetOrCreateHolder(state).Exits(); }
     std::string ToString() const { return Engine::Format("{0} {1}: {2}", "StateController", "UserId", _userId); }
 
 private:
     using Holder = StateHolder<TState, TTrigger>;
 
     // Declared on first use, so the streams fire after the actions that the owner configured.
-    Holder& HolderOf(TState state) {
-        const auto [entry, isNew] = _stateHolders.try_emplace(state, _userId, state);
-        Holder* holder = &entry->second;
-        if (isNew) _stateMachine.Configure(state).OnEntry(holder, &Holder::ExecEntry).OnExit(holder, &Holder::ExecExit);
+    Holder& GetOrCreateHolder(TState state) {
+        std::shared_ptr<Holder> holder;
+        if (_stateHolders.TryGetValue(state, holder)) return *holder;
+        holder = std::make_shared<Holder>(_userId, state);
+        _stateMachine.Configure(state)
+            .OnEntry(holder.get(), &Holder::ExecEntry)
+            .OnExit(holder.get(), &Holder::ExecExit);
+        _stateHolders.Set(state, holder);
         return *holder;
     }
 
     Network::UserId _userId;
     Machine _stateMachine;
-    std::map<TState, Holder> _stateHolders;
+    Utility::Collections::CustomDictionary<TState, std::shared_ptr<Holder>> _stateHolders;
 };
 
 template <class TState, class TTrigger>
@@ -115,7 +119,7 @@ public:
         Owned& state = _owned.emplace_back(user, _initState, Fsm::FiringMode::Queued);
         _configure(state.StateMachine());
         _stateControllers.push_back(&state);
-        _userStates[user] = &state;
+        _userStates.Set(user, &state);
         state.UnhandledTrigger.Add(this, &StateManager::OnUnhandledTrigger);
         if (isLocalUser) {
             _localState = &state;
@@ -157,8 +161,9 @@ private:
     }
 
     Owned* Find(Network::UserId userId) const {
-        const auto found = _userStates.find(userId);
-        return found == _userStates.end() ? nullptr : found->second;
+        Owned* state = nullptr;
+        _userStates.TryGetValue(userId, state);
+        return state;
     }
 
     void OnLocalTransition(Controller&, const StateTransition<TState, TTrigger>& transition) {
@@ -176,7 +181,7 @@ private:
     Engine::Callback<uint8_t> _localTriggerUse;
     std::deque<Owned> _owned;
     std::vector<Controller*> _stateControllers;
-    std::map<Network::UserId, Owned*> _userStates;
+    Utility::Collections::CustomDictionary<Network::UserId, Owned*> _userStates;
     Owned* _localState = nullptr;
 };
 

@@ -144,13 +144,23 @@ void BindUserInterface(Di::Container& container) {
     container.Bind<LoaderScreenController>().As<IDisposable, ILoadProcess>().AtOnce();
     container.Bind<Panels::Messages::PopupManager>().As<IInitializable, IDisposable, IPopupManager>();
     container.Bind<Panels::Messages::MsgBoxManager>().As<IMsgBoxManager, IInitializable, IDisposable>();
-    container.Bind<Panels::Loaders::UiLoaderManager>().As<IUiLoaderManager, IInitializable, IDisposable>();
-    container.Bind<Panels::Loaders::UiDoorManager>().As<IUiDoorManager, IInitializable, IDisposable>();
+    container.Bind<Panels::Loaders::UiLoaderManager>()
+        .As<IUiLoaderManager, IInitializable, IDisposable,
+            Panels::Loaders::UiBlindManagerBase<Panels::Loaders::LoaderPresenter, IUiLoaderManager>>();
+    container.Bind<Panels::Loaders::UiDoorManager>()
+        .As<IUiDoorManager, IInitializable, IDisposable,
+            Panels::Loaders::UiBlindManagerBase<Panels::Loaders::LoadingPresenter, IUiDoorManager>>();
     container.Bind<Panels::Rewards::BatteryMovementController>()
         .As<Panels::Rewards::IBatteryMovementController, IInitializable, IDisposable>();
-    container.Bind<BlurBackSimpleController>().As<IBlurBackSimpleController, IInitializable, IDisposable>();
-    container.Bind<BlurBackLongController>().As<IBlurBackLongController, IInitializable, IDisposable>();
-    container.Bind<BlurBackPopupController>().As<IBlurBackPopupController, IInitializable, IDisposable>();
+    container.Bind<BlurBackSimpleController>()
+        .As<BlurBackControllerBase<BlurBackSimplePresenter, IBlurBackSimpleController>, IBlurBackSimpleController,
+            IInitializable, IDisposable>();
+    container.Bind<BlurBackLongController>()
+        .As<BlurBackControllerBase<BlurBackLongPresenter, IBlurBackLongController>, IBlurBackLongController,
+            IInitializable, IDisposable>();
+    container.Bind<BlurBackPopupController>()
+        .As<BlurBackControllerBase<BlurBackPopupPresenter, IBlurBackPopupController>, IBlurBackPopupController,
+            IInitializable, IDisposable>();
     container.Bind<GameAssessment::GameAssessmentManager>()
         .As<GameAssessment::IGameAssessmentManager, IDisposable, IInitializable>();
 }
@@ -176,10 +186,13 @@ void BindSaveManager(Di::Container& container) {
     using namespace Core::DatabaseSystem;
     container.Bind<Core::SaveSystem::BinarySaveManager>().AtOnce();
     container.Bind<ProjectVersionProvider>()
-        .As<IProjectVersionProvider, IProjectDataBaseProvider, DataBaseProvider, ISocialMediaLinkProvider>();
+        .As<IProjectVersionProvider, IProjectDataBaseProvider, DataBaseProvider,
+            Core::SaveSystem::ISerializableSettings, ISocialMediaLinkProvider>();
     container.Bind<GameCloudIntegration::GameCloudUserDataSystem>().As<Core::SaveSystem::IUserDataSystem>();
     container.Bind<ProjectVersionDatabase>().As<ParentCommonDataBase>();
-    container.Bind<ProjectInfoDatabaseManager>().AtOnce();
+    container.Bind<ProjectInfoDatabaseManager>()
+        .As<CommonDatabaseManagerBase<ProjectVersionDatabase, IProjectDataBaseProvider>>()
+        .AtOnce();
 }
 
 void BindImageManager(Di::Container& container) {

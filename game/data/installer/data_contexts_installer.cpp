@@ -26,7 +26,9 @@ namespace {
 
 template <class TContext, class TContract>
 void BindProductCatalog(Di::Container& container) {
-    container.Bind<TContext>().template As<Store::IProductCatalogDataContext<typename TContract::Product>, TContract>();
+    container.Bind<TContext>()
+        .template As<typename TContext::CatalogBase, Store::IProductCatalogDataContext<typename TContract::Product>,
+                     TContract>();
 }
 
 void BindStore(Di::Container& container) {

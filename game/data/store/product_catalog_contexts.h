@@ -104,10 +104,11 @@ private:
     bool _isLoaded = false;
 };
 
-// The catalog of the products that one of the game's tables describes.
+// The catalog of the products that one of the game's tables describes: the base of one product kind's catalog.
 template <class TContract, class TTable>
 class TableProductCatalogContext : public ProductCatalogDataContextBase, public TContract {
 public:
+    using CatalogBase = TableProductCatalogContext;
     using ProductCatalogDataContextBase::ProductCatalogDataContextBase;
 
     std::uint8_t CategoryId() const override;

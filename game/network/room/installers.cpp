@@ -13,6 +13,7 @@ namespace GameCore::Network {
 void RelayIntegration::RelayIntegrationInstaller::InstallBindings(Di::Container& container) {
     container.Bind<RelayNetworkManager>()
         .As<Interfaces::INetManager, Di::IInitializable, Di::IDisposable, NetworkTime::IRemoteTime>();
+    // Disposed too, so that the room client, which outlives it, stops calling it.
     container.Bind<RelayNetworkLobby>()
         .As<Interfaces::INetworkLobby, Online::IMatchmakingCallbacks, Online::ILobbyCallbacks, Di::IDisposable>();
 }

@@ -40,7 +40,7 @@ public:
     const ComponentMask& Mask() const { return _mask; }
     bool HasComponent(int index) const { return _mask[index]; }
 
-    // Forced inline: a unity batch of many systems otherwise outgrows what the compiler inlines by itself.
+    // Forced inline: a batch of many sources compiled as one otherwise outgrows what the compiler inlines by itself.
     [[gnu::always_inline]] IComponent& GetComponent(int index) const {
         if (!_mask[index]) [[unlikely]]
             ThrowMissing("get", index);

@@ -68,6 +68,7 @@ TEST(PlaneShadow, WaitsUntilALightIsKnown) {
     Testing::LogCapture log;
     const auto caster = SpawnCasterAboveFloor();
     Loop::StepFrames(2);
+    ASSERT_FALSE(log.Errors.empty());
     EXPECT_TRUE(std::ranges::all_of(log.Errors, [](const std::string& line) { return line == "LightObject is null"; }));
 
     const auto lamp = Spawn("{position: [0, 10, 0], Light: {lightType: Point}}");

@@ -46,7 +46,9 @@ int main(int count, char** words) {
     Engine::WindowOptions window{.Title = "Strandvoll"};
 
     CLI::App app("Strandvoll. Without a server you play against bots, and your progress stays on this machine.");
-    app.add_option("--server", options.Server, "HOST:PORT of a Strandvoll server");
+    app.add_option("--server", options.Server, "HOST:PORT, or https://HOST:PORT, of a Strandvoll server");
+    app.add_option("--server-ca", options.ServerCertificates,
+                   "PEM file of the certificates that vouch for an https server, in place of the system's");
     app.add_option("--profile", options.Profile, "Folder of your settings and progress");
     app.add_option("--scene", options.DevelopmentScene, "Open a development scene in place of the game");
     app.add_flag("--fullscreen", window.Fullscreen, "Cover the whole screen");

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/online/http/http.h"
 #include "server/token/room_tokens.h"
 
 namespace Server {
@@ -25,6 +26,8 @@ struct BackendOptions {
     // Unix milliseconds.
     std::function<std::int64_t()> UtcNow;
     RoomTokens Tokens;  // The room service checks with a copy of these.
+    // What one stranger may take of the server program's HTTP transport.
+    Online::HttpLimits Http;
 };
 
 class Backend {

@@ -1,5 +1,7 @@
 // The server: the room service on a UDP port and the backend on the TCP port of the same number.
 
+#include <sys/resource.h>
+
 #include <CLI/CLI.hpp>
 #include <atomic>
 #include <chrono>
@@ -22,6 +24,7 @@ struct Arguments {
     std::uint16_t Port = 7440;
     std::string Data = Engine::Profile::Folder() + "/server";
     bool TestPurchases = false;
+    Online::TlsIdentity Tls;
 };
 
 std::atomic<bool> stopRequested = false;
@@ -33,7 +36,16 @@ std::int64_t UnixMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
 }
 
+// Each connection is a descriptor, and the system's first limit is often below what the server allows.
+void AllowEveryDescriptor() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 void Serve(const Arguments& arguments) {
+    AllowEveryDescriptor();
     Server::BackendOptions options = Server::BackendOptions::ForDataFolder(arguments.Data, arguments.TestPurchases);
     options.UtcNow = UnixMilliseconds;  // There is no player loop here.
     Server::Backend backend(options);
@@ -43,8 +55,9 @@ void Serve(const Arguments& arguments) {
     std::optional<Online::HttpServer> http;
     std::optional<Server::ServedRoomService> rooms;
     for (int attempt = 1; !rooms; ++attempt) {
-        http.emplace(arguments.Listen, arguments.Port, Online::BackendRequestPath, Online::MaxBackendRequestBytes,
-                     [&backend](std::string_view request) { return backend.Handle(request); });
+        http.emplace(
+            arguments.Listen, arguments.Port, Online::BackendRequestPath, Online::MaxBackendRequestBytes,
+            [&backend](std::string_view request) { return backend.Handle(request); }, options.Http, arguments.Tls);
         try {
             rooms.emplace(arguments.Listen, http->Port(), options.Tokens);
         } catch (const Engine::Error&) {
@@ -69,7 +82,16 @@ int main(int count, char** words) {
     app.add_option("--data", arguments.Data, "Folder of the database and the token key")->capture_default_str();
     app.add_flag("--test-purchases", arguments.TestPurchases,
                  "Accept the stand-in store's receipts, which cost nothing");
+    app.add_option("--tls-cert", arguments.Tls.CertificateFile,
+                   "PEM file of the certificate chain, the server's own first: the backend then speaks HTTPS")
+        ->check(CLI::ExistingFile);
+    app.add_option("--tls-key", arguments.Tls.KeyFile, "PEM file of the certificate's private key")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(app, count, words);
+    if (arguments.Tls.CertificateFile.empty() != arguments.Tls.KeyFile.empty()) {
+        std::cerr << "--tls-cert and --tls-key go together\n";
+        return 1;
+    }
 
     for (const int number : {SIGINT, SIGTERM}) std::signal(number, [](int) { stopRequested = true; });
     Engine::Log::SetConsoleLevel(Engine::LogType::Log);

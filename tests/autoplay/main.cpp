@@ -89,7 +89,9 @@ int main(int count, char** words) {
     app.add_option("--seed", options.Seed, "One seed gives one result. Players on one server need different ones")
         ->capture_default_str();
     app.add_option("--profile", options.Game.Profile, "The player's folder; by default a fresh one");
-    app.add_option("--server", options.Game.Server, "HOST:PORT of a Strandvoll server");
+    app.add_option("--server", options.Game.Server, "HOST:PORT, or https://HOST:PORT, of a Strandvoll server");
+    app.add_option("--server-ca", options.Game.ServerCertificates,
+                   "PEM file of the certificates that vouch for an https server, in place of the system's");
     app.add_flag("--realtime", options.RealTime, "Run on the real clock, as with a server");
     app.add_option("--shots", options.Shots, "Save pictures in this folder");
     app.add_option("--weapons", weaponTrials, "First time a kill with every weapon, over this many seeded trials")

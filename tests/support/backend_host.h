@@ -24,8 +24,9 @@ public:
         : Options(MakeOptions(testPurchases)), Backend(Options) {
         Engine::Loop::On(Engine::Phase::Input, this, [this] { _now = Engine::Time::UtcMilliseconds(); });
         if (kind == BackendLink::Embedded) return;
-        _http.emplace("127.0.0.1", 0, Online::BackendRequestPath, Online::MaxBackendRequestBytes,
-                      [this](std::string_view request) { return Backend.Handle(request); });
+        _http.emplace(
+            "127.0.0.1", 0, Online::BackendRequestPath, Online::MaxBackendRequestBytes,
+            [this](std::string_view request) { return Backend.Handle(request); }, Options.Http);
         _address = "http://127.0.0.1:" + std::to_string(_http->Port());
     }
 

@@ -58,6 +58,8 @@ public:
         return line;
     }
 
+    pid_t Id() const { return _id; }
+
     // At once, with no chance to say goodbye.
     void Kill() {
         if (_id > 0) kill(_id, SIGKILL);

@@ -1,5 +1,6 @@
 #include "game/app/project/application.h"
 
+#include <filesystem>
 #include <regex>
 
 #include "game/app/project/game_installer.h"
@@ -22,11 +23,28 @@ namespace GameLayer {
 
 namespace {
 
-void CheckServerAddress(const std::string& address) {
+// The server's "host:port", and the address of its backend.
+struct ServerAddress {
+    std::string HostAndPort;
+    std::string Backend;
+};
+
+ServerAddress ParseServerAddress(const std::string& address) {
     std::smatch parts;
-    const bool fits = std::regex_match(address, parts, std::regex(R"([\w.-]+:(\d{1,5}))"));
-    if (!fits || std::stoi(parts[1]) == 0 || std::stoi(parts[1]) > 65535)
-        throw Engine::ArgumentError("The server must be given as HOST:PORT, not '" + address + "'");
+    const bool fits = std::regex_match(address, parts, std::regex(R"((https?://)?([\w.-]+:(\d{1,5})))"));
+    if (!fits || std::stoi(parts[3]) == 0 || std::stoi(parts[3]) > 65535)
+        throw Engine::ArgumentError("The server must be given as HOST:PORT or https://HOST:PORT, not '" + address +
+                                    "'");
+    const std::string scheme = parts[1].matched ? parts[1].str() : "http://";
+    return {parts[2], scheme + parts[2].str()};
+}
+
+void CheckServerCertificates(const ApplicationOptions& options) {
+    if (options.ServerCertificates.empty()) return;
+    if (!ParseServerAddress(options.Server).Backend.starts_with("https://"))
+        throw Engine::ArgumentError("Certificates are for a server given as https://HOST:PORT");
+    if (!std::filesystem::is_regular_file(options.ServerCertificates))
+        throw Engine::ArgumentError("There are no certificates in '" + options.ServerCertificates + "'");
 }
 
 std::string FirstScene(const std::string& developmentScene) {
@@ -55,26 +73,29 @@ struct Application::Services {
         Server::EmbeddedRoomService Rooms{Options.Tokens};
     };
 
-    explicit Services(const std::string& server)
-        : Own(server.empty() ? std::make_unique<Embedded>() : nullptr),
+    explicit Services(const ApplicationOptions& options)
+        : Own(options.Server.empty() ? std::make_unique<Embedded>() : nullptr),
+          Server(Own ? ServerAddress{} : ParseServerAddress(options.Server)),
           Backend(Own ? Online::MakeEmbeddedBackendLink(
                             [this](std::string_view request) { return Own->Backend.Handle(request); })
-                      : Online::MakeHttpBackendLink("http://" + server)),
+                      : Online::MakeHttpBackendLink(Server.Backend, options.ServerCertificates)),
           Dial(Own ? Own->Rooms.MakeDialer() : Online::MakeUdpDialer()),
           Rooms(Engine::Content::Load<GameCore::Network::RelayIntegration::RoomServiceSettings>("configs/room_service")
-                    ->ForClient(server),
+                    ->ForClient(Server.HostAndPort),
                 Dial) {
         Rooms.PumpEveryFrame();
     }
 
     const std::unique_ptr<Embedded> Own;
+    const ServerAddress Server;
     Online::BackendClient Backend;
     Online::Dialer Dial;
     Online::RoomClient Rooms;
 };
 
 void Application::Prepare(const ApplicationOptions& options) {
-    if (!options.Server.empty()) CheckServerAddress(options.Server);
+    if (!options.Server.empty()) ParseServerAddress(options.Server);
+    CheckServerCertificates(options);
     if (!options.Profile.empty()) Engine::Profile::SetFolder(options.Profile);
     CheckProfileIsWritable();
 }
@@ -83,7 +104,7 @@ Application::Application(const ApplicationOptions& options) {
     Prepare(options);
     const std::string firstScene = FirstScene(options.DevelopmentScene);
 
-    _services = std::make_unique<Services>(options.Server);
+    _services = std::make_unique<Services>(options);
     try {
         Di::ProjectContext::Start(*this);
         Engine::KeepAcrossScenes(*Engine::InstantiateContent("views/console/performance_overlay"));

@@ -10,13 +10,15 @@
 namespace GameLayer {
 
 struct ApplicationOptions {
-    // "host:port" of a Strandvoll server. Without one, the services run in this process, with their data in the
-    // profile.
+    // "host:port", "http://host:port" or "https://host:port" of a Strandvoll server. Without one, the services run in
+    // this process, with their data in the profile. Plain HTTP is for loopback and a local network.
     std::string Server;
     // The folder of this player's preferences; by default the one in the user's data folder.
     std::string Profile;
     // A scene of content/scenes/test to open in place of the game.
     std::string DevelopmentScene;
+    // A PEM file of the certificates that vouch for an https server, in place of the system's authorities.
+    std::string ServerCertificates;
 };
 
 class Application final : Di::Installer {

@@ -27,8 +27,8 @@ private:
 // One request at a time, so that the backend sees them in the order sent.
 class HttpBackendLink final : public IBackendLink {
 public:
-    explicit HttpBackendLink(const std::string& address)
-        : _http(address), _worker([this](std::stop_token closing) { Work(closing); }) {}
+    HttpBackendLink(const std::string& address, const std::string& trustedCertificates)
+        : _http(address, trustedCertificates), _worker([this](std::stop_token closing) { Work(closing); }) {}
 
     void Send(std::string request) override {
         const std::scoped_lock lock(_mutex);
@@ -70,8 +70,8 @@ std::unique_ptr<IBackendLink> MakeEmbeddedBackendLink(std::function<IBackendLink
     return std::make_unique<EmbeddedBackendLink>(std::move(handle));
 }
 
-std::unique_ptr<IBackendLink> MakeHttpBackendLink(const std::string& address) {
-    return std::make_unique<HttpBackendLink>(address);
+std::unique_ptr<IBackendLink> MakeHttpBackendLink(const std::string& address, const std::string& trustedCertificates) {
+    return std::make_unique<HttpBackendLink>(address, trustedCertificates);
 }
 
 }  // namespace Online

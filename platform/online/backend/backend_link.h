@@ -25,7 +25,9 @@ public:
 // Runs `handle` inside Send, so that a game on a virtual clock stays repeatable.
 std::unique_ptr<IBackendLink> MakeEmbeddedBackendLink(std::function<IBackendLink::Answer(std::string_view)> handle);
 
-// Waits for the network on a thread of its own. `address` is "http://host:port" or "https://host[:port]".
-std::unique_ptr<IBackendLink> MakeHttpBackendLink(const std::string& address);
+// Waits for the network on a thread of its own. `address` is "http://host:port" or "https://host[:port]"; an https
+// server is checked against the system's authorities, or those in the PEM file `trustedCertificates`.
+std::unique_ptr<IBackendLink> MakeHttpBackendLink(const std::string& address,
+                                                  const std::string& trustedCertificates = {});
 
 }  // namespace Online

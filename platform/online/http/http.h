@@ -1,6 +1,7 @@
 // Blocking HTTP, as little as the backend needs: one path that takes a JSON text and answers with one.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,11 +15,12 @@ namespace Online {
 // Not for the main thread: Post waits for the network.
 class HttpClient {
 public:
-    // `address` is "http://host:port" or "https://host[:port]"; certificates are checked against the system's.
-    explicit HttpClient(const std::string& address);
+    // `address` is "http://host:port" or "https://host[:port]". An https server's certificate must name the host and
+    // be vouched for by the system's authorities, or by those in the PEM file `trustedCertificates` when one is given.
+    explicit HttpClient(const std::string& address, const std::string& trustedCertificates = {});
     ~HttpClient();
 
-    // Empty when the server cannot be reached, answers with another status than 200, or sends too much.
+    // Empty when the server cannot be reached or proven, answers with another status than 200, or sends too much.
     std::optional<std::string> Post(const std::string& path, const std::string& body);
 
 private:
@@ -26,20 +28,47 @@ private:
     std::unique_ptr<Connection> _connection;
 };
 
+// What strangers may take of a server. A connection is only read while it has a request to send, so a slow or silent
+// one holds memory and a descriptor, and never a thread.
+struct HttpLimits {
+    // Open connections; a new one beyond this closes the oldest that is still sending its request.
+    std::size_t MaxConnections = 4096;
+    // The request line and the headers, together.
+    std::size_t MaxHeadBytes = 8 * 1024;
+    std::size_t MaxHeaders = 32;
+    // From the connection's arrival to its request's last byte, the TLS handshake included.
+    std::chrono::milliseconds RequestTime{10'000};
+    // To send the answer, once it is made.
+    std::chrono::milliseconds AnswerTime{10'000};
+    // What the requests and answers in flight may hold together; beyond it the oldest requests still arriving go, and
+    // then the oldest answers that their clients do not take.
+    std::size_t MaxBufferedBytes = 64 << 20;
+    // Threads that run the handler.
+    std::size_t Workers = 8;
+};
+
+// PEM files of a certificate chain, the server's own first, and of its private key. Empty speaks plain HTTP.
+struct TlsIdentity {
+    std::string CertificateFile;
+    std::string KeyFile;
+    bool Empty() const { return CertificateFile.empty() && KeyFile.empty(); }
+};
+
 // Serves on threads of its own from construction to destruction; `handler` is called on them, several at a time.
+// Each connection carries one request.
 class HttpServer {
 public:
     using Handler = std::function<std::string(std::string_view body)>;
 
-    // Port 0 takes a free one. Throws when the address cannot be bound.
+    // Port 0 takes a free one. Throws when the address cannot be bound or the identity cannot be loaded.
     HttpServer(const std::string& host, std::uint16_t port, const std::string& path, std::size_t maxBodyBytes,
-               Handler handler);
+               Handler handler, const HttpLimits& limits = {}, const TlsIdentity& identity = {});
     ~HttpServer();
 
     std::uint16_t Port() const { return _port; }
 
 private:
-    struct Listener;
+    class Listener;
     std::unique_ptr<Listener> _listener;
     std::uint16_t _port = 0;
 };

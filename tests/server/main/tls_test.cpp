@@ -1,0 +1,95 @@
+// The backend over HTTPS, and clients that check whom they speak to.
+
+#include <gtest/gtest.h>
+
+#include <list>
+#include <thread>
+
+#include "platform/online/backend/backend_link.h"
+#include "tests/server/main/served_backend.h"
+#include "tests/support/certificate.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Testing::RawConnection;
+using Testing::TimeHonestRequest;
+
+class Tls : public testing::Test {
+protected:
+    Testing::TemporaryFolder Folder;
+    const Testing::Certificate Own = Testing::MakeCertificate(Folder.Path);
+};
+
+TEST_F(Tls, AServerGivenACertificateAnswersOnlyClientsThatTrustIt) {
+    Testing::ServedBackend server({"--tls-cert", Own.CertificateFile, "--tls-key", Own.KeyFile});
+    const std::string port = std::to_string(server.Port);
+    EXPECT_TRUE(TimeHonestRequest("https://127.0.0.1:" + port, Own.CertificateFile));
+    EXPECT_TRUE(TimeHonestRequest("https://localhost:" + port, Own.CertificateFile));
+
+    EXPECT_FALSE(TimeHonestRequest("https://127.0.0.1:" + port)) << "the system's authorities vouch for no test";
+    const Testing::Certificate other = Testing::MakeCertificate(Folder.Path, "other");
+    EXPECT_FALSE(TimeHonestRequest("https://127.0.0.1:" + port, other.CertificateFile));
+    EXPECT_FALSE(TimeHonestRequest("http://127.0.0.1:" + port)) << "plain HTTP on the TLS port";
+}
+
+// What the game uses when it is pointed at https://HOST:PORT.
+TEST_F(Tls, TheGamesBackendLinkChecksTheCertificateItIsGiven) {
+    Testing::ServedBackend server({"--tls-cert", Own.CertificateFile, "--tls-key", Own.KeyFile});
+    const std::string address = "https://127.0.0.1:" + std::to_string(server.Port);
+    const Testing::Certificate other = Testing::MakeCertificate(Folder.Path, "other");
+    const auto ask = [&](const std::string& trusted) {
+        const auto link = Online::MakeHttpBackendLink(address, trusted);
+        link->Send(R"({"Operation":"GetTime"})");
+        for (int wait = 0; wait < 500; ++wait) {
+            std::vector<Online::IBackendLink::Answer> answers = link->TakeAnswers();
+            if (!answers.empty()) return answers.front();
+            std::this_thread::sleep_for(10ms);
+        }
+        return Online::IBackendLink::Answer{};
+    };
+    const auto trusted = ask(Own.CertificateFile);
+    ASSERT_TRUE(trusted);
+    EXPECT_NE(trusted->find("\"Time\""), std::string::npos) << *trusted;
+    EXPECT_FALSE(ask(other.CertificateFile));
+    EXPECT_FALSE(ask({}));
+}
+
+TEST_F(Tls, ACertificateForAnotherHostIsRefused) {
+    const Testing::Certificate elsewhere = Testing::MakeCertificate(Folder.Path, "elsewhere", "DNS:elsewhere.example");
+    const Online::HttpServer server("127.0.0.1", 0, "/request", 1000,
+                                    [](std::string_view) { return std::string(R"({"Time":1})"); }, {},
+                                    {elsewhere.CertificateFile, elsewhere.KeyFile});
+    const std::string port = std::to_string(server.Port());
+    EXPECT_FALSE(TimeHonestRequest("https://127.0.0.1:" + port, elsewhere.CertificateFile));
+    EXPECT_FALSE(TimeHonestRequest("https://localhost:" + port, elsewhere.CertificateFile));
+}
+
+TEST_F(Tls, AServerWillNotStartWithAKeyThatIsNotTheCertificates) {
+    const Testing::Certificate other = Testing::MakeCertificate(Folder.Path, "other");
+    const auto serve = [](const Online::TlsIdentity& identity) {
+        Online::HttpServer(
+            "127.0.0.1", 0, "/request", 1000, [](std::string_view) { return std::string(); }, {}, identity);
+    };
+    EXPECT_THROW(serve({Own.CertificateFile, other.KeyFile}), Engine::FileError);
+    EXPECT_THROW(serve({Own.CertificateFile, Folder.Path + "/absent.key"}), Engine::FileError);
+    EXPECT_THROW(serve({Own.CertificateFile, ""}), Engine::ArgumentError);
+}
+
+// Handshakes that never finish hold no worker, and end with the request's time.
+TEST_F(Tls, UnfinishedHandshakesHoldNothingForLong) {
+    const Online::HttpServer server("127.0.0.1", 0, "/request", 1000,
+                                    [](std::string_view) { return std::string(R"({"Time":1})"); },
+                                    {.RequestTime = 800ms}, {Own.CertificateFile, Own.KeyFile});
+    std::list<RawConnection> stalled;
+    for (int i = 0; i < 64; ++i) {
+        stalled.emplace_back(server.Port());
+        if (i % 2) stalled.back().Send(std::string("\x16\x03\x01\x02\x00\x01", 6));  // Half a client's greeting.
+    }
+    const auto took = TimeHonestRequest("https://127.0.0.1:" + std::to_string(server.Port()), Own.CertificateFile);
+    ASSERT_TRUE(took);
+    EXPECT_LT(*took, 1000ms);
+    for (RawConnection& connection : stalled) EXPECT_TRUE(connection.ReceiveUntilClosed(3s));
+}
+
+}  // namespace

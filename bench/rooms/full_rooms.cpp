@@ -78,8 +78,7 @@ public:
             pthread_setname_np(pthread_self(), "room service");
             // Every player comes from the one address, and they all connect at once.
             Server::RoomLimits limits;
-            limits.MaxConnectionsPerAddress = limits.MaxHalfOpenConnections = limits.MaxStrangers =
-                limits.MaxConnections;
+            limits.MaxConnectionsPerAddress = limits.MaxHalfOpenConnections = limits.MaxConnections;
             const auto link = Online::ListenOnUdp("127.0.0.1", 0, limits.Admission());
             const double start = Now();
             Server::RoomService service(*link, tokens, {[start] { return Now() - start; }, UnixSeconds}, limits);

@@ -81,10 +81,13 @@ size_t RoomService::CachedEventCount() const {
 void RoomService::Accept(PeerId id) {
     const double now = _clocks.Seconds();
     Peer& peer = _peers.emplace(id, Peer{id, now, _limits.RequestBurst, now}).first->second;
-    if (std::ssize(_peers) > _limits.MaxConnections)
-        return Drop(peer, DisconnectCause::MaxCcuReached, "the server is full");
+    const bool hadStrangers = !_strangers.empty();
+    _strangers.emplace(now, id);
+    if (std::ssize(_peers) <= _limits.MaxConnections) return;
     // Connections that never authenticate would otherwise keep the places of those that do.
-    if (std::cmp_greater(StrangerCount(), _limits.MaxStrangers)) DropOldestStranger();
+    if (!hadStrangers) return Drop(peer, DisconnectCause::MaxCcuReached, "the server is full");
+    Drop(_peers.at(_strangers.begin()->second), DisconnectCause::MaxCcuReached,
+         "the server is full, and it had not authenticated");
 }
 
 void RoomService::Receive(Peer& peer, Bytes packet) {
@@ -148,6 +151,7 @@ void RoomService::Authenticate(Peer& peer, const Wire::Hello& hello) {
     if (std::cmp_greater_equal(_accountPeers.count(hello.UserName), _limits.MaxConnectionsPerAccount)) {
         return Drop(peer, DisconnectCause::MaxCcuReached, "its account has as many connections as it may");
     }
+    _strangers.erase({peer.ConnectedAt, peer.Id});
     peer.UserId = hello.UserName;
     _accountPeers.emplace(peer.UserId, &peer);
     peer.NickName = hello.NickName;
@@ -227,6 +231,7 @@ void RoomService::Drop(Peer& peer, DisconnectCause cause, std::string_view why) 
 
 void RoomService::Forget(Peer& peer) {
     if (peer.Room) Leave(peer);
+    if (peer.UserId.empty()) _strangers.erase({peer.ConnectedAt, peer.Id});
     const auto [first, end] = _accountPeers.equal_range(peer.UserId);
     for (auto each = first; each != end; ++each) {
         if (each->second != &peer) continue;
@@ -235,14 +240,6 @@ void RoomService::Forget(Peer& peer) {
     }
     const PeerId id = peer.Id;
     _peers.erase(id);
-}
-
-void RoomService::DropOldestStranger() {
-    Peer* oldest = nullptr;
-    for (auto& [id, peer] : _peers) {
-        if (peer.UserId.empty() && (!oldest || peer.ConnectedAt < oldest->ConnectedAt)) oldest = &peer;
-    }
-    if (oldest) Drop(*oldest, DisconnectCause::MaxCcuReached, "too many connections have not authenticated");
 }
 
 size_t RoomService::RoomCountOf(const std::string& userId) const {
@@ -257,11 +254,8 @@ size_t RoomService::RoomCountOf(const std::string& userId) const {
 
 void RoomService::DropStrangers() {
     const double deadline = _clocks.Seconds() - _limits.SecondsToAuthenticate;
-    for (auto next = _peers.begin(); next != _peers.end();) {
-        Peer& peer = (next++)->second;
-        if (peer.UserId.empty() && peer.ConnectedAt < deadline) {
-            Drop(peer, DisconnectCause::ServerTimeout, "it did not authenticate in time");
-        }
+    while (!_strangers.empty() && _strangers.begin()->first < deadline) {
+        Drop(_peers.at(_strangers.begin()->second), DisconnectCause::ServerTimeout, "it did not authenticate in time");
     }
 }
 

@@ -12,10 +12,9 @@ namespace Server {
 
 // A peer that goes over a limit is dropped; everybody else plays on.
 struct RoomLimits {
+    // When they are all taken, a new connection takes the place of the oldest that has not authenticated yet.
     int MaxConnections = 1024;
     size_t MaxRooms = 256;
-    // Connections that have not authenticated yet. Past this, the oldest of them is dropped for the new one.
-    int MaxStrangers = 128;
     // A player may play on a few devices at once, and comes back before the service notices that the old connection
     // went. Rooms are those in which the account has a connection, counted when it opens one.
     int MaxConnectionsPerAccount = 4;
@@ -58,7 +57,7 @@ public:
 
     size_t ConnectionCount() const { return _peers.size(); }
     // Connections that have not authenticated yet.
-    size_t StrangerCount() const { return _peers.size() - _accountPeers.size(); }
+    size_t StrangerCount() const { return _strangers.size(); }
     size_t RoomCount() const { return _rooms.size(); }
     size_t CachedEventCount() const;
 
@@ -100,7 +99,6 @@ private:
     void Drop(Peer& peer, Online::DisconnectCause cause, std::string_view why);
     void Forget(Peer& peer);
     void DropStrangers();
-    void DropOldestStranger();
     size_t RoomCountOf(const std::string& userId) const;
     void PublishRoomLists();
     Online::Wire::RoomList ListRooms(const Partition& audience) const;
@@ -118,6 +116,8 @@ private:
     std::map<Online::PeerId, Peer> _peers;
     // The authenticated peers, by account.
     std::multimap<std::string, const Peer*, std::less<>> _accountPeers;
+    // The peers that have not authenticated yet, oldest first.
+    std::set<std::pair<double, Online::PeerId>> _strangers;
     std::list<HostedRoom> _rooms;  // Oldest first.
     std::set<Partition> _changedLists;
     double _nextUpkeep = 0;

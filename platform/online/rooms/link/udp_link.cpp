@@ -284,21 +284,30 @@ private:
     bool Admits(const ENetAddress& from, enet_uint32 connectId) {
         const auto now = SteadyClock::now();
         int fromThere = 0, unsettled = 0;
-        size_t oldest = _ids.size();
+        // A new request takes the place of the oldest from its own address, where there is one: a flood from a few
+        // addresses then makes way for itself, and not for the handshakes of everybody else.
+        size_t oldest = _ids.size(), oldestFromThere = _ids.size();
+        const auto older = [&](size_t slot, size_t than) {
+            return than == _ids.size() || _unsettledSince[slot] < _unsettledSince[than];
+        };
         for (size_t slot = 0; slot < _ids.size(); ++slot) {
             const ENetPeer& peer = _host->peers[slot];
             if (peer.state == ENET_PEER_STATE_DISCONNECTED) continue;
-            if (peer.address.host == from.host) {
+            const bool isFromThere = peer.address.host == from.host;
+            if (isFromThere) {
                 // Sent again: the library knows it already.
                 if (peer.address.port == from.port && peer.connectID == connectId) return true;
                 ++fromThere;
             }
             if (!NoteUnsettled(slot, now)) continue;
             ++unsettled;
-            if (oldest == _ids.size() || _unsettledSince[slot] < _unsettledSince[oldest]) oldest = slot;
+            if (older(slot, oldest)) oldest = slot;
+            if (isFromThere && older(slot, oldestFromThere)) oldestFromThere = slot;
         }
         if (fromThere >= _admission.MostPerAddress) return false;
-        if (unsettled >= _admission.MostHalfOpen && oldest < _ids.size()) LetGo(oldest);
+        if (unsettled >= _admission.MostHalfOpen && oldest < _ids.size()) {
+            LetGo(oldestFromThere < _ids.size() ? oldestFromThere : oldest);
+        }
         return true;
     }
 

@@ -55,6 +55,7 @@ bool RoomService::Service() {
     if (const double now = _clocks.Seconds(); now >= _nextUpkeep) {
         _nextUpkeep = now + UpkeepIntervalSeconds;
         DropStrangers();
+        ReportUnwrittenDrops(now);
         PublishRoomLists();
     }
     _link.Flush();
@@ -223,10 +224,25 @@ void RoomService::Leave(Peer& peer) {
 }
 
 void RoomService::Drop(Peer& peer, DisconnectCause cause, std::string_view why) {
-    const std::string player = peer.UserId.empty() ? "" : " (player " + peer.UserId + ")";
-    Engine::Log::Warning("Room service dropped peer " + std::to_string(peer.Id) + player + ": " + std::string(why));
+    if (_dropWarnings < _limits.MostDropWarningsPerSecond) {
+        ++_dropWarnings;
+        const std::string player = peer.UserId.empty() ? "" : " (player " + peer.UserId + ")";
+        Engine::Log::Warning("Room service dropped peer " + std::to_string(peer.Id) + player + ": " + std::string(why));
+    } else {
+        ++_unwrittenDrops;
+    }
     _link.Close(peer.Id, cause);
     Forget(peer);
+}
+
+void RoomService::ReportUnwrittenDrops(double now) {
+    if (now - _dropWarningsSince < 1) return;
+    if (_unwrittenDrops > 0) {
+        Engine::Log::Warning(Engine::Format("Room service dropped {0} more peers in {1:F1} s", _unwrittenDrops,
+                                            now - _dropWarningsSince));
+    }
+    _dropWarningsSince = now;
+    _dropWarnings = _unwrittenDrops = 0;
 }
 
 void RoomService::Forget(Peer& peer) {

@@ -31,6 +31,9 @@ struct RoomLimits {
     size_t MaxCachedEvents = 20000;  // Per room, as are the bytes.
     size_t MaxCachedBytes = 8 << 20;
     double SecondsToAuthenticate = 30;
+    // Warnings of dropped peers, a second; the others are counted in one line. Strangers can make the service drop
+    // thousands a second, which would otherwise fill the log.
+    int MostDropWarningsPerSecond = 20;
     // A round of work sends what it has relayed after this long at most, even when more waits, so that the clients
     // keep hearing the service while it is behind. On the game's clock, which stands still within a frame, a count of
     // events bounds the round instead.
@@ -99,6 +102,7 @@ private:
     void Drop(Peer& peer, Online::DisconnectCause cause, std::string_view why);
     void Forget(Peer& peer);
     void DropStrangers();
+    void ReportUnwrittenDrops(double now);
     size_t RoomCountOf(const std::string& userId) const;
     void PublishRoomLists();
     Online::Wire::RoomList ListRooms(const Partition& audience) const;
@@ -121,9 +125,11 @@ private:
     std::list<HostedRoom> _rooms;  // Oldest first.
     std::set<Partition> _changedLists;
     double _nextUpkeep = 0;
-    bool _isBehind = false;  // The last round stopped at its bound.
-    double _busyShare = 0;   // Of the last whole second.
-    double _busySince = 0;   // When the second being measured began.
+    double _dropWarningsSince = 0;
+    int _dropWarnings = 0, _unwrittenDrops = 0;  // Since then.
+    bool _isBehind = false;                      // The last round stopped at its bound.
+    double _busyShare = 0;                       // Of the last whole second.
+    double _busySince = 0;                       // When the second being measured began.
     double _busySeconds = 0;
     MessagePack::Buffer _packet;
     std::vector<Online::PeerId> _receivers;

@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 
 #include "platform/base/random.h"
 #include "tests/server/rooms/room_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace Online {
 namespace {
@@ -321,7 +323,8 @@ TEST_P(Admission, OneAccountHoldsOnlyItsShareOfPlacesAndRooms) {
 }
 
 TEST_P(Admission, ConnectionsThatNeverAuthenticateCannotKeepThePlaces) {
-    Start({.MaxConnections = 40, .MaxConnectionsPerAddress = 64});
+    const Testing::LogCapture log;
+    Start({.MaxConnections = 8, .MaxConnectionsPerAddress = 64, .MostDropWarningsPerSecond = 5});
     std::vector<std::unique_ptr<ILink>> strangers;
     for (int i = 0; i < 40; ++i) {
         strangers.push_back(_dial(_address));
@@ -334,7 +337,20 @@ TEST_P(Admission, ConnectionsThatNeverAuthenticateCannotKeepThePlaces) {
     Witness& honest = Connect("F");
     honest.Client.JoinLobby();
     ExpectHeard(honest, {"lobby"});
-    EXPECT_EQ(_service->StrangerCount(), 39u);
+    EXPECT_EQ(_service->StrangerCount(), 7u);
+
+    // Each of those 33 drops is not worth a line of the log of its own.
+    const auto count = [&] {
+        std::pair<int, int> written{0, 0};
+        for (const std::string& line : log.Warnings) {
+            int more = 0;
+            if (line.find("dropped peer") != std::string::npos) ++written.first;
+            if (std::sscanf(line.c_str(), "Room service dropped %d more peers", &more) == 1) written.second += more;
+        }
+        return written;
+    };
+    Await([&] { return count().first + count().second == 33; });
+    EXPECT_LE(count().first, 10);
 }
 
 class UdpAdmission : public RoomFixture {};

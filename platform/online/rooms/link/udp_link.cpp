@@ -43,7 +43,7 @@ constexpr int64_t ProofPeriodSeconds = 30;
 // A client takes no more proofs than this for one connection, so that answers that never satisfy cannot keep it from
 // failing in time.
 constexpr int MostProofsPerConnection = 4;
-// How often a listener looks for handshakes that have lasted too long.
+// How often a listener looks for handshakes and closings that have lasted too long.
 constexpr auto HalfOpenSweepInterval = std::chrono::milliseconds(100);
 
 // Looks at every datagram before the library does. Answers 1 when the library is to ignore it.
@@ -56,8 +56,13 @@ public:
 // The library's callback carries no pointer of ours; a link sets this around each call that may read the socket.
 thread_local Gate* servingGate = nullptr;
 
+// Nothing may leave through the library's code; a datagram that cannot be judged is ignored.
 int ENET_CALLBACK InterceptDatagram(ENetHost* host, ENetEvent*) {
-    return servingGate ? servingGate->Intercept(*host) : 0;
+    try {
+        return servingGate ? servingGate->Intercept(*host) : 0;
+    } catch (...) {
+        return 1;
+    }
 }
 
 int ServiceHost(Gate& gate, ENetHost& host, ENetEvent& event) {

@@ -98,7 +98,7 @@ TEST_F(Options, EverySettingSurvivesARestart) {
 TEST_F(Options, ALayoutIsKeptOnlyWhenSavedAndCanBeReset) {
     const auto positions = [] {
         std::vector<Engine::Vector2> all;
-        for (const auto& [name, window] : Settings().UiCustomsData()) all.push_back(window.first.WindowPosition());
+        for (const auto& [name, window] : *Settings().UiCustomsData()) all.push_back(window.first.WindowPosition());
         return all;
     };
     const auto edit = [&] {
@@ -135,7 +135,7 @@ TEST_F(Options, AMatchShowsTheEditedLayoutAndCanBeLeftFromItsOptions) {
     Press(Control, "UiCustomsClick");
     const Engine::Vector2 screen(Engine::Screen::Size());
     const Engine::Vector2 shotButton =
-        screen / 2.0f + Settings().UiCustomsData().Find("shot_button")->first.WindowPosition() * screen.y / 1080.0f;
+        screen / 2.0f + Settings().UiCustomsData()->Find("shot_button")->first.WindowPosition() * screen.y / 1080.0f;
     const Engine::Vector2 moved = screen * Engine::Vector2(0.7f, 0.6f);
     TouchScreen::Tap(shotButton);
     TouchScreen::Drag(shotButton, moved, 60);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -70,8 +71,8 @@ public:
     virtual float TrackPadAcceleration() const = 0;
     virtual bool ShowPlayerNameInHighlight() const = 0;
     virtual bool ShowPlayerDistanceInHighlight() const = 0;
-    // The layout as last saved.
-    virtual const UiLayoutWithSprites& UiCustomsData() const = 0;
+    // The layout as last saved. Each rebuild makes a new table; a holder of the previous one keeps what it held.
+    virtual std::shared_ptr<const UiLayoutWithSprites> UiCustomsData() const = 0;
 };
 
 // Without autoSave, a value stays in memory until some later save writes all of them.

@@ -184,10 +184,11 @@ void GameSettingsManager::SetUiCustomsData(GameCore::GameSettings::UiLayout valu
 void GameSettingsManager::ResetUiCustomsData() { SetUiCustomsData(_layoutConfig->DataContainer, true); }
 
 void GameSettingsManager::RefreshCustomData() {
-    _uiCustomsData.clear();
+    const auto table = std::make_shared<GameCore::GameSettings::UiLayoutWithSprites>();
+    _uiCustomsData = table;
     for (const auto& [key, element] : *_settings.UiCustomsData) {
         const auto* sprite = _elementSprites->Find(element.SpriteKey());
-        _uiCustomsData.Add(key, {element, sprite ? *sprite : nullptr});
+        table->Add(key, {element, sprite ? *sprite : nullptr});
     }
 }
 

@@ -53,7 +53,9 @@ public:
     float TrackPadAcceleration() const override { return _settings.TrackPadAcceleration; }
     bool ShowPlayerNameInHighlight() const override { return _settings.ShowAllyName; }
     bool ShowPlayerDistanceInHighlight() const override { return _settings.ShowAllyDistance; }
-    const GameCore::GameSettings::UiLayoutWithSprites& UiCustomsData() const override { return _uiCustomsData; }
+    std::shared_ptr<const GameCore::GameSettings::UiLayoutWithSprites> UiCustomsData() const override {
+        return _uiCustomsData;
+    }
 
     void SetRenderQualityLevel(RenderQualityLevel level, bool autoSave) override;
     void SetTargetFps(FpsRateTarget target, bool autoSave) override;
@@ -89,7 +91,8 @@ private:
     Engine::Ref<GameCore::GameSettings::UiCustomsResourcesData> _elementSprites;
     FpsRateTarget _maxFpsRate;
     GameCore::GameSettings::SerializedUserSettings _settings;
-    GameCore::GameSettings::UiLayoutWithSprites _uiCustomsData;
+    std::shared_ptr<const GameCore::GameSettings::UiLayoutWithSprites> _uiCustomsData =
+        std::make_shared<GameCore::GameSettings::UiLayoutWithSprites>();
 };
 
 }

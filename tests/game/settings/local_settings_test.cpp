@@ -73,7 +73,7 @@ TEST_F(LocalSettings, TheFirstStartStoresAndAppliesTheDefaults) {
                                      R"("NetworkConnectionRegion":null,"FixedDragPointState":false,)"));
     EXPECT_EQ(Engine::Loop::TargetFrameRate(), 45);
     for (const char* key : {"movement_zone", "aim_zone", "shot_button"}) {
-        EXPECT_TRUE(settings.UiCustomsData().At(key).second) << key;
+        EXPECT_TRUE(settings.UiCustomsData()->At(key).second) << key;
     }
     EXPECT_EQ(analytics.Events, "");
 }
@@ -82,22 +82,22 @@ TEST_F(LocalSettings, SavedValuesSurviveARestartAndUnsavedOnesDoNot) {
     const Common::CustomElementData moved("aim_zone", "aim", {1.5f, -2}, {300, 400}, 10, 500, true, false, true);
     IGameSettingsManager& before = Restart();
     UiLayout layout;
-    for (const auto& [key, entry] : before.UiCustomsData()) layout[key] = key == "aim_zone" ? moved : entry.first;
+    for (const auto& [key, entry] : *before.UiCustomsData()) layout[key] = key == "aim_zone" ? moved : entry.first;
     before.SetUiCustomsData(layout, false);
-    EXPECT_NE(before.UiCustomsData().At("aim_zone").first, moved);
+    EXPECT_NE(before.UiCustomsData()->At("aim_zone").first, moved);
     before.SetNetworkRegion("eu", false);
     before.SetRenderQualityLevel(RenderQualityLevel::Low, true);
     before.SetInputType(InputType::Swipe, false);
     Engine::Quality::SetLevel(4);
 
     IGameSettingsManager& after = Restart();
-    EXPECT_EQ(after.UiCustomsData().At("aim_zone").first, moved);
+    EXPECT_EQ(after.UiCustomsData()->At("aim_zone").first, moved);
     EXPECT_EQ(after.NetworkConnectionRegion(), "eu");
     EXPECT_EQ(Engine::Quality::Level(), 1);
     EXPECT_EQ(after.CurrentInputType(), InputType::Button);
 
     after.ResetUiCustomsData();
-    EXPECT_NE(Restart().UiCustomsData().At("aim_zone").first, moved);
+    EXPECT_NE(Restart().UiCustomsData()->At("aim_zone").first, moved);
 }
 
 TEST_F(LocalSettings, CorruptTextGivesTheDefaultsAndAWarning) {
@@ -119,8 +119,24 @@ TEST_F(LocalSettings, AnUnknownQualityOrLayoutIsReplacedAndTheRestKept) {
 
     EXPECT_EQ(settings.CurrentRenderQualityLevel(), RenderQualityLevel::High);
     EXPECT_EQ(settings.TrackPadSensitivity(), 0.75f);
-    EXPECT_TRUE(settings.UiCustomsData().Contains("shot_button"));
+    EXPECT_TRUE(settings.UiCustomsData()->Contains("shot_button"));
     EXPECT_TRUE(Stored().starts_with(R"({"RenderQuality":4,)"));
+}
+
+TEST_F(LocalSettings, ASavedLayoutRebuildsANewTableAndLeavesTheHeldOneAsItWas) {
+    IGameSettingsManager& settings = Restart();
+    const auto held = settings.UiCustomsData();
+    const size_t shown = held->size();
+    ASSERT_GT(shown, 1u);
+    UiLayout onlyShot;
+    onlyShot.Add("shot_button", held->At("shot_button").first);
+
+    settings.SetUiCustomsData(onlyShot, false);
+    EXPECT_EQ(settings.UiCustomsData(), held);
+    settings.SetUiCustomsData(onlyShot, true);
+    EXPECT_EQ(settings.UiCustomsData()->size(), 1u);
+    EXPECT_EQ(held->size(), shown);
+    EXPECT_TRUE(held->Contains("movement_zone"));
 }
 
 TEST_F(LocalSettings, OnlyRealChangesAreAnnouncedAndReported) {

@@ -115,7 +115,9 @@ public:
     float TrackPadAcceleration() const override { return {}; }
     bool ShowPlayerNameInHighlight() const override { return {}; }
     bool ShowPlayerDistanceInHighlight() const override { return {}; }
-    const GameCore::GameSettings::UiLayoutWithSprites& UiCustomsData() const override { return _layout; }
+    std::shared_ptr<const GameCore::GameSettings::UiLayoutWithSprites> UiCustomsData() const override {
+        return _layout;
+    }
     void SetRenderQualityLevel(Quality, bool) override {}
     void SetTargetFps(Fps, bool) override {}
     void SetRegionAutoSelection(bool, bool) override {}
@@ -131,7 +133,8 @@ public:
     void ResetUiCustomsData() override {}
 
 private:
-    GameCore::GameSettings::UiLayoutWithSprites _layout;
+    std::shared_ptr<const GameCore::GameSettings::UiLayoutWithSprites> _layout =
+        std::make_shared<GameCore::GameSettings::UiLayoutWithSprites>();
 };
 
 class NoScreens final : public GameCore::UserInterfaceFramework::Managers::IUiManager {

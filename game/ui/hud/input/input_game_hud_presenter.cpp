@@ -120,7 +120,7 @@ void InputGameHudPresenter::OnClose() {
 }
 
 void InputGameHudPresenter::FillRect(const std::string& key, Rx::ReactiveProperty<Engine::Rect>& rectProperty) {
-    const auto* entry = _gameSettings.UiCustomsData().Find(key);
+    const auto* entry = _gameSettings.UiCustomsData()->Find(key);
     if (!entry) return;
     const Vector2 position = entry->first.WindowPosition(), size = entry->first.WindowSize();
     rectProperty.SetValue({position.x, position.y, size.x, size.y});

@@ -244,7 +244,7 @@ void OptionsCustomUiPresenter::OnInit() {
 void OptionsCustomUiPresenter::OnShow(Engine::Callback<> onShowed) {
     PresenterBase::OnShow(std::move(onShowed));
     _savedNotice.SwitchOff();
-    _fillCommand.Execute(_gameSettingsManager.UiCustomsData());
+    _fillCommand.Execute(*_gameSettingsManager.UiCustomsData());
 }
 
 void OptionsCustomUiPresenter::OnHide(Engine::Callback<> onHidden) {
@@ -268,7 +268,7 @@ void OptionsCustomUiPresenter::OnResetClick() {
     _audioManager.SimpleClick();
     _gameSettingsManager.ResetUiCustomsData();
     _resetCommand.Execute();
-    _fillCommand.Execute(_gameSettingsManager.UiCustomsData());
+    _fillCommand.Execute(*_gameSettingsManager.UiCustomsData());
 }
 
 void OptionsCustomUiPresenter::OnBackClick() {

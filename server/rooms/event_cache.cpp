@@ -3,11 +3,22 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/online/rooms/wire/messages.h"
+
 namespace Server {
 
 namespace {
 
-constexpr size_t MostSpareNodes = 1024;
+// A replacement every step needs about as many spares as a step replaces.
+constexpr size_t MostSpareNodes = 256;
+// A spare keeps no larger buffer than this, so that spares do not hold what removals gave back.
+constexpr size_t MostSpareBufferBytes = 512;
+// Estimates of what the containers and the allocator hold around each entry and each of its terms: the term's string,
+// its place among the entry's terms and in the index's set, and the index's own copy of the term.
+constexpr size_t EntryOverheadBytes = 256;
+constexpr size_t TermOverheadBytes = 128;
+// Keys 1 to 7 and 9 onwards, and the code.
+constexpr size_t MostTerms = Online::Wire::MaxTableSize + 1;
 
 // Two values have the same term exactly when they are equal: a byte equals an integer, and neither equals text.
 struct ValueTerm {
@@ -58,9 +69,31 @@ void Keep(std::vector<Node>& spares, Node node) {
     if (spares.size() < MostSpareNodes) spares.push_back(std::move(node));
 }
 
+template <class Buffer>
+void Trim(Buffer& buffer) {
+    if (buffer.capacity() > MostSpareBufferBytes) Buffer().swap(buffer);
 }
 
-void EventCache::Add(uint8_t code, int owner, Online::Bytes content, const Online::EventTable& table) {
+// Each term is counted twice, as if the index held a copy of its own for every entry.
+size_t FootprintOf(const EventCache::Entry& entry) {
+    size_t bytes = EntryOverheadBytes + entry.Content.size();
+    for (const std::string& term : entry.Terms) bytes += TermOverheadBytes + 2 * term.size();
+    return bytes;
+}
+
+}
+
+size_t EventCache::FootprintOf(size_t contentBytes) {
+    // A term is at most the bytes of its value in the content, and two more.
+    return EntryOverheadBytes + MostTerms * (TermOverheadBytes + 4) + 3 * contentBytes;
+}
+
+size_t EventCache::SizeSentBy(int sender) const {
+    const auto found = _sizeBySender.find(sender);
+    return found == _sizeBySender.end() ? 0 : found->second;
+}
+
+void EventCache::Add(uint8_t code, int owner, int sender, Online::Bytes content, const Online::EventTable& table) {
     const uint64_t number = ++_lastNumber;
     auto added = _entries.end();
     if (_spareEntries.empty()) {
@@ -74,11 +107,14 @@ void EventCache::Add(uint8_t code, int owner, Online::Bytes content, const Onlin
     Entry& entry = added->second;
     entry.Code = code;
     entry.Owner = owner;
+    entry.Sender = sender;
     entry.Content.assign(content.begin(), content.end());
     TermsOf(code, table, entry.Terms);
     entry.Indexed.clear();
     for (const std::string& term : entry.Terms) entry.Indexed.push_back(AddToIndex(term, number));
-    _sizeInBytes += content.size();
+    entry.Footprint = Server::FootprintOf(entry);
+    _sizeInBytes += entry.Footprint;
+    _sizeBySender[sender] += entry.Footprint;
 }
 
 EventCache::Index::value_type* EventCache::AddToIndex(const std::string& term, uint64_t number) {
@@ -105,13 +141,21 @@ EventCache::Index::value_type* EventCache::AddToIndex(const std::string& term, u
     return &*holders;
 }
 
-void EventCache::Remove(uint8_t code, const std::vector<int>& owners, const Online::EventTable& filter) {
+void EventCache::Remove(uint8_t code, const std::vector<int>& owners, const Online::EventTable& filter,
+                        Changer changer) {
     TermsOf(code, filter, _filterTerms);
-    FindMatches(owners, _filterTerms);
+    FindMatches(owners, _filterTerms, changer);
     for (const EntryMap::iterator match : _matches) Erase(match);
 }
 
-void EventCache::FindMatches(const std::vector<int>& owners, const std::vector<std::string>& terms) {
+void EventCache::RemoveOwnedBy(int owner) {
+    _filterTerms.clear();
+    FindMatches({owner}, _filterTerms, std::nullopt);
+    for (const EntryMap::iterator match : _matches) Erase(match);
+}
+
+void EventCache::FindMatches(const std::vector<int>& owners, const std::vector<std::string>& terms,
+                             const std::optional<Changer>& changer) {
     _matches.clear();
     const Holders* rarest = nullptr;
     for (const std::string& term : terms) {
@@ -122,6 +166,9 @@ void EventCache::FindMatches(const std::vector<int>& owners, const std::vector<s
     const auto matches = [&](EntryMap::iterator candidate) {
         const Entry& entry = candidate->second;
         if (!owners.empty() && std::ranges::count(owners, entry.Owner) == 0) return;
+        const bool mayChange =
+            !changer || entry.Sender == changer->Actor || (changer->IsMaster && entry.Owner == Online::RoomActor);
+        if (!mayChange) return;
         const auto isHeld = [&](const std::string& term) { return std::ranges::count(entry.Terms, term) > 0; };
         if (std::ranges::all_of(terms, isHeld)) _matches.push_back(candidate);
     };
@@ -135,11 +182,20 @@ void EventCache::FindMatches(const std::vector<int>& owners, const std::vector<s
 void EventCache::Erase(EntryMap::iterator removed) {
     const uint64_t number = removed->first;
     auto node = _entries.extract(removed);
-    _sizeInBytes -= node.mapped().Content.size();
-    for (Index::value_type* term : node.mapped().Indexed) {
+    Entry& entry = node.mapped();
+    _sizeInBytes -= entry.Footprint;
+    const auto bySender = _sizeBySender.find(entry.Sender);
+    if ((bySender->second -= entry.Footprint) == 0) _sizeBySender.erase(bySender);
+    for (Index::value_type* term : entry.Indexed) {
         Keep(_spareHolders, term->second.extract(number));
-        if (term->second.empty()) Keep(_spareTerms, _entriesByTerm.extract(term->first));
+        if (term->second.empty()) {
+            auto spare = _entriesByTerm.extract(term->first);
+            Trim(spare.key());
+            Keep(_spareTerms, std::move(spare));
+        }
     }
+    Trim(entry.Content);
+    for (std::string& term : entry.Terms) Trim(term);
     Keep(_spareEntries, std::move(node));
 }
 

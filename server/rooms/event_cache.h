@@ -1,7 +1,8 @@
-// The events that a room keeps for those who join later, in the order they were added.
+// The events that a room keeps for those who join later, in the order they were added, and what they cost it.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -15,7 +16,9 @@ class EventCache {
 public:
     struct Entry {
         uint8_t Code;
-        int Owner;
+        int Owner;   // The room's own are kept after their sender leaves.
+        int Sender;  // The only member but the master who may change it.
+        size_t Footprint;
         std::vector<uint8_t> Content;    // As it travels.
         std::vector<std::string> Terms;  // What a removal can ask for.
         // Where each term is in the index, in the same order. The index's elements stay where they are while they
@@ -23,14 +26,26 @@ public:
         std::vector<std::pair<const std::string, std::set<uint64_t>>*> Indexed;
     };
 
+    // Who asks for a removal. A member changes what it sent, and the master also the room's own events, whoever
+    // sent them.
+    struct Changer {
+        int Actor;
+        bool IsMaster;
+    };
+
     // `table` is the content's entries, empty when the content is no table.
-    void Add(uint8_t code, int owner, Online::Bytes content, const Online::EventTable& table);
-    // Code 0 stands for any code, and no owners for any owner.
-    void Remove(uint8_t code, const std::vector<int>& owners, const Online::EventTable& filter);
-    void RemoveOwnedBy(int owner) { Remove(0, {owner}, {}); }
+    void Add(uint8_t code, int owner, int sender, Online::Bytes content, const Online::EventTable& table);
+    // Code 0 stands for any code, and no owners for any owner. Matches that the changer may not change stay.
+    void Remove(uint8_t code, const std::vector<int>& owners, const Online::EventTable& filter, Changer changer);
+    void RemoveOwnedBy(int owner);
 
     const std::map<uint64_t, Entry>& Entries() const { return _entries; }
+    // What the entries and their index hold, with an estimate of the bookkeeping around each.
     size_t SizeInBytes() const { return _sizeInBytes; }
+    // Of the entries that this actor sent, the room's own among them.
+    size_t SizeSentBy(int sender) const;
+    // What an entry of this content would add at most.
+    static size_t FootprintOf(size_t contentBytes);
 
 private:
     using Holders = std::set<uint64_t>;
@@ -40,7 +55,8 @@ private:
     // By a running number, which keeps the order.
     using EntryMap = std::map<uint64_t, Entry>;
 
-    void FindMatches(const std::vector<int>& owners, const std::vector<std::string>& terms);
+    void FindMatches(const std::vector<int>& owners, const std::vector<std::string>& terms,
+                     const std::optional<Changer>& changer);
     void Erase(EntryMap::iterator removed);
     Index::value_type* AddToIndex(const std::string& term, uint64_t number);
 
@@ -49,6 +65,7 @@ private:
     Index _entriesByTerm;
     uint64_t _lastNumber = 0;
     size_t _sizeInBytes = 0;
+    std::map<int, size_t> _sizeBySender;
 
     // A replacement every step would otherwise cost a dozen allocations: the nodes and buffers of what was removed are
     // kept for what is added next, up to a bound.

@@ -29,8 +29,19 @@ bool Room::Matches(const Wire::JoinRandomRoom& search) const {
     });
 }
 
+size_t Room::CachedBytesOf(const std::string& userId) const {
+    const auto found = _actorsByAccount.find(userId);
+    if (found == _actorsByAccount.end()) return 0;
+    size_t bytes = 0;
+    for (const int actor : found->second) bytes += _cache.SizeSentBy(actor);
+    return bytes;
+}
+
 int Room::Enter(PeerId peer, const std::string& userId, const std::string& nickName) {
     const RoomPlayer player{++_lastActor, nickName, userId};
+    std::vector<int>& actors = _actorsByAccount[userId];
+    std::erase_if(actors, [&](int actor) { return !_members.contains(actor) && _cache.SizeSentBy(actor) == 0; });
+    actors.push_back(player.ActorNumber);
     Broadcast(Wire::Encode(_packet, Wire::PlayerEntered{player}));
     const bool created = IsEmpty();
     _members[player.ActorNumber] = {peer, player};
@@ -45,8 +56,15 @@ int Room::Enter(PeerId peer, const std::string& userId, const std::string& nickN
 }
 
 void Room::Leave(int actor) {
-    _members.erase(actor);
+    const auto left = _members.find(actor);
+    const std::string userId = left->second.Player.UserId;
+    _members.erase(left);
     _cache.RemoveOwnedBy(actor);
+    if (_cache.SizeSentBy(actor) == 0) {
+        const auto actors = _actorsByAccount.find(userId);
+        std::erase(actors->second, actor);
+        if (actors->second.empty()) _actorsByAccount.erase(actors);
+    }
     if (!IsEmpty()) Broadcast(Wire::Encode(_packet, Wire::PlayerLeft{actor, MasterActor()}));
 }
 
@@ -69,10 +87,11 @@ void Room::Raise(int sender, const Wire::RaiseEvent& event, Bytes content, bool 
 
     switch (event.Options.Caching) {
         case EventCaching::DoNotCache: break;
-        case EventCaching::AddToRoomCache: _cache.Add(event.EventCode, sender, content, _table); break;
-        case EventCaching::AddToRoomCacheGlobal: _cache.Add(event.EventCode, RoomActor, content, _table); break;
+        case EventCaching::AddToRoomCache: _cache.Add(event.EventCode, sender, sender, content, _table); break;
+        case EventCaching::AddToRoomCacheGlobal: _cache.Add(event.EventCode, RoomActor, sender, content, _table); break;
         case EventCaching::RemoveFromRoomCache:
-            return _cache.Remove(event.EventCode, event.Options.TargetActors, _table);
+            return _cache.Remove(event.EventCode, event.Options.TargetActors, _table,
+                                 {sender, sender == MasterActor()});
         case EventCaching::SliceIncreaseIndex:
         case EventCaching::SliceSetIndex:
         case EventCaching::SlicePurgeIndex:

@@ -18,6 +18,8 @@ public:
     bool IsVisible() const { return _options.IsVisible; }
     bool IsEmpty() const { return _members.empty(); }
     const EventCache& Cache() const { return _cache; }
+    // What the events that this account's actors sent take in the cache, also of those actors who left.
+    size_t CachedBytesOf(const std::string& userId) const;
     Online::RoomInfo Info() const;
 
     std::optional<Online::MatchFailure> Obstacle(const std::string& userId) const;
@@ -48,6 +50,8 @@ private:
     std::string _name;
     Online::RoomOptions _options;
     std::map<int, Member> _members;
+    // Members, and those who left events in the cache.
+    std::map<std::string, std::vector<int>, std::less<>> _actorsByAccount;
     int _lastActor = Online::RoomActor;
     EventCache _cache;
     MessagePack::Buffer _packet;

@@ -1,5 +1,7 @@
 #include "server/rooms/room_service.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <charconv>
 
@@ -18,6 +20,10 @@ constexpr double BusyShareSeconds = 1;
 constexpr int MaxEventsPerService = 50000;
 // Reading the clock costs more than handling a small event.
 constexpr int EventsBetweenClockReadings = 32;
+// A room that closes with more than this in its cache hands the freed memory back to the system.
+constexpr size_t CacheBytesWorthTrimming = 256 << 10;
+// What relaying a request costs beyond its bytes, counted in bytes.
+constexpr size_t RequestOverheadBytes = 64;
 
 bool IsPlayerId(std::string_view text) {
     uint64_t number = 0;
@@ -31,26 +37,25 @@ RoomService::RoomService(ILink& link, RoomTokens tokens, RoomServiceClocks clock
     : _link(link), _tokens(std::move(tokens)), _clocks(std::move(clocks)), _limits(limits) {}
 
 bool RoomService::Service() {
-    const double roundStart = _clocks.Seconds();
+    const double roundStart = _roundStart = _clocks.Seconds();
     const double roundEnd = roundStart + _limits.SecondsPerRound;
-    bool stopsAtBound = false;
-    for (int handled = 0;; ++handled) {
-        const bool checksClock = handled % EventsBetweenClockReadings == EventsBetweenClockReadings - 1;
-        if (handled == MaxEventsPerService || (checksClock && _clocks.Seconds() >= roundEnd)) {
-            stopsAtBound = true;
-            break;
-        }
-        std::optional<LinkEvent> event = _link.Poll();
-        if (!event) break;
-        if (event->Type == LinkEvent::Kind::Connected) Accept(event->Peer);
-        const auto peer = _peers.find(event->Peer);
-        if (peer != _peers.end() && event->Type == LinkEvent::Kind::Received) {
-            Receive(peer->second, event->Packet);
-        } else if (peer != _peers.end() && event->Type == LinkEvent::Kind::Closed) {
-            Forget(peer->second);
-        }
-        _link.Recycle(std::move(event->Packet));
+    int handled = 0;
+    for (HostedRoom& hosted : _rooms) {
+        const double earned =
+            (roundStart - std::exchange(hosted.AllowanceTime, roundStart)) * _limits.RelayBytesPerSecondPerRoom;
+        hosted.Allowance = std::min(hosted.Allowance + earned, _limits.RelayBurstPerRoom);
     }
+    // The first half of a round takes in what arrived, and relays at once what rooms within their share send; so that
+    // the link falls behind no sooner than the rooms.
+    const bool linkIsBehind = Take(roundStart + _limits.SecondsPerRound / 2, handled);
+    const bool roomsAreBehind = Relay(roundEnd, handled);
+    // While the link is behind, so is every room that it brought requests to.
+    for (HostedRoom& hosted : _rooms) {
+        hosted.IsBehind = hosted.Waiting > 0 || (linkIsBehind && hosted.HasTaken);
+        hosted.HasTaken = false;
+    }
+    const bool stopsAtBound = linkIsBehind || roomsAreBehind;
+    CloseEmptyRooms();
 
     if (const double now = _clocks.Seconds(); now >= _nextUpkeep) {
         _nextUpkeep = now + UpkeepIntervalSeconds;
@@ -62,6 +67,60 @@ bool RoomService::Service() {
     _isBehind = stopsAtBound;
     MeasureBusyShare(roundStart);
     return _isBehind;
+}
+
+bool RoomService::Take(double until, int& handled) {
+    for (;; ++handled) {
+        const bool checksClock = handled % EventsBetweenClockReadings == EventsBetweenClockReadings - 1;
+        if (handled >= MaxEventsPerService / 2 || (checksClock && _clocks.Seconds() >= until)) return true;
+        std::optional<LinkEvent> event = _link.Poll();
+        if (!event) return false;
+        if (event->Type == LinkEvent::Kind::Connected) Accept(event->Peer);
+        const auto peer = _peers.find(event->Peer);
+        if (peer != _peers.end() && event->Type == LinkEvent::Kind::Received) {
+            Receive(peer->second, event->Packet);
+        } else if (peer != _peers.end() && event->Type == LinkEvent::Kind::Closed) {
+            Forget(peer->second);
+        }
+        _link.Recycle(std::move(event->Packet));
+    }
+}
+
+// Rooms take turns. A turn lasts until the room has relayed its share of bytes, or has nothing more to relay.
+bool RoomService::Relay(double until, int& handled) {
+    int relayed = 0;
+    for (bool isWaiting = true; isWaiting;) {
+        isWaiting = false;
+        for (HostedRoom& hosted : _rooms) {
+            for (double credit = _limits.RelayBytesPerTurn; credit > 0 && hosted.Waiting > 0 && hosted.Allowance > 0;) {
+                const bool checksClock = relayed % EventsBetweenClockReadings == EventsBetweenClockReadings - 1;
+                if (handled >= MaxEventsPerService || (checksClock && _clocks.Seconds() >= until)) return true;
+                ++handled;
+                ++relayed;
+                // The member whose request came first: a room has one order of events.
+                Peer* peer = nullptr;
+                for (Peer* member : hosted.Members) {
+                    if (member->Requests.empty()) continue;
+                    if (!peer || member->Requests.front().Number < peer->Requests.front().Number) peer = member;
+                }
+                std::vector<uint8_t> request = std::move(peer->Requests.front().Bytes);
+                peer->Requests.pop_front();
+                peer->RequestBytes -= request.size();
+                --hosted.Waiting;
+                const double before = hosted.Allowance;
+                Charge(hosted, request.size());
+                credit -= before - hosted.Allowance;
+                const PeerId id = peer->Id;
+                if (Serve(*peer, request) && !peer->Room) ServeOutsideRooms(id);
+            }
+            isWaiting = isWaiting || (hosted.Waiting > 0 && hosted.Allowance > 0);
+        }
+    }
+    return false;
+}
+
+void RoomService::Charge(HostedRoom& hosted, size_t requestBytes) const {
+    hosted.Allowance -= static_cast<double>((requestBytes + RequestOverheadBytes) * hosted.Members.size());
 }
 
 void RoomService::MeasureBusyShare(double roundStart) {
@@ -79,9 +138,17 @@ size_t RoomService::CachedEventCount() const {
     return count;
 }
 
+size_t RoomService::CachedBytes() const {
+    size_t bytes = 0;
+    for (const HostedRoom& hosted : _rooms) bytes += hosted.Room.Cache().SizeInBytes();
+    return bytes;
+}
+
 void RoomService::Accept(PeerId id) {
     const double now = _clocks.Seconds();
-    Peer& peer = _peers.emplace(id, Peer{id, now, _limits.RequestBurst, now}).first->second;
+    Peer& peer =
+        _peers.emplace(id, Peer{id, now, _limits.RequestBurst, _limits.ByteBurst, _roundStart, _limits.CacheBurst})
+            .first->second;
     const bool hadStrangers = !_strangers.empty();
     _strangers.emplace(now, id);
     if (std::ssize(_peers) <= _limits.MaxConnections) return;
@@ -91,8 +158,30 @@ void RoomService::Accept(PeerId id) {
          "the server is full, and it had not authenticated");
 }
 
-void RoomService::Receive(Peer& peer, Bytes packet) {
-    if (!SpendAllowance(peer)) return Drop(peer, DisconnectCause::DisconnectByOperationLimit, "too many requests");
+void RoomService::Receive(Peer& peer, std::vector<uint8_t>& packet) {
+    if (!SpendAllowance(peer, packet.size())) {
+        return Drop(peer, DisconnectCause::DisconnectByOperationLimit, "too many requests");
+    }
+    if (peer.Requests.empty() && (!peer.Hosted || !peer.Hosted->IsCongested())) {
+        if (peer.Hosted) {
+            peer.Hosted->HasTaken = true;
+            Charge(*peer.Hosted, packet.size());
+        }
+        Serve(peer, packet);
+        return;
+    }
+    if (peer.RequestBytes + packet.size() > _limits.MaxWaitingBytesPerConnection) {
+        return Drop(peer, DisconnectCause::DisconnectByOperationLimit, "its requests pile up");
+    }
+    peer.RequestBytes += packet.size();
+    peer.Requests.push_back({++_lastRequest, std::move(packet)});
+    if (!peer.Hosted) return;
+    ++peer.Hosted->Waiting;
+    peer.Hosted->HasTaken = true;
+}
+
+bool RoomService::Serve(Peer& peer, Bytes packet) {
+    const PeerId id = peer.Id;
     try {
         Wire::Checked(packet.size(), Wire::MaxRequestSize);
         MessagePack::Reader reader(packet);
@@ -100,13 +189,28 @@ void RoomService::Receive(Peer& peer, Bytes packet) {
     } catch (const Engine::Error& error) {
         Drop(peer, DisconnectCause::DisconnectByServerLogic, std::string("malformed packet: ") + error.what());
     }
+    return _peers.contains(id);
 }
 
-bool RoomService::SpendAllowance(Peer& peer) const {
-    const double now = _clocks.Seconds();
-    const double earned = (now - std::exchange(peer.AllowanceTime, now)) * _limits.RequestsPerSecond;
-    peer.Allowance = std::min(peer.Allowance + earned, _limits.RequestBurst) - 1;
-    return peer.Allowance >= 0;
+// What a peer asked for after it left its room.
+void RoomService::ServeOutsideRooms(PeerId id) {
+    for (auto peer = _peers.find(id); peer != _peers.end() && !peer->second.Room && !peer->second.Requests.empty();
+         peer = _peers.find(id)) {
+        std::vector<uint8_t> request = std::move(peer->second.Requests.front().Bytes);
+        peer->second.Requests.pop_front();
+        peer->second.RequestBytes -= request.size();
+        Serve(peer->second, request);
+    }
+}
+
+bool RoomService::SpendAllowance(Peer& peer, size_t bytes) const {
+    const double now = _roundStart;
+    const double elapsed = now - std::exchange(peer.AllowanceTime, now);
+    peer.Allowance = std::min(peer.Allowance + elapsed * _limits.RequestsPerSecond, _limits.RequestBurst) - 1;
+    peer.ByteAllowance =
+        std::min(peer.ByteAllowance + elapsed * _limits.BytesPerSecond, _limits.ByteBurst) - static_cast<double>(bytes);
+    peer.CacheAllowance = std::min(peer.CacheAllowance + elapsed * _limits.CacheBytesPerSecond, _limits.CacheBurst);
+    return peer.Allowance >= 0 && peer.ByteAllowance >= 0;
 }
 
 void RoomService::Handle(Peer& peer, MessagePack::Reader& reader) {
@@ -167,8 +271,12 @@ void RoomService::JoinLobby(Peer& peer) {
 }
 
 void RoomService::JoinRandomRoom(Peer& peer, const Wire::JoinRandomRoom& search) {
-    for (auto& [audience, room] : _rooms) {
-        if (audience == peer.Audience && room.Matches(search) && !room.Obstacle(peer.UserId)) return Enter(peer, room);
+    for (HostedRoom& hosted : _rooms) {
+        const Room& room = hosted.Room;
+        if (hosted.Audience == peer.Audience && !room.IsEmpty() && room.Matches(search) &&
+            !room.Obstacle(peer.UserId)) {
+            return Enter(peer, hosted);
+        }
     }
     Send(peer, Wire::MatchFailed{search.Code, MatchFailure::NoRandomMatch});
 }
@@ -186,41 +294,92 @@ void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
     }
     _rooms.push_back({peer.Audience, Room(_link, request.Name, request.Options)});
-    Enter(peer, _rooms.back().Room);
+    _rooms.back().Allowance = _limits.RelayBurstPerRoom;
+    _rooms.back().AllowanceTime = _roundStart;
+    Enter(peer, _rooms.back());
 }
 
 void RoomService::JoinRoom(Peer& peer, const std::string& name) {
-    Room* room = FindRoom(peer.Audience, name);
-    const auto obstacle = room ? room->Obstacle(peer.UserId) : MatchFailure::RoomDoesNotExist;
+    HostedRoom* hosted = FindRoom(peer.Audience, name);
+    const auto obstacle = hosted ? hosted->Room.Obstacle(peer.UserId) : MatchFailure::RoomDoesNotExist;
     if (obstacle) return Send(peer, Wire::MatchFailed{Wire::Request::JoinRoom, *obstacle});
-    Enter(peer, *room);
+    Enter(peer, *hosted);
 }
 
 void RoomService::RaiseEvent(Peer& peer, MessagePack::Reader& reader) {
     Wire::RaiseEvent& event = _raised;
     Wire::DecodeInto(reader, event);
-    const EventCache& cache = peer.Room->Cache();
     const EventCaching caching = event.Options.Caching;
     const bool adds = caching == EventCaching::AddToRoomCache || caching == EventCaching::AddToRoomCacheGlobal;
-    if (adds && (cache.Entries().size() >= _limits.MaxCachedEvents ||
-                 cache.SizeInBytes() + reader.Remaining().size() > _limits.MaxCachedBytes)) {
-        return Drop(peer, DisconnectCause::DisconnectByOperationLimit, "the room's cache is full");
-    }
+    if (adds && !MayCache(peer, reader.Remaining().size())) return;
     // The next one replaces what is dropped, and relayed late it would only add to the delay of all the others.
-    peer.Room->Raise(peer.Actor, event, reader.Remaining(), _isBehind);
+    peer.Room->Raise(peer.Actor, event, reader.Remaining(), peer.Hosted->IsBehind);
 }
 
-void RoomService::Enter(Peer& peer, Room& room) {
+bool RoomService::MayCache(Peer& peer, size_t contentBytes) {
+    const EventCache& cache = peer.Room->Cache();
+    const size_t added = EventCache::FootprintOf(contentBytes);
+    if (cache.Entries().size() >= _limits.MaxCachedEvents || cache.SizeInBytes() + added > _limits.MaxCachedBytes) {
+        Drop(peer, DisconnectCause::DisconnectByOperationLimit, "the room's cache is full");
+        return false;
+    }
+    std::set<const Room*>& rooms = _cachesHolding[peer.UserId];
+    rooms.insert(peer.Room);
+    size_t held = 0;
+    for (auto next = rooms.begin(); next != rooms.end();) {
+        const size_t bytes = (*next)->CachedBytesOf(peer.UserId);
+        held += bytes;
+        next = bytes == 0 && *next != peer.Room ? rooms.erase(next) : std::next(next);
+    }
+    if (held + added > _limits.MaxCachedBytesPerAccount) {
+        Drop(peer, DisconnectCause::DisconnectByOperationLimit, "its account's events take too much of the caches");
+        return false;
+    }
+    return true;
+}
+
+void RoomService::Enter(Peer& peer, HostedRoom& hosted) {
+    // Else entering and leaving a room with a full cache again and again would pile copies of it up for a client that
+    // does not take them.
+    peer.CacheAllowance -= static_cast<double>(hosted.Room.Cache().SizeInBytes());
+    if (peer.CacheAllowance < 0) {
+        return Drop(peer, DisconnectCause::DisconnectByOperationLimit, "it enters rooms too often");
+    }
     peer.InLobby = false;
-    peer.Room = &room;
-    peer.Actor = room.Enter(peer.Id, peer.UserId, peer.NickName);
+    peer.Room = &hosted.Room;
+    peer.Hosted = &hosted;
+    peer.Actor = hosted.Room.Enter(peer.Id, peer.UserId, peer.NickName);
+    hosted.Members.push_back(&peer);
+    hosted.Waiting += peer.Requests.size();
     _changedLists.insert(peer.Audience);
 }
 
 void RoomService::Leave(Peer& peer) {
-    std::exchange(peer.Room, nullptr)->Leave(peer.Actor);
-    _rooms.remove_if([](const HostedRoom& hosted) { return hosted.Room.IsEmpty(); });
+    HostedRoom& hosted = *std::exchange(peer.Hosted, nullptr);
+    peer.Room = nullptr;
+    hosted.Room.Leave(peer.Actor);
+    hosted.Waiting -= peer.Requests.size();
+    std::erase(hosted.Members, &peer);
     _changedLists.insert(peer.Audience);
+}
+
+// Between turns only, since the turns walk the rooms.
+void RoomService::CloseEmptyRooms() {
+    bool isWorthTrimming = false;
+    for (auto room = _rooms.begin(); room != _rooms.end();) {
+        if (!room->Room.IsEmpty()) {
+            ++room;
+            continue;
+        }
+        isWorthTrimming = isWorthTrimming || room->Room.Cache().SizeInBytes() > CacheBytesWorthTrimming;
+        for (auto holding = _cachesHolding.begin(); holding != _cachesHolding.end();) {
+            holding->second.erase(&room->Room);
+            holding = holding->second.empty() ? _cachesHolding.erase(holding) : std::next(holding);
+        }
+        room = _rooms.erase(room);
+    }
+    // The allocator keeps what is freed for later, and a cache's many small blocks seldom leave it on their own.
+    if (isWorthTrimming) malloc_trim(0);
 }
 
 void RoomService::Drop(Peer& peer, DisconnectCause cause, std::string_view why) {
@@ -289,14 +448,16 @@ Wire::RoomList RoomService::ListRooms(const Partition& audience) const {
     Wire::RoomList list;
     for (const HostedRoom& hosted : _rooms) {
         if (list.Rooms.size() == Wire::MaxListSize) break;
-        if (hosted.Audience == audience && hosted.Room.IsVisible()) list.Rooms.push_back(hosted.Room.Info());
+        if (hosted.Audience == audience && !hosted.Room.IsEmpty() && hosted.Room.IsVisible()) {
+            list.Rooms.push_back(hosted.Room.Info());
+        }
     }
     return list;
 }
 
-Room* RoomService::FindRoom(const Partition& audience, const std::string& name) {
+RoomService::HostedRoom* RoomService::FindRoom(const Partition& audience, const std::string& name) {
     for (HostedRoom& hosted : _rooms) {
-        if (hosted.Audience == audience && hosted.Room.Name() == name) return &hosted.Room;
+        if (hosted.Audience == audience && !hosted.Room.IsEmpty() && hosted.Room.Name() == name) return &hosted;
     }
     return nullptr;
 }

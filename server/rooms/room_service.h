@@ -2,6 +2,7 @@
 // and is the same code over either link. One thread drives it.
 #pragma once
 
+#include <deque>
 #include <list>
 
 #include "platform/online/rooms/link/udp_link.h"
@@ -28,8 +29,22 @@ struct RoomLimits {
     // A client that runs fifteen bots sends about 2000 a second, and catches up in a burst after a long frame.
     double RequestsPerSecond = 6000;
     double RequestBurst = 30000;
-    size_t MaxCachedEvents = 20000;  // Per room, as are the bytes.
-    size_t MaxCachedBytes = 8 << 20;
+    // Of what one connection sends. A player of a full room sends about 4 KB a second, a master with fifteen bots some
+    // ten times that, and a scene that loads holds back a few seconds of it.
+    double BytesPerSecond = 256 << 10;
+    double ByteBurst = 1 << 20;
+    // What the caches of the rooms that one connection enters may send it. A room of the game holds up to 240 KB.
+    double CacheBytesPerSecond = 1 << 20;
+    double CacheBurst = 4 << 20;
+    // What of one connection waits for its room's turn.
+    size_t MaxWaitingBytesPerConnection = 2 << 20;
+    // Per room, as are the bytes. A full room of the game holds some 350 events in 240 KB, counted as the cache counts
+    // them.
+    size_t MaxCachedEvents = 20000;
+    size_t MaxCachedBytes = 2 << 20;
+    // What the events that one account sent may take in the caches of all rooms together, also after it left them. A
+    // master of a full room holds some 30 KB.
+    size_t MaxCachedBytesPerAccount = 1 << 20;
     double SecondsToAuthenticate = 30;
     // Warnings of dropped peers, a second; the others are counted in one line. Strangers can make the service drop
     // thousands a second, which would otherwise fill the log.
@@ -38,6 +53,15 @@ struct RoomLimits {
     // keep hearing the service while it is behind. On the game's clock, which stands still within a frame, a count of
     // events bounds the round instead.
     double SecondsPerRound = 0.004;
+    // In each turn of a round, every room with events waiting relays this many bytes to its members, counted once for
+    // each receiver, in the order they came: a room that floods itself waits for its own events, and the others go on
+    // as before.
+    double RelayBytesPerTurn = 64 << 10;
+    // What one room may relay, counted as above; a room within it is served as its requests come. A full room of the
+    // game relays about 1 MB a second. Beyond this, its members' requests wait, until those who send the most are
+    // dropped for what waits of theirs.
+    double RelayBytesPerSecondPerRoom = 8 << 20;
+    double RelayBurstPerRoom = 2 << 20;
     // Past this share of the last second spent at work, new rooms are refused: reliable events beyond what the service
     // can relay only pile up, until every room fails together.
     double MostBusyShareForNewRooms = 0.9;
@@ -55,7 +79,8 @@ class RoomService {
 public:
     RoomService(Online::ILink& link, RoomTokens tokens, RoomServiceClocks clocks, RoomLimits limits = {});
 
-    // Handles what has arrived and sends the answers. True when it stopped at the round's bound with more to do.
+    // Handles what has arrived and sends the answers: requests outside rooms at once, and those in rooms by turns. True
+    // when it stopped at the round's bound with more to do.
     bool Service();
 
     size_t ConnectionCount() const { return _peers.size(); }
@@ -63,33 +88,63 @@ public:
     size_t StrangerCount() const { return _strangers.size(); }
     size_t RoomCount() const { return _rooms.size(); }
     size_t CachedEventCount() const;
+    size_t CachedBytes() const;
 
 private:
     // Players meet only those of their own application and game version.
     using Partition = std::pair<std::string, std::string>;
 
+    struct Peer;
+
     struct HostedRoom {
         Partition Audience;
         Server::Room Room;
+        std::vector<Peer*> Members = {};
+        size_t Waiting = 0;    // Requests of its members.
+        double Allowance = 0;  // Bytes that it may still relay, earned over time.
+        double AllowanceTime = 0;
+        bool HasTaken = false;  // Requests of its members came in this round.
+        bool IsBehind = false;  // At the end of the last round, requests of its members waited in it or in the link.
+
+        // Then its members' requests wait, in the order they came, for its turns.
+        bool IsCongested() const { return Waiting > 0 || Allowance <= 0; }
+    };
+
+    struct Request {
+        uint64_t Number;  // In the order of arrival.
+        std::vector<uint8_t> Bytes;
     };
 
     struct Peer {
         Online::PeerId Id;
         double ConnectedAt;
         double Allowance;
+        double ByteAllowance;
         double AllowanceTime;
+        double CacheAllowance;
         std::string UserId = {};  // Empty until authenticated.
         std::string NickName = {};
         Partition Audience = {};
         bool InLobby = false;
         Server::Room* Room = nullptr;
+        HostedRoom* Hosted = nullptr;  // The one of Room.
         int Actor = Online::RoomActor;
+        // What it asked for in a room, in order, until its turn.
+        std::deque<Request> Requests = {};
+        size_t RequestBytes = 0;
     };
 
+    // Each stops at the bound, and says whether it did.
+    bool Take(double until, int& handled);
+    bool Relay(double until, int& handled);
     void MeasureBusyShare(double roundStart);
     void Accept(Online::PeerId id);
-    void Receive(Peer& peer, Online::Bytes packet);
-    bool SpendAllowance(Peer& peer) const;
+    void Receive(Peer& peer, std::vector<uint8_t>& packet);
+    // False when the peer is gone.
+    bool Serve(Peer& peer, Online::Bytes packet);
+    void ServeOutsideRooms(Online::PeerId id);
+    bool SpendAllowance(Peer& peer, size_t bytes) const;
+    void Charge(HostedRoom& hosted, size_t requestBytes) const;
     void Handle(Peer& peer, MessagePack::Reader& reader);
     void Authenticate(Peer& peer, const Online::Wire::Hello& hello);
     void JoinLobby(Peer& peer);
@@ -97,8 +152,10 @@ private:
     void CreateRoom(Peer& peer, const Online::Wire::CreateRoom& request);
     void JoinRoom(Peer& peer, const std::string& name);
     void RaiseEvent(Peer& peer, MessagePack::Reader& reader);
-    void Enter(Peer& peer, Room& room);
+    bool MayCache(Peer& peer, size_t contentBytes);
+    void Enter(Peer& peer, HostedRoom& room);
     void Leave(Peer& peer);
+    void CloseEmptyRooms();
     void Drop(Peer& peer, Online::DisconnectCause cause, std::string_view why);
     void Forget(Peer& peer);
     void DropStrangers();
@@ -106,7 +163,7 @@ private:
     size_t RoomCountOf(const std::string& userId) const;
     void PublishRoomLists();
     Online::Wire::RoomList ListRooms(const Partition& audience) const;
-    Room* FindRoom(const Partition& audience, const std::string& name);
+    HostedRoom* FindRoom(const Partition& audience, const std::string& name);
 
     template <class Message>
     void Send(const Peer& peer, const Message& message) {
@@ -123,13 +180,18 @@ private:
     // The peers that have not authenticated yet, oldest first.
     std::set<std::pair<double, Online::PeerId>> _strangers;
     std::list<HostedRoom> _rooms;  // Oldest first.
+    // The rooms whose caches hold events that an account sent.
+    std::map<std::string, std::set<const Server::Room*>, std::less<>> _cachesHolding;
     std::set<Partition> _changedLists;
     double _nextUpkeep = 0;
     double _dropWarningsSince = 0;
     int _dropWarnings = 0, _unwrittenDrops = 0;  // Since then.
-    bool _isBehind = false;                      // The last round stopped at its bound.
-    double _busyShare = 0;                       // Of the last whole second.
-    double _busySince = 0;                       // When the second being measured began.
+    // What allowances are earned by, since reading the clock costs more than a small event.
+    double _roundStart = 0;
+    uint64_t _lastRequest = 0;
+    bool _isBehind = false;  // The last round stopped at its bound.
+    double _busyShare = 0;   // Of the last whole second.
+    double _busySince = 0;   // When the second being measured began.
     double _busySeconds = 0;
     MessagePack::Buffer _packet;
     std::vector<Online::PeerId> _receivers;

@@ -6,6 +6,7 @@ namespace Server {
 namespace {
 
 using Online::EventTable;
+using Online::RoomActor;
 
 constexpr uint8_t SnapshotCode = 7, IdKey = 1;
 
@@ -28,43 +29,88 @@ std::vector<std::pair<int, std::string>> Kept(const EventCache& cache) {
 // Each character's snapshot is removed and added again every step, so the cache recycles what it removed.
 TEST(EventCache, ReplacementsStepAfterStepKeepOneEntryEachInOrderOfTheirLastChange) {
     EventCache cache;
+    size_t size = 0;
     for (int step = 0; step < 300; ++step) {
         for (int character = 0; character < 4; ++character) {
             const EventTable id = Table({{IdKey, int32_t{character}}});
-            cache.Remove(SnapshotCode, {character + 1}, id);
+            cache.Remove(SnapshotCode, {character + 1}, id, {character + 1, false});
             const std::string content = std::to_string(character) + ":" + std::to_string(step);
             const EventTable full =
                 Table({{IdKey, int32_t{character}}, {EventTable::PayloadKey, std::string_view(content)}});
-            cache.Add(SnapshotCode, character + 1, Bytes(content), full);
+            cache.Add(SnapshotCode, character + 1, character + 1, Bytes(content), full);
         }
+        if (step == 100) size = cache.SizeInBytes();
     }
     EXPECT_EQ(Kept(cache),
               (std::vector<std::pair<int, std::string>>{{1, "0:299"}, {2, "1:299"}, {3, "2:299"}, {4, "3:299"}}));
-    EXPECT_EQ(cache.SizeInBytes(), 4 * std::string("0:299").size());
+    EXPECT_EQ(cache.SizeInBytes(), size);
+    EXPECT_EQ(cache.SizeSentBy(1) * 4, size);
 }
 
 TEST(EventCache, RemovalNeedsEveryTermCodeAndOwner) {
     EventCache cache;
     const std::string longText(40, 'n');
-    cache.Add(3, 1, Bytes("a"), Table({{1, int32_t{5}}, {2, std::string_view(longText)}}));
-    cache.Add(3, 2, Bytes("b"), Table({{1, uint8_t{5}}}));
-    cache.Add(4, 1, Bytes("c"), Table({{1, std::string_view("5")}}));
-    cache.Add(3, 1, Bytes("d"), {});
+    cache.Add(3, 1, 1, Bytes("a"), Table({{1, int32_t{5}}, {2, std::string_view(longText)}}));
+    cache.Add(3, RoomActor, 2, Bytes("b"), Table({{1, uint8_t{5}}}));
+    cache.Add(4, 1, 1, Bytes("c"), Table({{1, std::string_view("5")}}));
+    cache.Add(3, 1, 1, Bytes("d"), {});
 
-    cache.Remove(3, {}, Table({{1, int32_t{5}}, {2, std::string_view("other")}}));
+    const EventCache::Changer master{1, true};
+    cache.Remove(3, {}, Table({{1, int32_t{5}}, {2, std::string_view("other")}}), master);
     EXPECT_EQ(Kept(cache).size(), 4u);
-    cache.Remove(3, {3}, Table({{1, int32_t{5}}}));
+    cache.Remove(3, {3}, Table({{1, int32_t{5}}}), master);
     EXPECT_EQ(Kept(cache).size(), 4u);
 
     // A byte equals the same integer, but text does not.
-    cache.Remove(3, {}, Table({{1, int32_t{5}}}));
+    cache.Remove(3, {}, Table({{1, int32_t{5}}}), master);
     EXPECT_EQ(Kept(cache), (std::vector<std::pair<int, std::string>>{{1, "c"}, {1, "d"}}));
 
-    cache.Add(5, 2, Bytes("e"), Table({{2, std::string_view(longText)}}));
+    cache.Add(5, 2, 2, Bytes("e"), Table({{2, std::string_view(longText)}}));
     cache.RemoveOwnedBy(1);
     EXPECT_EQ(Kept(cache), (std::vector<std::pair<int, std::string>>{{2, "e"}}));
-    cache.Remove(0, {}, Table({{2, std::string_view(longText)}}));
+    cache.Remove(0, {}, Table({{2, std::string_view(longText)}}), {2, false});
     EXPECT_TRUE(cache.Entries().empty());
+    EXPECT_EQ(cache.SizeInBytes(), 0u);
+    EXPECT_EQ(cache.SizeSentBy(2), 0u);
+}
+
+// The master keeps the room's record and may change the room's own events; the others only what they sent.
+TEST(EventCache, OnlyTheSenderAndForTheRoomsOwnTheMasterChangeAnEntry) {
+    EventCache cache;
+    const EventTable key = Table({{1, int32_t{5}}});
+    cache.Add(3, 2, 2, Bytes("sent by 2, kept for it"), key);
+    cache.Add(3, RoomActor, 2, Bytes("sent by 2, kept for the room"), key);
+    cache.Add(3, 3, 3, Bytes("sent by 3, kept for it"), key);
+    cache.Add(3, RoomActor, 3, Bytes("sent by 3, kept for the room"), key);
+
+    for (const std::vector<int>& owners : {std::vector<int>{}, {2}, {3}, {RoomActor}}) {
+        cache.Remove(0, owners, {}, {4, false});
+        cache.Remove(3, owners, key, {4, false});
+    }
+    EXPECT_EQ(Kept(cache).size(), 4u);
+
+    cache.Remove(0, {}, {}, {1, true});
+    EXPECT_EQ(Kept(cache),
+              (std::vector<std::pair<int, std::string>>{{2, "sent by 2, kept for it"}, {3, "sent by 3, kept for it"}}));
+    cache.Add(3, RoomActor, 3, Bytes("sent by 3, kept for the room"), key);
+    cache.Remove(3, {}, key, {2, false});
+    EXPECT_EQ(Kept(cache), (std::vector<std::pair<int, std::string>>{{3, "sent by 3, kept for it"},
+                                                                     {RoomActor, "sent by 3, kept for the room"}}));
+}
+
+// A key of every entry is counted with its copies in the index; what removals give back leaves the count.
+TEST(EventCache, SizeCountsTheKeysAndAllOfItGoesWithTheEntries) {
+    EventCache cache;
+    const std::string longText(200, 'k');
+    EventTable keys;
+    for (uint8_t key = 1; key <= 7; ++key) keys.Set(key, std::string_view(longText));
+    cache.Add(3, 1, 1, Bytes("x"), keys);
+    EXPECT_GT(cache.SizeInBytes(), 2 * 7 * longText.size());
+    EXPECT_LE(cache.SizeInBytes(), EventCache::FootprintOf(7 * (longText.size() + 4)));
+    cache.Add(3, RoomActor, 2, Bytes(std::string(5000, 'p')), {});
+    EXPECT_GT(cache.SizeSentBy(2), 5000u);
+    cache.RemoveOwnedBy(1);
+    cache.Remove(0, {}, {}, {2, false});
     EXPECT_EQ(cache.SizeInBytes(), 0u);
 }
 

@@ -1,3 +1,7 @@
+#include <unistd.h>
+
+#include <fstream>
+
 #include "platform/base/files.h"
 #include "platform/base/random.h"
 #include "platform/online/rooms/wire/messages.h"
@@ -107,6 +111,45 @@ TEST_P(Rooms, LateJoinerGetsWhatRemovalsAndLeaversLeftInTheCache) {
     EXPECT_EQ(late.Client.CurrentRoom()->LocalActor(), 3);
 }
 
+// The master keeps the room's record; any other member changes only what it sent itself.
+TEST_P(Rooms, AMemberRemovesOrReplacesOnlyItsOwnCachedEventsAndTheMasterTheRooms) {
+    const auto members = FillRoom(3);
+    Witness &master = *members[0], &player = *members[1], &hostile = *members[2];
+    master.Raise(5, "slot", KeptForRoom, int32_t{1});
+    player.Raise(5, "character", KeptForSender, int32_t{2});
+    player.Raise(6, "snapshot", KeptForRoom, int32_t{3});
+    master.Raise(1, "sent", ToAll);
+    Await([&] { return hostile.Heard.size() == 4 && master.Heard.size() == 3; });
+    EXPECT_THAT(hostile.Take(), testing::UnorderedElementsAre("1>slot", "2>character", "2>snapshot", "1>sent"));
+    master.Take();
+
+    for (const std::vector<int>& owners : {std::vector<int>{}, {1}, {2}, {RoomActor}}) {
+        hostile.Raise(0, "", Removal(owners));
+        for (const int32_t key : {1, 2, 3}) {
+            hostile.Raise(0, "", Removal(owners), key);
+            hostile.Raise(5, "forged", Removal(owners), key);
+        }
+    }
+    hostile.Raise(6, "forged", KeptForRoom, int32_t{3});
+    master.Raise(0, "", Removal({2}));
+    hostile.Raise(1, "done", ToAll);
+    ExpectHeard(master, {"3>forged", "3>done"});
+
+    Witness& late = Connect("E");
+    late.Client.JoinRoom("r");
+    ExpectHeard(late, {"joined r", "0>slot", "2>character", "0>snapshot", "0>forged"});
+
+    // The master changes the room's own, whoever sent them; a sender its own.
+    player.Raise(5, "", Removal({RoomActor}), int32_t{1});
+    master.Raise(6, "", Removal({RoomActor}), int32_t{3});
+    player.Raise(5, "", Removal({}), int32_t{2});
+    player.Client.LeaveRoom();
+    ExpectHeard(master, {"enter 4", "leave 2"});
+    Witness& later = Connect("D");
+    later.Client.JoinRoom("r");
+    ExpectHeard(later, {"joined r", "0>slot"});
+}
+
 TEST_P(Rooms, MasterSwitchComesBeforePlayerLeftAndAnEmptyRoomDies) {
     const auto members = FillRoom(2);
     members[0]->Client.LeaveRoom();
@@ -175,6 +218,76 @@ TEST_P(Rooms, PeersOverALimitAreDroppedAndTheOthersPlayOn) {
     ExpectHeard(*members[0], {"leave 2", "3>hoard", "3>hoard", "leave 3"});
 }
 
+size_t ResidentBytes() {
+    size_t pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// One account, in a room of its own on each connection, fills each cache as far as a room takes.
+TEST_P(Rooms, OneAccountsCachesAreCappedAcrossRoomsAndTheirMemoryGoesWithThem) {
+    // Large enough to be seen in the process's memory.
+    const Server::RoomLimits limits{.MaxRoomsPerAccount = 4,
+                                    .BytesPerSecond = 1e9,
+                                    .ByteBurst = 1e9,
+                                    .MaxCachedBytes = 4 << 20,
+                                    .MaxCachedBytesPerAccount = 8 << 20};
+    Start(limits);
+    const std::string event(60000, 'x');
+    const size_t eventsPerRoom = limits.MaxCachedBytes * 9 / 10 / (event.size() + 1024);
+    const size_t before = ResidentBytes();
+    std::vector<Witness*> hostiles;
+    for (int room = 0; room < 4; ++room) {
+        Witness& hostile = *hostiles.emplace_back(&Connect("A"));
+        hostile.Client.CreateRoom(Engine::Format("r{0}", room), {});
+        ExpectHeard(hostile, {"created", Engine::Format("joined r{0}", room)});
+        // Until the service drops it.
+        for (size_t i = 0; i < eventsPerRoom && hostile.Client.InRoom(); ++i) {
+            EventTable table;
+            table.Set(EventTable::PayloadKey, std::string_view(event));
+            table.Set(4, int32_t(i));
+            hostile.Client.RaiseEvent(5, &table, KeptForRoom, true);
+            if (i % 8 == 0) Step();
+        }
+        EventTable done;
+        done.Set(EventTable::PayloadKey, std::string_view("done"));
+        hostile.Client.RaiseEvent(1, &done, ToAll, true);
+        Await([&] { return !hostile.Client.InRoom() || !hostile.Heard.empty(); });
+    }
+    const size_t held = _service->CachedBytes();
+    EXPECT_LE(held, limits.MaxCachedBytesPerAccount);
+    EXPECT_GT(held, limits.MaxCachedBytesPerAccount / 2);
+    EXPECT_GT(_service->RoomCount(), 0u);
+
+    for (Witness* hostile : hostiles) hostile->Client.Disconnect();
+    Await([&] { return _service->RoomCount() == 0; });
+    EXPECT_EQ(_service->CachedBytes(), 0u);
+    EXPECT_LT(ResidentBytes(), before + held / 2);
+}
+
+// Each entry sends the cache again, which a client that takes nothing would leave piled up in the service.
+TEST_P(Rooms, EnteringARoomWithAFullCacheAgainAndAgainEndsInADrop) {
+    Start({.BytesPerSecond = 1e9, .ByteBurst = 1e9});
+    Witness& host = *FillRoom(1)[0];
+    const std::string event(60000, 'x');
+    for (int32_t i = 0; i < 15; ++i) host.Raise(5, event, KeptForRoom, i);
+    host.Raise(1, "done", ToAll);
+    ExpectHeard(host, {"1>done"});
+
+    Witness& visitor = Connect("B");
+    for (int entry = 0; entry < 12 && visitor.Client.IsConnected(); ++entry) {
+        visitor.Client.JoinRoom("r");
+        Await([&] { return visitor.Client.InRoom() || !visitor.Client.IsConnected(); });
+        if (visitor.Client.InRoom()) visitor.Client.LeaveRoom();
+        Await([&] {
+            return visitor.Client.State() == ClientState::ConnectedToMasterServer || !visitor.Client.IsConnected();
+        });
+    }
+    Await([&] { return !visitor.Client.IsConnected(); });
+    EXPECT_THAT(visitor.Take(), testing::Contains("disconnected DisconnectByOperationLimit"));
+    EXPECT_EQ(_service->ConnectionCount(), 1u);
+}
+
 TEST_P(Rooms, DamagedPacketsCostOnlyTheirSenderTheConnection) {
     const Testing::LogCapture log;
     Witness& bystander = *FillRoom(1)[0];
@@ -219,7 +332,7 @@ class BusyRooms : public RoomFixture {};
 INSTANTIATE_TEST_SUITE_P(, BusyRooms, testing::Values(LinkKind::Memory), [](const auto&) { return "Memory"; });
 
 TEST_P(BusyRooms, ServiceBehindSendsInBoundedRoundsAndDropsOnlyUnreliableRelays) {
-    Start({.SecondsPerRound = 0.01});
+    Start({.SecondsPerRound = 0.006});
     const auto members = FillRoom(2);
     Witness &sender = *members[0], &receiver = *members[1];
     const auto raise = [&](const std::string& text, bool reliable, const RaiseEventOptions& options = {}) {

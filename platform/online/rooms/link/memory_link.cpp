@@ -10,6 +10,8 @@ namespace {
 
 // Enough for the packets of several frames of a full match.
 constexpr size_t MostSparePackets = 256;
+// A match's packets are small; keeping the room of a rare large one would keep memory that nothing uses.
+constexpr size_t MostSparePacketBytes = 4096;
 
 }
 
@@ -66,7 +68,8 @@ public:
     }
 
     void Recycle(std::vector<uint8_t>&& packet) override {
-        if (packet.capacity() == 0 || _shared->SparePackets.size() >= MostSparePackets) return;
+        if (packet.capacity() == 0 || packet.capacity() > MostSparePacketBytes) return;
+        if (_shared->SparePackets.size() >= MostSparePackets) return;
         packet.clear();
         _shared->SparePackets.push_back(std::move(packet));
     }

@@ -213,7 +213,8 @@ public:
     }
 
     void Recycle(std::vector<uint8_t>&& packet) override {
-        if (packet.capacity() == 0 || _sparePackets.size() >= MostSparePackets) return;
+        if (packet.capacity() == 0 || packet.capacity() > MostSparePacketBytes) return;
+        if (_sparePackets.size() >= MostSparePackets) return;
         _sparePackets.push_back(std::move(packet));
     }
 
@@ -227,6 +228,8 @@ private:
     // A peer's id tells its place among the library's peers, so that finding it costs nothing.
     static constexpr int SlotBits = 16;
     static constexpr size_t MostSparePackets = 1024;
+    // A match's packets are small; keeping the room of a rare large one would keep memory that nothing uses.
+    static constexpr size_t MostSparePacketBytes = 4096;
 
     PeerId& IdOf(const ENetPeer* peer) { return _ids[static_cast<size_t>(peer - _host->peers)]; }
 

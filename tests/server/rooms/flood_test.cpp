@@ -1,11 +1,13 @@
 // One room floods itself while another plays and newcomers arrive: over UDP on loopback and the real clock, with the
 // service on a thread of its own, as the server runs it. ROOM_FLOOD_SECONDS makes each flood last longer.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <list>
 #include <thread>
@@ -13,9 +15,10 @@
 #include "platform/base/format.h"
 #include "platform/online/rooms/link/udp_link.h"
 #include "platform/online/rooms/room_client.h"
+#include "platform/online/rooms/wire/messages.h"
 #include "server/rooms/room_hosts.h"
 
-namespace Online {
+namespace Online::FloodOfOneRoom {
 namespace {
 
 constexpr uint8_t EchoCode = 1, FloodCode = 2;
@@ -194,6 +197,82 @@ TEST(RoomFlood, AFloodingRoomSlowsNeitherAnotherRoomsEchoNorNewcomers) {
         EXPECT_LT(Percentile(echoes, 0.99), 250);
         EXPECT_LE(newcomers.size(), 1u);
     }
+}
+
+size_t ResidentBytes() {
+    size_t pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// One connection does what costs the service memory: it fills the caches as far as its account may, and enters and
+// leaves a room with a full cache again and again. It takes what it is sent, since its own queues are in this process
+// too; a client that takes nothing is dropped for entering rooms too often (Rooms.EnteringARoomWithAFullCache...).
+TEST(RoomFlood, WhatOneClientMakesTheServiceHoldIsBounded) {
+    const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
+    const Server::RoomLimits limits;
+    const ServiceThread service(tokens, limits);
+    std::list<Player> hosts;
+    Player& host = hosts.emplace_back(service.Port(), tokens, 0xA01);
+    FillRoom(hosts, "full");
+    const std::string event(60000, 'c');
+    for (int32_t key = 0; key < 15; ++key) {
+        EventTable table;
+        table.Set(EventTable::PayloadKey, std::string_view(event));
+        table.Set(4, key);
+        host.Client.RaiseEvent(5, &table, {ReceiverGroup::Others, EventCaching::AddToRoomCacheGlobal, {}}, true);
+    }
+    const double settled = Now() + 0.5;
+    PumpUntil(hosts, [&] { return Now() > settled; });
+    const size_t before = ResidentBytes();
+
+    const auto link = MakeUdpDialer()(Engine::Format("127.0.0.1:{0}", service.Port()));
+    MessagePack::Buffer buffer;
+    const auto await = [&](const std::function<bool(const LinkEvent&)>& wanted) {
+        for (const double end = Now() + 10; Now() < end;) {
+            host.Client.Pump();
+            if (const auto event = link->Poll(); event && wanted(*event)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    const auto expiry = std::chrono::duration_cast<std::chrono::seconds>(
+                            std::chrono::system_clock::now().time_since_epoch() + std::chrono::hours(1))
+                            .count();
+    ASSERT_TRUE(await([](const LinkEvent& event) { return event.Type == LinkEvent::Kind::Connected; }));
+    link->Send(ServerPeer,
+               Wire::Encode(buffer, Wire::Hello{Wire::ProtocolVersion, AppId, "", "BAD",
+                                                tokens.Issue("BAD", AppId, expiry), "hostile"}),
+               true);
+    link->Flush();
+    ASSERT_TRUE(await([](const LinkEvent& event) { return event.Type == LinkEvent::Kind::Received; }));
+
+    size_t peak = before;
+    bool isDropped = false;
+    const std::string big(60000, 'h');
+    for (const double end = Now() + FloodSeconds(); Now() < end;) {
+        link->Send(ServerPeer, Wire::Encode(buffer, Wire::JoinRoom{"full"}), true);
+        for (int32_t key = 0; key < 4; ++key) {
+            EventTable table;
+            table.Set(EventTable::PayloadKey, std::string_view(big));
+            table.Set(4, key + 100);
+            Wire::Encode(buffer,
+                         Wire::RaiseEvent{5, true, {ReceiverGroup::Others, EventCaching::AddToRoomCacheGlobal, {}}});
+            Wire::WriteContent(MessagePack::Writer(buffer), &table);
+            link->Send(ServerPeer, buffer.Written(), true);
+        }
+        link->Send(ServerPeer, Wire::Encode(buffer, Wire::LeaveRoom{}), true);
+        link->Flush();
+        while (const auto heard = link->Poll()) isDropped = isDropped || heard->Type == LinkEvent::Kind::Closed;
+        host.Client.Pump();
+        peak = std::max(peak, ResidentBytes());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::cout << "One client made the process that holds the service grow by at most "
+              << static_cast<double>(peak - before) / (1 << 20) << " MB" << std::endl;
+    EXPECT_TRUE(isDropped);
+    EXPECT_FALSE(host.IsGone);
+    EXPECT_LT(peak - before, size_t{32} << 20);
 }
 
 }

@@ -17,8 +17,8 @@ float FillItemBinder::MapInputToValue(float inputValue) const {
 }
 
 void FillItemBinder::OnBind(BindContext&) {
-    Binds().Bind<float>(_minValueBindKey, this, [this](float data) { Change(_minValue, data); });
-    Binds().Bind<float>(_maxValueBindKey, this, [this](float data) { Change(_maxValue, data); });
+    Binds().Bind<float>(_minValueBindKey, this, &FillItemBinder::MinValueChanged);
+    Binds().Bind<float>(_maxValueBindKey, this, &FillItemBinder::MaxValueChanged);
     Binds().Bind<float>(_deltaValueBindKey, this, [this](float data) { _delta = data; });
     Binds().Bind(_valueBindKey, GetObservableValue(), this, [this](float data) { Change(_value, data); });
     Binds().TextData(_valueOutputKey, _valueTextOutput);
@@ -33,13 +33,23 @@ void FillItemBinder::OnLateUpdate() {
     if (_delta > 0) Change(_value, std::min(_value + _delta * Engine::Time::Delta(), _maxValue));
 }
 
+void FillItemBinder::MinValueChanged(float data) {
+    _rangeIsValid = _maxValue - data > Engine::Epsilon;
+    Change(_minValue, data);
+}
+
+void FillItemBinder::MaxValueChanged(float data) {
+    _rangeIsValid = data - _minValue > Engine::Epsilon;
+    Change(_maxValue, data);
+}
+
 void FillItemBinder::Change(float& field, float data) {
     field = data;
     RefreshValue();
 }
 
 void FillItemBinder::RefreshValue() {
-    if (!(_maxValue > _minValue)) return;
+    if (!_rangeIsValid) return;
     _valueTextOutput.SetValue(_value);
     OnRefreshValue(_minFillValue + (_value - _minValue) * (_maxFillValue - _minFillValue) / (_maxValue - _minValue));
 }

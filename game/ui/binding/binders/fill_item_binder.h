@@ -28,6 +28,8 @@ protected:
 
 private:
     void OnLateUpdate() override;
+    void MinValueChanged(float data);
+    void MaxValueChanged(float data);
     void Change(float& field, float data);
     void RefreshValue();
 
@@ -39,6 +41,8 @@ private:
     float _minFillValue = 0, _maxFillValue = 1;
 
     Rx::ReactiveProperty<float> _valueTextOutput;
+    // Set only when a bound minimum or maximum arrives, so an unbinding leaves it as it was.
+    bool _rangeIsValid = true;
     float _delta = 0, _minValue = 0, _maxValue = 1, _value = 0;
 };
 

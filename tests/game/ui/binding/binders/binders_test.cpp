@@ -97,6 +97,27 @@ TEST_F(Binders, SliderMapsItsRangeGrowsAndReportsTheRelease) {
     EXPECT_EQ(The<Slider>().Value(), 1);
 }
 
+// Only a bound minimum or maximum settles whether the range is sound; an unbinding does not.
+TEST_F(Binders, FillWhoseRangeBrokeWaitsForANewRangeInItsNextContext) {
+    Set("Min", 5.0f);
+    Set("Max", 5.0f);
+    Set("Value", 5.0f);
+    Show(
+        "Image: {fill: 0.5}\nFilledImageWithDeltaBinder: {valueBindKey: Value, minValueBindKey: Min, "
+        "maxValueBindKey: Max}");
+    EXPECT_EQ(The<Image>().FillAmount(), 0.5f);
+
+    BindContext next;
+    next.Bind("Value", Rx::ReactiveProperty<float>(0.25f));
+    Views::ViewElement& element = *_view->GetComponent<Views::ViewElement>();
+    element.DropContext();
+    element.SetContext(&next);
+    EXPECT_EQ(The<Image>().FillAmount(), 0.5f);
+    next.Bind("Max", Rx::ReactiveProperty<float>(2.0f));
+    EXPECT_EQ(The<Image>().FillAmount(), 0.875f);
+    element.DropContext();
+}
+
 TEST_F(Binders, NumberFieldSkipsTextThatIsNoNumber) {
     std::vector<int> values;
     Set("Count", 4);

@@ -199,6 +199,13 @@ TEST(RoomFlood, AFloodingRoomSlowsNeitherAnotherRoomsEchoNorNewcomers) {
     }
 }
 
+// The address checker keeps what was freed for a while, to catch late use of it, and so holds much more.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool FreedMemoryGoesBack = false;
+#else
+constexpr bool FreedMemoryGoesBack = true;
+#endif
+
 size_t ResidentBytes() {
     size_t pages = 0, resident = 0;
     std::ifstream("/proc/self/statm") >> pages >> resident;
@@ -272,7 +279,9 @@ TEST(RoomFlood, WhatOneClientMakesTheServiceHoldIsBounded) {
               << static_cast<double>(peak - before) / (1 << 20) << " MB" << std::endl;
     EXPECT_TRUE(isDropped);
     EXPECT_FALSE(host.IsGone);
-    EXPECT_LT(peak - before, size_t{32} << 20);
+    if (FreedMemoryGoesBack) {
+        EXPECT_LT(peak - before, size_t{32} << 20);
+    }
 }
 
 }

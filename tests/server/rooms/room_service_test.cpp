@@ -218,6 +218,13 @@ TEST_P(Rooms, PeersOverALimitAreDroppedAndTheOthersPlayOn) {
     ExpectHeard(*members[0], {"leave 2", "3>hoard", "3>hoard", "leave 3"});
 }
 
+// The address checker keeps what was freed for a while, to catch late use of it.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool FreedMemoryGoesBack = false;
+#else
+constexpr bool FreedMemoryGoesBack = true;
+#endif
+
 size_t ResidentBytes() {
     size_t pages = 0, resident = 0;
     std::ifstream("/proc/self/statm") >> pages >> resident;
@@ -262,7 +269,9 @@ TEST_P(Rooms, OneAccountsCachesAreCappedAcrossRoomsAndTheirMemoryGoesWithThem) {
     for (Witness* hostile : hostiles) hostile->Client.Disconnect();
     Await([&] { return _service->RoomCount() == 0; });
     EXPECT_EQ(_service->CachedBytes(), 0u);
-    EXPECT_LT(ResidentBytes(), before + held / 2);
+    if (FreedMemoryGoesBack) {
+        EXPECT_LT(ResidentBytes(), before + held / 2);
+    }
 }
 
 // Each entry sends the cache again, which a client that takes nothing would leave piled up in the service.

@@ -63,7 +63,7 @@ std::filesystem::path SnapshotCamera::SavePng(std::span<const uint8_t> bytes, co
     return file;
 }
 
-void SnapshotCamera::ConfigureSnapshotCamera(int layer) {
+void SnapshotCamera::ConfigureSnapshotCamera(int layer, const std::string&) {
     if (layer < 0 || layer > 31)
         throw Engine::ArgumentOutOfRangeError("layer argument must specify a valid layer between 0 and 31", "layer");
     if (!snapshotCamera) snapshotCamera = GetComponent<Engine::Camera>();
@@ -77,8 +77,8 @@ void SnapshotCamera::ConfigureSnapshotCamera(int layer) {
     _layer = layer;
 }
 
-void SnapshotCamera::ConfigureSnapshotCamera(const std::string& layer) {
-    ConfigureSnapshotCamera(Engine::LayerByName(layer));
+void SnapshotCamera::ConfigureSnapshotCamera(const std::string& layer, const std::string& name) {
+    ConfigureSnapshotCamera(Engine::LayerByName(layer), name);
 }
 
 void SnapshotCamera::UpdatePreview() {

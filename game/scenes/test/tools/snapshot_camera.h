@@ -35,8 +35,9 @@ public:
                                          const std::string& directory = {});
 
     // The camera then draws that layer alone, and only when asked.
-    void ConfigureSnapshotCamera(int layer);
-    void ConfigureSnapshotCamera(const std::string& layer);
+    // The name is accepted for the callers that pass one, and not read.
+    void ConfigureSnapshotCamera(int layer, const std::string& name = {});
+    void ConfigureSnapshotCamera(const std::string& layer, const std::string& name = {});
 
     void UpdatePreview();
     // Missing without an object to render.

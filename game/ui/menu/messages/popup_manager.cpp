@@ -74,8 +74,12 @@ void PopupManager::RunPopup(const PopupModel& model) {
         model.Buttons.size() > 1 ? _doubleScene->RouteTo(DoubleKey, false) : _simpleScene->RouteTo(SimpleKey, false);
     BindModelExtensions::UseModel(route->Presenter(), model);
     route->RouteShow();
+    _watching.Add(route->WhenStateEntered(RouteState::Shown).Subscribe(this, &PopupManager::OnActivated));
     _watching.Add(route->WhenStateExited(RouteState::Visible).Subscribe(this, &PopupManager::OnDeactivated));
 }
+
+// A popup that has come up needs nothing further; the blur was raised before it.
+void PopupManager::OnActivated() {}
 
 void PopupManager::OnDeactivated() {
     if (_blur.IsShown()) _blur.Hide();

@@ -81,6 +81,7 @@ private:
     static constexpr const char* DoubleKey = "message_box_double";
 
     void RunPopup(const PopupModel& model);
+    void OnActivated();
     void OnDeactivated();
 
     IUiManager& _uiManager;

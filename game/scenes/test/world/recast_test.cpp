@@ -131,7 +131,8 @@ void RecastTest::RecalculatePath() {
 
 void RecastTest::CreateAgent(Vector3 position) {
     const int index = _crowd ? _crowd->AddAgent(position, NavMeshAgentSettings::Default()) : -1;
-    if (index >= 0 && !_agentViews[index]) _agentViews[index] = Instantiate(*_agentTemplate);
+    // A walker of an earlier crowd stays where its agent was, and the new agent gets a walker of its own.
+    if (index >= 0) _agentViews[index] = Instantiate(*_agentTemplate);
 }
 
 void RecastTest::MoveAllAgentsTo(Vector3 position) {

@@ -92,6 +92,17 @@ TEST(DevelopmentScenes, PathsAndAgentsGoRoundTheWall) {
     ClickGround(end, Key::MouseRight);
     Loop::RunFor(10);
     EXPECT_LT(Distance(rig.Position("walker"), end), 0.5f);
+
+    // The agents of a rebuilt mesh are new, and so are their walkers; the old ones stay where they stopped.
+    rig.Press(Key::Space);
+    ClickGround(start);
+    Loop::RunFor(1);
+    std::vector<Vector3> walkers;
+    for (const auto& transform : FindComponents<Transform>()) {
+        if (transform->GetNode().Name() == "walker") walkers.push_back(transform->Position());
+    }
+    ASSERT_EQ(walkers.size(), 2u);
+    EXPECT_EQ(std::ranges::count_if(walkers, [&](Vector3 walker) { return Distance(walker, end) < 0.5f; }), 1);
 }
 
 TEST(DevelopmentScenes, ThirstyBotsFindFood) {

@@ -96,6 +96,16 @@ TEST_F(ItemRecords, ARefusedKitFailsAndAnotherCanBeChosen) {
     EXPECT_EQ(heard, "event failed complete");
 }
 
+// A part that was not found is the empty value: its colour is clear, where a part made from an empty code is black.
+TEST(ColoredParts, AreEqualByPaletteIndexAndCodeWhateverTheirParsedColour) {
+    EXPECT_EQ(ColoredPartProperty(), ColoredPartProperty("", 0, ""));
+    const ColoredPartProperty red("palette_standard", 1, "FF0000");
+    EXPECT_EQ(red, ColoredPartProperty("palette_standard", 1, "FF0000"));
+    EXPECT_NE(red, ColoredPartProperty("palette_standard", 2, "FF0000"));
+    EXPECT_NE(red, ColoredPartProperty("palette_ember", 1, "FF0000"));
+    EXPECT_NE(red, ColoredPartProperty("palette_standard", 1, "ff0000"));
+}
+
 class RoomEquipment : public ItemRecords {
 protected:
     static auto& Session(Device& device) {

@@ -39,7 +39,10 @@ public:
     // Opaque black when the code is no colour.
     Engine::Color Color() const { return _color; }
 
-    bool operator==(const ColoredPartProperty&) const = default;
+    // The parsed colour follows from the code and takes no part.
+    bool operator==(const ColoredPartProperty& other) const {
+        return _palette == other._palette && _colorIdx == other._colorIdx && _colorCode == other._colorCode;
+    }
     bool Equals(const ColoredPartProperty& property) const { return *this == property; }
 
 private:

@@ -1,6 +1,7 @@
 #include "game/backend/account_info.h"
 #include "game/backend/products.h"
 #include "game/backend/user_stats.h"
+#include "platform/base/digest.h"
 #include "platform/base/errors.h"
 #include "platform/base/format.h"
 #include "platform/base/text.h"
@@ -34,14 +35,28 @@ std::string TransactionData::ToString() const {
 
 namespace GameCore::Backend::GameStatistics {
 
-std::int32_t TeamStat::GetHashCode() const { return Rules::TeamHash(Idx, Points, Place); }
+std::int32_t TeamStat::GetHashCode() const {
+    constexpr std::uint32_t multiplier = 397;
+    const auto mix = [](std::uint32_t hash, std::int32_t value) {
+        return (hash * multiplier) ^ static_cast<std::uint32_t>(value);
+    };
+    return static_cast<std::int32_t>(mix(mix(static_cast<std::uint32_t>(Idx), Points), Place));
+}
 
 std::string TeamStat::ToString() const {
     return Engine::Format("Idx: {0}, Points: {1}, Place: {2}", Idx, Points, Place);
 }
 
+std::string UserStats::ProofHash() const {
+    return Rules::ResultProof(
+        {ModeKey, TeamStat.Idx, TeamStat.Points, TeamStat.Place, Kills, Deaths, Assists, ObjScore});
+}
+
 std::int32_t UserStats::GetHashCode() const {
-    return Rules::ResultHash(ModeKey, TeamStat.GetHashCode(), Kills, Deaths, Assists, ObjScore);
+    const std::optional<std::vector<std::uint8_t>> digest = Engine::FromHex(ProofHash().substr(0, 8));
+    std::uint32_t hash = 0;
+    for (const std::uint8_t byte : digest.value()) hash = (hash << 8) | byte;
+    return static_cast<std::int32_t>(hash);
 }
 
 std::string UserStats::ToString() const {

@@ -70,7 +70,8 @@ public:
     virtual void RefreshPlayerStatistics(StatisticsCallback success, BackendApiResponseFailed failed) = 0;
     virtual void SendGameResult(const std::string& gameId, const std::string& playerId, const UserStats& stats,
                                 DataCallback onComplete, BackendApiResponseFailed failed) = 0;
-    virtual void ProofGameResult(const std::string& gameId, const std::string& playerId, std::int32_t resultHashCode,
+    // `resultHash` is the proof of the player's figures, `UserStats::ProofHash`.
+    virtual void ProofGameResult(const std::string& gameId, const std::string& playerId, const std::string& resultHash,
                                  DataCallback onComplete, BackendApiResponseFailed failed) = 0;
     virtual void DoubleRewards(const std::string& sessionKey, DataCallback onComplete,
                                BackendApiResponseFailed onFailed) = 0;

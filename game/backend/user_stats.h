@@ -1,4 +1,4 @@
-// One player's figures from a match. Their hash is the proof that the backend compares before it pays.
+// One player's figures from a match. Their proof hash is what the backend compares before it pays.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,9 @@ struct TeamStat {
 };
 
 struct UserStats {
+    // A digest of every figure: the same on every client, and no other figures give it.
+    std::string ProofHash() const;
+    // The proof's first 32 bits.
     std::int32_t GetHashCode() const;
     std::string ToString() const;
     bool operator==(const UserStats&) const = default;

@@ -15,7 +15,8 @@ BackendOptions BackendOptions::ForDataFolder(const std::filesystem::path& dataFo
             .DatabaseFile = dataFolder / "backend.sqlite",
             .TestPurchases = testPurchases,
             .UtcNow = Engine::Time::UtcMilliseconds,
-            .Tokens = RoomTokens::LoadOrCreate(dataFolder)};
+            .Tokens = RoomTokens::LoadOrCreate(dataFolder),
+            .Matches = MatchRecord(Engine::Time::UtcMilliseconds)};
 }
 
 struct Backend::State {

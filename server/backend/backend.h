@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/online/http/http.h"
+#include "server/matches/hosted_matches.h"
 #include "server/token/room_tokens.h"
 
 namespace Server {
@@ -28,6 +29,9 @@ struct BackendOptions {
     RoomTokens Tokens;  // The room service checks with a copy of these.
     // What one stranger may take of the server program's HTTP transport.
     Online::HttpLimits Http;
+    // Written by the room service of this server: a result counts only for a match that it hosted. On the same
+    // clock as `UtcNow`.
+    MatchRecord Matches;
 };
 
 class Backend {

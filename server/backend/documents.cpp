@@ -129,6 +129,11 @@ Documents Documents::Load(const std::filesystem::path& folder) {
     all.CommonData["ScoreB"] = ReadDocument(folder / "score.json", into(all.Scores));
     all.CommonData["DRewards"] = ReadDocument(folder / "daily_rewards.json", with(ReadDailyRewards));
     all.CommonData["BotColors"] = ReadDocument(folder / "bot_colors.json", [](const Json::Value&) {});
+    for (const auto& [name, mode] : all.MatchRewards.Modes) {
+        Require(all.Scores.contains(mode.ModeKey), "match_rewards.json: the mode " + name + " has no score");
+        Require(mode.MostSeconds > 0 && mode.FullBaseSeconds > 0,
+                "match_rewards.json: the mode " + name + " must last a while");
+    }
     return all;
 }
 

@@ -86,17 +86,41 @@ struct DailyRewards {
     }
 };
 
+// What a match of one mode can hold, by the room's mode name. A result that claims more is refused unread, since
+// a lone player vouches for himself and two players of one owner vouch for each other.
+struct MatchMode {
+    std::string ModeKey;  // The score key that its results carry.
+    // The longest a match of the mode can last, from the room's opening; a room that stays open longer claims no
+    // more.
+    std::int32_t MostSeconds = 0;
+    // By statistic: the most that one minute of the match can bring. Absent is none at all.
+    std::map<std::string, float> PerMinute;
+    std::int32_t MostPlace = 1;
+    // A match pays its base money and experience in full once the player has been in it this long, and a shorter
+    // one that share of them.
+    std::int32_t FullBaseSeconds = 1;
+    void JsonFields(auto& field) {
+        field("ModeKey", ModeKey);
+        field("MostSeconds", MostSeconds);
+        field("FullBaseSeconds", FullBaseSeconds);
+        field("PerMinute", PerMinute);
+        field("MostPlace", MostPlace);
+    }
+};
+
 struct MatchRewards {
     float BaseMoney = 0;
     float MoneyPerScore = 0;
     float BaseExp = 0;
-    // The most that one match counts, by statistic: a lone player vouches for himself.
+    // The most that one match counts, by statistic, however long it lasted.
     std::map<std::string, std::int32_t> Limits;
+    std::map<std::string, MatchMode> Modes;
     void JsonFields(auto& field) {
         field("BaseMoney", BaseMoney);
         field("MoneyPerScore", MoneyPerScore);
         field("BaseExp", BaseExp);
         field("Limits", Limits);
+        field("Modes", Modes);
     }
 };
 

@@ -48,6 +48,7 @@ void Serve(const Arguments& arguments) {
     AllowEveryDescriptor();
     Server::BackendOptions options = Server::BackendOptions::ForDataFolder(arguments.Data, arguments.TestPurchases);
     options.UtcNow = UnixMilliseconds;  // There is no player loop here.
+    options.Matches = Server::MatchRecord(UnixMilliseconds);
     Server::Backend backend(options);
 
     // When any port will do, TCP picks: its ports are the ones more often taken. The same number may still be taken
@@ -59,7 +60,7 @@ void Serve(const Arguments& arguments) {
             arguments.Listen, arguments.Port, Online::BackendRequestPath, Online::MaxBackendRequestBytes,
             [&backend](std::string_view request) { return backend.Handle(request); }, options.Http, arguments.Tls);
         try {
-            rooms.emplace(arguments.Listen, http->Port(), options.Tokens);
+            rooms.emplace(arguments.Listen, http->Port(), options.Tokens, Server::RoomLimits{}, options.Matches);
         } catch (const Engine::Error&) {
             if (arguments.Port != 0 || attempt == MaxPortAttempts) throw;
             http.reset();

@@ -27,18 +27,19 @@ Online::UdpAdmission RoomLimits::Admission() const {
     return {MaxConnections + SpareConnections, MaxHalfOpenConnections, SecondsToConnect, MaxConnectionsPerAddress};
 }
 
-EmbeddedRoomService::EmbeddedRoomService(RoomTokens tokens, RoomLimits limits)
+EmbeddedRoomService::EmbeddedRoomService(RoomTokens tokens, RoomLimits limits, MatchRecord matches)
     : _network(&Engine::Time::UnscaledNow),
       _link(_network.Listen()),
-      _service(*_link, std::move(tokens), GameClocks(), limits) {
+      _service(*_link, std::move(tokens), GameClocks(), limits, std::move(matches)) {
     constexpr int beforeClients = -1;
     Engine::Loop::On(
         Engine::Phase::Answers, this, [this] { _service.Service(); }, beforeClients);
 }
 
-ServedRoomService::ServedRoomService(const std::string& host, uint16_t port, RoomTokens tokens, RoomLimits limits)
+ServedRoomService::ServedRoomService(const std::string& host, uint16_t port, RoomTokens tokens, RoomLimits limits,
+                                     MatchRecord matches)
     : _link(Online::ListenOnUdp(host, port, limits.Admission())),
-      _service(*_link, std::move(tokens), SystemClocks(), limits) {}
+      _service(*_link, std::move(tokens), SystemClocks(), limits, std::move(matches)) {}
 
 void ServedRoomService::ServeOnce(double mostSeconds) {
     // What waits in the link is not always in the socket, which is what Wait watches.

@@ -11,7 +11,7 @@ namespace Server {
 // Inside the game: the player loop drives it, on the game's clock.
 class EmbeddedRoomService : public Engine::Tracked {
 public:
-    explicit EmbeddedRoomService(RoomTokens tokens, RoomLimits limits = {});
+    explicit EmbeddedRoomService(RoomTokens tokens, RoomLimits limits = {}, MatchRecord matches = {});
 
     // For the room clients of this program.
     Online::Dialer MakeDialer() const { return _network.MakeDialer(); }
@@ -27,7 +27,8 @@ private:
 class ServedRoomService {
 public:
     // Port 0 takes any free one. Throws when the address cannot be bound.
-    ServedRoomService(const std::string& host, uint16_t port, RoomTokens tokens, RoomLimits limits = {});
+    ServedRoomService(const std::string& host, uint16_t port, RoomTokens tokens, RoomLimits limits = {},
+                      MatchRecord matches = {});
 
     uint16_t Port() const { return _link->Port(); }
     // Waits up to that long for packets and handles them. Call it in a loop.

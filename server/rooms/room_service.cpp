@@ -33,8 +33,13 @@ bool IsPlayerId(std::string_view text) {
 
 }
 
-RoomService::RoomService(ILink& link, RoomTokens tokens, RoomServiceClocks clocks, RoomLimits limits)
-    : _link(link), _tokens(std::move(tokens)), _clocks(std::move(clocks)), _limits(limits) {}
+RoomService::RoomService(ILink& link, RoomTokens tokens, RoomServiceClocks clocks, RoomLimits limits,
+                         MatchRecord matches)
+    : _link(link),
+      _tokens(std::move(tokens)),
+      _clocks(std::move(clocks)),
+      _limits(limits),
+      _matches(std::move(matches)) {}
 
 bool RoomService::Service() {
     const double roundStart = _roundStart = _clocks.Seconds();
@@ -296,6 +301,8 @@ void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
     _rooms.push_back({peer.Audience, Room(_link, request.Name, request.Options)});
     _rooms.back().Allowance = _limits.RelayBurstPerRoom;
     _rooms.back().AllowanceTime = _roundStart;
+    const auto mode = request.Options.Properties.find(MatchModeProperty);
+    _rooms.back().Match = _matches.Open(request.Name, mode == request.Options.Properties.end() ? "" : mode->second);
     Enter(peer, _rooms.back());
 }
 
@@ -351,6 +358,7 @@ void RoomService::Enter(Peer& peer, HostedRoom& hosted) {
     peer.Actor = hosted.Room.Enter(peer.Id, peer.UserId, peer.NickName);
     hosted.Members.push_back(&peer);
     hosted.Waiting += peer.Requests.size();
+    _matches.Enter(hosted.Match, peer.UserId);
     _changedLists.insert(peer.Audience);
 }
 
@@ -360,6 +368,8 @@ void RoomService::Leave(Peer& peer) {
     hosted.Room.Leave(peer.Actor);
     hosted.Waiting -= peer.Requests.size();
     std::erase(hosted.Members, &peer);
+    _matches.Leave(hosted.Match, peer.UserId);
+    if (hosted.Room.IsEmpty()) _matches.Close(hosted.Match);
     _changedLists.insert(peer.Audience);
 }
 

@@ -6,6 +6,7 @@
 #include <list>
 
 #include "platform/online/rooms/link/udp_link.h"
+#include "server/matches/hosted_matches.h"
 #include "server/rooms/room.h"
 #include "server/token/room_tokens.h"
 
@@ -77,7 +78,9 @@ struct RoomServiceClocks {
 
 class RoomService {
 public:
-    RoomService(Online::ILink& link, RoomTokens tokens, RoomServiceClocks clocks, RoomLimits limits = {});
+    // Writes down in `matches` every room that it hosts, for the backend that pays their results.
+    RoomService(Online::ILink& link, RoomTokens tokens, RoomServiceClocks clocks, RoomLimits limits = {},
+                MatchRecord matches = {});
 
     // Handles what has arrived and sends the answers: requests outside rooms at once, and those in rooms by turns. True
     // when it stopped at the round's bound with more to do.
@@ -105,6 +108,7 @@ private:
         double AllowanceTime = 0;
         bool HasTaken = false;  // Requests of its members came in this round.
         bool IsBehind = false;  // At the end of the last round, requests of its members waited in it or in the link.
+        MatchRecord::MatchId Match = 0;
 
         // Then its members' requests wait, in the order they came, for its turns.
         bool IsCongested() const { return Waiting > 0 || Allowance <= 0; }
@@ -174,6 +178,7 @@ private:
     RoomTokens _tokens;
     RoomServiceClocks _clocks;
     RoomLimits _limits;
+    MatchRecord _matches;
     std::map<Online::PeerId, Peer> _peers;
     // The authenticated peers, by account.
     std::multimap<std::string, const Peer*, std::less<>> _accountPeers;

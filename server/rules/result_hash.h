@@ -1,32 +1,31 @@
-// The hash by which a player vouches for a match result. One client proves it, another reports the figures, and the
-// backend pays only when it gets the same number from them.
+// The proof by which a player vouches for a match result. One client proves its own figures, another reports them,
+// and the backend pays only when the two agree. It is a SHA-256 digest of one canonical text of the figures, so that
+// nobody who knows a player's proof can find other figures that match it.
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace Rules {
 
-inline constexpr std::uint32_t ResultHashMultiplier = 397;
+struct ResultFigures {
+    std::string_view ModeKey;
+    std::int32_t TeamIdx = 0;
+    std::int32_t TeamPoints = 0;
+    std::int32_t TeamPlace = 0;
+    std::int32_t Kills = 0;
+    std::int32_t Deaths = 0;
+    std::int32_t Assists = 0;
+    std::int32_t ObjScore = 0;
+};
 
-constexpr std::int32_t MixResultHash(std::int32_t hash, std::int32_t value) {
-    return static_cast<std::int32_t>((static_cast<std::uint32_t>(hash) * ResultHashMultiplier) ^
-                                     static_cast<std::uint32_t>(value));
-}
+inline constexpr std::size_t ResultProofLength = 64;
 
-constexpr std::int32_t TeamHash(std::int32_t idx, std::int32_t points, std::int32_t place) {
-    return MixResultHash(MixResultHash(idx, points), place);
-}
+// Lower-case hexadecimal, `ResultProofLength` digits.
+std::string ResultProof(const ResultFigures& figures);
 
-constexpr std::int32_t ResultHash(std::string_view modeKey, std::int32_t teamHash, std::int32_t kills,
-                                  std::int32_t deaths, std::int32_t assists, std::int32_t objScore) {
-    std::uint32_t modeHash = 2166136261u;  // FNV-1a: no seed, so every process agrees.
-    for (const char letter : modeKey) modeHash = (modeHash ^ static_cast<std::uint8_t>(letter)) * 16777619u;
-
-    auto hash = static_cast<std::int32_t>(static_cast<std::uint32_t>(teamHash) + modeHash);
-    for (const std::int32_t value : {kills, deaths, assists, objScore}) hash = MixResultHash(hash, value);
-    return hash;
-}
+// Whether the text has the form of a proof; it says nothing of whose figures it proves.
+bool IsResultProof(std::string_view text);
 
 }  // namespace Rules

@@ -70,7 +70,7 @@ struct Application::Services {
         const Server::BackendOptions Options =
             Server::BackendOptions::ForDataFolder(Engine::Profile::Folder() + "/server", /*testPurchases*/ true);
         Server::Backend Backend{Options};
-        Server::EmbeddedRoomService Rooms{Options.Tokens};
+        Server::EmbeddedRoomService Rooms{Options.Tokens, {}, Options.Matches};
     };
 
     explicit Services(const ApplicationOptions& options)

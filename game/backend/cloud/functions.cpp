@@ -152,16 +152,16 @@ void GameCloudManager::SendGameResult(Text gameId, Text playerId, const GameStat
                {{"Version", Version()},
                 {"GameId", gameId},
                 {"PlayerId", playerId},
-                {"Hash", stats.GetHashCode()},
+                {"Hash", stats.ProofHash()},
                 {"GameStatistics", Json::ToValue(stats)}},
                onComplete, failed);
 }
 
-void GameCloudManager::ProofGameResult(Text gameId, Text playerId, std::int32_t resultHashCode, DataCallback onComplete,
+void GameCloudManager::ProofGameResult(Text gameId, Text playerId, Text resultHash, DataCallback onComplete,
                                        Failed failed) {
     SendPinned(Type::GameResults, SendProofResultKey,
-               {{"Version", Version()}, {"GameId", gameId}, {"PlayerId", playerId}, {"Hash", resultHashCode}},
-               onComplete, failed);
+               {{"Version", Version()}, {"GameId", gameId}, {"PlayerId", playerId}, {"Hash", resultHash}}, onComplete,
+               failed);
 }
 
 void GameCloudManager::DoubleRewards(Text sessionKey, DataCallback onComplete, Failed onFailed) {

@@ -98,8 +98,7 @@ public:
     void SpendDailyRequest(Text dataKey, DataCallback onComplete, Failed onFailed) override;
     void SendGameResult(Text gameId, Text playerId, const GameStatistics::UserStats& stats, DataCallback onComplete,
                         Failed failed) override;
-    void ProofGameResult(Text gameId, Text playerId, std::int32_t resultHashCode, DataCallback onComplete,
-                         Failed failed) override;
+    void ProofGameResult(Text gameId, Text playerId, Text resultHash, DataCallback onComplete, Failed failed) override;
     void DoubleRewards(Text sessionKey, DataCallback onComplete, Failed onFailed) override;
     void SendFriendRequest(Text functionName, Text targetId, DoneCallback success, Failed failed) override;
 

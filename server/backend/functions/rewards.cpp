@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "platform/base/json/records.h"
 #include "server/backend/belongings.h"
@@ -11,6 +12,7 @@ namespace {
 constexpr const char* DailyRecord = "DRewards";
 constexpr const char* LevelRecord = "Level";
 constexpr const char* LastGameRecord = "LastGame";
+constexpr std::int64_t MillisecondsPerSecond = 1000;
 constexpr std::int64_t MillisecondsPerMinute = 60'000;
 constexpr double KillDeathScale = 10'000;
 
@@ -33,9 +35,8 @@ struct MatchResult {
     std::int32_t Kills, Deaths, Assists, ObjScore;
 
     bool Won() const { return TeamPlace == 1; }
-    std::int32_t Hash() const {
-        return Rules::ResultHash(ModeKey, Rules::TeamHash(TeamIdx, TeamPoints, TeamPlace), Kills, Deaths, Assists,
-                                 ObjScore);
+    std::string Proof() const {
+        return Rules::ResultProof({ModeKey, TeamIdx, TeamPoints, TeamPlace, Kills, Deaths, Assists, ObjScore});
     }
 };
 
@@ -46,17 +47,46 @@ MatchResult ReadMatchResult(const Json::Value& stats) {
             stats.At("Assists").AsInt(),    stats.At("ObjScore").AsInt()};
 }
 
-MatchResult WithinLimits(MatchResult result, const MatchRewards& rules) {
-    const auto limit = [&](const char* name, std::int32_t& value) {
-        if (const auto most = rules.Limits.find(name); most != rules.Limits.end())
-            value = std::min(value, most->second);
-        value = std::max(value, 0);
+// A match that the room service hosted, as one of its players sees it.
+struct PlayedMatch {
+    HostedMatch Match;
+    const MatchMode* Mode = nullptr;
+
+    // How long the player can have played, as far as the mode allows.
+    double Seconds(const Call& call, const PlayerId& player) const {
+        const std::int64_t joined = std::max(Match.StartedAt, Match.FindMember(player)->EnteredAt);
+        const std::int64_t most = Match.StartedAt + std::int64_t{Mode->MostSeconds} * MillisecondsPerSecond;
+        const std::int64_t end = std::min(Match.EndedAt.value_or(call.Now), most);
+        return static_cast<double>(std::max<std::int64_t>(end - joined, 0)) / MillisecondsPerSecond;
+    }
+};
+
+// The caller's latest match in the room `GameId`.
+PlayedMatch FindPlayedMatch(const Call& call) {
+    std::optional<HostedMatch> match = call.Options.Matches.Find(call.Text("GameId"), call.Caller);
+    if (!match) throw FunctionRefusal{FunctionCode::ItemNotFound};
+    const auto mode = call.Documents.MatchRewards.Modes.find(match->Mode);
+    if (mode == call.Documents.MatchRewards.Modes.end()) throw FunctionRefusal{FunctionCode::ItemNotFound};
+    return {std::move(*match), &mode->second};
+}
+
+// What a match of that mode and length can bring; nothing beyond it is looked at.
+void RequireWithinCaps(const MatchResult& result, const MatchMode& mode, const MatchRewards& rules, double seconds) {
+    const auto cap = [&](const char* name) {
+        const auto rate = mode.PerMinute.find(name);
+        const double byLength = rate == mode.PerMinute.end() ? 0 : std::ceil(rate->second * seconds / 60.0);
+        const auto most = rules.Limits.find(name);
+        return most == rules.Limits.end() ? byLength : std::min<double>(byLength, most->second);
     };
-    limit("Kills", result.Kills);
-    limit("Deaths", result.Deaths);
-    limit("Assists", result.Assists);
-    limit("ObjScore", result.ObjScore);
-    return result;
+    const bool within =
+        result.ModeKey == mode.ModeKey && result.TeamPlace >= 0 && result.TeamPlace <= mode.MostPlace &&
+        std::ranges::all_of(
+            std::initializer_list<std::pair<const char*, std::int32_t>>{{"Kills", result.Kills},
+                                                                        {"Deaths", result.Deaths},
+                                                                        {"Assists", result.Assists},
+                                                                        {"ObjScore", result.ObjScore}},
+            [&](const auto& figure) { return figure.second >= 0 && figure.second <= cap(figure.first); });
+    if (!within) throw FunctionRefusal{FunctionCode::ItemNotFound};
 }
 
 struct Earnings {
@@ -66,7 +96,8 @@ struct Earnings {
     Json::Value ExpDetailed;
 };
 
-Earnings Earn(const MatchResult& result, const ModeScore& mode, const MatchRewards& rules) {
+// A match shorter than the mode's full length for base pay earns that part of it.
+Earnings Earn(const MatchResult& result, const ModeScore& mode, const MatchRewards& rules, float baseShare) {
     const float factor = result.Won() ? mode.WinMtp : 1;
     const float byKills = mode.KillMtp * static_cast<float>(result.Kills);
     const float byObjective = mode.ObjectiveSecMtp * static_cast<float>(result.ObjScore);
@@ -75,8 +106,8 @@ Earnings Earn(const MatchResult& result, const ModeScore& mode, const MatchRewar
 
     Earnings earnings;
     earnings.Score = WholeAmount(score);
-    earnings.Money = WholeAmount((rules.BaseMoney + score * rules.MoneyPerScore) * factor);
-    for (const auto& [name, exp] : {std::pair{"ExpBase", rules.BaseExp}, std::pair{"ExpByKills", byKills},
+    earnings.Money = WholeAmount((rules.BaseMoney * baseShare + score * rules.MoneyPerScore) * factor);
+    for (const auto& [name, exp] : {std::pair{"ExpBase", rules.BaseExp * baseShare}, std::pair{"ExpByKills", byKills},
                                     std::pair{"ExpByObjective", byObjective}, std::pair{"ExpByAssists", byAssists}}) {
         earnings.ExpDetailed[name] = WholeAmount(exp * factor);
         earnings.Exp += WholeAmount(exp * factor);
@@ -141,11 +172,12 @@ Json::Value DescribeGame(const std::string& game, const MatchResult& result, con
                           {"Rewards", rewards}});
 }
 
-void PayMatch(const Call& call, const PlayerId& player, const std::string& game, const MatchResult& result) {
+void PayMatch(const Call& call, const PlayerId& player, const std::string& game, const MatchResult& result,
+              float baseShare) {
     const auto mode = call.Documents.Scores.find(result.ModeKey);
     if (mode == call.Documents.Scores.end()) throw FunctionRefusal{FunctionCode::ItemNotFound};
 
-    const Earnings earnings = Earn(result, mode->second, call.Documents.MatchRewards);
+    const Earnings earnings = Earn(result, mode->second, call.Documents.MatchRewards, baseShare);
     const std::int32_t levelMoney = AddExperience(call, player, earnings.Exp);
     AddMoney(call, player, earnings.Money);
     AddMoney(call, player, levelMoney);
@@ -179,25 +211,36 @@ std::string ClaimDaily(const Call& call) {
 
 std::string ProveResult(const Call& call) {
     if (call.Text("PlayerId") != call.Caller) throw Refusal{BackendError::NotAllowed};
-    const std::string& game = call.Text("GameId");
-    const std::int32_t hash = call.Parameters.At("Hash").AsInt();
-    const std::optional<Proof> earlier = call.Store.FindProof(game, call.Caller);
-    if (!earlier || !earlier->Paid) call.Store.SaveProof(game, call.Caller, {hash});
+    const PlayedMatch played = FindPlayedMatch(call);
+    const std::string& proof = call.Text("Hash");
+    if (!Rules::IsResultProof(proof)) throw Refusal{BackendError::InvalidRequest};
+    const std::optional<Proof> earlier = call.Store.FindProof(played.Match.Key, call.Caller);
+    if (!earlier || !earlier->Paid) call.Store.SaveProof(played.Match.Key, call.Caller, {proof});
     return {};
 }
 
-// The caller reports a neighbour, or itself when alone; either way it must have played that game.
+// The caller reports another player of its match, or itself when nobody else is left in the room. Whatever is refused
+// changes nothing, so the honest report that comes after a false one still pays.
 std::string ReportResult(const Call& call) {
-    const std::string& game = call.Text("GameId");
+    const PlayedMatch played = FindPlayedMatch(call);
     const PlayerId& player = call.Text("PlayerId");
+    const bool isOther = player != call.Caller;
+    if (!played.Match.FindMember(player) || (!isOther && played.Match.HasOthersPresent(player)))
+        throw FunctionRefusal{FunctionCode::ItemNotFound};
+
+    const double seconds = played.Seconds(call, player);
     const MatchResult result = ReadMatchResult(call.Parameters.At("GameStatistics"));
-    const std::optional<Proof> proof = call.Store.FindProof(game, player);
-    const bool proven = proof && proof->Hash == result.Hash() && proof->Hash == call.Parameters.At("Hash").AsInt();
-    if (!proven || !call.Store.FindProof(game, call.Caller)) throw FunctionRefusal{FunctionCode::ItemNotFound};
+    RequireWithinCaps(result, *played.Mode, call.Documents.MatchRewards, seconds);
+
+    const std::optional<Proof> proof = call.Store.FindProof(played.Match.Key, player);
+    const std::string digest = result.Proof();
+    if (!proof || proof->Hash != digest || call.Text("Hash") != digest)
+        throw FunctionRefusal{FunctionCode::ItemNotFound};
     if (proof->Paid) return {};
 
-    PayMatch(call, player, game, WithinLimits(result, call.Documents.MatchRewards));
-    call.Store.SaveProof(game, player, {proof->Hash, true});
+    const auto baseShare = static_cast<float>(std::min(1.0, seconds / played.Mode->FullBaseSeconds));
+    PayMatch(call, player, played.Match.Room, result, baseShare);
+    call.Store.SaveProof(played.Match.Key, player, {proof->Hash, true});
     return {};
 }
 

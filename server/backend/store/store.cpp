@@ -6,7 +6,7 @@
 namespace Server {
 namespace {
 
-constexpr std::int64_t SchemaVersion = 1;
+constexpr std::int64_t SchemaVersion = 2;
 constexpr std::int64_t MaxWaitingPushes = 20;
 
 constexpr Sql Schema = R"(
@@ -35,11 +35,19 @@ CREATE INDEX statistics_by_rank ON statistics (name, value DESC, player);
 CREATE TABLE friends (
     player TEXT REFERENCES players, other TEXT REFERENCES players, tag TEXT NOT NULL, PRIMARY KEY (player, other));
 CREATE TABLE proofs (
-    game TEXT, player TEXT REFERENCES players, hash INTEGER NOT NULL, paid INTEGER NOT NULL,
-    PRIMARY KEY (game, player));
+    game TEXT, player TEXT REFERENCES players, hash TEXT NOT NULL, paid INTEGER NOT NULL, PRIMARY KEY (game, player));
 CREATE TABLE pushes (id INTEGER PRIMARY KEY, player TEXT NOT NULL REFERENCES players, message TEXT NOT NULL);
 CREATE INDEX pushes_by_player ON pushes (player);
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
+)";
+
+// From the first schema: proofs were numbers, and were kept by the room's name alone. A proof only counts for a match
+// that is being played, so those of the past are dropped.
+constexpr Sql FromFirstSchema = R"(
+DROP TABLE proofs;
+CREATE TABLE proofs (
+    game TEXT, player TEXT REFERENCES players, hash TEXT NOT NULL, paid INTEGER NOT NULL, PRIMARY KEY (game, player));
+PRAGMA user_version = 2;
 )";
 
 using Rows = std::vector<Database::Row>;
@@ -71,6 +79,8 @@ Store::Store(const std::filesystem::path& file) : _database(file) {
     const std::int64_t version = _database.Query("PRAGMA user_version").at(0).Integer(0);
     if (version == 0)
         _database.RunScript(Schema);
+    else if (version == 1)
+        _database.RunScript(FromFirstSchema);
     else if (version != SchemaVersion)
         throw Engine::InvalidDataError(file.string() + " has the unknown schema version " + std::to_string(version));
     transaction.Commit();
@@ -212,7 +222,7 @@ void Store::RemoveFriendship(const PlayerId& player, const PlayerId& other) {
 std::optional<Proof> Store::FindProof(const std::string& game, const PlayerId& player) {
     const Rows rows = _database.Query("SELECT hash, paid FROM proofs WHERE game = ? AND player = ?", {game, player});
     if (rows.empty()) return std::nullopt;
-    return Proof{Integer32(rows[0], 0), rows[0].Integer(1) != 0};
+    return Proof{rows[0].Text(0), rows[0].Integer(1) != 0};
 }
 
 void Store::SaveProof(const std::string& game, const PlayerId& player, Proof proof) {

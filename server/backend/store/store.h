@@ -51,7 +51,7 @@ struct FriendLink {
 };
 
 struct Proof {
-    std::int32_t Hash = 0;
+    std::string Hash;
     bool Paid = false;
 };
 
@@ -98,6 +98,7 @@ public:
     void SaveFriendTag(const PlayerId& player, const PlayerId& other, const std::string& tag);
     void RemoveFriendship(const PlayerId& player, const PlayerId& other);
 
+    // `game` is the key of one hosted match.
     std::optional<Proof> FindProof(const std::string& game, const PlayerId& player);
     void SaveProof(const std::string& game, const PlayerId& player, Proof proof);
 

@@ -90,8 +90,14 @@ TEST_P(SignInOverLink, NeighboursProveAndReportAMatch) {
     const auto results = [](Device & device) -> auto& {
         return device.Get<GameStatistics::Interfaces::IBackendPlayerStatisticsProvider>();
     };
-    results(ann).ProofGameResult("game", ann.Id(), won.GetHashCode(), {}, {});
-    results(bob).ProofGameResult("game", bob.Id(), lost.GetHashCode(), {}, {});
+    // As the room service writes it down for a match of two minutes.
+    Server::MatchRecord matches = _host.Options.Matches;
+    const Server::MatchRecord::MatchId match = matches.Open("game", "capture_point");
+    for (Device* player : {&ann, &bob}) matches.Enter(match, player->Id());
+    Engine::Time::SetUtcMilliseconds(Engine::Time::UtcMilliseconds() + 120'000);
+    Engine::Loop::Step();
+    results(ann).ProofGameResult("game", ann.Id(), won.ProofHash(), {}, {});
+    results(bob).ProofGameResult("game", bob.Id(), lost.ProofHash(), {}, {});
     Settle();
     results(ann).SendGameResult("game", bob.Id(), lost, {}, {});
     results(bob).SendGameResult("game", ann.Id(), won, {}, {});

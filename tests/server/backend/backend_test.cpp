@@ -5,7 +5,7 @@
 #include "platform/base/random.h"
 #include "platform/online/backend/backend_client.h"
 #include "platform/online/backend/test_receipt.h"
-#include "server/rules/result_hash.h"
+#include "tests/server/backend/backend_caller.h"
 #include "tests/support/backend_host.h"
 #include "tests/support/log_capture.h"
 
@@ -15,52 +15,6 @@ namespace {
 using Json::Value;
 using Online::BackendError;
 using Testing::BackendLink;
-
-// Speaks the wire format itself, so that it can say what no honest client would.
-class Caller {
-public:
-    Caller(Testing::BackendHost& host, const std::string& device) : _link(host.MakeLink()) {
-        const Value login = Ask("LoginWithDevice", Value::Object({{"DeviceId", device}, {"Create", true}}))["Result"];
-        Id = login["PlayerId"].AsText();
-        Ticket = login["Ticket"].AsText();
-        Call("InitUser", "null");
-    }
-
-    Value Ask(const std::string& operation, const Value& parameters = {}) {
-        _link->Send(
-            Value::Object({{"Operation", operation}, {"Ticket", Ticket}, {"Parameters", parameters}}).ToString());
-        for (;; std::this_thread::yield()) {
-            if (const auto answers = _link->TakeAnswers(); !answers.empty()) return Value::Parse(answers[0].value());
-        }
-    }
-
-    // The function's code, or the request's error.
-    int Call(const std::string& function, const std::string& parameter) {
-        const Value answer =
-            Ask("CallFunction", Value::Object({{"Name", function}, {"Parameter", Value::Parse(parameter)}}));
-        Data = answer["Result"]["FunctionResult"]["Data"].AsText();
-        return answer.Contains("Error") ? answer["Error"].AsInt() : answer["Result"]["FunctionResult"]["Code"].AsInt();
-    }
-
-    int Money() { return Ask("GetBalances")["Result"]["Balances"]["GC"].AsInt(); }
-    void TakeKit() { ASSERT_EQ(Call("SetUserKit", R"({"ItemKit": "kit_assault"})"), 0); }
-
-    std::string Belongings() {
-        Call("GetItmsInfo", Value::Object({{"PlayerRequest", "{\"" + Id + "\":null}"}}).ToString());
-        const std::string items = Data;
-        Call("GetUserRData", R"({"DataKey": "Palettes"})");
-        return items + Data + std::to_string(Money());
-    }
-
-    int Prove(const std::string& game, int hash) {
-        return Call("SetProofRslt", Value::Object({{"GameId", game}, {"PlayerId", Id}, {"Hash", hash}}).ToString());
-    }
-
-    std::string Id, Ticket, Data;
-
-private:
-    std::unique_ptr<Online::IBackendLink> _link;
-};
 
 std::string Trade(const char* category, const char* key, int price, int level, bool upgrade,
                   const char* currency = "GC") {
@@ -75,21 +29,11 @@ std::string Trade(const char* category, const char* key, int price, int level, b
 
 std::string Trades(const std::string& list) { return R"({"Transactions": [)" + list + "]}"; }
 
-int HashOf(int place, int kills) {
-    return Rules::ResultHash("Deathmatch", Rules::TeamHash(0, kills, place), kills, 4, 0, 0);
-}
+// Ten points for each kill, as the game counts them in a deathmatch.
+Figures DeathmatchResult(int place, int kills) { return {"Deathmatch", 0, kills, place, kills, 4, 0, 0}; }
 
 std::string Result(const std::string& game, const std::string& player, int place, int kills) {
-    const Value team = Value::Object({{"Idx", 0}, {"Points", kills}, {"Place", place}});
-    const Value stats = Value::Object({{"ModeKey", "Deathmatch"},
-                                       {"TeamStat", team},
-                                       {"Kills", kills},
-                                       {"Deaths", 4},
-                                       {"Assists", 0},
-                                       {"ObjScore", 0}});
-    return Value::Object(
-               {{"GameId", game}, {"PlayerId", player}, {"Hash", HashOf(place, kills)}, {"GameStatistics", stats}})
-        .ToString();
+    return Report(game, player, DeathmatchResult(place, kills));
 }
 
 Value Receipt(const std::string& order, const std::string& product) {
@@ -113,8 +57,15 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Links, BackendOverLink, testing::Values(BackendLink::Embedded, BackendLink::Http));
 
 TEST_P(BackendOverLink, AMatchIsPaidOnceAndOnlyForTheProvenResult) {
-    ASSERT_EQ(_ann.Prove("game", HashOf(1, 10)), 0);
-    ASSERT_EQ(_bob.Prove("game", HashOf(2, 3)), 0);
+    // As the room service writes down a match of two minutes.
+    Server::MatchRecord matches = _host.Options.Matches;
+    const MatchRecord::MatchId match = matches.Open("game", "deathmatch");
+    for (const Caller* player : {&_ann, &_bob}) matches.Enter(match, player->Id);
+    Engine::Time::SetUtcMilliseconds(Engine::Time::UtcMilliseconds() + 120'000);
+    Engine::Loop::Step();
+
+    ASSERT_EQ(_ann.Prove("game", Proof(DeathmatchResult(1, 10))), 0);
+    ASSERT_EQ(_bob.Prove("game", Proof(DeathmatchResult(2, 3))), 0);
     EXPECT_EQ(_ann.Call("SetGameRslt", Result("game", _bob.Id, 1, 30)), 1);
     EXPECT_EQ(Caller(_host, "stranger").Call("SetGameRslt", Result("game", _bob.Id, 2, 3)), 1);
     EXPECT_EQ(_bob.Money(), 0);
@@ -122,7 +73,7 @@ TEST_P(BackendOverLink, AMatchIsPaidOnceAndOnlyForTheProvenResult) {
     for (int sending = 0; sending < 2; ++sending) {
         EXPECT_EQ(_bob.Call("SetGameRslt", Result("game", _ann.Id, 1, 10)), 0);
         EXPECT_EQ(_ann.Call("SetGameRslt", Result("game", _bob.Id, 2, 3)), 0);
-        EXPECT_EQ(_ann.Prove("game", HashOf(1, 10)), 0);
+        EXPECT_EQ(_ann.Prove("game", Proof(DeathmatchResult(1, 10))), 0);
     }
     // A win with 100 points: (100 + 60) * 1.5 in money, and 240 experience, which is a level worth 150.
     EXPECT_EQ(_ann.Money(), 240 + 150);
@@ -165,7 +116,7 @@ TEST_P(BackendOverLink, RefusalsChangeNothing) {
         {"SetUserKit", R"({"ItemKit": "kit_recon"})", 3},
         {"SetUserPData", R"({"DataKey": "Level", "Data": "{}"})", 2002},
         {"GetItmsInfo", Value::Object({{"PlayerRequest", "{\"" + _bob.Id + "\":null}"}}).ToString(), 2002},
-        {"SetProofRslt", Value::Object({{"GameId", "g"}, {"PlayerId", _bob.Id}, {"Hash", 1}}).ToString(), 2002},
+        {"SetProofRslt", Value::Object({{"GameId", "g"}, {"PlayerId", _bob.Id}, {"Hash", "1"}}).ToString(), 2002},
         {"NoSuchFunction", "{}", 1000},
     };
     for (const auto& [function, parameter, code] : cases) EXPECT_EQ(_ann.Call(function, parameter), code) << parameter;

@@ -192,7 +192,7 @@ protected:
     LogCapture _log;
     const std::string _folder = Engine::Profile::Folder();
     BackendHost _host;
-    Server::EmbeddedRoomService _rooms{_host.Options.Tokens};
+    Server::EmbeddedRoomService _rooms{_host.Options.Tokens, {}, _host.Options.Matches};
     std::list<Device> _devices;
 };
 

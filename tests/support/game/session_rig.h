@@ -67,7 +67,7 @@ public:
         Results[player] = stats;
         Reply(done);
     }
-    void ProofGameResult(Text, Text player, int32_t hash, Done done, Failed) override {
+    void ProofGameResult(Text, Text player, Text hash, Done done, Failed) override {
         Proofs[player] = hash;
         Reply(done);
     }
@@ -87,7 +87,7 @@ public:
     std::string Answer;
     // The next record of this player is lost, as when its sender dies before it arrives.
     std::string LosesResultOf;
-    std::map<std::string, int32_t> Proofs;
+    std::map<std::string, std::string> Proofs;
     std::map<std::string, UserStats> Results;
 
 private:

@@ -58,7 +58,7 @@ void GameManager::OnGameResultPushing() {
     const UserId localUser = _sessionController.LocalPlayerId();
     const auto* stats = _gameResultHolder.CollectedUserStats().Find(localUser);
     if (!stats) return;
-    _backendProvider.ProofGameResult(_sessionController.SessionId(), AccountText(localUser), stats->GetHashCode(),
+    _backendProvider.ProofGameResult(_sessionController.SessionId(), AccountText(localUser), stats->ProofHash(),
                                      WhateverTheAnswer(Firing(GameTrigger::ResultHandled)),
                                      LoggingFailure(this, "GameResultHash || Error: {0} | Code: {1}"));
 }

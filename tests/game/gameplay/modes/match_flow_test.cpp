@@ -92,7 +92,7 @@ TEST_F(MatchFlow, EveryRecordReachesTheBackendWithAMatchingProof) {
     Play(0);
 
     ASSERT_EQ(_backend.Results.size(), 3u);
-    for (const auto& [account, stats] : _backend.Results) EXPECT_EQ(stats.GetHashCode(), _backend.Proofs.at(account));
+    for (const auto& [account, stats] : _backend.Results) EXPECT_EQ(stats.ProofHash(), _backend.Proofs.at(account));
     EXPECT_EQ(_backend.Results["B"].TeamStat, (Backend::GameStatistics::TeamStat{1, 2, 1}));
     EXPECT_EQ(_backend.Results["C"].TeamStat, (Backend::GameStatistics::TeamStat{0, 0, 2}));
     EXPECT_NEAR(_managers[0]->GetGameTime(), _managers[2]->GetGameTime(), 0.05);

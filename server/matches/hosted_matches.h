@@ -1,0 +1,73 @@
+// The matches that the room service hosts and has hosted: which room, who was in it, its mode, when it started and
+// ended. The backend reads it to know whom a match result may pay. The room service writes it from its one thread and
+// the backend reads it from any; copies share one record.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Server {
+
+// The room property by which the game names a room's mode.
+inline constexpr const char* MatchModeProperty = "_GameMode";
+
+// Times are Unix milliseconds, on the clock that the backend pays by.
+struct HostedMatch {
+    struct Member {
+        std::string Player;
+        std::int64_t EnteredAt = 0;  // The first time.
+        bool IsPresent = false;
+    };
+
+    const Member* FindMember(std::string_view player) const;
+    bool HasOthersPresent(std::string_view player) const;
+
+    std::string Key;  // This match's own, never that of another, also across restarts.
+    std::string Room;
+    std::string Mode;  // Empty when the room named none.
+    std::int64_t StartedAt = 0;
+    std::optional<std::int64_t> EndedAt;
+    std::vector<Member> Members;  // In the order of their first entry.
+};
+
+struct MatchRecordLimits {
+    // How long a match stays known once its room has closed, for results that come after the last player left.
+    std::int64_t MillisecondsKeptAfterEnd = 600'000;
+    // Beyond this many closed matches, those that ended first are forgotten first.
+    std::size_t MostEndedMatches = 20000;
+    // Players who come later into a room that has seen this many are not written down, and their results do not
+    // count: a room holds 16, and a stream of accounts through one room must not grow the record without end.
+    std::size_t MostMembersPerMatch = 64;
+};
+
+class MatchRecord {
+public:
+    using MatchId = std::uint64_t;
+
+    using Clock = std::function<std::int64_t()>;
+
+    // On the system's clock.
+    MatchRecord();
+    explicit MatchRecord(Clock unixMilliseconds, MatchRecordLimits limits = {});
+
+    // What the room service tells, as it happens.
+    MatchId Open(const std::string& room, const std::string& mode);
+    void Enter(MatchId match, const std::string& player);
+    void Leave(MatchId match, const std::string& player);
+    void Close(MatchId match);
+
+    // The latest match in a room of that name that the player was in.
+    std::optional<HostedMatch> Find(std::string_view room, std::string_view player) const;
+    std::size_t Count() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> _state;
+};
+
+}  // namespace Server

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <list>
+
+#include "platform/online/rooms/room_client.h"
+#include "server/rooms/room_hosts.h"
+#include "tests/server/backend/backend_caller.h"
+#include "tests/support/backend_host.h"
+
+namespace Server {
+namespace {
+
+using Testing::BackendLink;
+
+// The hash that proved a result before: public arithmetic whose last step anybody can solve for any figures.
+std::int32_t ArithmeticProof(const Figures& figures) {
+    const auto mix = [](std::uint32_t hash, std::int32_t value) {
+        return hash * 397u ^ static_cast<std::uint32_t>(value);
+    };
+    std::uint32_t mode = 2166136261u;
+    for (const char letter : figures.ModeKey) mode = (mode ^ static_cast<std::uint8_t>(letter)) * 16777619u;
+    std::uint32_t hash = mix(mix(figures.TeamIdx, figures.TeamPoints), figures.TeamPlace) + mode;
+    for (const std::int32_t value : {figures.Kills, figures.Deaths, figures.Assists}) hash = mix(hash, value);
+    return static_cast<std::int32_t>(mix(hash, figures.ObjScore));
+}
+
+// Figures that the arithmetic proof takes for `proven`, with the place, kills and deaths that the forger wants.
+Figures SolvedForgery(const Figures& proven, int place, int kills, int deaths) {
+    Figures forged{proven.ModeKey, proven.TeamIdx, 0, place, kills, deaths, 0, 0};
+    const std::int32_t wanted = ArithmeticProof(proven);
+    const std::int32_t before = ArithmeticProof(forged);  // With an objective of 0, the last step is a plain product.
+    forged.ObjScore =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(before) ^ static_cast<std::uint32_t>(wanted));
+    return forged;
+}
+
+// Players of the real backend who meet in rooms of the real room service of the same server.
+class HostedMatchResults : public testing::TestWithParam<BackendLink> {
+protected:
+    static constexpr const char* App = "app";
+
+    // Connected to the room service as `player`.
+    Online::RoomClient& Seat(Caller& player) {
+        Online::RoomClient& client =
+            _clients.emplace_back(Online::RoomServerSettings{App, {{"here", "eu", ""}}}, _rooms.MakeDialer());
+        const Value answer = player.Ask("GetRoomToken", Value::Object({{"AppId", App}}));
+        client.SetAuthValues({{"username", player.Id}, {"token", answer["Result"]["Token"].AsText()}});
+        EXPECT_TRUE(client.ConnectToBestRegion());
+        Await([&] { return client.IsConnected() && client.State() == Online::ClientState::ConnectedToMasterServer; });
+        return client;
+    }
+
+    void Open(Online::RoomClient& client, const std::string& room, const std::string& mode) {
+        client.CreateRoom(room, {.Properties = {{MatchModeProperty, mode}}, .ListedProperties = {MatchModeProperty}});
+        Await([&] { return client.InRoom(); });
+    }
+
+    void Join(Online::RoomClient& client, const std::string& room) {
+        client.JoinRoom(room);
+        Await([&] { return client.InRoom(); });
+    }
+
+    void Leave(Online::RoomClient& client) {
+        client.LeaveRoom();
+        Await([&] { return !client.InRoom() && client.State() == Online::ClientState::ConnectedToMasterServer; });
+    }
+
+    // As long as a match takes: on the game's clock, which the room service and the backend both read.
+    void Play(double seconds) {
+        Engine::Time::SetUtcMilliseconds(Engine::Time::UtcMilliseconds() + static_cast<std::int64_t>(seconds * 1000));
+        Engine::Loop::Step();
+    }
+
+    void Await(const std::function<bool()>& done) {
+        _host.Await([&] {
+            for (Online::RoomClient& client : _clients) client.Pump();
+            return done();
+        });
+    }
+
+    static int Statistic(Caller& player, const char* name) {
+        return player.Ask("GetStatistics")["Result"]["Statistics"][name].AsInt();
+    }
+
+    Testing::BackendHost _host{GetParam()};
+    EmbeddedRoomService _rooms{_host.Options.Tokens, {}, _host.Options.Matches};
+    std::list<Online::RoomClient> _clients;
+    Caller _ann{_host, "device-ann"};
+    Caller _bob{_host, "device-bob"};
+    Caller _cid{_host, "device-cid"};
+};
+
+INSTANTIATE_TEST_SUITE_P(Links, HostedMatchResults, testing::Values(BackendLink::Embedded, BackendLink::Http));
+
+TEST_P(HostedMatchResults, ResultsOfMatchesThatNoRoomHostedPayNothing) {
+    const Figures best{"Deathmatch", 0, 100, 1, 100, 0, 100, 900};
+    for (int round = 0; round < 50; ++round) {
+        const std::string game = "farm-" + std::to_string(round);
+        _ann.Prove(game, Proof(best));
+        _ann.Call("SetGameRslt", Report(game, _ann.Id, best));
+        _ann.Call("DoubleRewards", Value::Object({{"SessionKey", game}}).ToString());
+    }
+    EXPECT_EQ(_ann.Money(), 0);
+    EXPECT_EQ(_ann.ReadOnlyRecord("Level")["Level"].AsInt(), 1);
+    EXPECT_EQ(Statistic(_ann, "Score"), 0);
+}
+
+TEST_P(HostedMatchResults, AMatchOfItsOwnPaysALonePlayerNoMoreThanItsLengthAllows) {
+    Online::RoomClient& seat = Seat(_ann);
+    const Figures best{"Deathmatch", 0, 100, 1, 100, 0, 100, 900};
+    const Figures modest{"Deathmatch", 0, 0, 1, 0, 0, 0, 0};
+    for (int round = 0; round < 50; ++round) {
+        const std::string game = "farm-" + std::to_string(round);
+        Open(seat, game, "deathmatch");
+        for (const Figures& figures : {best, modest}) {
+            _ann.Prove(game, Proof(figures));
+            _ann.Call("SetGameRslt", Report(game, _ann.Id, figures));
+        }
+        _ann.Call("DoubleRewards", Value::Object({{"SessionKey", game}}).ToString());
+        Leave(seat);
+    }
+    // Each of those matches lasted a few frames, and a frame's share of the base pay rounds to nothing.
+    EXPECT_EQ(_ann.Money(), 0);
+    EXPECT_EQ(_ann.ReadOnlyRecord("Level")["Level"].AsInt(), 1);
+    EXPECT_EQ(Statistic(_ann, "Score"), 0);
+
+    // A whole match pays as it always did, and only once.
+    Open(seat, "real", "deathmatch");
+    Play(180);
+    const Figures won{"Deathmatch", 0, 10, 1, 10, 4, 2, 0};
+    _ann.Prove("real", Proof(won));
+    for (int sending = 0; sending < 3; ++sending) EXPECT_EQ(_ann.Call("SetGameRslt", Report("real", _ann.Id, won)), 0);
+    EXPECT_EQ(_ann.Call("SetGameRslt", Report("real", _ann.Id, best)), 1);
+    // (100 + 108 * 0.6) * 1.5 in money, and 252 experience: a level, which is worth 150.
+    EXPECT_EQ(_ann.Money(), 247 + 150);
+    EXPECT_EQ(_ann.ReadOnlyRecord("Level")["Level"].AsInt(), 2);
+}
+
+TEST_P(HostedMatchResults, ANeighboursForgedReportIsRefusedAndTheHonestOnePays) {
+    Online::RoomClient& ann = Seat(_ann);
+    Online::RoomClient& bob = Seat(_bob);
+    Online::RoomClient& cid = Seat(_cid);
+    Open(ann, "match", "deathmatch");
+    Join(bob, "match");
+    Join(cid, "match");
+    Play(180);
+
+    const Figures honest{"Deathmatch", 0, 10, 1, 10, 4, 2, 0};
+    const Figures lost{"Deathmatch", 1, 2, 2, 2, 6, 0, 0};
+    ASSERT_EQ(_ann.Prove("match", Proof(honest)), 0);
+    ASSERT_EQ(_bob.Prove("match", Proof(lost)), 0);
+    ASSERT_EQ(_cid.Prove("match", Proof(lost)), 0);
+    const Figures ruined{"Deathmatch", 0, 0, 8, 0, 200, 0, 0};
+    const std::vector<std::pair<Figures, std::string>> forgeries{
+        {SolvedForgery(honest, 8, 0, 200), std::to_string(ArithmeticProof(honest))},
+        {ruined, Proof(honest)},
+        {ruined, Proof(ruined)},
+    };
+    for (const auto& [figures, proof] : forgeries) {
+        EXPECT_EQ(_bob.Call("SetGameRslt", Report("match", _ann.Id, figures, proof)), 1) << proof;
+    }
+    EXPECT_EQ(_ann.Money(), 0);
+
+    EXPECT_EQ(_cid.Call("SetGameRslt", Report("match", _ann.Id, honest)), 0);
+    const Value last = _ann.ReadOnlyRecord("LastGame");
+    EXPECT_EQ(last["TeamPlace"].AsInt(), 1);
+    EXPECT_EQ(last["Statistics"]["Kills"].AsInt(), 10);
+    EXPECT_EQ(last["Statistics"]["Deaths"].AsInt(), 4);
+    EXPECT_EQ(_ann.Money(), 247 + 150);
+}
+
+TEST_P(HostedMatchResults, OnlyPlayersOfTheMatchReportAndNobodyVouchesForHimselfAmongOthers) {
+    Caller dan(_host, "device-dan");
+    Online::RoomClient& ann = Seat(_ann);
+    Online::RoomClient& bob = Seat(_bob);
+    Online::RoomClient& elsewhere = Seat(dan);
+    Open(ann, "match", "deathmatch");
+    Join(bob, "match");
+    Open(elsewhere, "other", "deathmatch");
+    Play(180);
+
+    const Figures honest{"Deathmatch", 0, 10, 1, 10, 4, 2, 0};
+    for (Caller* player : {&_ann, &_bob, &dan}) player->Prove(player == &dan ? "other" : "match", Proof(honest));
+    EXPECT_EQ(dan.Prove("match", Proof(honest)), 1);
+    EXPECT_EQ(dan.Call("SetGameRslt", Report("match", _ann.Id, honest)), 1);
+    EXPECT_EQ(dan.Call("SetGameRslt", Report("other", _ann.Id, honest)), 1);
+    EXPECT_EQ(_bob.Call("SetGameRslt", Report("match", dan.Id, honest)), 1);
+    EXPECT_EQ(_bob.Call("SetGameRslt", Report("match", _bob.Id, honest)), 1);
+    EXPECT_EQ(_bob.Call("SetGameRslt", Report("match", _ann.Id, {"TeamDeathmatch", 0, 10, 1, 10, 4, 2, 0})), 1);
+    EXPECT_EQ(_ann.Money() + _bob.Money() + dan.Money(), 0);
+
+    // Once the others have left, the last one may vouch for himself, as a lone player does.
+    Leave(ann);
+    EXPECT_EQ(_bob.Call("SetGameRslt", Report("match", _bob.Id, honest)), 0);
+    EXPECT_EQ(dan.Call("SetGameRslt", Report("other", dan.Id, honest)), 0);
+    EXPECT_EQ(_bob.Money(), 247 + 150);
+    EXPECT_EQ(dan.Money(), 247 + 150);
+    EXPECT_EQ(_ann.Money(), 0);
+}
+
+TEST_P(HostedMatchResults, WhatAMatchCanHoldBoundsEveryReportThatItsProofWouldPass) {
+    Online::RoomClient& ann = Seat(_ann);
+    Online::RoomClient& bob = Seat(_bob);
+    Open(ann, "match", "capture_point");
+    Join(bob, "match");
+    // Less than a minute, which the frames that joining took do not round up to one.
+    Play(59.5);
+
+    // A minute of capture point, rounded up: 30 kills, deaths and assists, 60 seconds on the point, and two teams.
+    const std::vector<Figures> beyond{
+        {"CapturePoint", 0, 1, 1, 31, 0, 0, 0}, {"CapturePoint", 0, 1, 1, 0, 31, 0, 0},
+        {"CapturePoint", 0, 1, 1, 0, 0, 31, 0}, {"CapturePoint", 0, 1, 1, 0, 0, 0, 61},
+        {"CapturePoint", 0, 1, 3, 0, 0, 0, 0},  {"CapturePoint", 0, 1, 1, -1, 0, 0, 0},
+        {"Deathmatch", 0, 1, 1, 0, 0, 0, 0},
+    };
+    for (const Figures& figures : beyond) {
+        ASSERT_EQ(_ann.Prove("match", Proof(figures)), 0);
+        EXPECT_EQ(_bob.Call("SetGameRslt", Report("match", _ann.Id, figures)), 1) << StatisticsOf(figures).ToString();
+    }
+    const Figures most{"CapturePoint", 0, 1, 1, 30, 30, 30, 60};
+    ASSERT_EQ(_ann.Prove("match", Proof(most)), 0);
+    EXPECT_EQ(_bob.Call("SetGameRslt", Report("match", _ann.Id, most)), 0);
+    EXPECT_EQ(_ann.ReadOnlyRecord("LastGame")["Statistics"]["Objective"].AsInt(), 60);
+}
+
+}  // namespace
+}  // namespace Server

@@ -76,8 +76,8 @@ void Serve(const Arguments& arguments) {
 int main(int count, char** words) {
     Arguments arguments;
     CLI::App app(
-        "The Strandvoll server. Whoever knows an account's serial can sign in to it, so run it for players "
-        "who trust each other.");
+        "The Strandvoll server: the room service and the backend. Beyond loopback and a local network, give it "
+        "--tls-cert and --tls-key.");
     app.add_option("--listen", arguments.Listen, "Address to listen on")->capture_default_str();
     app.add_option("--port", arguments.Port, "UDP and TCP port; 0 takes a free one")->capture_default_str();
     app.add_option("--data", arguments.Data, "Folder of the database and the token key")->capture_default_str();

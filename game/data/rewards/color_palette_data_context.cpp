@@ -78,10 +78,10 @@ bool ColorPaletteDataContext::TryReadOwned(const std::string& text) {
     return true;
 }
 
-std::vector<std::string> ColorPaletteDataContext::UserColorPalettes() const {
-    std::vector<std::string> owned = _userColorPalettes;
-    owned.insert(owned.end(), _userCachePalettes.begin(), _userCachePalettes.end());
-    return owned;
+const std::vector<std::string>& ColorPaletteDataContext::UserColorPalettes() const {
+    _multipleUserPalettes = _userColorPalettes;
+    _multipleUserPalettes.insert(_multipleUserPalettes.end(), _userCachePalettes.begin(), _userCachePalettes.end());
+    return _multipleUserPalettes;
 }
 
 bool ColorPaletteDataContext::UserHas(const std::string& paletteKey) const {

@@ -30,8 +30,8 @@ public:
 
     // The last batch that the backend answered, whatever it said.
     virtual const Rx::ReadOnlyReactiveProperty<Transactions>& ReceivedPaletteTransition() const = 0;
-    // The confirmed ones, then those bought here and not yet confirmed.
-    virtual std::vector<std::string> UserColorPalettes() const = 0;
+    // The confirmed ones, then those bought here and not yet confirmed. One list, refilled by every call.
+    virtual const std::vector<std::string>& UserColorPalettes() const = 0;
     // The same object for the whole run.
     virtual const ColorPalettes& CommonColorPalettes() const = 0;
     // Always asks the backend, whatever `useCache` says.
@@ -69,7 +69,7 @@ public:
     const Rx::ReadOnlyReactiveProperty<Transactions>& ReceivedPaletteTransition() const override {
         return _receivedTransition;
     }
-    std::vector<std::string> UserColorPalettes() const override;
+    const std::vector<std::string>& UserColorPalettes() const override;
     const GameCore::DataContexts::Items::ColorPalettes& CommonColorPalettes() const override {
         return _commonColorPalettes;
     }
@@ -95,6 +95,7 @@ private:
     GameCore::DataContexts::Items::ColorPalettes _commonColorPalettes;
     std::vector<std::string> _userColorPalettes;
     std::vector<std::string> _userCachePalettes;  // Bought on this device since the backend's last report.
+    mutable std::vector<std::string> _multipleUserPalettes;
     Transactions _transitions;
     Rx::ReactiveProperty<Transactions> _receivedTransition{Rx::NoValue};
     bool _commonIsLoaded = false;

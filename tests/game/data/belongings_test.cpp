@@ -96,6 +96,16 @@ TEST_F(Belongings, KitPurchaseUpgradeEquipAndColourAreKeptOverARestart) {
     EXPECT_THAT(_log.Errors, ElementsAre());
 }
 
+// The screens keep the list they were given; every later reading refills that same list.
+TEST_F(Belongings, TheOwnedPalettesAreOneListThatEachReadingRefills) {
+    auto& palettes = Play("phone").Root().PaletteDataContext();
+    const auto& owned = palettes.UserColorPalettes();
+    palettes.SchedulePurchasePalette("palette_regal", "GC", 600);
+    palettes.SchedulePurchasePalette("palette_standard", "GC", 600);
+    palettes.UserColorPalettes();
+    EXPECT_THAT(owned, ElementsAre("palette_standard", "palette_regal", "palette_standard"));
+}
+
 TEST_F(Belongings, ARefusedPurchaseIsNeitherOwnedNorCounted) {
     Device& phone = Play("phone");
     HearAnalytics(phone);

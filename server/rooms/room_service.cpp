@@ -91,37 +91,52 @@ bool RoomService::Take(double until, int& handled) {
     }
 }
 
-// Rooms take turns. A turn lasts until the room has relayed its share of bytes, or has nothing more to relay.
+// Rooms take turns. A turn lasts until the room has relayed its share of bytes, or has nothing more to relay; within
+// it, its members take turns by bytes in the same way, so that one who floods the room waits for its own requests and
+// the others' still go on. Each member's requests stay in their order, and everybody hears one order.
 bool RoomService::Relay(double until, int& handled) {
     int relayed = 0;
+    const double memberShare = _limits.RelayBytesPerTurn / 4;
     for (bool isWaiting = true; isWaiting;) {
         isWaiting = false;
         for (HostedRoom& hosted : _rooms) {
             for (double credit = _limits.RelayBytesPerTurn; credit > 0 && hosted.Waiting > 0 && hosted.Allowance > 0;) {
-                const bool checksClock = relayed % EventsBetweenClockReadings == EventsBetweenClockReadings - 1;
-                if (handled >= MaxEventsPerService || (checksClock && _clocks.Seconds() >= until)) return true;
-                ++handled;
-                ++relayed;
-                // The member whose request came first: a room has one order of events.
-                Peer* peer = nullptr;
-                for (Peer* member : hosted.Members) {
-                    if (member->Requests.empty()) continue;
-                    if (!peer || member->Requests.front().Number < peer->Requests.front().Number) peer = member;
+                Peer& peer = *hosted.Members[hosted.NextMember];
+                hosted.NextMember = (hosted.NextMember + 1) % hosted.Members.size();
+                if (peer.Requests.empty()) {
+                    peer.Credit = 0;
+                    continue;
                 }
-                std::vector<uint8_t> request = std::move(peer->Requests.front().Bytes);
-                peer->Requests.pop_front();
-                peer->RequestBytes -= request.size();
-                --hosted.Waiting;
-                const double before = hosted.Allowance;
-                Charge(hosted, request.size());
-                credit -= before - hosted.Allowance;
-                const PeerId id = peer->Id;
-                if (Serve(*peer, request) && !peer->Room) ServeOutsideRooms(id);
+                peer.Credit += memberShare;
+                const PeerId id = peer.Id;
+                while (hosted.Allowance > 0 && !peer.Requests.empty() && peer.Credit >= Cost(hosted, peer)) {
+                    const bool checksClock = relayed % EventsBetweenClockReadings == EventsBetweenClockReadings - 1;
+                    if (handled >= MaxEventsPerService || (checksClock && _clocks.Seconds() >= until)) return true;
+                    ++handled;
+                    ++relayed;
+                    const double cost = Cost(hosted, peer);
+                    peer.Credit -= cost;
+                    credit -= cost;
+                    hosted.Allowance -= cost;
+                    std::vector<uint8_t> request = std::move(peer.Requests.front());
+                    peer.Requests.pop_front();
+                    peer.RequestBytes -= request.size();
+                    --hosted.Waiting;
+                    if (!Serve(peer, request)) break;
+                    if (!peer.Room) {
+                        ServeOutsideRooms(id);
+                        break;
+                    }
+                }
             }
             isWaiting = isWaiting || (hosted.Waiting > 0 && hosted.Allowance > 0);
         }
     }
     return false;
+}
+
+double RoomService::Cost(const HostedRoom& hosted, const Peer& peer) {
+    return static_cast<double>((peer.Requests.front().size() + RequestOverheadBytes) * hosted.Members.size());
 }
 
 void RoomService::Charge(HostedRoom& hosted, size_t requestBytes) const {
@@ -179,7 +194,7 @@ void RoomService::Receive(Peer& peer, std::vector<uint8_t>& packet) {
         return Drop(peer, DisconnectCause::DisconnectByOperationLimit, "its requests pile up");
     }
     peer.RequestBytes += packet.size();
-    peer.Requests.push_back({++_lastRequest, std::move(packet)});
+    peer.Requests.push_back(std::move(packet));
     if (!peer.Hosted) return;
     ++peer.Hosted->Waiting;
     peer.Hosted->HasTaken = true;
@@ -201,7 +216,7 @@ bool RoomService::Serve(Peer& peer, Bytes packet) {
 void RoomService::ServeOutsideRooms(PeerId id) {
     for (auto peer = _peers.find(id); peer != _peers.end() && !peer->second.Room && !peer->second.Requests.empty();
          peer = _peers.find(id)) {
-        std::vector<uint8_t> request = std::move(peer->second.Requests.front().Bytes);
+        std::vector<uint8_t> request = std::move(peer->second.Requests.front());
         peer->second.Requests.pop_front();
         peer->second.RequestBytes -= request.size();
         Serve(peer->second, request);
@@ -367,7 +382,10 @@ void RoomService::Leave(Peer& peer) {
     peer.Room = nullptr;
     hosted.Room.Leave(peer.Actor);
     hosted.Waiting -= peer.Requests.size();
-    std::erase(hosted.Members, &peer);
+    const auto place = std::ranges::find(hosted.Members, &peer);
+    if (static_cast<size_t>(place - hosted.Members.begin()) < hosted.NextMember) --hosted.NextMember;
+    hosted.Members.erase(place);
+    if (hosted.NextMember >= hosted.Members.size()) hosted.NextMember = 0;
     _matches.Leave(hosted.Match, peer.UserId);
     if (hosted.Room.IsEmpty()) _matches.Close(hosted.Match);
     _changedLists.insert(peer.Audience);

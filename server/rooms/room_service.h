@@ -55,8 +55,8 @@ struct RoomLimits {
     // events bounds the round instead.
     double SecondsPerRound = 0.004;
     // In each turn of a round, every room with events waiting relays this many bytes to its members, counted once for
-    // each receiver, in the order they came: a room that floods itself waits for its own events, and the others go on
-    // as before.
+    // each receiver, its members taking turns event by event: a room that floods itself waits for its own events, and
+    // the others go on as before.
     double RelayBytesPerTurn = 64 << 10;
     // What one room may relay, counted as above; a room within it is served as its requests come. A full room of the
     // game relays about 1 MB a second. Beyond this, its members' requests wait, until those who send the most are
@@ -103,20 +103,16 @@ private:
         Partition Audience;
         Server::Room Room;
         std::vector<Peer*> Members = {};
-        size_t Waiting = 0;    // Requests of its members.
-        double Allowance = 0;  // Bytes that it may still relay, earned over time.
+        size_t NextMember = 0;  // Whose turn it is while it is congested.
+        size_t Waiting = 0;     // Requests of its members.
+        double Allowance = 0;   // Bytes that it may still relay, earned over time.
         double AllowanceTime = 0;
         bool HasTaken = false;  // Requests of its members came in this round.
         bool IsBehind = false;  // At the end of the last round, requests of its members waited in it or in the link.
         MatchRecord::MatchId Match = 0;
 
-        // Then its members' requests wait, in the order they came, for its turns.
+        // Then its members' requests wait for its turns.
         bool IsCongested() const { return Waiting > 0 || Allowance <= 0; }
-    };
-
-    struct Request {
-        uint64_t Number;  // In the order of arrival.
-        std::vector<uint8_t> Bytes;
     };
 
     struct Peer {
@@ -134,8 +130,9 @@ private:
         HostedRoom* Hosted = nullptr;  // The one of Room.
         int Actor = Online::RoomActor;
         // What it asked for in a room, in order, until its turn.
-        std::deque<Request> Requests = {};
+        std::deque<std::vector<uint8_t>> Requests = {};
         size_t RequestBytes = 0;
+        double Credit = 0;  // Bytes that it may relay in its room's turns.
     };
 
     // Each stops at the bound, and says whether it did.
@@ -149,6 +146,8 @@ private:
     void ServeOutsideRooms(Online::PeerId id);
     bool SpendAllowance(Peer& peer, size_t bytes) const;
     void Charge(HostedRoom& hosted, size_t requestBytes) const;
+    // Of the peer's next request: its bytes relayed to each member.
+    static double Cost(const HostedRoom& hosted, const Peer& peer);
     void Handle(Peer& peer, MessagePack::Reader& reader);
     void Authenticate(Peer& peer, const Online::Wire::Hello& hello);
     void JoinLobby(Peer& peer);
@@ -193,7 +192,6 @@ private:
     int _dropWarnings = 0, _unwrittenDrops = 0;  // Since then.
     // What allowances are earned by, since reading the clock costs more than a small event.
     double _roundStart = 0;
-    uint64_t _lastRequest = 0;
     bool _isBehind = false;  // The last round stopped at its bound.
     double _busyShare = 0;   // Of the last whole second.
     double _busySince = 0;   // When the second being measured began.

@@ -131,6 +131,13 @@ TEST(RoomFlood, AFloodingRoomSlowsNeitherAnotherRoomsEchoNorNewcomers) {
         for (int number = 1; number <= 16; ++number) flooders.emplace_back(service.Port(), tokens, 0xF00 + number);
         FillRoom(flooders, "flood");
 
+        // A player who shares the room with the flood waits for its turns, but not behind all of the flood.
+        std::list<Player> bystander;
+        bystander.emplace_back(service.Port(), tokens, 0xC01);
+        PumpUntil(bystander, [&] { return bystander.front().WelcomedAt > 0; });
+        bystander.front().Client.JoinRoom("flood");
+        PumpUntil(bystander, [&] { return bystander.front().Client.InRoom(); });
+
         std::atomic<bool> floods = true;
         std::jthread flooding([&] {
             const std::string event(flood.EventBytes, 'f');
@@ -157,7 +164,9 @@ TEST(RoomFlood, AFloodingRoomSlowsNeitherAnotherRoomsEchoNorNewcomers) {
             if (now >= nextEcho) {
                 nextEcho += 0.02;
                 for (Player& player : honest) player.Echo();
+                bystander.front().Echo();
             }
+            bystander.front().Client.Pump();
             if (now >= nextNewcomer) {
                 nextNewcomer += 0.5;
                 newcomers.emplace_back(service.Port(), tokens, ++number);
@@ -193,6 +202,12 @@ TEST(RoomFlood, AFloodingRoomSlowsNeitherAnotherRoomsEchoNorNewcomers) {
                   << echoes.size() << " echoes; " << joinMs.size() << " newcomers joined it in at most "
                   << Percentile(joinMs, 1) << " ms, and " << newcomers.size() << " were still on their way; " << dropped
                   << " of 16 flooders were dropped" << std::endl;
+        const std::vector<double>& shared = bystander.front().EchoMs;
+        std::cout << "The flooded room's other member heard its echo after " << Percentile(shared, 0.5)
+                  << " ms at the median and " << Percentile(shared, 0.99) << " ms at the 99th percentile, of "
+                  << shared.size() << std::endl;
+        EXPECT_GT(shared.size(), echoesSent / honest.size() / 2);
+        EXPECT_LT(Percentile(shared, 0.99), 1000);
         EXPECT_GT(echoes.size(), echoesSent * 9 / 10);
         EXPECT_LT(Percentile(echoes, 0.99), 250);
         EXPECT_LE(newcomers.size(), 1u);

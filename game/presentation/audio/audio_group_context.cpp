@@ -13,6 +13,7 @@ AudioSourceContainer::AudioSourceContainer(AudioClipHash hash, AudioSourcePool& 
 bool AudioSourceContainer::TryRent(IAudioSourceControl*& control) {
     const auto empty = std::ranges::find_if(_controls, [](const auto& slot) { return !slot; });
     control = empty == _controls.end() ? nullptr : (*empty = _pool.Rent()).Get();
+    _holdsSources |= control != nullptr;
     return control != nullptr;
 }
 
@@ -34,15 +35,21 @@ bool AudioSourceContainer::TryToReuse(IAudioSourceControl*& control) const {
     return control != nullptr;
 }
 
+// Most clips sound now and then, so most containers hold nothing on most frames, and are passed over.
 void AudioSourceContainer::OnUpdate() {
+    if (!_holdsSources) return;
+    bool holds = false;
     for (Engine::Ref<AudioSourceControl>& slot : _controls) {
-        if (!slot || !slot->HasClip() || slot->IsLiving()) continue;
+        if (!slot) continue;
+        holds = true;
+        if (!slot->HasClip() || slot->IsLiving()) continue;
         slot->Stop();
         if (slot->IsActivated()) continue;
         slot->StopFollowing();
         slot->RemoveClip();
         _pool.Return(std::exchange(slot, nullptr));
     }
+    _holdsSources = holds;
 }
 
 AudioGroupContext::AudioGroupContext(const std::string& tag, Engine::AudioMixerGroup& group,

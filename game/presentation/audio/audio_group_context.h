@@ -60,6 +60,8 @@ private:
     AudioSourcePool& _pool;
     // A source that was destroyed with the object it was attached to leaves its slot empty.
     std::vector<Engine::Ref<AudioSourceControl>> _controls;
+    // False once an update found every slot empty, until a source is rented again. An empty slot stays empty.
+    bool _holdsSources = false;
 };
 
 class AudioGroupContext final : public Engine::Tracked,

@@ -17,13 +17,13 @@ include_directories(${PROJECT_SOURCE_DIR})
 
 # What a frame runs is scattered through 10 MB of code. With HOT_CODE_ORDER, the functions that a match runs are laid
 # out together, hottest first (cmake/hot_code.sh writes the list), so that a frame touches fewer lines and pages of
-# code; the code's segment is aligned to 2 MB, so that the system can map it in large pages. Each function then needs
-# a section of its own (-ffunction-sections), and the link needs gold, the linker here that reads such a list.
+# code. Each function then needs a section of its own (the release preset compiles with -ffunction-sections), and the
+# link needs gold, the linker here that reads such a list.
 set(HOT_CODE_ORDER "" CACHE FILEPATH "Sections to lay out first, as cmake/hot_code.sh writes them")
 find_program(GOLD ld.gold)
 find_program(MOLD mold)
 if(HOT_CODE_ORDER AND GOLD)
-  add_link_options(-fuse-ld=gold -Wl,--section-ordering-file=${HOT_CODE_ORDER} -Wl,-z,max-page-size=0x200000)
+  add_link_options(-fuse-ld=gold -Wl,--section-ordering-file=${HOT_CODE_ORDER})
 elseif(MOLD)
   add_link_options(-fuse-ld=mold)
 endif()

@@ -13,7 +13,8 @@ namespace GameCore::Network {
 void RelayIntegration::RelayIntegrationInstaller::InstallBindings(Di::Container& container) {
     container.Bind<RelayNetworkManager>()
         .As<Interfaces::INetManager, Di::IInitializable, Di::IDisposable, NetworkTime::IRemoteTime>();
-    // Disposed too, so that the room client, which outlives it, stops calling it.
+    // Disposed too: a room session still running when the project's services go would outlive all it stands on, so
+    // the lobby leaves the room and ends the session first.
     container.Bind<RelayNetworkLobby>()
         .As<Interfaces::INetworkLobby, Online::IMatchmakingCallbacks, Online::ILobbyCallbacks, Di::IDisposable>();
 }

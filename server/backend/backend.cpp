@@ -23,23 +23,25 @@ struct Backend::State {
     explicit State(BackendOptions options)
         : Options(std::move(options)),
           Documents(Documents::Load(Options.DocumentsFolder)),
-          Store(Options.DatabaseFile) {}
+          Store(Options.DatabaseFile),
+          NewAccounts(Options.MaxNewAccountsPerAddress, Options.NewAccountWindowMilliseconds) {}
 
-    Json::Value Run(const Json::Value& request);
+    Json::Value Run(const Json::Value& request, std::string_view peer);
 
     const BackendOptions Options;
     const Server::Documents Documents;
     std::mutex Turn;
     Server::Store Store;
+    NewAccountLimit NewAccounts;  // Within the turn.
 };
 
-Json::Value Backend::State::Run(const Json::Value& request) {
+Json::Value Backend::State::Run(const Json::Value& request, std::string_view peer) {
     const Operation* operation = FindOperation(request.At("Operation").AsString());
     if (!operation) throw Refusal{BackendError::InvalidRequest};
 
     const std::scoped_lock lock(Turn);
     Database::Transaction transaction = Store.Begin();
-    Call call{Store, Documents, Options, Options.UtcNow(), {}, request["Parameters"]};
+    Call call{Store, Documents, Options, Options.UtcNow(), {}, request["Parameters"], NewAccounts, AddressGroup(peer)};
     if (operation->Access == Access::Player) {
         const std::optional<PlayerId> owner = Store.FindByTicket(request["Ticket"].AsText(), call.Now);
         if (!owner) throw Refusal{BackendError::NotAuthenticated};
@@ -55,7 +57,7 @@ Backend::Backend(BackendOptions options) : _state(std::make_unique<State>(std::m
 
 Backend::~Backend() = default;
 
-std::string Backend::Handle(std::string_view request) {
+std::string Backend::Handle(std::string_view request, std::string_view peer) {
     const auto answer = [](const char* member, Json::Value value) {
         return Json::Value::Object({{member, std::move(value)}}).ToString();
     };
@@ -63,7 +65,7 @@ std::string Backend::Handle(std::string_view request) {
 
     if (request.size() > Online::MaxBackendRequestBytes) return failure(BackendError::InvalidRequest);
     try {
-        return answer("Result", _state->Run(Json::Value::ParseObject(request)));
+        return answer("Result", _state->Run(Json::Value::ParseObject(request), peer));
     } catch (const FunctionRefusal& refusal) {
         return answer("Result", FunctionAnswer(refusal.Code, refusal.Data));
     } catch (const Refusal& refusal) {

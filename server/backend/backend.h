@@ -32,6 +32,13 @@ struct BackendOptions {
     // Written by the room service of this server: a result counts only for a match that it hosted. On the same
     // clock as `UtcNow`.
     MatchRecord Matches;
+    // Accounts that one address may create in a window; past this `LoginWithDevice` refuses to create another with
+    // `TooManyNewAccounts`. A household makes a few in its life. Requests made in the process are not counted.
+    int MaxNewAccountsPerAddress = 20;
+    std::int64_t NewAccountWindowMilliseconds = 24 * 60 * 60 * 1000;
+    // Each sign-in opens a session for a day; beyond this many of one account, its oldest ends. A player signs in at
+    // every start of the game, on each of its devices.
+    int MaxSessionsPerAccount = 16;
 };
 
 class Backend {
@@ -41,7 +48,8 @@ public:
     ~Backend();
 
     // One request is one transaction: unless it succeeds, nothing changes. Safe from any thread; never throws.
-    std::string Handle(std::string_view request);
+    // `peer` is the address that the request came from, empty for one made in the process.
+    std::string Handle(std::string_view request, std::string_view peer = {});
 
 private:
     struct State;

@@ -5,6 +5,7 @@
 #include "platform/online/backend/protocol.h"
 #include "server/backend/backend.h"
 #include "server/backend/documents.h"
+#include "server/backend/new_accounts.h"
 #include "server/backend/store/store.h"
 
 namespace Server {
@@ -44,6 +45,8 @@ struct Call {
     std::int64_t Now;  // Unix milliseconds.
     PlayerId Caller;   // The ticket's owner.
     const Json::Value& Parameters;
+    NewAccountLimit& NewAccounts;
+    std::string Address;  // The caller's, as `AddressGroup` counts it.
 };
 
 }  // namespace Server

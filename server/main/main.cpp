@@ -58,7 +58,8 @@ void Serve(const Arguments& arguments) {
     for (int attempt = 1; !rooms; ++attempt) {
         http.emplace(
             arguments.Listen, arguments.Port, Online::BackendRequestPath, Online::MaxBackendRequestBytes,
-            [&backend](std::string_view request) { return backend.Handle(request); }, options.Http, arguments.Tls);
+            [&backend](std::string_view request, const std::string& peer) { return backend.Handle(request, peer); },
+            options.Http, arguments.Tls);
         try {
             rooms.emplace(arguments.Listen, http->Port(), options.Tokens, Server::RoomLimits{}, options.Matches);
         } catch (const Engine::Error&) {

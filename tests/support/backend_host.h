@@ -26,7 +26,8 @@ public:
         if (kind == BackendLink::Embedded) return;
         _http.emplace(
             "127.0.0.1", 0, Online::BackendRequestPath, Online::MaxBackendRequestBytes,
-            [this](std::string_view request) { return Backend.Handle(request); }, Options.Http);
+            [this](std::string_view request, const std::string& peer) { return Backend.Handle(request, peer); },
+            Options.Http);
         _address = "http://127.0.0.1:" + std::to_string(_http->Port());
     }
 

@@ -36,10 +36,11 @@ enum class BackendError : std::int32_t {
     NotEnoughMoney = 2005,
     InvalidReceipt = 2006,
     ReceiptAlreadyUsed = 2007,
+    TooManyNewAccounts = 2008,
 };
 ENUM_NAMES(BackendError, Unknown, Unreachable, UnreadableAnswer, InvalidRequest, AccountNotFound, AccountBanned,
            UsernameNotAvailable, AccountAlreadyLinked, LinkedToAnotherAccount, UserNotValid, UnknownError,
            UsersAlreadyFriends, AccountDeleted, NotAuthenticated, NotAllowed, ServerFault, ProductNotFound,
-           NotEnoughMoney, InvalidReceipt, ReceiptAlreadyUsed)
+           NotEnoughMoney, InvalidReceipt, ReceiptAlreadyUsed, TooManyNewAccounts)
 
 }  // namespace Online

@@ -55,10 +55,10 @@ struct TlsIdentity {
 };
 
 // Serves on threads of its own from construction to destruction; `handler` is called on them, several at a time.
-// Each connection carries one request.
+// Each connection carries one request. `peer` is the address that the request came from, as text.
 class HttpServer {
 public:
-    using Handler = std::function<std::string(std::string_view body)>;
+    using Handler = std::function<std::string(std::string_view body, const std::string& peer)>;
 
     // Port 0 takes a free one. Throws when the address cannot be bound or the identity cannot be loaded.
     HttpServer(const std::string& host, std::uint16_t port, const std::string& path, std::size_t maxBodyBytes,

@@ -322,20 +322,20 @@ private:
             response.status = 404;
             return httplib::Server::HandlerResponse::Handled;
         });
-        _router.Post(path,
-                     [maxBodyBytes = _maxBodyBytes, handler = std::move(handler)](
-                         const httplib::Request&, httplib::Response& response, const httplib::ContentReader& read) {
-                         std::string body;
-                         const bool whole = read([&](const char* data, std::size_t size) {
-                             if (body.size() + size > maxBodyBytes) return false;
-                             body.append(data, size);
-                             return true;
-                         });
-                         if (whole)
-                             response.set_content(handler(body), "application/json");
-                         else
-                             response.status = 413;
-                     });
+        _router.Post(path, [maxBodyBytes = _maxBodyBytes, handler = std::move(handler)](
+                               const httplib::Request& request, httplib::Response& response,
+                               const httplib::ContentReader& read) {
+            std::string body;
+            const bool whole = read([&](const char* data, std::size_t size) {
+                if (body.size() + size > maxBodyBytes) return false;
+                body.append(data, size);
+                return true;
+            });
+            if (whole)
+                response.set_content(handler(body, request.remote_addr), "application/json");
+            else
+                response.status = 413;
+        });
         // What went wrong is for the server's log, not for whoever asked.
         _router.set_exception_handler(
             [](const httplib::Request&, httplib::Response& response, const std::exception_ptr& error) {

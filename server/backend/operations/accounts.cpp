@@ -53,7 +53,8 @@ const std::string& NewDeviceCode(const Call& call) {
 Json::Value Admit(const Call& call, const PlayerId& player, bool newlyCreated) {
     RequireGoodStanding(call, player);
     const std::string ticket = Engine::ToHex(Engine::RandomBytes(TicketBytes));
-    call.Store.AddTicket(ticket, player, call.Now, call.Now + TicketLifeMilliseconds);
+    call.Store.AddTicket(ticket, player, call.Now, call.Now + TicketLifeMilliseconds,
+                         call.Options.MaxSessionsPerAccount);
     return Json::Value::Object(
         {{"PlayerId", player}, {"EntityId", player}, {"Ticket", ticket}, {"NewlyCreated", newlyCreated}});
 }
@@ -94,10 +95,13 @@ Json::Value LoginWithDevice(const Call& call) {
         return Admit(call, *former, false);
     }
     if (!call.Flag("Create")) throw Refusal{BackendError::AccountNotFound};
+    // Each account may hold seats and rooms of the room service, so one address must not make them without end.
+    if (!call.NewAccounts.Allows(call.Address, call.Now)) throw Refusal{BackendError::TooManyNewAccounts};
 
     const std::string& code = NewDeviceCode(call);
     const PlayerId player = CreatePlayer(call);
     call.Store.LinkCredential(CredentialKind::Device, code, player);
+    call.NewAccounts.Count(call.Address, call.Now);
     return Admit(call, player, true);
 }
 

@@ -24,6 +24,7 @@ CREATE TABLE credentials (
 CREATE TABLE used_once (kind INTEGER, digest TEXT, PRIMARY KEY (kind, digest));
 CREATE TABLE tickets (digest TEXT PRIMARY KEY, player TEXT NOT NULL REFERENCES players, expires INTEGER NOT NULL);
 CREATE INDEX tickets_by_expiry ON tickets (expires);
+CREATE INDEX tickets_by_player ON tickets (player, expires);
 CREATE TABLE records (
     player TEXT REFERENCES players, area INTEGER, key TEXT, value TEXT NOT NULL, PRIMARY KEY (player, area, key));
 CREATE TABLE items (
@@ -42,8 +43,9 @@ PRAGMA user_version = 2;
 )";
 
 // From the first schema: proofs were numbers, and were kept by the room's name alone. A proof only counts for a match
-// that is being played, so those of the past are dropped.
+// that is being played, so those of the past are dropped. Each sign-in counts the account's sessions, by the index.
 constexpr Sql FromFirstSchema = R"(
+CREATE INDEX tickets_by_player ON tickets (player, expires);
 DROP TABLE proofs;
 CREATE TABLE proofs (
     game TEXT, player TEXT REFERENCES players, hash TEXT NOT NULL, paid INTEGER NOT NULL, PRIMARY KEY (game, player));
@@ -121,9 +123,14 @@ bool Store::UseOnce(OneTimeKind kind, const std::string& value) {
     return _database.Execute("INSERT OR IGNORE INTO used_once VALUES (?, ?)", {Stored(kind), Digest(value)}) == 1;
 }
 
-void Store::AddTicket(const std::string& ticket, const PlayerId& player, std::int64_t now, std::int64_t expires) {
+void Store::AddTicket(const std::string& ticket, const PlayerId& player, std::int64_t now, std::int64_t expires,
+                      std::int64_t mostPerPlayer) {
     _database.Execute("DELETE FROM tickets WHERE expires <= ?", {now});
     _database.Execute("INSERT INTO tickets VALUES (?, ?, ?)", {Digest(ticket), player, expires});
+    _database.Execute(
+        "DELETE FROM tickets WHERE rowid IN (SELECT rowid FROM tickets WHERE player = ?1 "
+        "ORDER BY expires DESC, rowid DESC LIMIT -1 OFFSET ?2)",
+        {player, mostPerPlayer});
 }
 
 std::optional<PlayerId> Store::FindByTicket(const std::string& ticket, std::int64_t now) {

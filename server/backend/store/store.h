@@ -75,7 +75,9 @@ public:
     // False when the value has been used before.
     bool UseOnce(OneTimeKind kind, const std::string& value);
 
-    void AddTicket(const std::string& ticket, const PlayerId& player, std::int64_t now, std::int64_t expires);
+    // Beyond `mostPerPlayer` of the player's, the oldest go.
+    void AddTicket(const std::string& ticket, const PlayerId& player, std::int64_t now, std::int64_t expires,
+                   std::int64_t mostPerPlayer);
     std::optional<PlayerId> FindByTicket(const std::string& ticket, std::int64_t now);
 
     std::optional<std::string> Record(const PlayerId& player, RecordArea area, const std::string& key);

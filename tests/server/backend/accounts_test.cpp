@@ -145,5 +145,82 @@ TEST(DeviceSignIn, BadCodesAreRefusedClearly) {
     EXPECT_EQ(ErrorOf(client.Ask("LoginWithDevice", former)), BackendError::InvalidRequest);
 }
 
+// Every account may hold seats and rooms of the room service, so a stranger who makes accounts without end takes
+// them all.
+TEST(NewAccounts, OneAddressCannotCreateAccountsWithoutEnd) {
+    Testing::BackendHost host(BackendLink::Http);
+    const int most = host.Options.MaxNewAccountsPerAddress;
+    std::vector<std::string> made;
+    std::string refusal;
+    for (int i = 0; i < most + 10 && refusal.empty(); ++i) {
+        Client stranger(host);
+        const std::string answer = stranger.LogIn("bulk-" + std::to_string(i), true);
+        (stranger.Ticket.empty() ? refusal : made.emplace_back()) = answer;
+    }
+    EXPECT_EQ(std::ssize(made), most);
+    EXPECT_EQ(refusal, "TooManyNewAccounts");
+    // What was made still opens, and the process's own requests are not the stranger's.
+    EXPECT_EQ(Client(host).LogIn("bulk-0", true), made.front());
+    EXPECT_EQ(Client(host).LogIn("bulk-" + std::to_string(most), false), "AccountNotFound");
+    const Value inProcess = Value::Parse(host.Backend.Handle(
+        Value::Object({{"Operation", "LoginWithDevice"},
+                       {"Parameters", Value::Object({{"DeviceId", "the game's own"}, {"Create", true}})}})
+            .ToString()));
+    EXPECT_TRUE(inProcess.Contains("Result")) << inProcess.ToString();
+}
+
+TEST(NewAccounts, AnAddressCountsAsItsHouseholdAndItsWindowPasses) {
+    Testing::BackendHost host;
+    std::int64_t now = 1'000'000'000'000;
+    auto options = host.Options;
+    options.DatabaseFile.clear();
+    options.MaxNewAccountsPerAddress = 2;
+    options.UtcNow = [&now] { return now; };
+    Backend backend(options);
+    int serial = 0;
+    const auto create = [&](const std::string& peer) {
+        const std::string device = "device-" + std::to_string(++serial);
+        const Value answer = Value::Parse(
+            backend.Handle(Value::Object({{"Operation", "LoginWithDevice"},
+                                          {"Parameters", Value::Object({{"DeviceId", device}, {"Create", true}})}})
+                               .ToString(),
+                           peer));
+        return answer.Contains("Result") ? std::string("made") : Engine::EnumName(ErrorOf(answer));
+    };
+    // One IPv6 household is its /64 network; an IPv4 address is the same whether mapped or not.
+    const std::vector<std::vector<std::string>> households{
+        {"2001:db8:1:2::1", "2001:db8:1:2:ffff::9"},
+        {"192.0.2.7", "::ffff:192.0.2.7"},
+        {"2001:db8:1:3::1", "2001:db8:1:3::1"},
+    };
+    for (const auto& peers : households) {
+        EXPECT_EQ(create(peers[0]), "made") << peers[0];
+        EXPECT_EQ(create(peers[1]), "made") << peers[1];
+        EXPECT_EQ(create(peers[1]), "TooManyNewAccounts") << peers[1];
+        EXPECT_EQ(create(peers[0]), "TooManyNewAccounts") << peers[0];
+    }
+    EXPECT_EQ(create("192.0.2.8"), "made");
+    now += options.NewAccountWindowMilliseconds;
+    EXPECT_EQ(create("192.0.2.7"), "made");
+}
+
+// Every sign-in opens a session that the server keeps for a day, so signing in again and again must not make it keep
+// them without end.
+TEST(Sessions, OneAccountCannotPileUpSessions) {
+    Testing::BackendHost host;
+    const int most = host.Options.MaxSessionsPerAccount;
+    Client first(host);
+    const std::string id = first.Create("device");
+    std::vector<Client> later;
+    for (int i = 0; i < most * 4; ++i) {
+        later.emplace_back(host);
+        ASSERT_EQ(later.back().LogIn("device", false), id);
+    }
+    const auto open = [](Client& client) { return !client.Ask("GetBalances", Value::Object()).Contains("Error"); };
+    EXPECT_FALSE(open(first));
+    EXPECT_EQ(std::ranges::count_if(later, open), most);
+    EXPECT_TRUE(std::ranges::all_of(later.end() - most, later.end(), open)) << "the newest stay";
+}
+
 }  // namespace
 }  // namespace Server::AccountsTest

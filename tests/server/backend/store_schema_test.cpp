@@ -13,6 +13,7 @@ TEST(StoreSchema, ADatabaseOfTheFirstSchemaOpensWithProofsAsText) {
         Database old(file);
         old.RunScript(R"(
 CREATE TABLE players (id TEXT PRIMARY KEY);
+CREATE TABLE tickets (digest TEXT PRIMARY KEY, player TEXT NOT NULL REFERENCES players, expires INTEGER NOT NULL);
 CREATE TABLE proofs (
     game TEXT, player TEXT REFERENCES players, hash INTEGER NOT NULL, paid INTEGER NOT NULL,
     PRIMARY KEY (game, player));

@@ -153,7 +153,8 @@ public:
     explicit SmallServer(const Online::HttpLimits& limits, std::size_t padding = 0)
         : Http(
               "127.0.0.1", 0, Online::BackendRequestPath, 1000,
-              [padding](std::string_view) { return R"({"Time":1})" + std::string(padding, ' '); }, limits) {}
+              [padding](std::string_view, const std::string&) { return R"({"Time":1})" + std::string(padding, ' '); },
+              limits) {}
 
     std::string Address() const { return "http://127.0.0.1:" + std::to_string(Http.Port()); }
 

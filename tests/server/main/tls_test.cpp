@@ -58,8 +58,8 @@ TEST_F(Tls, TheGamesBackendLinkChecksTheCertificateItIsGiven) {
 TEST_F(Tls, ACertificateForAnotherHostIsRefused) {
     const Testing::Certificate elsewhere = Testing::MakeCertificate(Folder.Path, "elsewhere", "DNS:elsewhere.example");
     const Online::HttpServer server("127.0.0.1", 0, "/request", 1000,
-                                    [](std::string_view) { return std::string(R"({"Time":1})"); }, {},
-                                    {elsewhere.CertificateFile, elsewhere.KeyFile});
+                                    [](std::string_view, const std::string&) { return std::string(R"({"Time":1})"); },
+                                    {}, {elsewhere.CertificateFile, elsewhere.KeyFile});
     const std::string port = std::to_string(server.Port());
     EXPECT_FALSE(TimeHonestRequest("https://127.0.0.1:" + port, elsewhere.CertificateFile));
     EXPECT_FALSE(TimeHonestRequest("https://localhost:" + port, elsewhere.CertificateFile));
@@ -69,7 +69,8 @@ TEST_F(Tls, AServerWillNotStartWithAKeyThatIsNotTheCertificates) {
     const Testing::Certificate other = Testing::MakeCertificate(Folder.Path, "other");
     const auto serve = [](const Online::TlsIdentity& identity) {
         Online::HttpServer(
-            "127.0.0.1", 0, "/request", 1000, [](std::string_view) { return std::string(); }, {}, identity);
+            "127.0.0.1", 0, "/request", 1000, [](std::string_view, const std::string&) { return std::string(); }, {},
+            identity);
     };
     EXPECT_THROW(serve({Own.CertificateFile, other.KeyFile}), Engine::FileError);
     EXPECT_THROW(serve({Own.CertificateFile, Folder.Path + "/absent.key"}), Engine::FileError);
@@ -79,7 +80,7 @@ TEST_F(Tls, AServerWillNotStartWithAKeyThatIsNotTheCertificates) {
 // Handshakes that never finish hold no worker, and end with the request's time.
 TEST_F(Tls, UnfinishedHandshakesHoldNothingForLong) {
     const Online::HttpServer server("127.0.0.1", 0, "/request", 1000,
-                                    [](std::string_view) { return std::string(R"({"Time":1})"); },
+                                    [](std::string_view, const std::string&) { return std::string(R"({"Time":1})"); },
                                     {.RequestTime = 800ms}, {Own.CertificateFile, Own.KeyFile});
     std::list<RawConnection> stalled;
     for (int i = 0; i < 64; ++i) {

@@ -21,6 +21,13 @@ const HostedMatch::Member* HostedMatch::FindMember(std::string_view player) cons
     return found == Members.end() ? nullptr : &*found;
 }
 
+std::int64_t HostedMatch::Member::MillisecondsIn(std::int64_t until) const {
+    std::int64_t total = 0;
+    for (const Stay& stay : Stays)
+        total += std::max<std::int64_t>(std::min(stay.Until.value_or(until), until) - stay.From, 0);
+    return total;
+}
+
 bool HostedMatch::HasOthersPresent(std::string_view player) const {
     return std::ranges::any_of(Members,
                                [&](const Member& member) { return member.IsPresent && member.Player != player; });
@@ -45,6 +52,11 @@ struct MatchRecord::State {
             }
         }
         Matches.erase(found);
+    }
+
+    static void EndStay(HostedMatch::Member& member, std::int64_t now) {
+        if (member.IsPresent && !member.Stays.empty() && !member.Stays.back().Until) member.Stays.back().Until = now;
+        member.IsPresent = false;
     }
 
     void ForgetOld(std::int64_t now) {
@@ -91,19 +103,23 @@ void MatchRecord::Enter(MatchId match, const std::string& player) {
     if (!hosted) return;
     for (HostedMatch::Member& member : hosted->Members) {
         if (member.Player == player) {
+            if (!member.IsPresent && member.Stays.size() < _state->Limits.MostStaysPerMember)
+                member.Stays.push_back({now, std::nullopt});
             member.IsPresent = true;
             return;
         }
     }
-    if (hosted->Members.size() < _state->Limits.MostMembersPerMatch) hosted->Members.push_back({player, now, true});
+    if (hosted->Members.size() < _state->Limits.MostMembersPerMatch)
+        hosted->Members.push_back({player, now, true, {{now, std::nullopt}}});
 }
 
 void MatchRecord::Leave(MatchId match, const std::string& player) {
+    const std::int64_t now = _state->Now();
     const std::scoped_lock lock(_state->Lock);
     HostedMatch* hosted = _state->Find(match);
     if (!hosted) return;
     for (HostedMatch::Member& member : hosted->Members) {
-        if (member.Player == player) member.IsPresent = false;
+        if (member.Player == player) _state->EndStay(member, now);
     }
 }
 
@@ -113,7 +129,7 @@ void MatchRecord::Close(MatchId match) {
     HostedMatch* hosted = _state->Find(match);
     if (!hosted || hosted->EndedAt) return;
     hosted->EndedAt = now;
-    for (HostedMatch::Member& member : hosted->Members) member.IsPresent = false;
+    for (HostedMatch::Member& member : hosted->Members) _state->EndStay(member, now);
     _state->Ended.push_back(match);
     _state->ForgetOld(now);
 }

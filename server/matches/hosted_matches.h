@@ -19,9 +19,19 @@ inline constexpr const char* MatchModeProperty = "_GameMode";
 // Times are Unix milliseconds, on the clock that the backend pays by.
 struct HostedMatch {
     struct Member {
+        // From entering to leaving; the last one has no end while the player is in the room.
+        struct Stay {
+            std::int64_t From = 0;
+            std::optional<std::int64_t> Until;
+        };
+
         std::string Player;
         std::int64_t EnteredAt = 0;  // The first time.
         bool IsPresent = false;
+        std::vector<Stay> Stays;  // Those after the first `MostStaysPerMember` are not written down.
+
+        // How long the player was in the room before `until`.
+        std::int64_t MillisecondsIn(std::int64_t until) const;
     };
 
     const Member* FindMember(std::string_view player) const;
@@ -43,6 +53,8 @@ struct MatchRecordLimits {
     // Players who come later into a room that has seen this many are not written down, and their results do not
     // count: a room holds 16, and a stream of accounts through one room must not grow the record without end.
     std::size_t MostMembersPerMatch = 64;
+    // A player who comes back into the room more often than this is not counted as in it for the later times.
+    std::size_t MostStaysPerMember = 32;
 };
 
 class MatchRecord {

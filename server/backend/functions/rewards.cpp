@@ -52,12 +52,11 @@ struct PlayedMatch {
     HostedMatch Match;
     const MatchMode* Mode = nullptr;
 
-    // How long the player can have played, as far as the mode allows.
+    // How long the player was in the room, as far as the mode allows.
     double Seconds(const Call& call, const PlayerId& player) const {
-        const std::int64_t joined = std::max(Match.StartedAt, Match.FindMember(player)->EnteredAt);
         const std::int64_t most = Match.StartedAt + std::int64_t{Mode->MostSeconds} * MillisecondsPerSecond;
         const std::int64_t end = std::min(Match.EndedAt.value_or(call.Now), most);
-        return static_cast<double>(std::max<std::int64_t>(end - joined, 0)) / MillisecondsPerSecond;
+        return static_cast<double>(Match.FindMember(player)->MillisecondsIn(end)) / MillisecondsPerSecond;
     }
 };
 

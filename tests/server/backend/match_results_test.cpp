@@ -223,5 +223,38 @@ TEST_P(HostedMatchResults, WhatAMatchCanHoldBoundsEveryReportThatItsProofWouldPa
     EXPECT_EQ(_ann.ReadOnlyRecord("LastGame")["Statistics"]["Objective"].AsInt(), 60);
 }
 
+// Only the time that a player spent in the room counts: one who came in, left at once and waited for the room to empty
+// has played nothing, and one who left and came back is counted for the time that he was there.
+TEST_P(HostedMatchResults, OnlyTheTimeSpentInTheRoomCounts) {
+    Online::RoomClient& ann = Seat(_ann);
+    Online::RoomClient& bob = Seat(_bob);
+    Online::RoomClient& cid = Seat(_cid);
+    Open(ann, "match", "deathmatch");
+    Join(cid, "match");
+    Leave(cid);
+    Join(bob, "match");
+    Play(90);
+    Leave(bob);
+    Play(90);
+    Join(bob, "match");
+    Play(90);
+    Leave(ann);
+
+    // Three minutes in the room allow 90 kills, not the 135 of the four and a half since bob first came in.
+    const Figures beyond{"Deathmatch", 0, 10, 1, 95, 0, 0, 0};
+    const Figures within{"Deathmatch", 0, 10, 1, 85, 0, 0, 0};
+    for (const auto& [figures, refused] : {std::pair{beyond, 1}, std::pair{within, 0}}) {
+        ASSERT_EQ(_bob.Prove("match", Proof(figures)), 0);
+        EXPECT_EQ(_bob.Call("SetGameRslt", Report("match", _bob.Id, figures)), refused) << figures.Kills;
+    }
+    EXPECT_EQ(_bob.ReadOnlyRecord("LastGame")["Statistics"]["Kills"].AsInt(), 85);
+
+    Leave(bob);
+    const Figures brief{"Deathmatch", 0, 10, 1, 10, 0, 0, 0};
+    ASSERT_EQ(_cid.Prove("match", Proof(brief)), 0);
+    EXPECT_EQ(_cid.Call("SetGameRslt", Report("match", _cid.Id, brief)), 1);
+    EXPECT_EQ(_cid.Money(), 0);
+}
+
 }  // namespace
 }  // namespace Server

@@ -65,5 +65,31 @@ TEST(MatchRecord, ARoomWritesDownABoundedNumberOfPlayers) {
     EXPECT_FALSE(record.Find("r", "C"));
 }
 
+// A player is counted for the times that he was in the room, and a stream of comings and goings is not written down
+// without end.
+TEST(MatchRecord, APlayerIsCountedForTheTimesThatHeWasInTheRoom) {
+    std::int64_t now = 0;
+    MatchRecord record([&] { return now; }, {.MostStaysPerMember = 3});
+    const MatchRecord::MatchId id = record.Open("r", "deathmatch");
+    record.Enter(id, "A");
+    for (const std::int64_t time : {10, 30, 40, 70, 100, 130, 200}) {
+        now = time;
+        if (record.Find("r", "A")->FindMember("A")->IsPresent) {
+            record.Leave(id, "A");
+        } else {
+            record.Enter(id, "A");
+        }
+    }
+    // In for 0-10, 30-40, 70-100 and 130-200, of which the fourth is not counted.
+    const HostedMatch match = *record.Find("r", "A");
+    const HostedMatch::Member& member = *match.FindMember("A");
+    EXPECT_EQ(member.MillisecondsIn(80), 10 + 10 + 10);
+    EXPECT_EQ(member.MillisecondsIn(500), 10 + 10 + 30);
+    EXPECT_EQ(member.Stays.size(), 3u);
+    now = 300;
+    record.Close(id);
+    EXPECT_EQ(record.Find("r", "A")->FindMember("A")->MillisecondsIn(500), 10 + 10 + 30);
+}
+
 }  // namespace
 }  // namespace Server

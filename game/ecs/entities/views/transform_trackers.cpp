@@ -17,7 +17,20 @@ bool EntityTrackedZone::TryGetValue(TrackZoneType zone, Trackers& trackers) cons
     return found != nullptr;
 }
 
+std::vector<TrackZoneType> EntityTrackedZone::Keys() const {
+    std::vector<TrackZoneType> keys;
+    for (const auto& [zone, trackers] : _trackers) keys.push_back(zone);
+    return keys;
+}
+
+std::vector<EntityTrackedZone::Trackers> EntityTrackedZone::Values() const {
+    std::vector<Trackers> values;
+    for (const auto& [zone, trackers] : _trackers) values.push_back(trackers);
+    return values;
+}
+
 void EntityTrackedZone::OnLoaded() {
+    _trackedBonesCount = static_cast<int>(_zones.size());
     _trackers.clear();
     _allZones.clear();
     _allTrackers.clear();

@@ -69,6 +69,8 @@ public:
     const std::vector<TrackZoneType>& AllZones() const { return _allZones; }
     // Zone by zone.
     const Trackers& AllTrackers() const { return _allTrackers; }
+    // The entries of the template, whatever their zones.
+    int TrackedBonesCount() const { return _trackedBonesCount; }
 
     int Count() const { return static_cast<int>(_trackers.size()); }
     bool ContainsKey(TrackZoneType zone) const { return _trackers.Contains(zone); }
@@ -76,6 +78,8 @@ public:
     const Trackers* Find(TrackZoneType zone) const { return _trackers.Find(zone); }
     bool TryGetValue(TrackZoneType zone, Trackers& trackers) const;
     const Trackers& operator[](TrackZoneType zone) const { return _trackers.At(zone); }
+    std::vector<TrackZoneType> Keys() const;
+    std::vector<Trackers> Values() const;
     auto begin() const { return _trackers.begin(); }
     auto end() const { return _trackers.end(); }
 
@@ -84,6 +88,7 @@ public:
 
 private:
     std::vector<TrackedBoneData> _zones;
+    int _trackedBonesCount = 0;
 
     Engine::OrderedMap<TrackZoneType, Trackers> _trackers;
     std::vector<TrackZoneType> _allZones;

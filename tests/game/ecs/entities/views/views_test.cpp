@@ -133,6 +133,38 @@ children:
     EXPECT_FALSE(gun->GetNode().Parent());
 }
 
+TEST(TrackedZones, GroupTheEntriesByZoneInOrderOfFirstAppearance) {
+    using namespace Components::TransformTrackers;
+    const auto view = Testing::Views::Make(R"(
+EntityView: {}
+EntityTrackedZone:
+  zones: [{zone: Muzzle, bone: Front}, {zone: Head, bone: Top}, {zone: Muzzle, bone: Back}]
+children:
+  - {name: Front, position: [0, 0, 1]}
+  - {name: Top, position: [0, 2, 0]}
+  - {name: Back, position: [0, 0, -1]})");
+    const auto zones = PartOf<EntityTrackedZone>(*view);
+    ASSERT_TRUE(zones);
+
+    EXPECT_EQ(zones->TrackedBonesCount(), 3);
+    EXPECT_EQ(zones->Count(), 2);
+    EXPECT_THAT(zones->AllZones(), ElementsAre(TrackZoneType::Muzzle, TrackZoneType::Head));
+    EXPECT_THAT(zones->Keys(), ElementsAre(TrackZoneType::Muzzle, TrackZoneType::Head));
+    EntityTrackedZone::Trackers muzzles;
+    ASSERT_TRUE(zones->TryGetValue(TrackZoneType::Muzzle, muzzles));
+    ASSERT_EQ(muzzles.size(), 2u);
+    EXPECT_LT(Distance(muzzles[0]->Position(), {0, 0, 1}), 1e-6f);
+    EXPECT_LT(Distance(muzzles[1]->Position(), {0, 0, -1}), 1e-6f);
+    const std::vector<EntityTrackedZone::Trackers> values = zones->Values();
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0], muzzles);
+    EXPECT_LT(Distance(values[1].at(0)->Position(), {0, 2, 0}), 1e-6f);
+    ASSERT_EQ(zones->AllTrackers().size(), 3u);
+    EXPECT_EQ(zones->AllTrackers()[1], muzzles[1]);
+    EXPECT_FALSE(zones->TryGetValue(TrackZoneType::LeftFoot, muzzles));
+    EXPECT_TRUE(muzzles.empty());
+}
+
 TEST(Laser, EndsJustShortOfWhatItHits) {
     Testing::Views views;
     const Ref<IView> view = views.Rent("weapon_laser");

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -46,17 +47,25 @@ public:
     static uint32_t ConvertTagToHash(const std::string& tag);
 
     void CollectAndRegister() override;
-    uint32_t TagToHash(const std::string& tag) const override { return ConvertTagToHash(tag); }
+    // The registered key, or for a tag never seen the key that it would get; registers nothing.
+    uint32_t TagToHash(const std::string& tag) const override;
     std::vector<SceneObjectData> GetAllSceneObjects() const override { return _sceneObjectsData; }
     bool TryGetSceneObjectById(int id, SceneObjectData& data) const override;
 
 private:
-    void Register(const SceneObject& object);
+    void Register(const Engine::Ref<SceneObject>& object);
     uint32_t RegisterTag(const std::string& tag);
+
+    struct TagComparer {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
 
     std::unordered_set<Engine::Ref<SceneObject>> _sceneObjects;
     std::vector<SceneObjectData> _sceneObjectsData;
-    std::map<uint32_t, std::string> _hashToTag;  // in lower case
+    std::map<uint32_t, std::vector<Engine::Ref<SceneObject>>> _tagToObjects;  // in order of registration
+    std::map<std::string, uint32_t, TagComparer> _tagToHash;                  // ignoring case
+    std::map<uint32_t, std::string> _hashToTag;                               // in lower case
 };
 
 }

@@ -22,8 +22,11 @@ TEST(SceneObjects, EachActiveValidObjectIsRegisteredOnce) {
   - {name: Off, active: false, SceneObject: {id: 3}}
   - {name: Bad, SceneObject: {}})");
     SceneObjectManager manager;
+    const uint32_t capturePoint = Utility::Cryptography::HashUtility::GetHashKeyCached("capture_point");
+    EXPECT_EQ(manager.TagToHash("Capture_Point"), capturePoint);
     manager.CollectAndRegister();
     manager.CollectAndRegister();
+    EXPECT_EQ(manager.TagToHash("CAPTURE_POINT"), capturePoint);
 
     SceneObjectData data;
     EXPECT_EQ(manager.GetAllSceneObjects().size(), 2u);

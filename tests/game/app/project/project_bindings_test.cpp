@@ -19,6 +19,8 @@ void ExpectReachedThrough() {
 
 TEST(ProjectBindings, BasesReachTheOneInstanceOfTheirService) {
     ScriptedPlayer player;
+    // The project's first loads are let finish, so that none is left pending when the game goes.
+    player.Wait(1);
     using namespace GameLayer::UserInterface::Panels;
     using namespace GameCore::DataContexts::Store;
     using namespace GameCore::DatabaseSystem;

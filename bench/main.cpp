@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "bench/rooms/full_rooms.h"
+#include "platform/base/large_pages.h"
 #include "platform/base/log.h"
 #include "platform/base/loop.h"
 #include "platform/render/graphics.h"
@@ -138,6 +139,7 @@ void* operator new(std::size_t size) {
 #endif
 
 int main(int count, char** words) {
+    Engine::UseLargePagesForTheHeap(words);
     bool realTime = false;
     bool roomsOnly = false;
     bool drawingOnly = false;

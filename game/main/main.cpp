@@ -10,6 +10,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/digest.h"
 #include "platform/base/errors.h"
+#include "platform/base/large_pages.h"
 #include "platform/base/loop.h"
 #include "platform/base/random.h"
 #include "platform/window/window.h"
@@ -42,6 +43,7 @@ void Play(const GameLayer::ApplicationOptions& options, const Engine::WindowOpti
 }
 
 int main(int count, char** words) {
+    Engine::UseLargePagesForTheHeap(words);
     GameLayer::ApplicationOptions options;
     Engine::WindowOptions window{.Title = "Strandvoll"};
 

@@ -11,6 +11,7 @@
 
 #include "platform/base/errors.h"
 #include "platform/base/files.h"
+#include "platform/base/large_pages.h"
 #include "platform/base/log.h"
 #include "platform/online/backend/protocol.h"
 #include "platform/online/http/http.h"
@@ -75,6 +76,7 @@ void Serve(const Arguments& arguments) {
 }  // namespace
 
 int main(int count, char** words) {
+    Engine::UseLargePagesForTheHeap(words);
     Arguments arguments;
     CLI::App app(
         "The Strandvoll server: the room service and the backend. Beyond loopback and a local network, give it "

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "platform/base/format.h"
+#include "platform/base/large_pages.h"
 #include "tests/support/game/player/firing_range.h"
 #include "tests/support/game/player/match_watch.h"
 #include "tests/support/game/player/scripted_player.h"
@@ -74,6 +75,7 @@ void Play(Testing::PlayerOptions options, const std::string& mode, int matches, 
 }
 
 int main(int count, char** words) {
+    Engine::UseLargePagesForTheHeap(words);
     const std::map<std::string, std::string> modes{
         {"deathmatch", "deathmatch"}, {"team", "team_deathmatch"}, {"capture", "capture_point"}};
     Testing::PlayerOptions options;

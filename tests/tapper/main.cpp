@@ -4,10 +4,12 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "platform/base/large_pages.h"
 #include "tests/support/game/player/tapper.h"
 #include "tests/support/temporary_folder.h"
 
 int main(int count, char** words) {
+    Engine::UseLargePagesForTheHeap(words);
     Testing::PlayerOptions options;
     float minutes = 60;
 

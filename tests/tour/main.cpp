@@ -3,10 +3,12 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "platform/base/large_pages.h"
 #include "tests/support/game/player/tour.h"
 #include "tests/support/temporary_folder.h"
 
 int main(int count, char** words) {
+    Engine::UseLargePagesForTheHeap(words);
     Testing::PlayerOptions options{.Seconds = 45};
     std::pair<int, int> size{1280, 720};
     std::string language = "en";

@@ -44,6 +44,8 @@ public:
         throw Engine::Error("The server has no memory to read");
     }
 
+    pid_t ProcessId() const { return _process.Id(); }
+
     std::uint16_t Port = 0;
 
 private:

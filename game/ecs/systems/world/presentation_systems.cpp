@@ -8,6 +8,7 @@
 #include "game/presentation/audio/audio_listener_controller.h"
 #include "game/presentation/i_decal_manager.h"
 #include "platform/base/clock.h"
+#include "platform/render/graphics.h"
 
 namespace Entities::EntitySystems {
 
@@ -103,6 +104,11 @@ DecalFadeOutSystem::DecalFadeOutSystem(GameContext& context, IDecalManager& deca
                                     .NoneOf(Kind::Destroy)
                                     .AddedOrRemoved()),
       _decalManager(decalManager) {}
+
+void DecalFadeOutSystem::Execute(const GameEntities& decals) {
+    if (!Engine::Graphics::HasDevice()) return;
+    for (GameEntity* decal : decals) Process(*decal);
+}
 
 void DecalFadeOutSystem::Process(GameEntity& decal) {
     if (!decal.hasLifetime()) return;

@@ -5,6 +5,7 @@
 #include "game/presentation/entity_highlight_manager.h"
 #include "game/presentation/i_decal_manager.h"
 #include "platform/render/material.h"
+#include "platform/window/window.h"
 #include "tests/game/ecs/systems/match_world.h"
 
 namespace Entities::EntitySystems {
@@ -194,14 +195,22 @@ TEST_F(MatchWorld, AutomaticFireStopsForGoodWhenTheShooterDies) {
     EXPECT_EQ(presses, 0);
 }
 
-TEST_F(MatchWorld, DecalAgesFadesAndGoesAtItsLimit) {
+// Only a drawn frame reads the fade, and it shows the alpha of the decal's age however long nothing was drawn.
+TEST_F(MatchWorld, DecalAgesFadesWhenDrawnAndGoesAtItsLimit) {
     Begin({});
     Player(0).Get<IDecalManager>().Create("bullet_hole", 0, Engine::Color::White(), {}, {}, 1);
     const Ecs::Handle<GameEntity> decal = Player(0).All(AllOf(Kind::Decal)).back();
+    const Engine::Ref<Engine::Material> material = decal->material().Value;
     const float fade = decal->fadeOutDuration().Seconds;
     RunFor(decal->lifetimeLimit().Seconds - fade / 2);
-    EXPECT_NEAR(decal->material().Value->MainColor().a, 0.5f, 0.05f);
-    RunFor(fade / 2 + 0.1f);
+    EXPECT_EQ(material->MainColor(), Engine::Color::White());
+
+    const Engine::Window window({Engine::WindowMode::Offscreen, {64, 64}, "", false});
+    Step();
+    EXPECT_NEAR(material->MainColor().a, 0.5f, 0.05f);
+    RunFor(fade / 4);
+    EXPECT_NEAR(material->MainColor().a, 0.25f, 0.05f);
+    RunFor(fade / 4 + 0.1f);
     EXPECT_FALSE(decal->IsEnabled());
 }
 

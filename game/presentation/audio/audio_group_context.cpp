@@ -1,6 +1,7 @@
 #include "game/presentation/audio/audio_group_context.h"
 
 #include "game/core/logging/debug_log.h"
+#include "platform/base/clock.h"
 
 namespace GameCore::AudioSystem::Mixer {
 
@@ -13,7 +14,6 @@ AudioSourceContainer::AudioSourceContainer(AudioClipHash hash, AudioSourcePool& 
 bool AudioSourceContainer::TryRent(IAudioSourceControl*& control) {
     const auto empty = std::ranges::find_if(_controls, [](const auto& slot) { return !slot; });
     control = empty == _controls.end() ? nullptr : (*empty = _pool.Rent()).Get();
-    _holdsSources |= control != nullptr;
     return control != nullptr;
 }
 
@@ -35,21 +35,25 @@ bool AudioSourceContainer::TryToReuse(IAudioSourceControl*& control) const {
     return control != nullptr;
 }
 
-// Most clips sound now and then, so most containers hold nothing on most frames, and are passed over.
-void AudioSourceContainer::OnUpdate() {
-    if (!_holdsSources) return;
-    bool holds = false;
+// A copy that has had its time is stopped in each update until it has rested, which changes nothing after the first.
+float AudioSourceContainer::OnUpdate() {
+    float idleUntil = Engine::Infinity;
     for (Engine::Ref<AudioSourceControl>& slot : _controls) {
-        if (!slot) continue;
-        holds = true;
-        if (!slot->HasClip() || slot->IsLiving()) continue;
+        if (!slot || !slot->HasClip()) continue;
+        if (slot->IsLiving()) {
+            idleUntil = std::min(idleUntil, slot->LivingUntil());
+            continue;
+        }
         slot->Stop();
-        if (slot->IsActivated()) continue;
+        if (slot->IsActivated()) {
+            idleUntil = std::min(idleUntil, slot->ActivatedUntil());
+            continue;
+        }
         slot->StopFollowing();
         slot->RemoveClip();
         _pool.Return(std::exchange(slot, nullptr));
     }
-    _holdsSources = holds;
+    return idleUntil;
 }
 
 AudioGroupContext::AudioGroupContext(const std::string& tag, Engine::AudioMixerGroup& group,
@@ -78,20 +82,33 @@ bool AudioGroupContext::TryGetVolume(float& decibels) const {
 }
 
 void AudioGroupContext::OnUpdate() {
-    for (const auto& buffer : _oneShotBuffer.Values()) buffer->OnUpdate();
+    const float now = Engine::Time::UnscaledNow();
+    if (now < _groupIdleUntil) return;
+    _groupIdleUntil = Engine::Infinity;
+    for (size_t i = 0; i < _containers.size(); ++i) {
+        if (!(now < _idleUntil[i])) _idleUntil[i] = _containers[i]->OnUpdate();
+        _groupIdleUntil = std::min(_groupIdleUntil, _idleUntil[i]);
+    }
 }
 
 bool AudioGroupContext::TryReuseControl(AudioClipHash hash, IAudioSourceControl*& control) {
     control = nullptr;
-    const auto* buffer = _oneShotBuffer.Find(hash.FullHash());
-    return buffer && (*buffer)->TryToReuse(control);
+    const size_t* index = _oneShotBuffer.Find(hash.FullHash());
+    return index && _containers[*index]->TryToReuse(control);
 }
 
 bool AudioGroupContext::TryRentControl(AudioClipHash hash, uint32_t maxBufferSize, IAudioSourceControl*& control) {
-    if (!_oneShotBuffer.ContainsKey(hash.FullHash())) {
-        _oneShotBuffer.Add(hash.FullHash(), std::make_unique<AudioSourceContainer>(hash, _pool, maxBufferSize));
+    const size_t* found = _oneShotBuffer.Find(hash.FullHash());
+    const size_t index = found ? *found : _containers.size();
+    if (!found) {
+        _oneShotBuffer.Add(hash.FullHash(), index);
+        _containers.push_back(std::make_unique<AudioSourceContainer>(hash, _pool, maxBufferSize));
+        _idleUntil.push_back(Engine::Infinity);
     }
-    return _oneShotBuffer[hash.FullHash()]->TryRent(control);
+    if (!_containers[index]->TryRent(control)) return false;
+    // Its next update has the new copy to look after.
+    _idleUntil[index] = _groupIdleUntil = -Engine::Infinity;
+    return true;
 }
 
 void AudioGroupContext::Return(const Engine::Ref<AudioSourceControl>& control) {

@@ -53,15 +53,16 @@ public:
     bool TryRent(IAudioSourceControl*& control);
     // Only when every slot is taken: a copy that has fallen silent early, or else the oldest that still sounds.
     bool TryToReuse(IAudioSourceControl*& control) const;
-    void OnUpdate();
+    // Stops the copies that have had their time and frees the slots of those that have rested. Returns the unscaled
+    // time before which an update would do nothing, as long as no source is rented meanwhile: a reused copy only
+    // starts again, which puts its time off. Infinity once every slot is empty.
+    float OnUpdate();
 
 private:
     AudioClipHash _hash;
     AudioSourcePool& _pool;
     // A source that was destroyed with the object it was attached to leaves its slot empty.
     std::vector<Engine::Ref<AudioSourceControl>> _controls;
-    // False once an update found every slot empty, until a source is rented again. An empty slot stays empty.
-    bool _holdsSources = false;
 };
 
 class AudioGroupContext final : public Engine::Tracked,
@@ -101,7 +102,13 @@ private:
     std::string _name;
     bool _isImmutable;
     AudioSourcePool _pool;
-    Utility::Collections::CustomDictionary<uint32_t, std::unique_ptr<AudioSourceContainer>> _oneShotBuffer;
+    // The containers in the order they were made, which is the order they are updated in, and each one's index.
+    std::vector<std::unique_ptr<AudioSourceContainer>> _containers;
+    Utility::Collections::CustomDictionary<uint32_t, size_t> _oneShotBuffer;
+    // For each container, the time before which its update would do nothing, and the least of them. Most containers
+    // hold nothing most of the time, and are not looked at.
+    std::vector<float> _idleUntil;
+    float _groupIdleUntil = Engine::Infinity;
 };
 
 }

@@ -1,5 +1,7 @@
 #include "game/presentation/audio/audio_source_control.h"
 
+#include <cmath>
+
 #include "platform/assets/registry.h"
 #include "platform/base/clock.h"
 
@@ -14,6 +16,13 @@ void AudioSourceControl::Init() {
 }
 
 float AudioSourceControl::UsedTime() const { return Engine::Time::UnscaledNow() - _activateTime; }
+
+// Below `start + x`, with x the float just below the limit, `now - start` is below x, and so is its rounding; and the
+// step below a rounded sum lies below the exact sum.
+float TimeWithin(float start, float limit) {
+    const float below = std::nextafter(limit, -Engine::Infinity);
+    return std::nextafter(start + below, -Engine::Infinity);
+}
 
 void AudioSourceControl::SetData(const Engine::Ref<Engine::AudioClip>& clip, const AudioConfig3D& config, bool isLoop,
                                  bool is3d) {

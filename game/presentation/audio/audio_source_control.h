@@ -25,6 +25,10 @@ public:
     virtual void Play() = 0;
 };
 
+// A time before which `now - start < limit` holds for every `now`, rounding and all: a step or two below
+// `start + limit`.
+float TimeWithin(float start, float limit);
+
 // Sits beside an AudioSource and a ParentConstraint.
 class AudioSourceControl : public Engine::Component, public IAudioSourceControl {
 public:
@@ -39,6 +43,9 @@ public:
     bool IsLiving() const override { return HasClip() && UsedTime() < _lifeTimeLimit; }
     bool IsPlaying() const override { return HasClip() && _source->IsPlaying(); }
     float UsedTime() const;
+    // Unscaled times before which IsLiving and IsActivated surely still hold, unless the clip is taken away.
+    float LivingUntil() const { return TimeWithin(_activateTime, _lifeTimeLimit); }
+    float ActivatedUntil() const { return TimeWithin(_activateTime, _activateTimeLimit); }
 
     void SetData(const Engine::Ref<Engine::AudioClip>& clip, const AudioConfig3D& config, bool isLoop,
                  bool is3d) override;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "game/presentation/audio/audio_listener_controller.h"
 #include "game/presentation/audio/audio_manager.h"
+#include "game/presentation/audio/audio_source_control.h"
 #include "game/presentation/audio/background_audion_manager.h"
 #include "game/presentation/audio/ui_audio_manager.h"
 #include "game/settings/data/resources_data_context.h"
@@ -107,6 +110,42 @@ TEST_F(GameAudio, FullBufferCutsOffItsOldestCopyAndRestsBeforeItIsFreed) {
     EXPECT_EQ(shoot(16, 7), 0);
     Loop::RunFor(2);
     EXPECT_EQ(shoot(32, 7), 32);
+}
+
+// A group looks at its copies only when one may have had its time, and a copy rented meanwhile may be due first.
+TEST_F(GameAudio, ShortCopyStartedAfterALongOneStopsAndIsFreedOnTime) {
+    Load(Shot);
+    Load("footstep_light_1");  // 0.16 s
+    audio->OneShotFrom(Shot, Game, Sfx, {1, 0, 0}, {}, AudioConfig3D::Default, 7, 1);
+    Loop::RunFor(0.1f);
+    audio->OneShotFrom("footstep_light_1", Game, Sfx, {2, 0, 0}, {}, AudioConfig3D::Default, 7, 1);
+    Loop::RunFor(0.1f);
+    EXPECT_EQ(Playing().size(), 2u);
+    Loop::RunFor(0.1f);
+    ASSERT_EQ(Playing().size(), 1u);
+    EXPECT_EQ(Playing()[0]->Clip()->Name(), Shot);
+
+    // Its one slot is free after three times its length, long before the shot's.
+    Loop::RunFor(0.3f);
+    audio->OneShotFrom("footstep_light_1", Game, Sfx, {4, 0, 0}, {}, AudioConfig3D::Default, 7, 1);
+    Loop::StepFrames(1);
+    EXPECT_EQ(Playing().size(), 2u);
+}
+
+TEST(AudioSourceTimes, TimeWithinIsTheLastMomentBeforeTheLimitIsReached) {
+    using GameCore::AudioSystem::Mixer::TimeWithin;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> starts(0, 5000), limits(0, 20);
+    std::vector<std::pair<float, float>> cases{{0, 0}, {0, 1},        {1, 0},         {0.1f, 0.2f},
+                                               {1, 1}, {4096, 0.16f}, {2047.9f, 0.1f}};
+    for (int i = 0; i < 100000; ++i) cases.emplace_back(starts(random), limits(random));
+    for (const auto& [start, limit] : cases) {
+        const float until = TimeWithin(start, limit);
+        const float last = std::nextafter(until, -Infinity);
+        ASSERT_LT(last - start, limit) << start << " " << limit;
+        // Not earlier than it must be, by more than a few steps.
+        ASSERT_GE(until - start, limit - 4 * std::max({limit, start, 1e-30f}) * std::numeric_limits<float>::epsilon());
+    }
 }
 
 TEST_F(GameAudio, SlotOfASoundDestroyedWithItsParentIsFreed) {

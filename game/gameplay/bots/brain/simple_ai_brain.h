@@ -75,12 +75,11 @@ private:
     void BuildChase(IBehaviorBuilder& b);
     void BuildRotation(IBehaviorBuilder& b);
     void BuildStopMoving(IBehaviorBuilder& b);
-    // The leaf's function is named by its type, so that the node holds no more than the brain's address.
+    // The node holds the brain's address and the function, and calls it without a wrapper in between.
     template <bool (SimpleAiBrain::*leaf)()>
     void Leaf(IBehaviorBuilder& b, std::string name) {
-        Utility::TarnwickBehaviorTree::Runtime::BehaviorTree::Builder::TreeStandardExtensions::Do(
-            b, std::move(name),
-            [this] { return Utility::TarnwickBehaviorTree::Runtime::Tasks::SuccessIf((this->*leaf)()); });
+        b.AddLeaf<Utility::TarnwickBehaviorTree::Runtime::Tasks::Actions::MemberAction<SimpleAiBrain>>(std::move(name),
+                                                                                                       *this, leaf);
     }
 
     // Its leaves. None lasts longer than a tick, so each just succeeds or fails.

@@ -3,7 +3,20 @@
 #include <algorithm>
 #include <utility>
 
-namespace Utility::TarnwickBehaviorTree::Runtime::BehaviorTree {
+namespace Utility::TarnwickBehaviorTree::Runtime {
+
+void* NodeArena::Allocate(size_t bytes, size_t alignment) {
+    if (alignment > alignof(std::max_align_t)) throw std::bad_alloc();
+    size_t start = (_used + alignment - 1) & ~(alignment - 1);
+    if (start + bytes > BlockBytes) {
+        _blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(std::max(bytes, BlockBytes)));
+        start = 0;
+    }
+    _used = start + bytes;
+    return _blocks.back().get() + start;
+}
+
+namespace BehaviorTree {
 
 BehaviorTree::BehaviorTree(std::string name) : _name(std::move(name)) { SyncNodes(*_root); }
 
@@ -40,4 +53,5 @@ void BehaviorTree::SyncNodes(Tasks::ITask& nodeParent) {
     }
 }
 
+}
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/gameplay/bots/tree/composites.h"
+#include "game/gameplay/bots/tree/node_arena.h"
 
 namespace Utility::TarnwickBehaviorTree::Runtime::BehaviorTree {
 
@@ -36,6 +37,11 @@ public:
     // Ends the running leaves and forgets every node's progress.
     void Reset();
 
+    // A node for this tree, placed after the nodes made before it.
+    template <class TNode, class... Arguments>
+    std::shared_ptr<TNode> MakeNode(Arguments&&... arguments) const {
+        return std::allocate_shared<TNode>(NodeAllocator<TNode>(_arena), std::forward<Arguments>(arguments)...);
+    }
     void AddNode(TaskParents::INodeComposite& parent, std::shared_ptr<Tasks::ITask> child);
     // Takes over the other tree's nodes; that tree is not to be ticked any more.
     void Splice(TaskParents::INodeComposite& parent, const BehaviorTree& tree);
@@ -44,7 +50,8 @@ private:
     void SyncNodes(Tasks::ITask& nodeParent);
 
     std::string _name;
-    std::shared_ptr<TaskParents::NodeRoot> _root = std::make_shared<TaskParents::NodeRoot>();
+    std::shared_ptr<NodeArena> _arena = std::make_shared<NodeArena>();
+    std::shared_ptr<TaskParents::NodeRoot> _root = MakeNode<TaskParents::NodeRoot>();
     std::vector<std::shared_ptr<Tasks::ITask>> _tasks;
     int _tickCount = 0;
 };

@@ -53,10 +53,7 @@ void AddScope(IBehaviorBuilder& b, std::string name, Scope children) {
 
 template <class TLeaf>
 std::shared_ptr<TLeaf> AddLeaf(IBehaviorBuilder& b, std::string name, auto... arguments) {
-    auto leaf = std::make_shared<TLeaf>(std::move(arguments)...);
-    leaf->SetName(std::move(name));
-    b.AddNode(leaf);
-    return leaf;
+    return b.AddLeaf<TLeaf>(std::move(name), std::move(arguments)...);
 }
 
 }
@@ -106,7 +103,7 @@ void RepeatForever(IBehaviorBuilder& b, std::string name, Scope child) {
 }
 
 void Decorator(IBehaviorBuilder& b, std::string name, DecoratorLogic logic, Scope child) {
-    auto decorator = std::make_shared<Decorators::DecoratorGeneric>();
+    auto decorator = b.Build()->MakeNode<Decorators::DecoratorGeneric>();
     decorator->SetName(std::move(name));
     decorator->updateLogic = std::move(logic);
     b.AddCompositeNode(std::move(decorator));

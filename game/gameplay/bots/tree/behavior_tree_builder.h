@@ -19,9 +19,17 @@ public:
     // Nodes added from here on are its children, until `EndComposite`.
     template <class TParent>
     IBehaviorBuilder& AddCompositeNode(std::string name) {
-        auto node = std::make_shared<TParent>();
+        auto node = Build()->MakeNode<TParent>();
         node->SetName(std::move(name));
         return AddCompositeNode(std::move(node));
+    }
+    // Made in the tree's own memory, after the nodes added before it.
+    template <class TLeaf, class... Arguments>
+    std::shared_ptr<TLeaf> AddLeaf(std::string name, Arguments&&... arguments) {
+        auto leaf = Build()->MakeNode<TLeaf>(std::forward<Arguments>(arguments)...);
+        leaf->SetName(std::move(name));
+        AddNode(leaf);
+        return leaf;
     }
     virtual IBehaviorBuilder& AddCompositeNode(std::shared_ptr<TaskParents::INodeComposite> node) = 0;
     virtual IBehaviorBuilder& AddNode(std::shared_ptr<Tasks::ITask> node) = 0;

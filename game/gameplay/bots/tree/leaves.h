@@ -38,6 +38,23 @@ protected:
 
 using ActionGeneric = GenericLeaf<ActionBase, TaskStatus, TaskStatus::Success>;
 
+// Asks one member function of its owner, which must outlive the tree. It holds no functions of its own, so a tick reads
+// only the node and the owner.
+template <class TOwner>
+class MemberAction final : public ActionBase {
+public:
+    using Function = bool (TOwner::*)();
+
+    MemberAction(TOwner& owner, Function function) : _owner(&owner), _function(function) {}
+
+protected:
+    TaskStatus OnUpdate() override { return SuccessIf((_owner->*_function)()); }
+
+private:
+    TOwner* _owner;
+    Function _function;
+};
+
 // Runs for a number of ticks, then succeeds.
 class Wait : public ActionBase {
 public:

@@ -4,6 +4,7 @@
 #include <concepts>
 
 #include "game/gameplay/bots/tree/behavior_tree_builder.h"
+#include "game/gameplay/bots/tree/leaves.h"
 
 namespace Utility::TarnwickBehaviorTree::Runtime::Utility::SwitchCondition {
 
@@ -47,6 +48,22 @@ private:
     Delegate::Setter<TTarget, bool> _setter = nullptr;
 };
 
+// Holds its switch in the node, and asks it one question.
+template <class TSwitch>
+class SwitchAction final : public Tasks::Actions::ActionBase {
+public:
+    using Operation = Tasks::TaskStatus (ISwitchBehavior::*)() const;
+
+    SwitchAction(TSwitch flag, Operation operation) : _flag(std::move(flag)), _operation(operation) {}
+
+protected:
+    Tasks::TaskStatus OnUpdate() override { return (_flag.*_operation)(); }
+
+private:
+    TSwitch _flag;
+    Operation _operation;
+};
+
 namespace TreeSwitchConditionExtensions {
 
 using BehaviorTree::Builder::IBehaviorBuilder;
@@ -56,15 +73,15 @@ template <class T>
 concept Switch = std::derived_from<T, ISwitchBehavior>;
 
 void SwitchIsOn(IBehaviorBuilder& b, const std::string& name, Switch auto flag) {
-    Nodes::Do(b, "Is " + name, [flag] { return flag.IsOn(); });
+    b.AddLeaf<SwitchAction<decltype(flag)>>("Is " + name, flag, &ISwitchBehavior::IsOn);
 }
 
 void SwitchOn(IBehaviorBuilder& b, const std::string& name, Switch auto flag) {
-    Nodes::Do(b, "On " + name, [flag] { return flag.On(); });
+    b.AddLeaf<SwitchAction<decltype(flag)>>("On " + name, flag, &ISwitchBehavior::On);
 }
 
 void SwitchOff(IBehaviorBuilder& b, const std::string& name, Switch auto flag) {
-    Nodes::Do(b, "Off " + name, [flag] { return flag.Off(); });
+    b.AddLeaf<SwitchAction<decltype(flag)>>("Off " + name, flag, &ISwitchBehavior::Off);
 }
 
 void SwitchIsOff(IBehaviorBuilder& b, const std::string& name, Switch auto flag) {

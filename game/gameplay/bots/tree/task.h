@@ -57,12 +57,13 @@ protected:
     void ResetIfTreeWasReset();
 
 private:
-    std::string _name;
+    // What a tick reads comes first, the name after it.
     BehaviorTree::IBehaviorTree* _parentTree = nullptr;
     int _lastTickCount = 0;
     TaskStatus _lastStatus = TaskStatus::Success;
     bool _enabled = true;
     bool _hasBeenActive = false;
+    std::string _name;
 };
 
 class TaskBase : public CommonTaskBase {

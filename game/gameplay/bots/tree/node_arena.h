@@ -1,0 +1,46 @@
+// Where a tree's nodes live. A tree is ticked from its root every frame, in the order in which it was built, so its
+// nodes are laid out in that order, one after the other, instead of wherever the heap has room: a tick then reads a few
+// neighbouring pages from front to back. The memory goes when the last node that lives in it does.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace Utility::TarnwickBehaviorTree::Runtime {
+
+class NodeArena {
+public:
+    void* Allocate(size_t bytes, size_t alignment);
+
+private:
+    static constexpr size_t BlockBytes = 16 * 1024;
+
+    std::vector<std::unique_ptr<std::byte[]>> _blocks;
+    size_t _used = BlockBytes;
+};
+
+// Each node keeps its arena alive; giving a node back frees nothing until the arena goes.
+template <class T>
+class NodeAllocator {
+public:
+    using value_type = T;
+
+    explicit NodeAllocator(std::shared_ptr<NodeArena> arena) : _arena(std::move(arena)) {}
+    template <class U>
+    NodeAllocator(const NodeAllocator<U>& other) : _arena(other.Arena()) {}
+
+    T* allocate(size_t count) { return static_cast<T*>(_arena->Allocate(count * sizeof(T), alignof(T))); }
+    void deallocate(T*, size_t) {}
+
+    const std::shared_ptr<NodeArena>& Arena() const { return _arena; }
+    template <class U>
+    bool operator==(const NodeAllocator<U>& other) const {
+        return _arena == other.Arena();
+    }
+
+private:
+    std::shared_ptr<NodeArena> _arena;
+};
+
+}

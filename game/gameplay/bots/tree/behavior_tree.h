@@ -40,7 +40,9 @@ public:
     // A node for this tree, placed after the nodes made before it.
     template <class TNode, class... Arguments>
     std::shared_ptr<TNode> MakeNode(Arguments&&... arguments) const {
-        return std::allocate_shared<TNode>(NodeAllocator<TNode>(_arena), std::forward<Arguments>(arguments)...);
+        auto node = std::allocate_shared<TNode>(NodeAllocator<TNode>(_arena), std::forward<Arguments>(arguments)...);
+        if constexpr (std::is_base_of_v<TaskParents::NodeParentBase, TNode>) node->KeepChildrenIn(*_arena);
+        return node;
     }
     void AddNode(TaskParents::INodeComposite& parent, std::shared_ptr<Tasks::ITask> child);
     // Takes over the other tree's nodes; that tree is not to be ticked any more.

@@ -30,6 +30,11 @@ INodeComposite& NodeParentBase::AddChild(std::shared_ptr<Tasks::ITask> child) {
     return *this;
 }
 
+void NodeParentBase::KeepChildrenIn(NodeArena& arena) {
+    if (!_children.empty()) throw Engine::InvalidOperationError("The children of this node are in place already");
+    _children = decltype(_children)(NodeStorage<std::shared_ptr<Tasks::ITask>>(&arena));
+}
+
 void NodeParentBase::RemoveChildAt(int idx) {
     if (idx < 0 || idx >= ChildCount()) throw Engine::ArgumentOutOfRangeError("Index was out of range.", "index");
     _children.erase(_children.begin() + idx);

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "game/gameplay/bots/tree/node_arena.h"
 #include "game/gameplay/bots/tree/task.h"
 
 namespace Utility::TarnwickBehaviorTree::Runtime::TaskParents {
@@ -36,13 +37,16 @@ public:
     void RemoveAllChild() override { _children.clear(); }
     void RemoveChildAt(int idx) override;
     void SwapChild(int idxFrom, int idxTo) override;
+    // For a node that lives in the arena, so that a tick finds its children's list there too. Only before the first
+    // child is added.
+    void KeepChildrenIn(NodeArena& arena);
 
 protected:
     virtual Tasks::TaskStatus OnUpdate() { return Tasks::TaskStatus::Success; }
     int ChildCount() const { return static_cast<int>(_children.size()); }
 
 private:
-    std::vector<std::shared_ptr<Tasks::ITask>> _children;
+    std::vector<std::shared_ptr<Tasks::ITask>, NodeStorage<std::shared_ptr<Tasks::ITask>>> _children;
 };
 
 class NodeRoot : public NodeParentBase {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace Utility::TarnwickBehaviorTree::Runtime {
@@ -41,6 +42,37 @@ public:
 
 private:
     std::shared_ptr<NodeArena> _arena;
+};
+
+// For what a node keeps beside itself, such as its list of children: in the node's own arena once it is given one,
+// which then lives as long as the node.
+template <class T>
+class NodeStorage {
+public:
+    using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+
+    NodeStorage() = default;
+    explicit NodeStorage(NodeArena* arena) : _arena(arena) {}
+    template <class U>
+    NodeStorage(const NodeStorage<U>& other) : _arena(other.Arena()) {}
+
+    T* allocate(size_t count) {
+        if (!_arena) return std::allocator<T>().allocate(count);
+        return static_cast<T*>(_arena->Allocate(count * sizeof(T), alignof(T)));
+    }
+    void deallocate(T* items, size_t count) {
+        if (!_arena) std::allocator<T>().deallocate(items, count);
+    }
+
+    NodeArena* Arena() const { return _arena; }
+    template <class U>
+    bool operator==(const NodeStorage<U>& other) const {
+        return _arena == other.Arena();
+    }
+
+private:
+    NodeArena* _arena = nullptr;
 };
 
 }

@@ -89,6 +89,8 @@ public:
     void RemoveAll(const Owner& owner);
     void Clear() { _handlers.reset(); }
     bool HasHandlers() const;
+    // Whether a raise calls nobody, known without asking the handlers' owners.
+    bool IsEmpty() const { return !_handlers || _handlers->empty(); }
 
 protected:
     using MethodKey = std::array<char, 2 * sizeof(void*)>;

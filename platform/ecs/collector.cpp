@@ -8,8 +8,6 @@
 namespace Ecs {
 namespace {
 
-constexpr int BitsPerWord = 64;
-
 // Every living collector by its number. The numbers of those that are gone go to the next ones, so that the entities'
 // records stay short.
 struct Numbers {
@@ -72,11 +70,6 @@ void CollectorBase::ClearCollectedEntities() {
     _entities.clear();
 }
 
-inline bool CollectorBase::Gathered(const Entity& entity) const {
-    const std::size_t word = _number / BitsPerWord;
-    return word < entity._inCollector.size() && (entity._inCollector[word] >> (_number % BitsPerWord) & 1) != 0;
-}
-
 // Only ever given back what it has.
 inline void CollectorBase::Unmark(Entity& entity) const {
     entity._inCollector[_number / BitsPerWord] &= ~(std::uint64_t{1} << (_number % BitsPerWord));
@@ -107,10 +100,7 @@ void CollectorBase::Let(Entity& entity) {
     entity.RetireIfUnused();
 }
 
-// An entity is in the list exactly while this collector retains it. A replacement announces a removal and an addition
-// in a row, so the entity asked about is most often the last one gathered.
-void CollectorBase::Collect(Entity& entity) {
-    if (!_isActive || (!_entities.empty() && _entities.back() == &entity) || Gathered(entity)) return;
+void CollectorBase::Gather(Entity& entity) {
     const std::size_t word = _number / BitsPerWord;
     if (word >= entity._inCollector.size()) entity._inCollector.resize(word + 1);
     entity._inCollector[word] |= std::uint64_t{1} << (_number % BitsPerWord);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ecs/entity.h"
 #include "platform/ecs/matcher.h"
 
 namespace Ecs {
@@ -52,13 +53,24 @@ private:
     friend class Entity;
     friend class GroupBase;
 
-    void Collect(Entity& entity);
+    // An entity is in the list exactly while this collector retains it. A replacement announces a removal and an
+    // addition in a row, so the entity asked about is most often the last one gathered.
+    void Collect(Entity& entity) {
+        if (!_isActive || (!_entities.empty() && _entities.back() == &entity) || Gathered(entity)) return;
+        Gather(entity);
+    }
+    void Gather(Entity& entity);
     void Forget(GroupBase& group);
     void PassOn(Entity& entity, const void* owner);
     void Let(Entity& entity);
     static bool Holds(const Entity& entity, const void* owner);
-    bool Gathered(const Entity& entity) const;
+    bool Gathered(const Entity& entity) const {
+        const std::size_t word = _number / BitsPerWord;
+        return word < entity._inCollector.size() && (entity._inCollector[word] >> (_number % BitsPerWord) & 1) != 0;
+    }
     void Unmark(Entity& entity) const;
+
+    static constexpr int BitsPerWord = 64;
 
     std::vector<GroupBase*> _groups;
     int _number;  // Its place in every entity's record of the collectors that hold it; reused once it is gone.

@@ -1,5 +1,8 @@
 #include "platform/ecs/context.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "platform/base/errors.h"
 
 namespace Ecs {
@@ -62,7 +65,13 @@ GroupBase& ContextBase::FindOrMakeGroup(const MatcherBase& matcher, GroupBase* (
     group._context = this;
     group._number = static_cast<int>(_groups.size()) - 1;
     for (Entity* entity : _living) group.Refresh(*entity);
-    for (int index : indices) _kinds[index].Groups.push_back(&group);
+    const std::size_t word = group._number / 64;
+    for (int index : indices) {
+        Kind& kind = _kinds[index];
+        kind.Groups.push_back(&group);
+        if (word >= kind.GroupBits.size()) kind.GroupBits.resize(word + 1);
+        kind.GroupBits[word] |= std::uint64_t{1} << (group._number % 64);
+    }
     return group;
 }
 
@@ -97,14 +106,20 @@ void ContextBase::ComponentAddedOrRemoved(Entity& entity, int index, IComponent&
 }
 
 void ContextBase::ComponentReplaced(Entity& entity, int index, IComponent& previous, IComponent& current) {
-    // By position: a handler may ask for a new group.
-    const std::vector<GroupBase*>& groups = _kinds[index].Groups;
-    for (std::size_t i = 0, count = groups.size(); i < count; ++i) {
-        GroupBase& group = *groups[i];
-        if (!group.ContainsEntity(entity)) continue;
-        group.Announce(GroupEvent::Removed, entity, index, previous);
-        group.Announce(GroupEvent::Added, entity, index, current);
-        group.RaiseUpdated(entity, index, previous, current);
+    // The groups that name the kind, by number, word by word. A handler may ask for a new group, which is left out, and
+    // change what holds the entity, so the entity's record is read again after each group.
+    const std::size_t end = _groups.size();
+    const std::size_t words = std::min(_kinds[index].GroupBits.size(), (end + 63) / 64);
+    for (std::size_t word = 0; word < words; ++word) {
+        std::uint64_t left = _kinds[index].GroupBits[word];
+        if (end - word * 64 < 64) left &= (std::uint64_t{1} << (end - word * 64)) - 1;
+        while (left != 0 && word < entity._inGroup.size()) {
+            const std::uint64_t holding = left & entity._inGroup[word];
+            if (holding == 0) break;
+            const int bit = std::countr_zero(holding);
+            left &= ~std::uint64_t{0} << bit << 1;
+            _groups[word * 64 + bit]->AnnounceReplaced(entity, index, previous, current);
+        }
     }
 }
 

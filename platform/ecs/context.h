@@ -1,6 +1,7 @@
 // A world of entities: makes and reuses them, pools their components, and keeps one group for each matcher asked for.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +47,10 @@ private:
 
     struct Kind {
         std::vector<IComponent*> Spares;
-        std::vector<GroupBase*> Groups;
+        std::vector<GroupBase*> Groups;  // By number, which is the order of their creation.
+        // The same groups as bits by number, laid like an entity's record of its groups: a replacement finds the ones
+        // that hold the entity without reading the others.
+        std::vector<std::uint64_t> GroupBits;
         IComponent* SharedFlag = nullptr;  // Belongs to no pool.
     };
 

@@ -40,6 +40,7 @@ bool GroupBase::SetMember(Entity& entity, bool member) {
 }
 
 void GroupBase::Announce(GroupEvent event, Entity& entity, int index, IComponent& component) {
+    ++_announcements;
     for (const Watcher& watcher : _watchers) {
         if (watcher.Event == event || watcher.Event == GroupEvent::AddedOrRemoved) watcher.Collector->Collect(entity);
     }
@@ -47,6 +48,12 @@ void GroupBase::Announce(GroupEvent event, Entity& entity, int index, IComponent
         RaiseAdded(entity, index, component);
     else
         RaiseRemoved(entity, index, component);
+}
+
+void GroupBase::AnnounceHeardReplacement(Entity& entity, int index, IComponent& previous, IComponent& current) {
+    Announce(GroupEvent::Removed, entity, index, previous);
+    Announce(GroupEvent::Added, entity, index, current);
+    RaiseUpdated(entity, index, previous, current);
 }
 
 }  // namespace Ecs

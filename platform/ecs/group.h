@@ -1,19 +1,18 @@
 // The entities of one context that match one matcher, kept current as they change, in the order in which they joined.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/base/event.h"
+#include "platform/ecs/collector.h"
 #include "platform/ecs/entity.h"
 #include "platform/ecs/matcher.h"
 
 namespace Ecs {
 
-class CollectorBase;
-
 class GroupBase {
 public:
-    explicit GroupBase(const MatcherBase& matcher) : _matcher(matcher) {}
     GroupBase(const GroupBase&) = delete;
     virtual ~GroupBase();
 
@@ -22,6 +21,9 @@ public:
     // Counts every entity that joined or left. While it stays the same, so do the members and their order: a copy made
     // earlier is still current.
     long long MembershipChanges() const { return _membershipChanges; }
+    // Counts every raise of `OnEntityAdded` and `OnEntityRemoved`, a replacement's two too, whether or not anybody
+    // listens.
+    long long Announcements() const { return _announcements; }
     bool ContainsEntity(const Entity& entity) const {
         const std::size_t word = _number / 64;
         return entity._context == _context && word < entity._inGroup.size() &&
@@ -30,6 +32,10 @@ public:
     std::string ToString() const;
 
 protected:
+    // Its three events, which its subclass declares.
+    GroupBase(const MatcherBase& matcher, std::array<const Engine::EventBase*, 3> events)
+        : _matcher(matcher), _events(events) {}
+
     Entity* Single() const;
 
     std::vector<Entity*> _entities;
@@ -53,17 +59,33 @@ private:
 
     void Announce(GroupEvent event, Entity& entity, int index, IComponent& component);
 
+    // A member's component replaced: removed with the previous one, added with the new one, updated with both. With
+    // nobody listening to the group, what is left of that is each watcher collecting the entity once: every watcher
+    // takes one of the two, and a collector gathers an entity once, whoever asks first.
+    void AnnounceReplaced(Entity& entity, int index, IComponent& previous, IComponent& current) {
+        if (_events[0]->IsEmpty() && _events[1]->IsEmpty() && _events[2]->IsEmpty()) [[likely]] {
+            _announcements += 2;
+            for (const Watcher& watcher : _watchers) watcher.Collector->Collect(entity);
+            return;
+        }
+        AnnounceHeardReplacement(entity, index, previous, current);
+    }
+    void AnnounceHeardReplacement(Entity& entity, int index, IComponent& previous, IComponent& current);
+
     MatcherBase _matcher;
+    std::array<const Engine::EventBase*, 3> _events{};
     const ContextBase* _context = nullptr;
     int _number = 0;  // Its place among the groups of the context.
     long long _membershipChanges = 0;
+    long long _announcements = 0;
     std::vector<Watcher> _watchers;
 };
 
 template <class TEntity>
 class Group final : public GroupBase {
 public:
-    using GroupBase::GroupBase;
+    explicit Group(const MatcherBase& matcher)
+        : GroupBase(matcher, {&OnEntityAdded, &OnEntityRemoved, &OnEntityUpdated}) {}
 
     // With the kind and the component whose change caused it. Replacing a named kind on a member raises all three:
     // removed with the previous component, added with the new one, updated with both.

@@ -117,6 +117,49 @@ TEST_F(Entities, HandlersSeeEveryGroupUpToDateAndMayChangeEntities) {
     EXPECT_EQ(shields->Count(), 1);
 }
 
+// Eight kinds, so that a context can hold more groups than a word of bits.
+constexpr std::string_view manyNames[] = {"K0", "K1", "K2", "K3", "K4", "K5", "K6", "K7"};
+
+struct Wide : Context<Thing> {
+    Wide() : Context({"Wide", manyNames}, 0) {}
+};
+
+TEST_F(Entities, ReplacementReachesTheGroupsThatStillHoldTheEntityInTheirOrder) {
+    Wide wide;
+    Thing& thing = wide.CreateEntity();
+    for (int kind = 0; kind < 8; ++kind) thing.Set(kind);
+    // Group m holds the kinds of m's bits, so that every odd one names kind 0.
+    std::vector<Matcher<Thing>> matchers(80);
+    std::vector<Group<Thing>*> groups{nullptr};
+    for (int m = 1; m < 80; ++m) {
+        for (int kind = 0; kind < 7; ++kind) {
+            if ((m >> kind & 1) != 0) matchers[m] = matchers[m].AllOf(kind);
+        }
+        groups.push_back(&wide.GetGroup(matchers[m]));
+    }
+    std::vector<int> updated;
+    for (int m = 3; m < 80; m += 6) {
+        groups[m]->OnEntityUpdated.Add(this, [&, m](auto&, Thing& held, int, auto&, auto&) {
+            updated.push_back(m);
+            // Every group from 64 on names kind 6, and lets the entity go.
+            if (m == 63) held.RemoveComponent(6);
+        });
+    }
+    const auto whenRemoved = wide.CreateCollector(matchers[5].Removed());
+    const auto whenAdded = wide.CreateCollector(matchers[7].Added());
+    const auto late = wide.CreateCollector(matchers[67].Added());
+    const auto unnamed = wide.CreateCollector(matchers[2].AddedOrRemoved());
+
+    thing.Set(0, 1);
+
+    EXPECT_THAT(updated, ElementsAre(3, 9, 15, 21, 27, 33, 39, 45, 51, 57, 63));
+    EXPECT_THAT(Contents(*whenRemoved), ElementsAre(&thing));
+    EXPECT_THAT(Contents(*whenAdded), ElementsAre(&thing));
+    EXPECT_EQ(late->Count(), 0);
+    EXPECT_EQ(unnamed->Count(), 0);
+    EXPECT_EQ(thing.RetainCount(), 2);
+}
+
 TEST_F(Entities, CollectorHoldsEachEntityOnceInOrderOfFirstCollection) {
     Thing& a = world.Make({Shield});
     Thing& b = world.CreateEntity();

@@ -14,27 +14,29 @@ public:
     void PostConstruct() override {
         _matcher = GetMatcher();
         _group = &_sourceContext.GetGroup(_matcher);
-        _group->OnEntityAdded.Add(this, &HandleGroupSystem::OnGroupChanged);
-        _group->OnEntityRemoved.Add(this, &HandleGroupSystem::OnGroupChanged);
+        _announcedAt = _group->Announcements();
     }
 
+    // The buffer is made again when the group announced an entity since the last run and its members changed. An entity
+    // that leaves by its destruction is not announced: the buffer keeps it until the group announces something.
+    // Replacing a named kind on a member is announced, but leaves the members as they were.
     void Execute() override {
-        // Replacing a named kind on a member raises the group's events too, but leaves its members as they were.
-        if (_hasChanges && _group->MembershipChanges() != _builtAt) {
+        if (HasAnnounced() && _group->MembershipChanges() != _builtAt) {
             _group->GetEntities(_buffer);
             std::erase_if(_buffer, [this](TEntity* entity) { return ExceptFilter(*entity); });
             _builtAt = _group->MembershipChanges();
         }
         _hasChanges = false;
+        if (_isWatching) _announcedAt = _group->Announcements();
         Execute(_buffer);
     }
 
-    // For good: nothing subscribes again.
+    // For good: what the group announces from now on is not heard.
     void TearDown() override {
         _buffer.clear();
         _builtAt = -1;
-        _group->OnEntityAdded.Remove(this, &HandleGroupSystem::OnGroupChanged);
-        _group->OnEntityRemoved.Remove(this, &HandleGroupSystem::OnGroupChanged);
+        _hasChanges = HasAnnounced();
+        _isWatching = false;
     }
 
 protected:
@@ -47,14 +49,16 @@ protected:
     virtual void Execute(const Ecs::EntityList<TEntity>& entities) = 0;
 
 private:
-    void OnGroupChanged(Ecs::Group<TEntity>&, TEntity&, int, Ecs::IComponent&) { _hasChanges = true; }
+    bool HasAnnounced() const { return _hasChanges || (_isWatching && _group->Announcements() != _announcedAt); }
 
     Ecs::Context<TEntity>& _sourceContext;
     Ecs::Matcher<TEntity> _matcher;
     Ecs::Group<TEntity>* _group = nullptr;
     Ecs::EntityList<TEntity> _buffer;
-    bool _hasChanges = true;
-    long long _builtAt = -1;  // The group's membership changes when the buffer was filled.
+    bool _hasChanges = true;  // Before the first run, and what was announced until the tear-down.
+    bool _isWatching = true;
+    long long _announcedAt = 0;  // The group's announcements at the last run.
+    long long _builtAt = -1;     // The group's membership changes when the buffer was filled.
 };
 
 }  // namespace Utility::ECS_Ecsara

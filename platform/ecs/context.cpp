@@ -96,8 +96,11 @@ void ContextBase::ComponentAddedOrRemoved(Entity& entity, int index, IComponent&
     } const frame{_changes, _changes.size()};
 
     for (GroupBase* group : _kinds[index].Groups) {
-        if (!group->Refresh(entity)) continue;
-        _changes.push_back({group, group->ContainsEntity(entity) ? GroupEvent::Added : GroupEvent::Removed});
+        // Most groups that name the kind keep or leave out the entity as they did: that is known here, without a call.
+        const bool member = group->_matcher.Matches(entity._mask);
+        if (group->ContainsEntity(entity) == member) continue;
+        group->SetMember(entity, member);
+        _changes.push_back({group, member ? GroupEvent::Added : GroupEvent::Removed});
     }
     for (std::size_t i = frame.First, end = _changes.size(); i < end; ++i) {
         const Change change = _changes[i];
@@ -124,9 +127,12 @@ void ContextBase::ComponentReplaced(Entity& entity, int index, IComponent& previ
 }
 
 void ContextBase::EntityDestroyed(Entity& entity) {
-    // Only a matcher that asks for the absence of kinds alone still has it.
-    for (std::size_t number = 0; number < _groups.size(); ++number) {
-        if (_groups[number]->ContainsEntity(entity)) _groups[number]->SetMember(entity, false);
+    // Only a matcher that asks for the absence of kinds alone still has it. Those that do are found by the entity's
+    // record, in the order of their numbers.
+    for (std::size_t word = 0; word < entity._inGroup.size(); ++word) {
+        for (std::uint64_t held = entity._inGroup[word]; held != 0; held &= held - 1) {
+            _groups[word * 64 + std::countr_zero(held)]->SetMember(entity, false);
+        }
     }
     OnEntityDestroyed(entity);
 }

@@ -53,10 +53,10 @@ private:
     friend class Entity;
     friend class GroupBase;
 
-    // An entity is in the list exactly while this collector retains it. A replacement announces a removal and an
-    // addition in a row, so the entity asked about is most often the last one gathered.
+    // An entity is in the list exactly while this collector retains it. Its record is what all the collectors of a
+    // change read, and the list is left alone unless the entity joins it.
     void Collect(Entity& entity) {
-        if (!_isActive || (!_entities.empty() && _entities.back() == &entity) || Gathered(entity)) return;
+        if (!_isActive || Gathered(entity)) return;
         Gather(entity);
     }
     void Gather(Entity& entity);

@@ -65,10 +65,10 @@ GroupBase& ContextBase::FindOrMakeGroup(const MatcherBase& matcher, GroupBase* (
     group._context = this;
     group._number = static_cast<int>(_groups.size()) - 1;
     for (Entity* entity : _living) group.Refresh(*entity);
+    _matchers.push_back(group._matcher);
     const std::size_t word = group._number / 64;
     for (int index : indices) {
         Kind& kind = _kinds[index];
-        kind.Groups.push_back(&group);
         if (word >= kind.GroupBits.size()) kind.GroupBits.resize(word + 1);
         kind.GroupBits[word] |= std::uint64_t{1} << (group._number % 64);
     }
@@ -95,12 +95,20 @@ void ContextBase::ComponentAddedOrRemoved(Entity& entity, int index, IComponent&
         ~Pop() { Changes.resize(First); }
     } const frame{_changes, _changes.size()};
 
-    for (GroupBase* group : _kinds[index].Groups) {
-        // Most groups that name the kind keep or leave out the entity as they did: that is known here, without a call.
-        const bool member = group->_matcher.Matches(entity._mask);
-        if (group->ContainsEntity(entity) == member) continue;
-        group->SetMember(entity, member);
-        _changes.push_back({group, member ? GroupEvent::Added : GroupEvent::Removed});
+    // Most groups that name the kind keep or leave out the entity as they did, which their matchers and the entity's
+    // record tell without reading the groups.
+    const std::vector<std::uint64_t>& named = _kinds[index].GroupBits;
+    for (std::size_t word = 0; word < named.size(); ++word) {
+        const std::uint64_t held = word < entity._inGroup.size() ? entity._inGroup[word] : 0;
+        for (std::uint64_t left = named[word]; left != 0; left &= left - 1) {
+            const int bit = std::countr_zero(left);
+            const std::size_t number = word * 64 + bit;
+            const bool member = _matchers[number].Matches(entity._mask);
+            if (((held >> bit & 1) != 0) == member) continue;
+            GroupBase& group = *_groups[number];
+            group.SetMember(entity, member);
+            _changes.push_back({&group, member ? GroupEvent::Added : GroupEvent::Removed});
+        }
     }
     for (std::size_t i = frame.First, end = _changes.size(); i < end; ++i) {
         const Change change = _changes[i];

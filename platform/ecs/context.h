@@ -47,9 +47,8 @@ private:
 
     struct Kind {
         std::vector<IComponent*> Spares;
-        std::vector<GroupBase*> Groups;  // By number, which is the order of their creation.
-        // The same groups as bits by number, laid like an entity's record of its groups: a replacement finds the ones
-        // that hold the entity without reading the others.
+        // The groups that name the kind, as bits by their number, which is the order of their creation, laid like an
+        // entity's record of its groups: a change finds the ones that hold the entity without reading the others.
         std::vector<std::uint64_t> GroupBits;
         IComponent* SharedFlag = nullptr;  // Belongs to no pool.
     };
@@ -73,7 +72,8 @@ private:
     std::vector<Kind> _kinds;
     std::vector<std::unique_ptr<IComponent>> _components;
     std::vector<std::unique_ptr<GroupBase>> _groups;
-    std::vector<Change> _changes;  // A stack: handlers cause further changes.
+    std::vector<MatcherBase> _matchers;  // The groups' own, by number, side by side for the walks over a kind's groups.
+    std::vector<Change> _changes;        // A stack: handlers cause further changes.
 };
 
 template <class TEntity>

@@ -15,8 +15,9 @@ program=$build/bin/strandvoll_autoplay
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The part before the first round is loading and menus; only what follows it is kept.
-valgrind --tool=callgrind --demangle=no --dump-before='*ScriptedPlayer11FinishMatch*' \
+# The part before the first round is loading and menus; only what follows it is kept. The program may not start itself
+# again to ask for large pages, which valgrind cannot follow.
+GLIBC_TUNABLES=glibc.malloc.hugetlb=0 valgrind --tool=callgrind --demangle=no --dump-before='*ScriptedPlayer11FinishMatch*' \
   --callgrind-out-file="$work/counts" "$program" --mode team --participants 16 --seconds 20 --seed 1 >/dev/null 2>&1
 
 # A function is kept when it ran at least once in about every dozen frames, or did much work. Those that run every

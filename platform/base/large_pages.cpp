@@ -12,12 +12,14 @@ namespace {
 constexpr const char* SettingsName = "GLIBC_TUNABLES";
 constexpr const char* LargePages = "glibc.malloc.hugetlb=1";
 
-// Valgrind brings its own allocator, and would hand the program back to the processor on starting again.
+// Valgrind brings its own allocator, and cannot follow the program into its second start: it runs the program on its
+// own processor, where the program's own file is the inspector's. It is known by the library it preloads.
 bool UnderInspection() {
 #if defined(__SANITIZE_ADDRESS__)
     return true;
 #else
-    return std::getenv("VALGRIND_LAUNCHER") != nullptr;
+    const char* preloaded = std::getenv("LD_PRELOAD");
+    return preloaded != nullptr && std::strstr(preloaded, "vgpreload") != nullptr;
 #endif
 }
 

@@ -48,7 +48,16 @@ UserId SlotManager::GetUser(int slotIdx) const {
     return _players[slotIdx];
 }
 
+bool SlotManager::IsPlaced(UserId user) const {
+    SlotId slot;
+    return TryGetSlot(user, slot);
+}
+
 bool SlotManager::TryGetSlot(UserId user, SlotId& slot) const {
+    if (const int direct = DirectIndex(user); direct >= 0) {
+        slot = _directPlaces[direct];
+        return slot.SlotIdx >= 0;
+    }
     const auto found = PlaceOf(user);
     slot = found == _userToPlaceId.end() ? SlotId::Invalid : found->second;
     return found != _userToPlaceId.end();
@@ -118,6 +127,7 @@ void SlotManager::Occupy(SlotId slot, UserId user) {
     _players[slot.SlotIdx] = user;
     const auto place = std::ranges::lower_bound(_userToPlaceId, KeyOf(user), {}, &Place::first);
     _userToPlaceId.insert(place, {KeyOf(user), slot});
+    SetDirectPlace(user, slot);
 }
 
 void SlotManager::Vacate(UserId user) {
@@ -125,6 +135,11 @@ void SlotManager::Vacate(UserId user) {
     if (placed == _userToPlaceId.end()) return;
     _players[placed->second.SlotIdx] = {};
     _userToPlaceId.erase(placed);
+    SetDirectPlace(user, SlotId::Invalid);
+}
+
+void SlotManager::SetDirectPlace(UserId user, SlotId slot) {
+    if (const int direct = DirectIndex(user); direct >= 0) _directPlaces[direct] = slot;
 }
 
 std::vector<SlotManager::Place>::const_iterator SlotManager::PlaceOf(UserId user) const {

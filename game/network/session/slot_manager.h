@@ -1,6 +1,7 @@
 // The places of a session. Only the master client assigns them; its announcements are cached for late joiners.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <utility>
@@ -95,7 +96,7 @@ public:
 
     using ISlotManager::GetUser;
     UserId GetUser(int slotIdx) const override;
-    bool IsPlaced(UserId user) const override { return PlaceOf(user) != _userToPlaceId.end(); }
+    bool IsPlaced(UserId user) const override;
     bool TryGetSlot(UserId user, SlotId& slot) const override;
     SlotId GetSlot(UserId user) const override;
     TeamPlaceRange GetTeamRange(int teamIdx) const override;
@@ -114,6 +115,14 @@ private:
         return uint64_t{static_cast<uint8_t>(user.Tag)} << 32 | static_cast<uint32_t>(user.Id);
     }
     std::vector<Place>::const_iterator PlaceOf(UserId user) const;
+    // Bots and the first players have small numbers, and their places are read from a table; -1 for any other user.
+    static constexpr int DirectIds = 32;
+    static int DirectIndex(UserId user) {
+        const auto tag = static_cast<size_t>(user.Tag);
+        return tag < DirectTags && user.Id >= 0 && user.Id < DirectIds ? static_cast<int>(tag) * DirectIds + user.Id
+                                                                       : -1;
+    }
+    void SetDirectPlace(UserId user, SlotId slot);
     void OnFreePlaceRequested(std::optional<uint8_t> subCode, MessagePack::Reader& reader, UserId sender);
     void OnSlotChanged(std::optional<uint8_t> subCode, MessagePack::Reader& reader, UserId sender);
     void OnUserSessionEnd(UserId user);
@@ -126,6 +135,9 @@ private:
     // Sorted by the user's key. Every character asks for teams each physics step, and a short flat list of plain keys
     // is read at once.
     std::vector<Place> _userToPlaceId;
+    // What the list holds for the users that `DirectIndex` covers, `SlotId::Invalid` where they have no place.
+    static constexpr size_t DirectTags = 4;
+    std::array<SlotId, DirectTags * DirectIds> _directPlaces;
 };
 
 }

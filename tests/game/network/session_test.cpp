@@ -155,6 +155,27 @@ TEST_F(RoomSession, BadEventsAreDroppedAndAnnouncementsKeepTheTableConsistent) {
     EXPECT_EQ(slots.GetUser(3), guest.Id());
 }
 
+TEST_F(RoomSession, AMovedUserLeavesItsOldPlaceWhateverItsNumber) {
+    SessionClient& host = Join("1");
+    SessionClient& guest = Join("2");
+    const UserId farBot{UserTag::Bot, 40};
+    AddBot(host, farBot);
+    AddBot(host, FirstBot);
+    auto& slots = host.Session().SlotManager();
+    int to = 12;
+    for (const UserId bot : {farBot, FirstBot}) {
+        const int from = SlotOf(host, bot);
+        guest.Session().NetworkChannel().SendEventToOther(EventCode::SlotChanged, {},
+                                                          NetworkBufferWriter::Payload(to, bot.Tag, bot.Id), true);
+        RunFor(0.5f);
+        EXPECT_EQ(SlotOf(host, bot), to);
+        EXPECT_EQ(slots.GetUser(to++), bot);
+        EXPECT_FALSE(slots.HasUser(from));
+    }
+    EXPECT_TRUE(host.Session().InOneTeam(farBot, FirstBot));
+    EXPECT_FALSE(host.Session().InOneTeam(farBot, host.Id()));
+}
+
 TEST_F(RoomSession, LeavingFreesTheSessionAndAnotherCanStart) {
     SessionClient& client = Join("1");
     const auto first = client.Context().SessionController();

@@ -87,6 +87,27 @@ TEST_F(Tree, SplicedTreeRunsUnderItsNewOwner) {
     EXPECT_EQ(ran, "a");
 }
 
+// The nodes live in memory of the tree's own, which has to outlast the tree while a node is held.
+TEST_F(Tree, ALargeTreeRunsInOrderAndItsNodesOutliveIt) {
+    std::string expected;
+    Sequence(b, "long", [&] {
+        for (int leaf = 0; leaf < 600; ++leaf) {
+            const char name = static_cast<char>('a' + leaf % 26);
+            Leaf(name, Success);
+            expected += name;
+        }
+    });
+    EXPECT_EQ(Tick(), Success);
+    EXPECT_EQ(ran, expected);
+
+    const std::shared_ptr<Tasks::ITask> kept = b.Build()->Root().Children().front();
+    b = b.Create("next");
+    const auto& children = dynamic_cast<const TaskParents::INodeComposite&>(*kept).Children();
+    EXPECT_EQ(kept->Name(), "long");
+    EXPECT_EQ(children.size(), 600u);
+    EXPECT_EQ(children.back()->LastStatus(), Success);
+}
+
 TEST_F(Tree, RootDropsASecondChildAndADecoratorRefusesIt) {
     Leaf('a', Success);
     Leaf('b', Success);

@@ -52,6 +52,7 @@ public:
         // By index and with a hold on each brain, since a tick may register or unregister some.
         for (size_t slot = 0; slot < _brains.size(); ++slot) {
             const auto brain = _brains[slot];
+            PrefetchAfter(slot);
             try {
                 if (brain) brain->DoLogic(deltaTime);
             } catch (const std::exception& error) {
@@ -62,6 +63,16 @@ public:
 
 private:
     static constexpr size_t InitialSlots = 4;
+
+    // A tree's first nodes are read one after the other, each found through the one before; asked for early, they
+    // arrive while the brain before ticks.
+    void PrefetchAfter(size_t slot) const {
+        for (size_t next = slot + 1; next < _brains.size(); ++next) {
+            if (!_brains[next]) continue;
+            if (const BehaviorTree* tree = _brains[next]->Tree()) tree->PrefetchFirstNodes();
+            return;
+        }
+    }
 
     Utility::Collections::CustomDictionary<Ecs::Handle<TEntity>, int> _entityToBrainIdx;
     std::vector<std::shared_ptr<IAiBrain<TEntity>>> _brains{InitialSlots};

@@ -25,6 +25,13 @@ void BehaviorTree::RemoveActiveTask(Tasks::ITask& task) {
     if (found != _tasks.end()) _tasks.erase(found);
 }
 
+// The root was made first, and the nodes built after it follow it in the arena; starting from the root spares the
+// reads that would find the arena.
+void BehaviorTree::PrefetchFirstNodes() const {
+    const auto* first = reinterpret_cast<const char*>(_root.get());
+    for (size_t offset = 0; offset < FirstNodesBytes; offset += LineBytes) PrefetchLine(first + offset);
+}
+
 Tasks::TaskStatus BehaviorTree::Tick() {
     const Tasks::TaskStatus status = _root->Update();
     if (status != Tasks::TaskStatus::Process) Reset();

@@ -34,6 +34,9 @@ public:
     void RemoveActiveTask(Tasks::ITask& task) override;
 
     Tasks::TaskStatus Tick();
+    // For whoever ticks several trees in turn: asks for the memory of the nodes that this tree's next tick starts with,
+    // so that it arrives while the tree before is ticked.
+    void PrefetchFirstNodes() const;
     // Ends the running leaves and forgets every node's progress.
     void Reset();
 
@@ -49,6 +52,8 @@ public:
     void Splice(TaskParents::INodeComposite& parent, const BehaviorTree& tree);
 
 private:
+    static constexpr size_t FirstNodesBytes = 2048;
+
     void SyncNodes(Tasks::ITask& nodeParent);
 
     std::string _name;

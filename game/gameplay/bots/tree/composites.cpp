@@ -52,20 +52,10 @@ TaskStatus NodeRoot::OnUpdate() { return Children().empty() ? TaskStatus::Succes
 namespace Composites {
 namespace {
 
-// The compiler removes its own prefetch from these loops as if it were dead code.
-void PrefetchLine(const char* address) {
-#if defined(__x86_64__) || defined(__i386__)
-    asm volatile("prefetcht0 %0" : : "m"(*address));
-#else
-    __builtin_prefetch(address);
-#endif
-}
-
 // A tick finds each node cold. Asking for the memory of the children to come before running the first lets those
 // misses overlap each other and the work of the children before them. Two lines each, since a node may lie across a
 // line's end.
 void PrefetchFrom(std::span<const std::shared_ptr<Tasks::ITask>> children, int first) {
-    constexpr size_t LineBytes = 64;
     for (size_t index = std::max(first, 0); index < children.size(); ++index) {
         const auto* node = reinterpret_cast<const char*>(children[index].get());
         PrefetchLine(node);

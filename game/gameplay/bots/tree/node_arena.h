@@ -10,6 +10,18 @@
 
 namespace Utility::TarnwickBehaviorTree::Runtime {
 
+constexpr size_t LineBytes = 64;
+
+// Asks for a line of memory that is soon to be read. The compiler removes its own prefetch from loops as if it were
+// dead code.
+inline void PrefetchLine(const void* address) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#else
+    __builtin_prefetch(address);
+#endif
+}
+
 class NodeArena {
 public:
     void* Allocate(size_t bytes, size_t alignment);

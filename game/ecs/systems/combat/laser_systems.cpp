@@ -3,6 +3,7 @@
 #include "game/ecs/entities/views/view_socket.h"
 #include "game/ecs/systems/system_helpers.h"
 #include "game/gameplay/combat/interaction/interaction_manager.h"
+#include "platform/render/graphics.h"
 
 namespace Entities::EntitySystems::View::Aiming {
 
@@ -41,6 +42,11 @@ void WeaponLaserPlaceSystem::Process(GameEntity& laser) {
 WeaponLaserUpdateSystem::WeaponLaserUpdateSystem(GameContext& context, InteractionManager& interactionManager)
     : GameHandleSystem(context, AllOf(Kind::WeaponLaser, Kind::EntityView).AddedOrRemoved()),
       _interactionManager(interactionManager) {}
+
+void WeaponLaserUpdateSystem::Execute(const GameEntities& lasers) {
+    if (!Engine::Graphics::HasDevice()) return;
+    for (GameEntity* laser : lasers) Process(*laser);
+}
 
 void WeaponLaserUpdateSystem::Process(GameEntity& laser) {
     const auto beam = ViewComponent<GameCore::Entities::Views::ILaserComponent>(laser);

@@ -25,7 +25,8 @@ private:
     void Process(GameEntity& laser) override;
 };
 
-// Draws the beam up to the first thing in its way.
+// Draws the beam up to the first thing in its way, found again in each frame. Nothing else reads it, so while nothing
+// is drawn the beam is left as it is.
 class WeaponLaserUpdateSystem final : public GameHandleSystem {
 public:
     static constexpr float VisibilityRange = 30;
@@ -33,6 +34,7 @@ public:
     WeaponLaserUpdateSystem(GameContext& context, InteractionManager& interactionManager);
 
 private:
+    void Execute(const GameEntities& lasers) override;
     void Process(GameEntity& laser) override;
 
     InteractionManager& _interactionManager;

@@ -2,8 +2,10 @@
 #include "game/ecs/entities/registry/i_entity_registry.h"
 #include "game/ecs/model/game/transform_snapshot.h"
 #include "game/ecs/model/systems/features.h"
+#include "game/ecs/systems/combat/laser_systems.h"
 #include "game/presentation/entity_highlight_manager.h"
 #include "game/presentation/i_decal_manager.h"
+#include "platform/render/flat_renderers.h"
 #include "platform/render/material.h"
 #include "platform/window/window.h"
 #include "tests/game/ecs/systems/match_world.h"
@@ -193,6 +195,23 @@ TEST_F(MatchWorld, AutomaticFireStopsForGoodWhenTheShooterDies) {
     RunFor(1);
     EXPECT_FALSE(avatar.isShooting());
     EXPECT_EQ(presses, 0);
+}
+
+// The beam is found again for each drawn frame, and not at all while nothing is drawn.
+TEST_F(MatchWorld, LaserSightIsCastOnlyForDrawnFrames) {
+    Begin({});
+    RunFor(0.5f);
+    const GameEntity& laser = *Player(0).WeaponOf(Player(0).Avatar())->weaponLaserEntity().Value;
+    const auto beam = laser.entityView().Value->ViewTransform().GetComponent<Engine::LineRenderer>();
+    ASSERT_TRUE(beam);
+    EXPECT_TRUE(beam->Positions().empty());
+
+    const Engine::Window window({Engine::WindowMode::Offscreen, {64, 64}, "", false});
+    Step();
+    ASSERT_EQ(beam->Positions().size(), 2u);
+    const float length = Engine::Distance(beam->Positions()[0], beam->Positions()[1]);
+    EXPECT_GT(length, 0);
+    EXPECT_LE(length, View::Aiming::WeaponLaserUpdateSystem::VisibilityRange);
 }
 
 // Only a drawn frame reads the fade, and it shows the alpha of the decal's age however long nothing was drawn.

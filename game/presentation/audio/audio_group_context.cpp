@@ -81,14 +81,15 @@ bool AudioGroupContext::TryGetVolume(float& decibels) const {
     return true;
 }
 
-void AudioGroupContext::OnUpdate() {
+float AudioGroupContext::OnUpdate() {
     const float now = Engine::Time::UnscaledNow();
-    if (now < _groupIdleUntil) return;
+    if (now < _groupIdleUntil) return _groupIdleUntil;
     _groupIdleUntil = Engine::Infinity;
     for (size_t i = 0; i < _containers.size(); ++i) {
         if (!(now < _idleUntil[i])) _idleUntil[i] = _containers[i]->OnUpdate();
         _groupIdleUntil = std::min(_groupIdleUntil, _idleUntil[i]);
     }
+    return _groupIdleUntil;
 }
 
 bool AudioGroupContext::TryReuseControl(AudioClipHash hash, IAudioSourceControl*& control) {

@@ -38,7 +38,8 @@ public:
     virtual ~IAudioTemporaryRentContract() = default;
 
     virtual bool TryReuseControl(AudioClipHash hash, IAudioSourceControl*& control) = 0;
-    // The first call for a clip and emitter fixes the size of their buffer.
+    // The first call for a clip and emitter fixes the size of their buffer. Whoever rents updates the group again in
+    // its next frame, whatever its last update returned.
     virtual bool TryRentControl(AudioClipHash hash, uint32_t maxBufferSize, IAudioSourceControl*& control) = 0;
 };
 
@@ -88,7 +89,7 @@ public:
     bool IsImmutable() const override { return _isImmutable; }
     bool SetVolume(float decibels) override;
     bool TryGetVolume(float& decibels) const override;
-    void OnUpdate() override;
+    float OnUpdate() override;
 
     bool TryReuseControl(AudioClipHash hash, IAudioSourceControl*& control) override;
     bool TryRentControl(AudioClipHash hash, uint32_t maxBufferSize, IAudioSourceControl*& control) override;

@@ -6,6 +6,7 @@
 #include "game/presentation/audio/audio_source_player.h"
 #include "game/settings/data/resources_data_context.h"
 #include "platform/assets/registry.h"
+#include "platform/base/clock.h"
 #include "platform/base/preferences.h"
 
 namespace GameCore::AudioSystem {
@@ -48,10 +49,13 @@ void AudioManagerBase::Initialize() {
     _initialized = true;
 }
 
+// On most frames no one-shot copy has had its time, and no group is looked at.
 void AudioManagerBase::Tick() {
+    if (Engine::Time::UnscaledNow() < _idleUntil) return;
+    _idleUntil = Engine::Infinity;
     for (const AudioGroups& groups : _mixerToGroups) {
         for (const auto& group : groups) {
-            if (group) group->OnUpdate();
+            if (group) _idleUntil = std::min(_idleUntil, group->OnUpdate());
         }
     }
 }
@@ -245,6 +249,7 @@ IAudioSourceControl* AudioManagerBase::PrepareOneShot(const std::string& clipNam
     }
     Engine::Ref<Engine::AudioClip> clip;
     if (!TryGetLoadedClip(clipHash, clip) || !sources.TryRentControl(hash, maxBufferSize, control)) return nullptr;
+    _idleUntil = -Engine::Infinity;
     control->SetData(clip, config, false, is3d);
     return control;
 }

@@ -93,6 +93,8 @@ private:
     std::map<uint32_t, ResourcesBase::AudioAssetContainer> _hashToRefs;
     std::map<uint32_t, Waiting> _inLoading;
     Json::Value _groupToVolume = Json::Value::Object();  // decibels by group name
+    // The least of what the groups' updates returned; the one-shots are rented here, which makes it due at once.
+    float _idleUntil = -Engine::Infinity;
     bool _initialized = false;
 };
 

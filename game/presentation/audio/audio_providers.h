@@ -56,7 +56,9 @@ public:
     virtual bool IsImmutable() const = 0;
     virtual bool SetVolume(float decibels) = 0;
     virtual bool TryGetVolume(float& decibels) const = 0;
-    virtual void OnUpdate() = 0;
+    // Returns the unscaled time before which another update would do nothing, unless a one-shot copy is rented from
+    // the group meanwhile.
+    virtual float OnUpdate() = 0;
 };
 
 // By group index; a slot may be empty.

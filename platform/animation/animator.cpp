@@ -1,5 +1,7 @@
 #include "platform/animation/animator.h"
 
+#include <cstring>
+
 #include "platform/assets/registry.h"
 #include "platform/base/log.h"
 #include "platform/base/loop.h"
@@ -13,6 +15,7 @@ void Animator::SetController(Ref<AnimatorController> controller) {
     WriteDefaultValues();
     _controller = std::move(controller);
     _behaviours.clear();
+    _weighings.clear();
     _rig = {};
 }
 
@@ -175,11 +178,20 @@ void Animator::Fade(LayerState& layer, float seconds) {
 
 // Each motion's weight falls from 1 at its own point to 0 at every other's. Along one axis that is a plain mix of the
 // two neighbours. A weight below zero can only fall further, and ends as zero, so the other spans need not be asked.
-void Animator::WeighMotions(const State& state) {
+// Points are compared by their bits, so a kept answer is the one that would be worked out.
+const std::vector<float>& Animator::WeighMotions(const State& state) {
     const Vector2 point(Value(state.blendBy[0], 0), Value(state.blendBy[1], 0));
-    _motionWeights.clear();
-    float total = 0;
     const size_t count = state.motions.size();
+    auto found = std::ranges::find(_weighings, &state, &Weighing::Owner);
+    if (found == _weighings.end()) {
+        found = _weighings.insert(found, {&state, point, {}});
+    } else if (found->Weights.size() == count && std::memcmp(&found->Point, &point, sizeof point) == 0) {
+        return found->Weights;
+    }
+    found->Point = point;
+    std::vector<float>& weights = found->Weights;
+    weights.clear();
+    float total = 0;
     for (size_t i = 0; i < count; ++i) {
         const Vector2 offset = point - state.motions[i].at;
         float weight = 1;
@@ -187,17 +199,18 @@ void Animator::WeighMotions(const State& state) {
             const AnimatorController::Span& span = state.spans[i * count + other];
             if (span.square > 0) weight = std::min(weight, 1 - Dot(offset, span.way) / span.square);
         }
-        total += _motionWeights.emplace_back(std::max(weight, 0.0f));
+        total += weights.emplace_back(std::max(weight, 0.0f));
     }
-    for (float& weight : _motionWeights) weight /= total;
+    for (float& weight : weights) weight /= total;
+    return weights;
 }
 
 // Blended clips share one phase, which keeps their footfalls together.
 RootMotion Animator::Advance(const LayerState& layer, PlayingState& playing, float seconds) {
     const State& state = layer.Definition->states[playing.Index];
-    WeighMotions(state);
+    const std::vector<float>& weights = WeighMotions(state);
     float length = state.motions.empty() ? 1 : 0;
-    for (size_t i = 0; i < state.motions.size(); ++i) length += state.motions[i].clip->Length() * _motionWeights[i];
+    for (size_t i = 0; i < state.motions.size(); ++i) length += state.motions[i].clip->Length() * weights[i];
     const float from = playing.Phase;
     const float to = playing.Phase += seconds * state.speed * Value(state.speedBy, 1) / length;
     if (state.motions.empty() || layer.Weight <= 0) return {};
@@ -205,7 +218,7 @@ RootMotion Animator::Advance(const LayerState& layer, PlayingState& playing, flo
     RootMotion motion;
     for (size_t i = 0; i < state.motions.size(); ++i) {
         const AnimationClip& clip = *state.motions[i].clip;
-        const float weight = _motionWeights[i] * playing.Weight;
+        const float weight = weights[i] * playing.Weight;
         if (weight <= 0) continue;
         _rig.Add(clip, to, weight);
         const RootMotion start = clip.MotionAt(from), end = clip.MotionAt(to);
@@ -213,8 +226,7 @@ RootMotion Animator::Advance(const LayerState& layer, PlayingState& playing, flo
     }
 
     if (!_fireEvents || &playing != &layer.Playing.back()) return motion;
-    const AnimationClip& strongest =
-        *state.motions[std::ranges::max_element(_motionWeights) - _motionWeights.begin()].clip;
+    const AnimationClip& strongest = *state.motions[std::ranges::max_element(weights) - weights.begin()].clip;
     for (const AnimationEvent& event : strongest.Events()) {
         if (strongest.Passes(event.at, from, to)) _dueEvents.push_back(&event);
     }

@@ -93,7 +93,7 @@ private:
     void TakeTransitions();
     void Enter(LayerState& layer, int state, float fadeSeconds);
     static void Fade(LayerState& layer, float seconds);
-    void WeighMotions(const State& state);
+    const std::vector<float>& WeighMotions(const State& state);
     RootMotion Advance(const LayerState& layer, PlayingState& playing, float seconds);
     void Move(RootMotion motion);
     void Announce();
@@ -111,8 +111,15 @@ private:
     Quaternion _deltaRotation;
     Subscription _hook;
 
+    // The motions' weights of each blended state at the point last asked, since a state often stays at one point.
+    struct Weighing {
+        const State* Owner;
+        Vector2 Point;
+        std::vector<float> Weights;
+    };
+    std::vector<Weighing> _weighings;
+
     // Scratch space of one step. Listeners are told only at its end, since they may change anything.
-    std::vector<float> _motionWeights;
     std::vector<int> _usedTriggers;
     std::vector<const AnimationEvent*> _dueEvents;
     std::vector<std::pair<std::shared_ptr<StateBehaviour>, bool>> _dueBehaviours;  // true: entered

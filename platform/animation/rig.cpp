@@ -12,20 +12,20 @@ void Rig::Bind(Node& root, const AnimationClip& clip) {
     const auto index = at - _clips.begin();
     if (at == _clips.end() || *at != &clip) {
         _clips.insert(at, &clip);
-        _clipChannels.emplace(_clipChannels.begin() + index);
+        _clipBindings.emplace(_clipBindings.begin() + index);
     }
-    std::vector<int>& channels = _clipChannels[index];
-    channels.clear();
+    std::vector<Binding>& bindings = _clipBindings[index];
+    bindings.clear();
     for (const AnimationTrack& track : clip.Tracks()) {
         const Ref<Node> node = track.node == "." ? Ref<Node>(root) : root.Find(track.node);
-        channels.push_back(node ? ChannelOf(node->GetTransform(), track.channel) : -1);
+        if (node) bindings.push_back({&track, ChannelOf(node->GetTransform(), track.channel)});
     }
 }
 
-const std::vector<int>& Rig::ChannelsOf(const AnimationClip& clip) const {
+const std::vector<Rig::Binding>& Rig::BindingsOf(const AnimationClip& clip) const {
     const auto at = std::ranges::lower_bound(_clips, &clip, std::less<>());
     if (at == _clips.end() || *at != &clip) throw std::out_of_range("The clip is not bound to this rig");
-    return _clipChannels[at - _clips.begin()];
+    return _clipBindings[at - _clips.begin()];
 }
 
 int Rig::ChannelOf(Transform& target, PoseChannel kind) {
@@ -42,11 +42,9 @@ int Rig::ChannelOf(Transform& target, PoseChannel kind) {
 void Rig::Add(const AnimationClip& clip, float phase, float weight) {
     _layerAdded = true;
     const float place = clip.Wrapped(phase);
-    const std::vector<int>& channels = ChannelsOf(clip);
-    for (size_t track = 0; track < channels.size(); ++track) {
-        if (channels[track] < 0) continue;
-        Channel& channel = _channels[channels[track]];
-        channel.LayerSum += clip.Tracks()[track].Sample(place) * weight;
+    for (const Binding& binding : BindingsOf(clip)) {
+        Channel& channel = _channels[binding.Channel];
+        channel.LayerSum += binding.Track->Sample(place) * weight;
         channel.LayerWeight += weight;
     }
 }
@@ -64,14 +62,15 @@ void Rig::EndLayer(float weight, bool additive) {
     }
 }
 
-// Angles are compared by their bits: a turn by -0 degrees is not quite a turn by 0.
-Quaternion Rig::TurnOf(Channel& channel, Vector3 degrees) {
-    if (!channel.Turned || std::memcmp(&channel.TurnDegrees, &degrees, sizeof degrees) != 0) {
-        channel.Turned = true;
+// The rest rotation turned by the angles. Angles are compared by their bits: a turn by -0 degrees is not quite a turn
+// by 0.
+Quaternion Rig::RotationOf(Channel& channel, Vector3 degrees) {
+    if (!channel.HasTurned || std::memcmp(&channel.TurnDegrees, &degrees, sizeof degrees) != 0) {
+        channel.HasTurned = true;
         channel.TurnDegrees = degrees;
-        channel.Turn = Euler(degrees);
+        channel.Turned = channel.RestRotation * Euler(degrees);
     }
-    return channel.Turn;
+    return channel.Turned;
 }
 
 void Rig::Apply() {
@@ -81,7 +80,7 @@ void Rig::Apply() {
         if (!target) continue;
         switch (channel.Kind) {
             case PoseChannel::Position: target->SetLocalPosition(channel.RestVector + value); break;
-            case PoseChannel::Rotation: target->SetLocalRotation(channel.RestRotation * TurnOf(channel, value)); break;
+            case PoseChannel::Rotation: target->SetLocalRotation(RotationOf(channel, value)); break;
             case PoseChannel::Scale: target->SetLocalScale(channel.RestVector * (value + 1.0f)); break;
         }
     }

@@ -29,21 +29,28 @@ private:
         Vector3 Value;
         Vector3 LayerSum;
         float LayerWeight = 0;
-        // The last turn applied and the angles it came from, since a held pose asks for the same one every step.
+        // The last rotation applied and the angles it came from, since a held pose asks for the same one every step.
         Vector3 TurnDegrees;
-        Quaternion Turn;
-        bool Turned = false;
+        Quaternion Turned;
+        bool HasTurned = false;
     };
 
     int ChannelOf(Transform& target, PoseChannel kind);
-    static Quaternion TurnOf(Channel& channel, Vector3 degrees);
-    const std::vector<int>& ChannelsOf(const AnimationClip& clip) const;
+    static Quaternion RotationOf(Channel& channel, Vector3 degrees);
 
     std::vector<Channel> _channels;
-    // The bound clips in the order of their addresses, and the channel of each of their tracks (-1 for a track
-    // without a node): a step finds each clip that it plays with a few reads of one list.
+    // A track of a bound clip and the channel that it moves. Tracks without a node are left out.
+    struct Binding {
+        const AnimationTrack* Track;
+        int Channel;
+    };
+
+    const std::vector<Binding>& BindingsOf(const AnimationClip& clip) const;
+
+    // The bound clips in the order of their addresses, and their bindings: a step finds each clip that it plays with a
+    // few reads of one list.
     std::vector<const AnimationClip*> _clips;
-    std::vector<std::vector<int>> _clipChannels;
+    std::vector<std::vector<Binding>> _clipBindings;
     bool _layerAdded = false;  // since the last EndLayer
 };
 

@@ -124,6 +124,8 @@ void Node::Link(Node* parent, SceneState* scene) {
 
 void Node::Relocated(SceneState* scene) {
     _scene = scene;
+    _transform->Unlist();
+    _transform->ForgetFreshChildren();
     _transform->_stale = true;
     _transform->_parentTransform = _parent ? _parent->_transform : nullptr;
     for (Node* child : _children) child->Relocated(scene);
@@ -213,6 +215,8 @@ void Node::Attach(std::unique_ptr<Component> component) {
 void Node::ReplaceTransform(std::unique_ptr<Component> component) {
     const Vector3 position = _transform->LocalPosition();
     Transform& previous = *std::exchange(_transform, static_cast<Transform*>(component.get()));
+    previous.Unlist();
+    previous.ForgetFreshChildren();
     previous.EndLife();
     Loop::ReleaseAtFrameEnd(std::exchange(_components.front(), std::move(component)));
 
@@ -249,6 +253,7 @@ void Node::TearDown() {
 
     std::erase(*Siblings(), this);
     Node* const parent = std::exchange(_parent, nullptr);
+    _transform->Unlist();
     _transform->_parentTransform = nullptr;
     TreeVersion::Advance();
     Retire();

@@ -148,16 +148,28 @@ private:
     friend class Node;
 
     void UpdateWorldPose() const;
+    // Takes this transform off its parent's list of fresh children, and empties its own list; for the node, before
+    // the tree changes.
+    void Unlist();
+    void ForgetFreshChildren();
+
+    // What marking and composing read comes first, together. A transform that is not stale has a parent that is not
+    // stale either, and is on that parent's list of fresh children, so that marking a subtree stale walks only what is
+    // fresh in it. The list may also hold children that have gone stale since; `_listed` says whether this one is on
+    // its parent's list.
+    // The parent node's transform, kept here by the node, so that a climb reads no node.
+    Transform* _parentTransform = nullptr;
+    mutable Transform* _firstFreshChild = nullptr;
+    mutable Transform* _nextFreshSibling = nullptr;
+    mutable uint32_t _poseVersion = 0;
+    mutable bool _stale = true;
+    mutable bool _listed = false;
 
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale{1, 1, 1};
     mutable Matrix4 _localToWorld;
     mutable Quaternion _rotation;
-    mutable uint32_t _poseVersion = 0;
-    mutable bool _stale = true;
-    // The parent node's transform, kept here by the node, so that a climb reads no node.
-    Transform* _parentTransform = nullptr;
 };
 
 // A named place in the tree. A node belongs to a scene, or else it is a template: never active, only there to be

@@ -31,10 +31,30 @@ void Transform::SetLocalScale(Vector3 scale) {
     if (std::exchange(_localScale, scale) != scale) PoseChanged();
 }
 
-// A stale transform has only stale ones below it, so marking stops early.
+// A stale transform has only stale ones below it, so marking stops early, and below a fresh one only the children
+// on its list can be fresh.
 void Transform::PoseChanged() {
     if (std::exchange(_stale, true)) return;
-    for (Node* child : GetNode()._children) child->_transform->PoseChanged();
+    for (Transform* child = std::exchange(_firstFreshChild, nullptr); child;) {
+        Transform* const next = std::exchange(child->_nextFreshSibling, nullptr);
+        child->_listed = false;
+        child->PoseChanged();
+        child = next;
+    }
+}
+
+void Transform::Unlist() {
+    if (!std::exchange(_listed, false)) return;
+    Transform** link = &_parentTransform->_firstFreshChild;
+    while (*link != this) link = &(*link)->_nextFreshSibling;
+    *link = std::exchange(_nextFreshSibling, nullptr);
+}
+
+void Transform::ForgetFreshChildren() {
+    for (Transform* child = std::exchange(_firstFreshChild, nullptr); child;) {
+        child->_listed = false;
+        child = std::exchange(child->_nextFreshSibling, nullptr);
+    }
 }
 
 // The parent's pose comes first, so that nothing of this one's has to be kept across the climb.
@@ -46,6 +66,10 @@ void Transform::UpdateWorldPose() const {
     if (above) {
         Product(above->_localToWorld, local, _localToWorld);
         _rotation = above->_rotation * _localRotation;
+        if (!_listed) {
+            _nextFreshSibling = std::exchange(above->_firstFreshChild, const_cast<Transform*>(this));
+            _listed = true;
+        }
     } else {
         _localToWorld = local;
         _rotation = _localRotation;

@@ -1,6 +1,8 @@
 #include "platform/scene/node.h"
 
 #include <cstring>
+#include <map>
+#include <random>
 
 #include <gmock/gmock.h>
 
@@ -113,6 +115,73 @@ TEST(Node, WorldPoseIsTheProductOfTheLocalPosesToTheBit) {
     const Quaternion turned = root.LocalRotation() * child.LocalRotation();
     const Quaternion rotation = child.Rotation();
     EXPECT_EQ(std::memcmp(&rotation, &turned, sizeof turned), 0);
+}
+
+// A transform of another kind, which replaces the node's own.
+struct Replacement : Transform {};
+
+Matrix4 ComposedFromTheTop(const Transform& transform) {
+    const Matrix4 local = Trs(transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale());
+    return transform.Parent() ? ComposedFromTheTop(*transform.Parent()) * local : local;
+}
+
+Quaternion TurnedFromTheTop(const Transform& transform) {
+    return transform.Parent() ? TurnedFromTheTop(*transform.Parent()) * transform.LocalRotation()
+                              : transform.LocalRotation();
+}
+
+// Writes, reads and changes of the tree in a random order: every read gives the product of the local poses from the
+// top, to the bit, and the pose's version moves whenever the pose did.
+TEST(Node, EveryReadOfAWorldPoseFollowsEveryChangeBeforeIt) {
+    std::mt19937 random(5);
+    const auto number = [&](float from, float to) { return std::uniform_real_distribution<float>(from, to)(random); };
+    const auto pick = [&](size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random); };
+    std::vector<Ref<Node>> nodes{Node::Create("0")};
+    for (int i = 1; i < 40; ++i) nodes.push_back(Node::Create(std::to_string(i), nodes[pick(nodes.size())]));
+    struct Reading {
+        Matrix4 pose;
+        uint32_t version;
+    };
+    std::map<const Transform*, Reading> lastReadings;
+
+    for (int step = 0; step < 20000; ++step) {
+        SCOPED_TRACE(step);
+        std::erase_if(nodes, [](const Ref<Node>& node) { return !node; });
+        while (nodes.size() < 20) nodes.push_back(Node::Create("more", nodes[pick(nodes.size())]));
+        Node& node = *nodes[pick(nodes.size())];
+        Transform& transform = node.GetTransform();
+        const size_t action = pick(100);
+        if (action < 30) {
+            transform.SetLocalRotation(Normalized(Quaternion(number(-1, 1), number(-1, 1), number(-1, 1), 1)));
+        } else if (action < 40) {
+            transform.SetLocalPosition({number(-5, 5), number(-5, 5), number(-5, 5)});
+        } else if (action < 43) {
+            transform.SetLocalScale({number(0.5f, 2), 1, number(0.5f, 2)});
+        } else if (action < 46) {
+            const Ref<Node>& parent = nodes[pick(nodes.size())];
+            if (!parent->IsDescendantOf(node)) node.SetParent(pick(5) == 0 ? Ref<Node>() : parent, pick(2) == 0);
+        } else if (action < 47) {
+            node.AddComponent<Replacement>();
+        } else if (action < 48) {
+            DestroyNow(&node);
+        } else if (action < 49) {
+            Loop::Step();
+        } else {
+            const Matrix4 expected = ComposedFromTheTop(transform);
+            const Quaternion turned = TurnedFromTheTop(transform);
+            const Matrix4 pose = transform.LocalToWorld();
+            const Quaternion rotation = transform.Rotation();
+            ASSERT_EQ(std::memcmp(&pose, &expected, sizeof pose), 0);
+            ASSERT_EQ(std::memcmp(&rotation, &turned, sizeof turned), 0);
+            const uint32_t version = transform.PoseVersion();
+            const auto last = lastReadings.find(&transform);
+            if (last != lastReadings.end() && std::memcmp(&last->second.pose, &pose, sizeof pose) != 0) {
+                ASSERT_NE(last->second.version, version);
+            }
+            lastReadings[&transform] = {pose, version};
+        }
+        if (action >= 46 && action < 49) lastReadings.clear();
+    }
 }
 
 // The transform of a destroyed node can still be read until the frame ends, and it agrees with its node.

@@ -155,15 +155,15 @@ private:
 
     // What marking and composing read comes first, together. A transform that is not stale has a parent that is not
     // stale either, and is on that parent's list of fresh children, so that marking a subtree stale walks only what is
-    // fresh in it. The list may also hold children that have gone stale since; `_listed` says whether this one is on
-    // its parent's list.
+    // fresh in it. The list may also hold children that have gone stale since. `_freshLink` is the link that points
+    // to this transform while it is on its parent's list, so that it leaves the list without a search.
     // The parent node's transform, kept here by the node, so that a climb reads no node.
     Transform* _parentTransform = nullptr;
     mutable Transform* _firstFreshChild = nullptr;
     mutable Transform* _nextFreshSibling = nullptr;
+    mutable Transform** _freshLink = nullptr;
     mutable uint32_t _poseVersion = 0;
     mutable bool _stale = true;
-    mutable bool _listed = false;
 
     Vector3 _localPosition;
     Quaternion _localRotation;

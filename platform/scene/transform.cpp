@@ -37,22 +37,22 @@ void Transform::PoseChanged() {
     if (std::exchange(_stale, true)) return;
     for (Transform* child = std::exchange(_firstFreshChild, nullptr); child;) {
         Transform* const next = std::exchange(child->_nextFreshSibling, nullptr);
-        child->_listed = false;
+        child->_freshLink = nullptr;
         child->PoseChanged();
         child = next;
     }
 }
 
 void Transform::Unlist() {
-    if (!std::exchange(_listed, false)) return;
-    Transform** link = &_parentTransform->_firstFreshChild;
-    while (*link != this) link = &(*link)->_nextFreshSibling;
+    Transform** const link = std::exchange(_freshLink, nullptr);
+    if (!link) return;
     *link = std::exchange(_nextFreshSibling, nullptr);
+    if (*link) (*link)->_freshLink = link;
 }
 
 void Transform::ForgetFreshChildren() {
     for (Transform* child = std::exchange(_firstFreshChild, nullptr); child;) {
-        child->_listed = false;
+        child->_freshLink = nullptr;
         child = std::exchange(child->_nextFreshSibling, nullptr);
     }
 }
@@ -66,9 +66,10 @@ void Transform::UpdateWorldPose() const {
     if (above) {
         Product(above->_localToWorld, local, _localToWorld);
         _rotation = above->_rotation * _localRotation;
-        if (!_listed) {
+        if (!_freshLink) {
             _nextFreshSibling = std::exchange(above->_firstFreshChild, const_cast<Transform*>(this));
-            _listed = true;
+            if (_nextFreshSibling) _nextFreshSibling->_freshLink = &_nextFreshSibling;
+            _freshLink = &above->_firstFreshChild;
         }
     } else {
         _localToWorld = local;

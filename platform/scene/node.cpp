@@ -65,6 +65,7 @@ void Advance() { ++current; }
 Node::Node(std::string name) : _name(std::move(name)) {
     auto transform = std::make_unique<Transform>();
     transform->_node = this;
+    transform->_plain = true;
     _transform = transform.get();
     _components.push_back(std::move(transform));
 }
@@ -218,6 +219,7 @@ void Node::ReplaceTransform(std::unique_ptr<Component> component) {
     previous.Unlist();
     previous.ForgetFreshChildren();
     previous.EndLife();
+    _transform->_plain = typeid(*_transform) == typeid(Transform);
     Loop::ReleaseAtFrameEnd(std::exchange(_components.front(), std::move(component)));
 
     Relocated(_scene);

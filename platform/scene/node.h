@@ -148,6 +148,8 @@ private:
     friend class Node;
 
     void UpdateWorldPose() const;
+    // LocalPosition, without reading the class of a plain transform.
+    Vector3 KeptLocalPosition() const { return _plain ? _localPosition : LocalPosition(); }
     // Takes this transform off its parent's list of fresh children, and empties its own list; for the node, before
     // the tree changes.
     void Unlist();
@@ -164,6 +166,8 @@ private:
     mutable Transform** _freshLink = nullptr;
     mutable uint32_t _poseVersion = 0;
     mutable bool _stale = true;
+    // Set by the node for a transform of this very class, whose local position is the one kept here.
+    bool _plain = false;
 
     Vector3 _localPosition;
     Quaternion _localRotation;

@@ -21,7 +21,6 @@ void IkSolver::FixTransforms() {
 void IkSolver::Update() {
     if (!_initiated) Initiate();
     UndoLastSolve();
-    Record(&Bone::Unsolved);
     if (_target) _ikPosition = _target->Position();
     PreUpdate();
     Solve();
@@ -29,10 +28,24 @@ void IkSolver::Update() {
     Record(&Bone::Solved);
 }
 
+// What is left of the last solve goes back to the pose that it started from; what has been posed since is the pose to
+// start from now.
 void IkSolver::UndoLastSolve() {
-    for (const Bone& bone : _bones) {
-        if (bone.Joint->LocalPosition() == bone.Solved.Position) bone.Joint->SetLocalPosition(bone.Unsolved.Position);
-        if (bone.Joint->LocalRotation() == bone.Solved.Rotation) bone.Joint->SetLocalRotation(bone.Unsolved.Rotation);
+    for (Bone& bone : _bones) {
+        Transform& joint = *bone.Joint;
+        const Vector3 position = joint.LocalPosition();
+        if (position == bone.Solved.Position) {
+            joint.SetLocalPosition(bone.Unsolved.Position);
+            bone.Unsolved.Position = joint.LocalPosition();
+        } else {
+            bone.Unsolved.Position = position;
+        }
+        const Quaternion rotation = joint.LocalRotation();
+        if (rotation == bone.Solved.Rotation) {
+            joint.SetLocalRotation(bone.Unsolved.Rotation);
+        } else {
+            bone.Unsolved.Rotation = rotation;
+        }
     }
 }
 

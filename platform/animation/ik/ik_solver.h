@@ -49,6 +49,7 @@ private:
     virtual std::vector<Ref<Transform>> Bones() const = 0;
     virtual void Solve() = 0;
 
+    // Also records the pose that the next solve starts from.
     void UndoLastSolve();
     void Record(LocalPose Bone::*pose);
 

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <deque>
+#include <span>
 #include <type_traits>
 #include <typeinfo>
 
+#include "platform/base/loop.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/controls/button.h"
 #include "platform/canvas/events/pointer_relay.h"
@@ -20,12 +23,12 @@ Rect CommonPart(const Rect& a, const Rect& b) {
     return Rect::FromMinMax(min, glm::max(min, glm::min(a.Max(), b.Max())));
 }
 
-// The classes of a component that the walk asks about, as places from the component's start. The walk passes every
-// component of every canvas each frame, so the places of all of them in one kind of component are worked out together,
-// the first time the kind is met, and a kind that has none of them is passed at once.
+// The classes of a component that the walk asks about, as places from the component's start. The places of all of them
+// in one kind of component are worked out together, the first time the kind is met, and a kind that has none of them
+// is passed over.
 class ComponentClasses {
 public:
-    // Good until a kind not met before is asked about.
+    // Good for as long as the program runs.
     static const ComponentClasses& Of(Component* part) {
         const std::type_info* const kind = &typeid(*part);
         if (const std::ptrdiff_t* row = places.Find(kind)) return table[static_cast<size_t>(*row)];
@@ -33,6 +36,8 @@ public:
     }
 
     bool Any() const { return _any; }
+    // What a hit test can find: a picture, a handler's rectangle or a relay's.
+    bool Hittable() const { return _hittable; }
 
     template <class T>
     T* As(Component* part) const {
@@ -69,18 +74,96 @@ private:
                        offset(dynamic_cast<CanvasGroup*>(part)), offset(dynamic_cast<PointerRelay*>(part)),
                        offset(dynamic_cast<Mask*>(part))};
         classes._any = std::ranges::any_of(classes._at, [](std::ptrdiff_t at) { return at != Unrelated; });
+        classes._hittable = classes._at[Index<Graphic>()] != Unrelated ||
+                            classes._at[Index<IPointerHandler>()] != Unrelated ||
+                            classes._at[Index<PointerRelay>()] != Unrelated;
         return classes;
     }
 
     static Casts::Memo places;  // the kind's row in the table
-    static std::vector<ComponentClasses> table;
+    static std::deque<ComponentClasses> table;
 
     std::array<std::ptrdiff_t, 7> _at{};
     bool _any = false;
+    bool _hittable = false;
 };
 
 Casts::Memo ComponentClasses::places;
-std::vector<ComponentClasses> ComponentClasses::table;
+std::deque<ComponentClasses> ComponentClasses::table;
+
+// What the walk makes of the tree below a root canvas, kept for as long as the branch keeps its shape (the root's
+// ShapeVersion): its nodes in the walk's order, each with its rectangle and those of its components that mean
+// something to the walk, with their classes. All that changes without changing the shape, such as which nodes are
+// active, which components enabled, the settings of canvases, groups and graphics, and every pose, is read afresh by
+// each walk. A walk passes every node of every canvas, and this lets it pass over the components that it has no use
+// for and over the branches where a hit test can find nothing, without touching them.
+struct Outline {
+    struct Part {
+        Component* Self;
+        const ComponentClasses* Is;
+    };
+
+    struct Place {
+        const Node* Self;
+        RectTransform* Rectangle;
+        uint32_t End;  // the place after its branch
+        uint32_t FirstPart, EndPart;
+        bool Hittable;  // some component at or below it is of a class that a hit test can find
+    };
+
+    const Canvas* Owner = nullptr;
+    const Node* Root = nullptr;
+    uint64_t Version = 0;
+    bool Used = false;
+    std::vector<Place> Places;
+    std::vector<Part> Parts;
+
+    std::span<const Part> PartsOf(const Place& place) const {
+        return std::span(Parts).subspan(place.FirstPart, place.EndPart - place.FirstPart);
+    }
+
+    void Trace(const Node& node) {
+        const size_t at = Places.size();
+        Places.push_back({&node, RectTransform::Of(node), 0, static_cast<uint32_t>(Parts.size()), 0, false});
+        bool hittable = false;
+        const Component* const transform = &node.GetTransform();
+        for (const auto& component : node.Components()) {
+            Component* const part = component.get();
+            if (part == transform) continue;
+            const ComponentClasses& is = ComponentClasses::Of(part);
+            if (!is.Any()) continue;
+            Parts.push_back({part, &is});
+            hittable |= is.Hittable();
+        }
+        Places[at].EndPart = static_cast<uint32_t>(Parts.size());
+        for (const Node* child : node.Children()) {
+            const size_t place = Places.size();
+            Trace(*child);
+            hittable |= Places[place].Hittable;
+        }
+        Places[at].End = static_cast<uint32_t>(Places.size());
+        Places[at].Hittable = hittable;
+    }
+};
+
+// A few root canvases at a time; those that were not walked last time are let go.
+std::vector<Outline> outlines;
+
+const Outline& OutlineOf(const Canvas& canvas) {
+    const Node& root = canvas.GetNode();
+    auto outline = std::ranges::find(outlines, &canvas, &Outline::Owner);
+    if (outline == outlines.end()) outline = outlines.insert(outline, Outline{.Owner = &canvas});
+    outline->Used = true;
+    if (outline->Root == &root && outline->Version == root.ShapeVersion()) return *outline;
+    outline->Root = &root;
+    outline->Version = root.ShapeVersion();
+    outline->Places.clear();
+    outline->Parts.clear();
+    outline->Trace(root);
+    return *outline;
+}
+
+const ResetHook resetOutlines([] { outlines.clear(); });
 
 // What the enabled components of one node mean to the walk, and the graphics that it draws, most nodes having few.
 struct NodeRoles {
@@ -90,14 +173,10 @@ struct NodeRoles {
 };
 
 // A hit test needs no tint, so it asks no control for its state.
-NodeRoles Inherit(const Node& node, CanvasItem& item, bool forHits) {
+NodeRoles Inherit(std::span<const Outline::Part> parts, CanvasItem& item, bool forHits) {
     NodeRoles roles;
-    const Component* const transform = &node.GetTransform();
-    for (const auto& component : node.Components()) {
-        Component* const part = component.get();
-        if (part == transform) continue;
-        const ComponentClasses& is = ComponentClasses::Of(part);
-        if (!is.Any()) continue;
+    for (const auto& [part, classes] : parts) {
+        const ComponentClasses& is = *classes;
         if (Graphic* picture = is.As<Graphic>(part); picture && picture->Enabled()) {
             if (roles.PictureCount < roles.Pictures.size()) roles.Pictures[roles.PictureCount] = picture;
             ++roles.PictureCount;
@@ -151,41 +230,49 @@ void AddGraphic(Graphic* picture, const CanvasItem& inherited, Walk& walk) {
     walk.Add(item);
 }
 
-void AddGraphics(const Node& node, const NodeRoles& roles, const CanvasItem& inherited, Walk& walk) {
+void AddGraphics(std::span<const Outline::Part> parts, const NodeRoles& roles, const CanvasItem& inherited,
+                 Walk& walk) {
     if (roles.PictureCount <= roles.Pictures.size()) {
         for (size_t index = 0; index < roles.PictureCount; ++index) AddGraphic(roles.Pictures[index], inherited, walk);
         return;
     }
-    for (const auto& component : node.Components()) {
-        Graphic* const picture = ComponentClasses::Of(component.get()).As<Graphic>(component.get());
+    for (const auto& [part, is] : parts) {
+        Graphic* const picture = is->As<Graphic>(part);
         if (picture && picture->Enabled()) AddGraphic(picture, inherited, walk);
     }
 }
 
-void Collect(const Node& node, CanvasItem item, Walk& walk) {
-    item.Rectangle = RectTransform::Of(node);
-    const NodeRoles roles = Inherit(node, item, walk.HitPoint.has_value());
+void Collect(const Outline& outline, size_t at, CanvasItem item, Walk& walk) {
+    const Outline::Place& place = outline.Places[at];
+    const std::span<const Outline::Part> parts = outline.PartsOf(place);
+    item.Rectangle = place.Rectangle;
+    const NodeRoles roles = Inherit(parts, item, walk.HitPoint.has_value());
     if (roles.Hidden) return;
     // What lets pointers through does so for everything below it too.
     if (walk.HitPoint && !item.TakesHits) return;
     if (item.Rectangle) {
         if (roles.Handles) walk.Add(item);
-        if (roles.Draws) AddGraphics(node, roles, item, walk);
+        if (roles.Draws) AddGraphics(parts, roles, item, walk);
         if (roles.Masks) item.Clip = item.Clip ? CommonPart(*item.Clip, item.ScreenBounds()) : item.ScreenBounds();
     }
-    for (const Node* child : node.Children()) {
-        if (child->ActiveSelf()) Collect(*child, item, walk);
+    for (size_t child = at + 1; child < place.End; child = outline.Places[child].End) {
+        const Outline::Place& below = outline.Places[child];
+        if ((below.Hittable || !walk.HitPoint) && below.Self->ActiveSelf()) Collect(outline, child, item, walk);
     }
 }
 
 void CollectAll(Walk walk) {
     walk.Items.clear();
+    for (Outline& outline : outlines) outline.Used = false;
     for (Canvas* root : Canvas::Roots()) {
         Camera* const camera = root->ViewCamera();
         if (root->Mode() == CanvasMode::World && !camera) continue;
-        Collect(root->GetNode(), {.View = camera, .PixelsPerUnit = root->ScaleFactor(), .Order = root->SortingOrder()},
+        const Outline& outline = OutlineOf(*root);
+        if (walk.HitPoint && !outline.Places.front().Hittable) continue;
+        Collect(outline, 0, {.View = camera, .PixelsPerUnit = root->ScaleFactor(), .Order = root->SortingOrder()},
                 walk);
     }
+    std::erase_if(outlines, [](const Outline& outline) { return !outline.Used; });
     // World canvases first; then by order, keeping the walk's order among equals.
     const auto key = [](const CanvasItem& item) { return std::pair(!item.View, item.Order); };
     if (!std::ranges::is_sorted(walk.Items, {}, key)) std::ranges::stable_sort(walk.Items, {}, key);

@@ -2,7 +2,6 @@
 #include "platform/base/log.h"
 #include "platform/base/loop.h"
 #include "platform/scene/node.h"
-#include "platform/scene/tree_version.h"
 
 namespace Engine {
 
@@ -143,7 +142,7 @@ void Component::TearDown() {
     const auto slot = std::ranges::find(_node->_components, this, &std::unique_ptr<Component>::get);
     Loop::ReleaseAtFrameEnd(std::move(*slot));
     _node->_components.erase(slot);
-    TreeVersion::Advance();
+    _node->Reshaped();
 }
 
 }

@@ -63,6 +63,7 @@ void Advance() { ++current; }
 }
 
 Node::Node(std::string name) : _name(std::move(name)) {
+    Reshaped();
     auto transform = std::make_unique<Transform>();
     transform->_node = this;
     transform->_plain = true;
@@ -117,10 +118,17 @@ std::vector<Node*>* Node::Siblings() const {
 
 void Node::Link(Node* parent, SceneState* scene) {
     std::erase(*Siblings(), this);
+    if (_parent) _parent->Reshaped();
     _parent = parent;
-    TreeVersion::Advance();
+    Reshaped();
     Relocated(scene);
     Siblings()->push_back(this);
+}
+
+void Node::Reshaped() {
+    TreeVersion::Advance();
+    const uint64_t version = TreeVersion::Current();
+    for (Node* node = this; node; node = node->_parent) node->_shapeVersion = version;
 }
 
 void Node::Relocated(SceneState* scene) {
@@ -180,6 +188,7 @@ void Node::SetSiblingIndex(int index) {
     if (siblings[index] == this) return;
     std::erase(siblings, this);
     siblings.insert(siblings.begin() + index, this);
+    if (_parent) _parent->Reshaped();
     if (_parent) _parent->Notify(Reach::Self, &Component::OnChildrenChanged);
 }
 
@@ -209,7 +218,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
         ReplaceTransform(std::move(component));
     else
         _components.push_back(std::move(component));
-    TreeVersion::Advance();
+    Reshaped();
     added.Refresh();
 }
 
@@ -257,7 +266,7 @@ void Node::TearDown() {
     Node* const parent = std::exchange(_parent, nullptr);
     _transform->Unlist();
     _transform->_parentTransform = nullptr;
-    TreeVersion::Advance();
+    parent ? parent->Reshaped() : TreeVersion::Advance();
     Retire();
     if (parent && !parent->_dying) parent->Notify(Reach::Self, &Component::OnChildrenChanged);
 }

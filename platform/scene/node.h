@@ -213,6 +213,10 @@ public:
     void SetAsLastSibling() { SetSiblingIndex(INT32_MAX); }
     // True for the node itself too.
     bool IsDescendantOf(const Node& ancestor) const;
+    // Changes whenever this node or one below it gains or loses a child or a component, or children change their order,
+    // so that what is worked out from the shape of a branch can be kept until then. A new node's is one that no node
+    // had.
+    uint64_t ShapeVersion() const { return _shapeVersion; }
     // The nearest descendant of that name; "A/B" is the nearest B below the nearest A.
     Ref<Node> Find(std::string_view path) const;
 
@@ -291,6 +295,8 @@ private:
     std::vector<Node*>* Siblings() const;
     void Link(Node* parent, SceneState* scene);
     void Relocated(SceneState* scene);
+    // The tree changed at this node: it and those above it get a new shape version.
+    void Reshaped();
     void Notify(Reach reach, void (Component::*hook)());
     void CollectActivation(std::vector<Component*>& changed);
     static void RefreshActivation(std::span<Node* const> nodes);
@@ -302,6 +308,7 @@ private:
     Transform* _transform = nullptr;
     Node* _parent = nullptr;
     SceneState* _scene = nullptr;
+    uint64_t _shapeVersion = 0;
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;

@@ -6,6 +6,7 @@
 #include "platform/canvas/controls/button.h"
 #include "platform/canvas/events/event_system.h"
 #include "platform/canvas/events/pointer_relay.h"
+#include "platform/canvas/graphics/image.h"
 #include "platform/canvas/gui/gui.h"
 #include "tests/support/touch_screen.h"
 
@@ -80,6 +81,89 @@ children:
         }
     }
     EXPECT_GT(hitAnywhere, 0);
+}
+
+// What the walk learns of a canvas's tree is kept until the tree changes shape. Whatever changes, within a frame or
+// between frames, the hits are those of the tree as it then stands, and what is drawn there agrees.
+TEST_F(Pointers, HitsFollowEveryChangeOfTheTree) {
+    const auto root = Show(R"(
+children:
+  - {name: Back, Image: {}}
+  - {name: Plain, RectTransform: {size: 300}, children: [{name: Caption, Label: {text: Hi}}]}
+  - {name: Panel, RectTransform: {size: 400}, children: [{name: Card, Image: {}, RectTransform: {size: 200}}]}
+)");
+    const Vector2 middle{960, 540};
+    const auto hits = [&] {
+        std::vector<Ref<Node>> found;
+        EventSystem::Raycast(middle, found);
+        std::string names;
+        for (const Ref<Node>& hit : found) names += (names.empty() ? "" : " ") + hit->Name();
+        std::vector<CanvasItem> items;
+        CollectCanvasItems(items);
+        std::string drawn;
+        const Node* last = nullptr;
+        for (const CanvasItem& item : items | std::views::reverse) {
+            const Node* node = &item.Rectangle->GetNode();
+            if (!item.IsHitAt(middle) || node == last) continue;
+            drawn += (drawn.empty() ? "" : " ") + node->Name();
+            last = node;
+        }
+        EXPECT_EQ(drawn, names);
+        const Node* top = EventSystem::TopHit(middle);
+        EXPECT_EQ(top ? top->Name() : "", names.substr(0, names.find(' ')));
+        return names;
+    };
+    const Ref<Node> plain = root->Find("Plain"), caption = root->Find("Caption"), card = root->Find("Card");
+    Ref<Node> spot, bare;
+    Ref<CanvasGroup> group;
+    const Ref<Canvas> canvas = Canvas::Of(*root);
+    const std::vector<std::tuple<std::string, std::function<void()>, std::string>> steps = {
+        {"as made", [] {}, "Card Back"},
+        {"a button on a plain node", [&] { plain->AddComponent<Button>(); }, "Card Plain Back"},
+        {"a picture deep in a branch that had none",
+         [&] {
+             spot = RectTransform::Create("Spot", caption).GetNode();
+             spot->AddComponent<Image>();
+         },
+         "Card Spot Plain Back"},
+        {"a branch moved to the front", [&] { plain->SetAsLastSibling(); }, "Spot Plain Card Back"},
+        {"a node switched off", [&] { spot->SetActive(false); }, "Plain Card Back"},
+        {"a relay that nobody listens to", [&] { caption->AddComponent<PointerRelay>(); }, "Plain Card Back"},
+        {"its first listener", [&] { Record(caption, PointerMessage::Click, "click"); }, "Caption Plain Card Back"},
+        {"a group that lets pointers through",
+         [&] {
+             group = root->Find("Panel")->AddComponent<CanvasGroup>();
+             group->SetBlocksRaycasts(false);
+         },
+         "Caption Plain Back"},
+        {"the group gone", [&] { DestroyNow(group); }, "Caption Plain Card Back"},
+        {"a node moved to another branch", [&] { card->SetParent(plain, false); }, "Card Caption Plain Back"},
+        {"a node destroyed", [&] { DestroyNow(root->Find("Back")); }, "Card Caption Plain"},
+        {"a handler without a rectangle",
+         [&] {
+             bare = Node::Create("Bare", root);
+             Record(bare, PointerMessage::Click, "bare");
+         },
+         "Card Caption Plain"},
+        {"its rectangle", [&] { bare->AddComponent<RectTransform>(); }, "Bare Card Caption Plain"},
+        {"a control switched off", [&] { plain->GetComponent<Button>()->SetEnabled(false); }, "Bare Card Caption"},
+        {"a canvas below that sorts",
+         [&] {
+             const Ref<Canvas> raised = caption->AddComponent<Canvas>();
+             raised->SetOverrideSorting(true);
+             raised->SetSortingOrder(1);
+         },
+         "Caption Bare Card"},
+        {"the canvas switched off", [&] { canvas->SetEnabled(false); }, ""},
+        {"and on again", [&] { canvas->SetEnabled(true); }, "Caption Bare Card"},
+        {"the next frame", [] { Loop::Step(); }, "Caption Bare Card"},
+        {"the node switched on again", [&] { spot->SetActive(true); }, "Spot Caption Bare Card"},
+    };
+    for (const auto& [step, change, expected] : steps) {
+        SCOPED_TRACE(step);
+        change();
+        EXPECT_EQ(hits(), expected);
+    }
 }
 
 TEST_F(Pointers, DragStaysWithItsObjectAndDropsBeforeItEnds) {

@@ -254,5 +254,49 @@ TEST(Node, ComponentsAreFoundByClassOrInterfaceAsOftenAsAsked) {
     EXPECT_EQ(As<Heard>(static_cast<Component*>(nullptr)), nullptr);
 }
 
+// What is kept for a branch lasts until the branch changes shape, so every change of shape reaches the top, and a
+// branch beside it keeps its version.
+TEST(Node, ShapeVersionChangesAtAndAboveEveryChangeOfShape) {
+    struct Tree {
+        Ref<Node> top = Node::Create("top"), left = Node::Create("left", top), right = Node::Create("right", top);
+        Ref<Node> first = Node::Create("first", left), second = Node::Create("second", left);
+        Ref<Plain> part = first->AddComponent<Plain>();
+    };
+    const std::vector<std::pair<std::string, std::function<void(Tree&)>>> changes = {
+        {"a child", [](Tree& tree) { Node::Create("new", tree.second); }},
+        {"a component", [](Tree& tree) { tree.second->AddComponent<Plain>(); }},
+        {"a component gone", [](Tree& tree) { DestroyNow(tree.part); }},
+        {"a node gone", [](Tree& tree) { DestroyNow(tree.second); }},
+        {"a new order", [](Tree& tree) { tree.second->SetSiblingIndex(0); }},
+        {"a node moved out", [](Tree& tree) { tree.first->SetParent(nullptr); }},
+        {"a node moved in", [](Tree& tree) { Node::Create("outside")->SetParent(tree.first, false); }},
+    };
+    std::vector<uint64_t> seen;
+    for (const auto& [change, apply] : changes) {
+        SCOPED_TRACE(change);
+        Tree tree;
+        const uint64_t top = tree.top->ShapeVersion(), left = tree.left->ShapeVersion();
+        const uint64_t right = tree.right->ShapeVersion(), first = tree.first->ShapeVersion();
+        for (const Ref<Node>& node : {tree.top, tree.left, tree.right, tree.first, tree.second}) {
+            EXPECT_EQ(std::ranges::count(seen, node->ShapeVersion()), 0) << node->Name();
+        }
+        tree.first->SetActive(false);
+        tree.left->SetName("still left");
+        EXPECT_EQ(tree.top->ShapeVersion(), top);
+        apply(tree);
+        EXPECT_NE(tree.top->ShapeVersion(), top);
+        EXPECT_NE(tree.left->ShapeVersion(), left);
+        EXPECT_EQ(tree.right->ShapeVersion(), right);
+        if (change == "a child" || change == "a new order" || change == "a node gone") {
+            EXPECT_EQ(tree.first->ShapeVersion(), first);
+        }
+        for (const Ref<Node>& node : {tree.top, tree.left, tree.right, tree.first, tree.second}) {
+            if (node) seen.push_back(node->ShapeVersion());
+        }
+        DestroyNow(tree.top);
+        if (tree.first) DestroyNow(tree.first);
+    }
+}
+
 }
 }

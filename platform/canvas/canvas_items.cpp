@@ -223,10 +223,13 @@ struct Walk {
     }
 };
 
+// Most of what is drawn takes no hits, and a hit test need not even make its item.
 void AddGraphic(Graphic* picture, const CanvasItem& inherited, Walk& walk) {
+    const bool takesHits = inherited.TakesHits && picture->RaycastTarget();
+    if (walk.HitPoint && !takesHits) return;
     CanvasItem item = inherited;
     item.Picture = picture;
-    item.TakesHits &= picture->RaycastTarget();
+    item.TakesHits = takesHits;
     walk.Add(item);
 }
 

@@ -18,7 +18,7 @@ public:
     void SetAlpha(float alpha) { SetColor(_color.WithAlpha(alpha)); }
 
     // Whether pointers stop at it.
-    bool RaycastTarget() const { return _hit.value_or(IsSolid()); }
+    bool RaycastTarget() const { return _hit ? *_hit : IsSolid(); }
 
     // None: the canvas's own.
     const Ref<Material>& GetMaterial() const { return _material; }

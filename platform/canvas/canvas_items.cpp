@@ -97,7 +97,7 @@ std::deque<ComponentClasses> ComponentClasses::table;
 // active, which components enabled, the settings of canvases, groups and graphics, and every pose, is read afresh by
 // each walk. A walk passes every node of every canvas, and this lets it pass over the components that it has no use
 // for and over the branches where a hit test can find nothing, without touching them.
-struct Outline {
+struct CanvasOutline {
     struct Part {
         Component* Self;
         const ComponentClasses* Is;
@@ -106,14 +106,13 @@ struct Outline {
     struct Place {
         const Node* Self;
         RectTransform* Rectangle;
-        uint32_t End;  // the place after its branch
+        uint64_t Version;  // the node's shape version when it was traced
+        uint32_t End;      // the place after its branch
         uint32_t FirstPart, EndPart;
         bool Hittable;  // some component at or below it is of a class that a hit test can find
     };
 
     const Canvas* Owner = nullptr;
-    const Node* Root = nullptr;
-    uint64_t Version = 0;
     bool Used = false;
     std::vector<Place> Places;
     std::vector<Part> Parts;
@@ -122,9 +121,30 @@ struct Outline {
         return std::span(Parts).subspan(place.FirstPart, place.EndPart - place.FirstPart);
     }
 
-    void Trace(const Node& node) {
+    bool Fits(const Node& root) const {
+        return !Places.empty() && Places.front().Self == &root && Places.front().Version == root.ShapeVersion();
+    }
+
+    // Traces the tree again, taking over every branch that kept its shape from the outline before.
+    void Renew(const Node& root) {
+        std::swap(Places, _oldPlaces);
+        std::swap(Parts, _oldParts);
+        Places.clear();
+        Parts.clear();
+        Trace(root, !_oldPlaces.empty() && _oldPlaces.front().Self == &root ? 0 : Nowhere);
+        _oldPlaces.clear();
+        _oldParts.clear();
+    }
+
+private:
+    static constexpr size_t Nowhere = SIZE_MAX;
+
+    // `was` is the node's place in the outline before, if it had one.
+    void Trace(const Node& node, size_t was) {
+        if (was != Nowhere && _oldPlaces[was].Version == node.ShapeVersion()) return TakeOver(was);
         const size_t at = Places.size();
-        Places.push_back({&node, RectTransform::Of(node), 0, static_cast<uint32_t>(Parts.size()), 0, false});
+        Places.push_back(
+            {&node, RectTransform::Of(node), node.ShapeVersion(), 0, static_cast<uint32_t>(Parts.size()), 0, false});
         bool hittable = false;
         const Component* const transform = &node.GetTransform();
         for (const auto& component : node.Components()) {
@@ -136,30 +156,63 @@ struct Outline {
             hittable |= is.Hittable();
         }
         Places[at].EndPart = static_cast<uint32_t>(Parts.size());
+        size_t next = was == Nowhere ? Nowhere : was + 1;
         for (const Node* child : node.Children()) {
             const size_t place = Places.size();
-            Trace(*child);
+            Trace(*child, FormerPlace(*child, was, next));
             hittable |= Places[place].Hittable;
         }
         Places[at].End = static_cast<uint32_t>(Places.size());
         Places[at].Hittable = hittable;
     }
+
+    // Where a child stood below its parent's former place; the children mostly keep their order, so the search
+    // starts at `next`, which it moves on.
+    size_t FormerPlace(const Node& child, size_t parent, size_t& next) const {
+        if (parent == Nowhere) return Nowhere;
+        const size_t end = _oldPlaces[parent].End;
+        if (next >= end || _oldPlaces[next].Self != &child) {
+            next = parent + 1;
+            while (next < end && _oldPlaces[next].Self != &child) next = _oldPlaces[next].End;
+            if (next >= end) return Nowhere;
+        }
+        const size_t found = next;
+        next = _oldPlaces[found].End;
+        return found;
+    }
+
+    // The branch is as it was: its places and parts are copied, and only their indices move.
+    void TakeOver(size_t was) {
+        const Place& top = _oldPlaces[was];
+        const uint32_t firstPart = top.FirstPart, endPart = _oldPlaces[top.End - 1].EndPart;
+        const auto placeShift = static_cast<uint32_t>(Places.size() - was);
+        const auto partShift = static_cast<uint32_t>(Parts.size() - firstPart);
+        Parts.insert(Parts.end(), _oldParts.begin() + firstPart, _oldParts.begin() + endPart);
+        for (size_t index = was; index < top.End; ++index) {
+            Place place = _oldPlaces[index];
+            place.End += placeShift;
+            place.FirstPart += partShift;
+            place.EndPart += partShift;
+            Places.push_back(place);
+        }
+    }
+
+    std::vector<Place> _oldPlaces;
+    std::vector<Part> _oldParts;
 };
 
 // A few root canvases at a time; those that were not walked last time are let go.
-std::vector<Outline> outlines;
+std::vector<CanvasOutline> outlines;
 
-const Outline& OutlineOf(const Canvas& canvas) {
+const CanvasOutline& OutlineOf(const Canvas& canvas) {
     const Node& root = canvas.GetNode();
-    auto outline = std::ranges::find(outlines, &canvas, &Outline::Owner);
-    if (outline == outlines.end()) outline = outlines.insert(outline, Outline{.Owner = &canvas});
+    auto outline = std::ranges::find(outlines, &canvas, &CanvasOutline::Owner);
+    if (outline == outlines.end()) {
+        outlines.emplace_back().Owner = &canvas;
+        outline = outlines.end() - 1;
+    }
     outline->Used = true;
-    if (outline->Root == &root && outline->Version == root.ShapeVersion()) return *outline;
-    outline->Root = &root;
-    outline->Version = root.ShapeVersion();
-    outline->Places.clear();
-    outline->Parts.clear();
-    outline->Trace(root);
+    if (!outline->Fits(root)) outline->Renew(root);
     return *outline;
 }
 
@@ -173,7 +226,7 @@ struct NodeRoles {
 };
 
 // A hit test needs no tint, so it asks no control for its state.
-NodeRoles Inherit(std::span<const Outline::Part> parts, CanvasItem& item, bool forHits) {
+NodeRoles Inherit(std::span<const CanvasOutline::Part> parts, CanvasItem& item, bool forHits) {
     NodeRoles roles;
     for (const auto& [part, classes] : parts) {
         const ComponentClasses& is = *classes;
@@ -233,7 +286,7 @@ void AddGraphic(Graphic* picture, const CanvasItem& inherited, Walk& walk) {
     walk.Add(item);
 }
 
-void AddGraphics(std::span<const Outline::Part> parts, const NodeRoles& roles, const CanvasItem& inherited,
+void AddGraphics(std::span<const CanvasOutline::Part> parts, const NodeRoles& roles, const CanvasItem& inherited,
                  Walk& walk) {
     if (roles.PictureCount <= roles.Pictures.size()) {
         for (size_t index = 0; index < roles.PictureCount; ++index) AddGraphic(roles.Pictures[index], inherited, walk);
@@ -245,9 +298,9 @@ void AddGraphics(std::span<const Outline::Part> parts, const NodeRoles& roles, c
     }
 }
 
-void Collect(const Outline& outline, size_t at, CanvasItem item, Walk& walk) {
-    const Outline::Place& place = outline.Places[at];
-    const std::span<const Outline::Part> parts = outline.PartsOf(place);
+void Collect(const CanvasOutline& outline, size_t at, CanvasItem item, Walk& walk) {
+    const CanvasOutline::Place& place = outline.Places[at];
+    const std::span<const CanvasOutline::Part> parts = outline.PartsOf(place);
     item.Rectangle = place.Rectangle;
     const NodeRoles roles = Inherit(parts, item, walk.HitPoint.has_value());
     if (roles.Hidden) return;
@@ -259,23 +312,23 @@ void Collect(const Outline& outline, size_t at, CanvasItem item, Walk& walk) {
         if (roles.Masks) item.Clip = item.Clip ? CommonPart(*item.Clip, item.ScreenBounds()) : item.ScreenBounds();
     }
     for (size_t child = at + 1; child < place.End; child = outline.Places[child].End) {
-        const Outline::Place& below = outline.Places[child];
+        const CanvasOutline::Place& below = outline.Places[child];
         if ((below.Hittable || !walk.HitPoint) && below.Self->ActiveSelf()) Collect(outline, child, item, walk);
     }
 }
 
 void CollectAll(Walk walk) {
     walk.Items.clear();
-    for (Outline& outline : outlines) outline.Used = false;
+    for (CanvasOutline& outline : outlines) outline.Used = false;
     for (Canvas* root : Canvas::Roots()) {
         Camera* const camera = root->ViewCamera();
         if (root->Mode() == CanvasMode::World && !camera) continue;
-        const Outline& outline = OutlineOf(*root);
+        const CanvasOutline& outline = OutlineOf(*root);
         if (walk.HitPoint && !outline.Places.front().Hittable) continue;
         Collect(outline, 0, {.View = camera, .PixelsPerUnit = root->ScaleFactor(), .Order = root->SortingOrder()},
                 walk);
     }
-    std::erase_if(outlines, [](const Outline& outline) { return !outline.Used; });
+    std::erase_if(outlines, [](const CanvasOutline& outline) { return !outline.Used; });
     // World canvases first; then by order, keeping the walk's order among equals.
     const auto key = [](const CanvasItem& item) { return std::pair(!item.View, item.Order); };
     if (!std::ranges::is_sorted(walk.Items, {}, key)) std::ranges::stable_sort(walk.Items, {}, key);

@@ -46,15 +46,15 @@ std::optional<std::string> SettingsOf(pid_t process) {
     return std::nullopt;
 }
 
-TEST(LargePages, TheServedProgramRunsWithThem) {
+// Where the system gives no large pages, the program must go on with what it was given.
+TEST(LargePages, TheServedProgramRunsWithThemWhereTheSystemGivesThem) {
     std::string policy;
     std::getline(std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"), policy);
-    if (policy.empty() || policy.find("[never]") != std::string::npos)
-        GTEST_SKIP() << "This system gives no large pages";
+    const bool given = policy.find("[always]") != std::string::npos || policy.find("[madvise]") != std::string::npos;
     const char* own = std::getenv("GLIBC_TUNABLES");
     std::optional<std::string> expected = LargePageSettings(own, policy);
     if (!own) {
-        ASSERT_EQ(expected, "glibc.malloc.hugetlb=1");
+        ASSERT_EQ(expected, given ? std::optional<std::string>("glibc.malloc.hugetlb=1") : std::nullopt);
     }
 #ifdef __SANITIZE_ADDRESS__
     expected.reset();  // The address checker's allocator is not the C library's: the program goes on as it is.

@@ -11,13 +11,25 @@ namespace {
 
 std::vector<Canvas*> EnabledCanvases;
 
+// The roots among them, kept until a canvas is enabled or disabled or the tree changes shape: the canvases are asked
+// several times a frame, and most frames change neither.
+struct RootList {
+    std::vector<Canvas*> Canvases;
+    uint64_t TreeVersion = 0;  // none yet
+};
+
+RootList KnownRoots;
+
 void FitCanvasesToScreen() {
-    for (Canvas* canvas : Canvas::Roots()) canvas->FitToScreen();
+    // By index, since a canvas that fits itself could enable or disable another.
+    const std::vector<Canvas*>& roots = Canvas::Roots();
+    for (size_t i = 0; i < roots.size(); ++i) roots[i]->FitToScreen();
 }
 
 // Ahead of the pointers, since the window may just have changed; and ahead of the layout, since the camera has moved.
 const Loop::System fitBeforePointers(Phase::Input, FitCanvasesToScreen, 50);
 const Loop::System fitBeforeLayout(Phase::Layout, FitCanvasesToScreen, 50);
+const ResetHook forgetRoots([] { KnownRoots = {}; });
 
 }
 
@@ -28,10 +40,14 @@ REGISTER_ACTION(CanvasGroup, SetAlpha)
 REGISTER_ACTION(CanvasGroup, SetBlocksRaycasts)
 REGISTER_ACTION(CanvasGroup, SetInteractable)
 
-std::vector<Canvas*> Canvas::Roots() {
-    std::vector<Canvas*> roots;
-    std::ranges::copy_if(EnabledCanvases, std::back_inserter(roots), &Canvas::IsRoot);
-    return roots;
+const std::vector<Canvas*>& Canvas::Roots() {
+    const uint64_t version = TreeVersion::Current();
+    if (KnownRoots.TreeVersion != version) {
+        KnownRoots.TreeVersion = version;
+        KnownRoots.Canvases.clear();
+        std::ranges::copy_if(EnabledCanvases, std::back_inserter(KnownRoots.Canvases), &Canvas::IsRoot);
+    }
+    return KnownRoots.Canvases;
 }
 
 // Asked of every canvas several times a frame, so the answer is kept until the tree changes; and it walks up by hand:
@@ -90,9 +106,13 @@ void Canvas::FitToScreen() {
 
 void Canvas::OnEnable() {
     EnabledCanvases.push_back(this);
+    KnownRoots.TreeVersion = 0;
     FitToScreen();
 }
 
-void Canvas::OnDisable() { std::erase(EnabledCanvases, this); }
+void Canvas::OnDisable() {
+    std::erase(EnabledCanvases, this);
+    KnownRoots.TreeVersion = 0;
+}
 
 }

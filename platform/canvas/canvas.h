@@ -18,8 +18,9 @@ public:
     // The nearest one at or above the node.
     static Ref<Canvas> Of(const Node& node) { return node.GetComponentInParent<Canvas>(Search::IncludeInactive); }
 
-    // The enabled root canvases, in the order they were enabled.
-    static std::vector<Canvas*> Roots();
+    // The enabled root canvases, in the order they were enabled. Good until a canvas is enabled or disabled, or the
+    // tree changes shape.
+    static const std::vector<Canvas*>& Roots();
 
     Ref<Canvas> Root();
     bool IsRoot() const;

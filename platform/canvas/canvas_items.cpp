@@ -93,14 +93,17 @@ std::deque<ComponentClasses> ComponentClasses::table;
 
 // What the walk makes of the tree below a root canvas, kept for as long as the branch keeps its shape (the root's
 // ShapeVersion): its nodes in the walk's order, each with its rectangle and those of its components that mean
-// something to the walk, with their classes. All that changes without changing the shape, such as which nodes are
-// active, which components enabled, the settings of canvases, groups and graphics, and every pose, is read afresh by
-// each walk. A walk passes every node of every canvas, and this lets it pass over the components that it has no use
-// for and over the branches where a hit test can find nothing, without touching them.
+// something to the walk, with their classes, and whether a hit test can find them. All that changes without changing
+// the shape, such as which nodes are active, which components enabled, the settings of canvases, groups and graphics
+// (but whether a graphic can ever be hit, which its loaded fields settle), and every pose, is read afresh by each walk.
+// A walk passes every node of every canvas, and this lets it pass over the components that it has no use for and over
+// the branches where a hit test can find nothing, without touching them.
 struct CanvasOutline {
     struct Part {
         Component* Self;
         const ComponentClasses* Is;
+        // False for a graphic that can never be hit and handles no pointer, which a hit test passes over.
+        bool ForHits;
     };
 
     struct Place {
@@ -109,7 +112,7 @@ struct CanvasOutline {
         uint64_t Version;  // the node's shape version when it was traced
         uint32_t End;      // the place after its branch
         uint32_t FirstPart, EndPart;
-        bool Hittable;  // some component at or below it is of a class that a hit test can find
+        bool Hittable;  // some component at or below it is one that a hit test can find
     };
 
     const Canvas* Owner = nullptr;
@@ -152,8 +155,10 @@ private:
             if (part == transform) continue;
             const ComponentClasses& is = ComponentClasses::Of(part);
             if (!is.Any()) continue;
-            Parts.push_back({part, &is});
-            hittable |= is.Hittable();
+            const Graphic* const picture = is.As<Graphic>(part);
+            const bool forHits = !picture || picture->MayTakeHits() || is.As<IPointerHandler>(part);
+            Parts.push_back({part, &is, forHits});
+            hittable |= forHits && is.Hittable();
         }
         Places[at].EndPart = static_cast<uint32_t>(Parts.size());
         size_t next = was == Nowhere ? Nowhere : was + 1;
@@ -228,7 +233,8 @@ struct NodeRoles {
 // A hit test needs no tint, so it asks no control for its state.
 NodeRoles Inherit(std::span<const CanvasOutline::Part> parts, CanvasItem& item, bool forHits) {
     NodeRoles roles;
-    for (const auto& [part, classes] : parts) {
+    for (const auto& [part, classes, takesPart] : parts) {
+        if (forHits && !takesPart) continue;
         const ComponentClasses& is = *classes;
         if (Graphic* picture = is.As<Graphic>(part); picture && picture->Enabled()) {
             if (roles.PictureCount < roles.Pictures.size()) roles.Pictures[roles.PictureCount] = picture;
@@ -292,7 +298,8 @@ void AddGraphics(std::span<const CanvasOutline::Part> parts, const NodeRoles& ro
         for (size_t index = 0; index < roles.PictureCount; ++index) AddGraphic(roles.Pictures[index], inherited, walk);
         return;
     }
-    for (const auto& [part, is] : parts) {
+    for (const auto& [part, is, forHits] : parts) {
+        if (walk.HitPoint && !forHits) continue;
         Graphic* const picture = is->As<Graphic>(part);
         if (picture && picture->Enabled()) AddGraphic(picture, inherited, walk);
     }
@@ -320,7 +327,9 @@ void Collect(const CanvasOutline& outline, size_t at, CanvasItem item, Walk& wal
 void CollectAll(Walk walk) {
     walk.Items.clear();
     for (CanvasOutline& outline : outlines) outline.Used = false;
-    for (Canvas* root : Canvas::Roots()) {
+    const std::vector<Canvas*>& roots = Canvas::Roots();
+    for (size_t index = 0; index < roots.size(); ++index) {
+        Canvas* const root = roots[index];
         Camera* const camera = root->ViewCamera();
         if (root->Mode() == CanvasMode::World && !camera) continue;
         const CanvasOutline& outline = OutlineOf(*root);

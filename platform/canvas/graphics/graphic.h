@@ -19,6 +19,9 @@ public:
 
     // Whether pointers stop at it.
     bool RaycastTarget() const { return _hit ? *_hit : IsSolid(); }
+    // False for a graphic that pointers never stop at: one told not to take hits, or of a kind that is never solid.
+    // Fixed once its fields are loaded.
+    bool MayTakeHits() const { return _hit ? *_hit : MayBeSolid(); }
 
     // None: the canvas's own.
     const Ref<Material>& GetMaterial() const { return _material; }
@@ -39,6 +42,8 @@ protected:
 
     // Whether it takes hits unless told otherwise.
     virtual bool IsSolid() const { return true; }
+    // Whether IsSolid can ever be true.
+    virtual bool MayBeSolid() const { return true; }
 
     // The width of a screen pixel in the rectangle's units.
     float PixelWidth() const { return 1 / _builtFor.PixelsPerUnit; }

@@ -42,6 +42,7 @@ public:
 protected:
     void OnPopulateMesh(UiMesh& mesh) override;
     bool IsSolid() const override { return false; }
+    bool MayBeSolid() const override { return false; }
 
 private:
     template <class T>

@@ -61,6 +61,10 @@ TEST(Canvas, IsARootExactlyWhileNoCanvasIsAboveIt) {
     expectRoot(false, "below the shown canvas");
     holder->SetParent(Ref<Node>());
     expectRoot(true, "taken out");
+    inner->SetEnabled(false);
+    EXPECT_FALSE(listed()) << "switched off";
+    inner->SetEnabled(true);
+    EXPECT_TRUE(listed()) << "switched on again";
     const Ref<Canvas> added = holder->AddComponent<Canvas>();
     added->SetEnabled(false);
     expectRoot(false, "below a switched-off canvas");

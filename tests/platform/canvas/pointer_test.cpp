@@ -58,6 +58,9 @@ children:
      children: [{name: Below, Image: {}, Button: {}, RectTransform: {size: 200}}]}
   - {name: Hidden, Canvas: {}, Image: {}, RectTransform: {size: 500}}
   - {name: Off, Image: {}, RectTransform: {size: 600}}
+  - {name: Told, Label: {text: Yes, hit: true}, RectTransform: {size: [100, 1000]}}
+  - {name: Pressed, Label: {text: Go}, Button: {}, RectTransform: {size: [1000, 30]}}
+  - {name: Words, Label: {text: No}, RectTransform: {size: 1000}, children: [{name: Clear, Image: {hit: false}}]}
 )");
     root->Find("Hidden")->GetComponent<Canvas>()->SetEnabled(false);
     root->Find("Off")->SetActive(false);

@@ -35,13 +35,17 @@ const Node& OutermostGroup(const Node& node) {
     return parent && parent->GetComponent<LayoutGroup>() ? OutermostGroup(*parent) : node;
 }
 
-// A rebuild can resize a rectangle that was visited before it, which the second round catches.
+// A rebuild can resize a rectangle that was visited before it, which the second round catches. A round that rebuilt
+// nothing changed nothing, so a second one would find nothing either.
 void RebuildChangedLayouts() {
     for (int round = 0; round < 2; ++round) {
+        bool rebuilt = false;
         for (size_t i = 0; i < EnabledControllers.size(); ++i) {
-            if (EnabledControllers[i]->NeedsRebuild())
-                Layout::RebuildNow(OutermostGroup(EnabledControllers[i]->GetNode()));
+            if (!EnabledControllers[i]->NeedsRebuild()) continue;
+            Layout::RebuildNow(OutermostGroup(EnabledControllers[i]->GetNode()));
+            rebuilt = true;
         }
+        if (!rebuilt) return;
     }
 }
 

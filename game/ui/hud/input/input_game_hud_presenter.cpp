@@ -263,7 +263,9 @@ void InputGameHudPresenter::OnTimerRemove(const TimerPtr&) {}
 Engine::Routine InputGameHudPresenter::CountDown(TimerPtr timer) {
     const float duration = _gameManager.Config().MaxRoundsDuration();
     while (timer->IsActive()) {
-        _gameTime.SetValue(Engine::TimeSpan::FromSeconds(duration - timer->Time()));
+        // The clock shows whole seconds, so it hears only of whole seconds, and formats no text in the frames between.
+        const int64_t left = Engine::TimeSpan::FromSeconds(duration - timer->Time()).milliseconds;
+        _gameTime.SetValue({left - left % 1000});
         co_await Engine::NextFrame();
     }
     _gameTime.SetValue({});

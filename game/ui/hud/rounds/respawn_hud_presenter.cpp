@@ -56,7 +56,8 @@ void RespawnHudPresenter::OnHide(Engine::Callback<> onHidden) {
 
 void RespawnHudPresenter::OnUpdate() {
     _respawnTime = std::max(_respawnTime - Engine::Time::Delta(), 0.0f);
-    _respawnTimeProperty.SetValue(_respawnTime);
+    // Shown in whole seconds, rounded as the text rounds, so that the frames between format nothing.
+    _respawnTimeProperty.SetValue(std::round(_respawnTime));
 }
 
 void RespawnHudPresenter::OnLocalAvatarSpawned(GameEntity* avatar) {

@@ -1,8 +1,36 @@
 #include "game/gameplay/bots/tree/task.h"
 
+#include <mutex>
+#include <unordered_set>
+
 #include "game/gameplay/bots/tree/behavior_tree.h"
 
 namespace Utility::TarnwickBehaviorTree::Runtime::Tasks {
+namespace {
+
+struct KeptNames {
+    std::mutex lock;
+    std::unordered_set<std::string> names;
+};
+
+// Never destroyed: the nodes of other files' statics may outlive it otherwise.
+KeptNames& TheNames() {
+    static KeptNames& names = *new KeptNames;
+    return names;
+}
+
+}
+
+const std::string& CommonTaskBase::Unnamed() {
+    static const std::string& unnamed = *new std::string;
+    return unnamed;
+}
+
+void CommonTaskBase::SetName(std::string name) {
+    KeptNames& kept = TheNames();
+    const std::lock_guard lock(kept.lock);
+    _name = &*kept.names.insert(std::move(name)).first;
+}
 
 TaskStatus CommonTaskBase::Update() {
     _hasBeenActive = true;

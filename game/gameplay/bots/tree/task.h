@@ -40,8 +40,8 @@ public:
 
 class CommonTaskBase : public ITask {
 public:
-    const std::string& Name() const final { return _name; }
-    void SetName(std::string name) final { _name = std::move(name); }
+    const std::string& Name() const final { return *_name; }
+    void SetName(std::string name) final;
     bool Enabled() const final { return _enabled; }
     void SetEnabled(bool enabled) final { _enabled = enabled; }
     BehaviorTree::IBehaviorTree* ParentTree() const final { return _parentTree; }
@@ -57,13 +57,16 @@ protected:
     void ResetIfTreeWasReset();
 
 private:
-    // What a tick reads comes first, the name after it.
+    static const std::string& Unnamed();
+
     BehaviorTree::IBehaviorTree* _parentTree = nullptr;
     int _lastTickCount = 0;
     TaskStatus _lastStatus = TaskStatus::Success;
     bool _enabled = true;
     bool _hasBeenActive = false;
-    std::string _name;
+    // Names are few, and fixed by the code that builds trees: each is kept once for the process, so that a node holds
+    // only its address, and a tick reads fewer lines.
+    const std::string* _name = &Unnamed();
 };
 
 class TaskBase : public CommonTaskBase {

@@ -25,14 +25,20 @@ void BehaviorTree::RemoveActiveTask(Tasks::ITask& task) {
     if (found != _tasks.end()) _tasks.erase(found);
 }
 
-// The root was made first, and the nodes built after it follow it in the arena; starting from the root spares the
-// reads that would find the arena.
-void BehaviorTree::PrefetchFirstNodes() const {
+// Two lines for each node, since a node may lie across a line's end. Before the first tick: the root was made first,
+// and the nodes built after it follow it in the arena.
+void BehaviorTree::PrefetchNodes() const {
+    for (const void* memory : LastRead()) {
+        PrefetchLine(memory);
+        PrefetchLine(static_cast<const char*>(memory) + LineBytes);
+    }
+    if (!LastRead().empty()) return;
     const auto* first = reinterpret_cast<const char*>(_root.get());
     for (size_t offset = 0; offset < FirstNodesBytes; offset += LineBytes) PrefetchLine(first + offset);
 }
 
 Tasks::TaskStatus BehaviorTree::Tick() {
+    ForgetRead();
     const Tasks::TaskStatus status = _root->Update();
     if (status != Tasks::TaskStatus::Process) Reset();
     return status;

@@ -1,6 +1,9 @@
 // A behaviour tree. Each tick runs it from the root; once the root has finished, the next tick starts afresh.
 #pragma once
 
+#include <array>
+#include <span>
+
 #include "game/gameplay/bots/tree/composites.h"
 #include "game/gameplay/bots/tree/node_arena.h"
 
@@ -16,6 +19,21 @@ public:
     virtual int TickCount() const = 0;
     virtual void AddActiveTask(Tasks::ITask& task) = 0;
     virtual void RemoveActiveTask(Tasks::ITask& task) = 0;
+
+    // What the nodes read in a tick, noted by the nodes as they run: themselves and their lists of children. A tick
+    // runs only some of the nodes, and mostly the same ones as the tick before, so that these are the memory worth
+    // asking for before the next.
+    void NoteRead(const void* memory) {
+        if (_readCount < _read.size()) _read[_readCount++] = memory;
+    }
+    std::span<const void* const> LastRead() const { return {_read.data(), _readCount}; }
+
+protected:
+    void ForgetRead() { _readCount = 0; }
+
+private:
+    std::array<const void*, 64> _read{};
+    size_t _readCount = 0;
 };
 
 class BehaviorTree : public IBehaviorTree {
@@ -34,9 +52,9 @@ public:
     void RemoveActiveTask(Tasks::ITask& task) override;
 
     Tasks::TaskStatus Tick();
-    // For whoever ticks several trees in turn: asks for the memory of the nodes that this tree's next tick starts with,
-    // so that it arrives while the tree before is ticked.
-    void PrefetchFirstNodes() const;
+    // For whoever ticks several trees in turn: asks for the memory that this tree's last tick read, or before the first
+    // tick for the nodes that it starts with, so that it arrives while the tree before is ticked.
+    void PrefetchNodes() const;
     // Ends the running leaves and forgets every node's progress.
     void Reset();
 

@@ -18,6 +18,7 @@ void INodeComposite::CheckChildIndex(int idx) const {
 
 TaskStatus NodeParentBase::Update() {
     CommonTaskBase::Update();
+    if (ParentTree() && !_children.empty()) ParentTree()->NoteRead(_children.data());
     ResetIfTreeWasReset();
     if (Record(OnUpdate()) != TaskStatus::Process) Reset();
     return LastStatus();

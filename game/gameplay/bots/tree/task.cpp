@@ -33,6 +33,7 @@ void CommonTaskBase::SetName(std::string name) {
 }
 
 TaskStatus CommonTaskBase::Update() {
+    if (_parentTree) _parentTree->NoteRead(this);
     _hasBeenActive = true;
     return TaskStatus::Success;
 }

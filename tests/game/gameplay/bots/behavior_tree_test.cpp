@@ -108,6 +108,37 @@ TEST_F(Tree, ALargeTreeRunsInOrderAndItsNodesOutliveIt) {
     EXPECT_EQ(children.back()->LastStatus(), Success);
 }
 
+// What a tick read is asked for before the next: the nodes that ran and their lists of children, renewed by each tick
+// and never more than there is room for.
+TEST_F(Tree, EachTickNotesWhatItReadForTheNext) {
+    Sequence(b, [&] {
+        Leaf('a', Success);
+        Leaf('b', Failure);
+        Leaf('c', Success);
+    });
+    const BehaviorTree::BehaviorTree& tree = *b.Build();
+    const auto& root = tree.Root();
+    const auto& sequence = dynamic_cast<const TaskParents::NodeParentBase&>(*root.Children().front());
+    const auto& leaves = sequence.Children();
+    const std::vector<const void*> expected{&root,         root.Children().data(), &sequence,
+                                            leaves.data(), leaves[0].get(),        leaves[1].get()};
+    tree.PrefetchNodes();
+    for (int tick = 0; tick < 2; ++tick) {
+        Tick();
+        EXPECT_EQ(std::vector(tree.LastRead().begin(), tree.LastRead().end()), expected);
+        tree.PrefetchNodes();
+    }
+
+    b = b.Create("long");
+    Sequence(b, [&] {
+        for (int leaf = 0; leaf < 100; ++leaf) Leaf('a', Success);
+    });
+    Tick();
+    const auto& many = dynamic_cast<const TaskParents::NodeParentBase&>(*b.Build()->Root().Children().front());
+    ASSERT_LT(b.Build()->LastRead().size(), 100u);
+    EXPECT_EQ(b.Build()->LastRead().back(), many.Children()[b.Build()->LastRead().size() - 5].get());
+}
+
 TEST_F(Tree, RootDropsASecondChildAndADecoratorRefusesIt) {
     Leaf('a', Success);
     Leaf('b', Success);

@@ -11,8 +11,21 @@ AimTargetSystem::AimTargetSystem(GameContext& context)
 
 void AimTargetSystem::Process(GameEntity& character) {
     constexpr float AimDistance = 20;
-    if (const auto view = ViewComponent<GameLayer::GameEntities::Views::Components::WeaponCharacterView>(character))
-        view->SetAimTarget(character.position().Value + LookDirection(character) * AimDistance + Engine::Axis::Up);
+    if (const auto& hands = HandsOf(character))
+        hands->SetAimTarget(character.position().Value + LookDirection(character) * AimDistance + Engine::Axis::Up);
+}
+
+const Engine::Ref<AimTargetSystem::WeaponCharacterView>& AimTargetSystem::HandsOf(const GameEntity& character) {
+    static const Engine::Ref<WeaponCharacterView> None;
+    if (!character.hasEntityView()) return None;
+    const Engine::Ref<GameCore::Entities::Views::IView>& view = character.entityView().Value;
+    auto hands = std::ranges::find(_hands, &character, &Hands::Character);
+    if (hands == _hands.end()) hands = _hands.insert(hands, Hands{&character});
+    if (!hands->View || !(hands->View == view) || !hands->Holder) {
+        hands->Holder = ViewComponent<WeaponCharacterView>(character);
+        hands->View = view;
+    }
+    return hands->Holder;
 }
 
 CharacterTargetingCreationSystem::CharacterTargetingCreationSystem(GameContext& context)

@@ -4,6 +4,7 @@
 #include "game/ecs/model/systems/features.h"
 #include "game/ecs/systems/combat/bullet_systems.h"
 #include "game/ecs/systems/combat/bullet_view_systems.h"
+#include "game/ecs/systems/system_helpers.h"
 #include "platform/animation/animator.h"
 #include "tests/game/ecs/systems/match_world.h"
 
@@ -205,6 +206,30 @@ TEST_F(MatchWorld, PoseFollowsTheHandsThatTheWeaponNeeds) {
     RunFor(0.5f);
     EXPECT_TRUE(animator->GetBool("PistolEquipped"));
     EXPECT_FALSE(animator->GetBool("RifleEquipped"));
+}
+
+// The aiming system remembers the hands of a character's view, so a view rented anew must be looked at again: first
+// another kind of view, then the first kind again, then the same view, which may come back from the pool.
+TEST_F(MatchWorld, AimGoesToTheHandsOfEachViewThatTheCharacterGets) {
+    using GameLayer::GameEntities::Views::Components::WeaponCharacterView;
+    Begin({});
+    GameEntity& dummy = ViewedEntity(Player(0), "avatar_ranger");
+    dummy.AddPosition({3, 0, 2});
+    dummy.SetIsCharacter(true);
+    for (const auto& [key, facing] : {std::pair{"avatar_scout", Vector3{1, 0, 0}},
+                                      {"avatar_ranger", Vector3{0, 0, -1}},
+                                      {"avatar_ranger", Vector3{-1, 0, 0}}}) {
+        SCOPED_TRACE(key);
+        RunFor(0.1f);
+        dummy.RemoveViewKey();
+        dummy.AddViewKey(key);
+        Face(dummy, facing);
+        RunFor(0.1f);
+        const auto hands = ViewComponent<WeaponCharacterView>(dummy);
+        ASSERT_TRUE(hands && hands->AimTarget());
+        EXPECT_LT(Engine::Distance(*hands->AimTarget(), dummy.position().Value + facing * 20.0f + Engine::Axis::Up),
+                  1e-3f);
+    }
 }
 
 TEST_F(MatchWorld, CharacterWhoseWeaponNeverReachedItsHandsIsStillDestroyed) {

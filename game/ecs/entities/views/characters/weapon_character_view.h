@@ -37,6 +37,7 @@ public:
     bool DropWeaponView() override;
     void TriggerAnimation(const std::string& animationTriggerKey) { SetTrigger(animationTriggerKey); }
     void TriggerRecoil(float magnitude, float animationWeight, float blendTime, float duration);
+    const std::optional<Engine::Vector3>& AimTarget() const { return _signPosition; }
     void SetAimTarget(Engine::Vector3 woldPosition) { _signPosition = woldPosition; }
     void ResetAimTarget() { _signPosition.reset(); }
 

@@ -23,22 +23,70 @@ Vector3 OutlineOf(ParticleShape shape) {
 
 }
 
+// The frames that systems are behind by, and the systems at work by their pace. Before the list of frames is full, the
+// systems behind are run up to now.
+struct ParticleFrames {
+    std::vector<float> Lengths;  // of the frames from `First` on
+    uint64_t First = 0;
+    std::vector<ParticleSystem*> Stepped;
+    std::vector<ParticleSystem*> Behind;
+
+    uint64_t Now() const { return First + Lengths.size(); }
+    std::vector<ParticleSystem*>& Of(ParticleSystem::Pace pace) {
+        return pace == ParticleSystem::Pace::Stepped ? Stepped : Behind;
+    }
+
+    void RunFrame() {
+        const float seconds = Time::Delta();
+        Lengths.push_back(seconds);
+        for (size_t i = 0; i < Stepped.size();) {
+            ParticleSystem& system = *Stepped[i];
+            system.Step(seconds);
+            if (system.StepReadsPlace()) {
+                ++i;
+            } else {
+                system.Join(ParticleSystem::Pace::Behind);  // the last of the list takes its place
+            }
+        }
+        if (Lengths.size() >= ParticleSystem::MostOwedFrames) CatchUpAll();
+    }
+
+    void CatchUpAll() {
+        for (ParticleSystem* system : Behind) system->RunOwed();
+        First = Now();
+        Lengths.clear();
+    }
+};
+
+namespace {
+
+ParticleFrames frames;
+const Loop::System frameSystem(
+    Phase::Layout, [] { frames.RunFrame(); }, AfterConstraints);
+const ResetHook resetFrames([] { frames.CatchUpAll(); });
+
+}
+
 REGISTER_TYPE(ParticleSystem)
 REGISTER_ACTION(ParticleSystem, Play)
 
+ParticleSystem::~ParticleSystem() { Leave(); }
+
 void ParticleSystem::OnEnable() {
     Drawable::OnEnable();
-    _hook = Loop::On(
-        Phase::Layout, this, [this] { Advance(Time::Delta()); }, AfterConstraints);
     if (_playOnEnable) Begin();
+    Settle();
 }
 
 void ParticleSystem::OnDisable() {
     Drawable::OnDisable();
-    _hook.Dispose();
+    RunOwed();  // its draws go on where they would have
+    Leave();
     _emitting = false;
     _particles.clear();
 }
+
+int ParticleSystem::FramesBehind() const { return _pace == Pace::Behind ? static_cast<int>(frames.Now() - _from) : 0; }
 
 void ParticleSystem::Play() {
     for (const Ref<ParticleSystem>& system : GetComponentsInChildren<ParticleSystem>()) system->PlayAlone();
@@ -49,12 +97,16 @@ void ParticleSystem::Stop(ParticleStop how) {
 }
 
 void ParticleSystem::PlayAlone() {
+    RunOwed();
     if (!_emitting) Begin();
+    if (_pace != Pace::Off) Settle();
 }
 
 void ParticleSystem::StopAlone(ParticleStop how) {
+    RunOwed();
     _emitting = false;
     if (how == ParticleStop::EmittingAndClear) _particles.clear();
+    if (_pace != Pace::Off) Settle();
 }
 
 void ParticleSystem::Restart() {
@@ -70,7 +122,61 @@ void ParticleSystem::Begin() {
     _owed = 0;
 }
 
+void ParticleSystem::SetStartColor(Color color) {
+    RunOwed();
+    _color = color;
+}
+
 void ParticleSystem::Advance(float seconds) {
+    RunOwed();
+    Step(seconds);
+}
+
+// Called from questions that change nothing that is seen: the objects are never made const.
+void ParticleSystem::CatchUp() const {
+    if (FramesBehind() > 0) const_cast<ParticleSystem*>(this)->RunOwed();
+}
+
+void ParticleSystem::RunOwed() {
+    if (_pace != Pace::Behind) return;
+    for (uint64_t frame = _from; frame < frames.Now(); ++frame) Step(frames.Lengths[frame - frames.First]);
+    _from = frames.Now();
+}
+
+void ParticleSystem::Settle() {
+    RunOwed();
+    const Pace pace = StepReadsPlace() ? Pace::Stepped : Pace::Behind;
+    if (pace != _pace) Join(pace);
+}
+
+void ParticleSystem::Join(Pace pace) {
+    Leave();
+    std::vector<ParticleSystem*>& list = frames.Of(pace);
+    _pace = pace;
+    _slot = static_cast<int>(list.size());
+    _from = frames.Now();
+    list.push_back(this);
+}
+
+void ParticleSystem::Leave() {
+    if (_pace == Pace::Off) return;
+    std::vector<ParticleSystem*>& list = frames.Of(_pace);
+    list[_slot] = list.back();
+    list[_slot]->_slot = _slot;
+    list.pop_back();
+    _pace = Pace::Off;
+    _slot = -1;
+}
+
+// Emitting in world space reads the node's pose, and gravity in local space its rotation. A system that is behind
+// answers from what it was: it can only stop emitting and lose particles on the way, so the answer errs towards now.
+bool ParticleSystem::StepReadsPlace() const {
+    const bool emits = _emitting && (_rate > 0 || (_burst > 0 && (_burstDue || _looping)));
+    if (_worldSpace) return emits;
+    return _gravity != 0 && (_emitting || !_particles.empty());
+}
+
+void ParticleSystem::Step(float seconds) {
     for (Particle& particle : _particles) Move(particle, seconds);
     std::erase_if(_particles, [](const Particle& particle) { return particle.Age >= particle.Lifetime; });
     if (_emitting) EmitFor(seconds);
@@ -123,7 +229,25 @@ void ParticleSystem::Move(Particle& particle, float seconds) const {
     if (SqrLength(particle.Velocity) > 0) particle.Heading = particle.Velocity;
 }
 
+// In local space a particle stays within its start, its speed and its fall over its longest life, drag only slowing it;
+// its picture reaches its size further. In world space it is left wherever the node was.
+bool ParticleSystem::MayBeSeenBy(const Viewpoint& eye) const {
+    if (_worldSpace || _drag < 0) return true;
+    const float life = std::max(_lifetime.x, _lifetime.y);
+    const float speed = std::max(std::abs(_speed.x), std::abs(_speed.y));
+    const float travel = _radius + Length(_box) / 2 + speed * life + std::abs(_gravity) * life * life;
+    const Transform& transform = GetTransform();
+    Extent box = Extent{Vector3(-travel), Vector3(travel)}.Transformed(transform.LocalToWorld());
+    const float size = std::max(std::abs(_size.x), std::abs(_size.y)) * std::max(_growth, 1.0f) / 2;
+    const Vector3 pad(size * std::abs(transform.LossyScale().x) * (1 + std::max(_length, 1.0f)));
+    box = {box.Min - pad, box.Max + pad};
+    return box.MayBeSeenBy(eye.Projection * eye.View);
+}
+
 void ParticleSystem::Submit(DrawList& list) {
+    if (_particles.empty() && FramesBehind() == 0) return;
+    if (!MayBeSeenBy(list.Eye)) return;
+    RunOwed();
     if (_particles.empty()) return;
     list.BeginQuads(*Material::Plain("Particle"));
     float scale = GetTransform().LossyScale().x;

@@ -8,6 +8,8 @@
 
 namespace Engine {
 
+struct Viewpoint;
+
 enum class ParticleShape { Glow, Disc, Ring, Star };
 ENUM_NAMES(ParticleShape, Glow, Disc, Ring, Star)
 
@@ -22,8 +24,15 @@ enum class ParticleStop { Emitting, EmittingAndClear };
 
 // Emits particles along its node's forward axis and moves them on the game clock, whether or not anything is drawn.
 // A pair of numbers is a range to draw from. Play, Stop and Restart also reach the active systems below the node.
+// Frames that nothing asks about are put off, and run when something does (drawing where an eye may see it, a question,
+// a change), one by one as they came, so that what is seen is what it would have been. A frame whose step reads the
+// node's place runs at once, and at most `MostOwedFrames` wait. A system that is behind is not touched by the frames.
 class ParticleSystem : public Drawable {
 public:
+    static constexpr int MostOwedFrames = 120;
+
+    ~ParticleSystem() override;
+
     // Starts a run, unless one is under way.
     void Play();
     void Stop(ParticleStop how = ParticleStop::Emitting);
@@ -34,14 +43,27 @@ public:
     void Restart();
 
     // It emits, or some particle still lives.
-    bool IsPlaying() const { return _emitting || !_particles.empty(); }
-    bool IsEmitting() const { return _emitting; }
-    int ParticleCount() const { return static_cast<int>(_particles.size()); }
+    bool IsPlaying() const {
+        CatchUp();
+        return _emitting || !_particles.empty();
+    }
+    bool IsEmitting() const {
+        CatchUp();
+        return _emitting;
+    }
+    int ParticleCount() const {
+        CatchUp();
+        return static_cast<int>(_particles.size());
+    }
     float Duration() const { return _duration; }
     Color StartColor() const { return _color; }
-    void SetStartColor(Color color) { _color = color; }
+    void SetStartColor(Color color);
 
+    // Runs the frames put off so far, then this one.
     void Advance(float seconds);
+    // Frames put off and not yet run.
+    int FramesBehind() const;
+    // Out of the eye's sight it draws nothing, and its frames stay put off.
     void Submit(DrawList& list) override;
 
     STORED_FIELDS(_duration, _looping, _playOnEnable, _burst, _rate, _lifetime, _speed, _spread, _radius, _box,
@@ -60,7 +82,21 @@ private:
     void OnEnable() override;
     void OnDisable() override;
 
+    friend struct ParticleFrames;
+    // Stepped in each frame, or behind from a frame on.
+    enum class Pace : uint8_t { Off, Stepped, Behind };
+
     void Begin();
+    // Runs the frames put off. Only the simulation's own state changes, so it may run for a question.
+    void CatchUp() const;
+    void RunOwed();
+    // Runs the frames put off, and is stepped from now on, or put off, as its next step needs.
+    void Settle();
+    void Join(Pace pace);
+    void Leave();
+    bool StepReadsPlace() const;
+    bool MayBeSeenBy(const Viewpoint& eye) const;
+    void Step(float seconds);
     void EmitFor(float seconds);
     void Emit(float age);
     void Move(Particle& particle, float seconds) const;
@@ -95,7 +131,9 @@ private:
     bool _burstDue = false;
     float _runTime = 0;
     float _owed = 0;
-    Subscription _hook;
+    Pace _pace = Pace::Off;
+    int _slot = -1;      // in the list of its pace
+    uint64_t _from = 0;  // the first frame that it is behind by
 };
 
 }

@@ -80,7 +80,7 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
     Drawable::OnDisable();
-    RunOwed();  // its draws go on where they would have
+    DropOwed();
     Leave();
     _emitting = false;
     _particles.clear();
@@ -103,9 +103,13 @@ void ParticleSystem::PlayAlone() {
 }
 
 void ParticleSystem::StopAlone(ParticleStop how) {
-    RunOwed();
+    if (how == ParticleStop::EmittingAndClear) {
+        DropOwed();
+        _particles.clear();
+    } else {
+        RunOwed();
+    }
     _emitting = false;
-    if (how == ParticleStop::EmittingAndClear) _particles.clear();
     if (_pace != Pace::Off) Settle();
 }
 
@@ -168,11 +172,19 @@ void ParticleSystem::Leave() {
     _slot = -1;
 }
 
+// Before its particles go: what is left of a run counts only for the draws that it takes, so that the next run draws
+// as it would have. A run that can emit no more takes none, and its frames need not run.
+void ParticleSystem::DropOwed() {
+    if (MayEmit()) return RunOwed();
+    if (_pace == Pace::Behind) _from = frames.Now();
+}
+
+bool ParticleSystem::MayEmit() const { return _emitting && (_rate > 0 || (_burst > 0 && (_burstDue || _looping))); }
+
 // Emitting in world space reads the node's pose, and gravity in local space its rotation. A system that is behind
 // answers from what it was: it can only stop emitting and lose particles on the way, so the answer errs towards now.
 bool ParticleSystem::StepReadsPlace() const {
-    const bool emits = _emitting && (_rate > 0 || (_burst > 0 && (_burstDue || _looping)));
-    if (_worldSpace) return emits;
+    if (_worldSpace) return MayEmit();
     return _gravity != 0 && (_emitting || !_particles.empty());
 }
 

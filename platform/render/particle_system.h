@@ -90,6 +90,9 @@ private:
     // Runs the frames put off. Only the simulation's own state changes, so it may run for a question.
     void CatchUp() const;
     void RunOwed();
+    // The same where its particles go next, and only as far as it must.
+    void DropOwed();
+    bool MayEmit() const;
     // Runs the frames put off, and is stepped from now on, or put off, as its next step needs.
     void Settle();
     void Join(Pace pace);

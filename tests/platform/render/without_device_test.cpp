@@ -75,31 +75,37 @@ TEST(Particles, PutOffFramesShowWhatTheyWouldHaveShown) {
         Ref<ParticleSystem> left = InstantiateContent("views/steady")->GetComponent<ParticleSystem>();
         asked->Play();
         left->Play();
+        const auto expectSame = [&] {
+            DrawList seenByAsked, seenByLeft;
+            seenByAsked.Eye = seenByLeft.Eye = Overlooking();
+            asked->Submit(seenByAsked);
+            left->Submit(seenByLeft);
+            EXPECT_EQ(left->FramesBehind(), 0);
+            ASSERT_EQ(seenByAsked.Quads.size(), seenByLeft.Quads.size());
+            ASSERT_FALSE(seenByAsked.Quads.empty());
+            for (size_t i = 0; i < seenByAsked.Quads.size(); ++i) {
+                EXPECT_EQ(seenByAsked.Quads[i].Position, seenByLeft.Quads[i].Position) << i;
+                EXPECT_EQ(seenByAsked.Quads[i].Paint, seenByLeft.Quads[i].Paint) << i;
+            }
+        };
+        // Started again, and switched off and on again while behind, and played again.
         int mostBehind = 0;
-        for (int frame = 0; frame < 70; ++frame) {
-            for (const Ref<ParticleSystem>& system : {asked, left})
+        for (int frame = 0; frame < 100; ++frame) {
+            for (const Ref<ParticleSystem>& system : {asked, left}) {
                 system->GetTransform().SetPositionAndRotation({0.1f * frame, 0, 0}, Euler(0, 7.0f * frame, 0));
-            if (frame == 27) {
-                asked->SetStartColor(Color::Red());
-                left->SetStartColor(Color::Red());
+                if (frame == 27) system->SetStartColor(Color::Red());
+                if (frame == 50) system->Restart();
+                if (frame == 72) system->GetNode().SetActive(false);
+                if (frame == 74) system->GetNode().SetActive(true);
+                if (frame == 75) system->Play();
             }
             Loop::Step(1.0f / (40 + frame % 7 * 5));
-            EXPECT_GT(asked->ParticleCount(), 0);
+            EXPECT_TRUE((frame >= 72 && frame <= 76) || asked->ParticleCount() > 0) << frame;
             if (frame < 30) mostBehind = std::max(mostBehind, left->FramesBehind());  // while it emits
+            if (frame == 49 || frame == 69) expectSame();
         }
         EXPECT_EQ(mostBehind > 1, putOff);
-
-        DrawList seenByAsked, seenByLeft;
-        seenByAsked.Eye = seenByLeft.Eye = Overlooking();
-        asked->Submit(seenByAsked);
-        left->Submit(seenByLeft);
-        EXPECT_EQ(left->FramesBehind(), 0);
-        ASSERT_EQ(seenByAsked.Quads.size(), seenByLeft.Quads.size());
-        ASSERT_FALSE(seenByAsked.Quads.empty());
-        for (size_t i = 0; i < seenByAsked.Quads.size(); ++i) {
-            EXPECT_EQ(seenByAsked.Quads[i].Position, seenByLeft.Quads[i].Position) << i;
-            EXPECT_EQ(seenByAsked.Quads[i].Paint, seenByLeft.Quads[i].Paint) << i;
-        }
+        expectSame();
     }
 }
 

@@ -49,13 +49,19 @@ void AudioManagerBase::Initialize() {
     _initialized = true;
 }
 
-// On most frames no one-shot copy has had its time, and no group is looked at.
+// On most frames no one-shot copy has had its time, and no group is looked at; on the others, only the groups that
+// may have one.
 void AudioManagerBase::Tick() {
-    if (Engine::Time::UnscaledNow() < _idleUntil) return;
+    const float now = Engine::Time::UnscaledNow();
+    if (now < _idleUntil) return;
     _idleUntil = Engine::Infinity;
-    for (const AudioGroups& groups : _mixerToGroups) {
-        for (const auto& group : groups) {
-            if (group) _idleUntil = std::min(_idleUntil, group->OnUpdate());
+    for (size_t mixer = 0; mixer < _mixerToGroups.size(); ++mixer) {
+        const AudioGroups& groups = _mixerToGroups[mixer];
+        std::vector<float>& idleUntil = _groupIdleUntil[mixer];
+        for (size_t group = 0; group < groups.size(); ++group) {
+            if (!groups[group]) continue;
+            if (!(now < idleUntil[group])) idleUntil[group] = groups[group]->OnUpdate();
+            _idleUntil = std::min(_idleUntil, idleUntil[group]);
         }
     }
 }
@@ -122,9 +128,13 @@ void AudioManagerBase::UnloadClip(uint32_t clipHash) {
 void AudioManagerBase::AddAudioMixerGroup(uint32_t mixerIdx, uint32_t groupIdx,
                                           std::shared_ptr<IAudioGroupContext> context) {
     if (_mixerToGroups.size() <= mixerIdx) _mixerToGroups.resize(mixerIdx + 1);
+    if (_groupIdleUntil.size() <= mixerIdx) _groupIdleUntil.resize(mixerIdx + 1);
     AudioGroups& groups = _mixerToGroups[mixerIdx];
     if (groups.size() <= groupIdx) groups.resize(groupIdx + 1);
     groups[groupIdx] = std::move(context);
+    std::vector<float>& idleUntil = _groupIdleUntil[mixerIdx];
+    if (idleUntil.size() < groups.size()) idleUntil.resize(groups.size(), -Engine::Infinity);
+    idleUntil[groupIdx] = _idleUntil = -Engine::Infinity;
 }
 
 const AudioGroups& AudioManagerBase::GetAudioMixerGroups(uint32_t mixerIdx) const {
@@ -203,17 +213,16 @@ std::shared_ptr<AudioSourcePlayer> AudioManagerBase::GetAudioPlayer(const std::s
 
 void AudioManagerBase::OneShot(const std::string& clipName, uint32_t hashFrom, uint32_t mixerIdx,
                                uint32_t audioGroupIdx, float volume, uint32_t maxBufferSize) {
-    IAudioGroupContext& group = GetAudioMixerGroup(mixerIdx, audioGroupIdx);
     IAudioSourceControl* control =
-        PrepareOneShot(clipName, hashFrom, group, AudioConfig3D(volume), false, maxBufferSize);
+        PrepareOneShot(clipName, hashFrom, mixerIdx, audioGroupIdx, AudioConfig3D(volume), false, maxBufferSize);
     if (control) StartOneShot(*control);
 }
 
 void AudioManagerBase::OneShotFrom(const std::string& clipName, uint32_t hashFrom, uint32_t mixerIdx,
                                    uint32_t audioGroupIdx, Engine::Vector3 position, Engine::Quaternion rotation,
                                    const AudioConfig3D& audio3dInfo, uint32_t maxBufferSize) {
-    IAudioGroupContext& group = GetAudioMixerGroup(mixerIdx, audioGroupIdx);
-    IAudioSourceControl* control = PrepareOneShot(clipName, hashFrom, group, audio3dInfo, true, maxBufferSize);
+    IAudioSourceControl* control =
+        PrepareOneShot(clipName, hashFrom, mixerIdx, audioGroupIdx, audio3dInfo, true, maxBufferSize);
     if (!control) return;
     control->Transform().SetPositionAndRotation(position, rotation);
     StartOneShot(*control);
@@ -222,18 +231,18 @@ void AudioManagerBase::OneShotFrom(const std::string& clipName, uint32_t hashFro
 void AudioManagerBase::OneShotFrom(const std::string& clipName, uint32_t hashFrom, uint32_t mixerIdx,
                                    uint32_t audioGroupIdx, const Engine::Ref<Engine::Transform>& parent,
                                    const AudioConfig3D& audio3dInfo, uint32_t maxBufferSize) {
-    IAudioGroupContext& group = GetAudioMixerGroup(mixerIdx, audioGroupIdx);
-    IAudioSourceControl* control = PrepareOneShot(clipName, hashFrom, group, audio3dInfo, true, maxBufferSize);
+    IAudioSourceControl* control =
+        PrepareOneShot(clipName, hashFrom, mixerIdx, audioGroupIdx, audio3dInfo, true, maxBufferSize);
     if (!control) return;
     control->Transform().SetParent(parent, false);
     control->Transform().SetPositionAndRotation(parent->Position(), parent->Rotation());
     StartOneShot(*control);
 }
 
-IAudioSourceControl* AudioManagerBase::PrepareOneShot(const std::string& clipName, uint32_t hashFrom,
-                                                      IAudioGroupContext& group, const AudioConfig3D& config, bool is3d,
+IAudioSourceControl* AudioManagerBase::PrepareOneShot(const std::string& clipName, uint32_t hashFrom, uint32_t mixerIdx,
+                                                      uint32_t groupIdx, const AudioConfig3D& config, bool is3d,
                                                       uint32_t maxBufferSize) {
-    auto& sources = dynamic_cast<IAudioTemporaryRentContract&>(group);
+    auto& sources = dynamic_cast<IAudioTemporaryRentContract&>(GetAudioMixerGroup(mixerIdx, groupIdx));
     const uint32_t clipHash = HashUtility::GetHashKeyCached(clipName);
     const AudioClipHash hash(clipHash, hashFrom);
     IAudioSourceControl* control = nullptr;
@@ -249,7 +258,7 @@ IAudioSourceControl* AudioManagerBase::PrepareOneShot(const std::string& clipNam
     }
     Engine::Ref<Engine::AudioClip> clip;
     if (!TryGetLoadedClip(clipHash, clip) || !sources.TryRentControl(hash, maxBufferSize, control)) return nullptr;
-    _idleUntil = -Engine::Infinity;
+    _groupIdleUntil[mixerIdx][groupIdx] = _idleUntil = -Engine::Infinity;
     control->SetData(clip, config, false, is3d);
     return control;
 }

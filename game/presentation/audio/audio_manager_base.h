@@ -79,8 +79,9 @@ private:
     bool TryCollect(uint32_t clipHash, const ResourcesBase::AudioAssetContainer& clip);
 
     // Null when nothing is to be played.
-    IAudioSourceControl* PrepareOneShot(const std::string& clipName, uint32_t hashFrom, IAudioGroupContext& group,
-                                        const AudioConfig3D& config, bool is3d, uint32_t maxBufferSize);
+    IAudioSourceControl* PrepareOneShot(const std::string& clipName, uint32_t hashFrom, uint32_t mixerIdx,
+                                        uint32_t groupIdx, const AudioConfig3D& config, bool is3d,
+                                        uint32_t maxBufferSize);
 
     void LoadPrefs();
     void SavePrefs() const;
@@ -93,7 +94,9 @@ private:
     std::map<uint32_t, ResourcesBase::AudioAssetContainer> _hashToRefs;
     std::map<uint32_t, Waiting> _inLoading;
     Json::Value _groupToVolume = Json::Value::Object();  // decibels by group name
-    // The least of what the groups' updates returned; the one-shots are rented here, which makes it due at once.
+    // What each group's update returned last, beside the groups, and the least of them. The one-shots are rented
+    // here, which makes their group due at once.
+    std::vector<std::vector<float>> _groupIdleUntil;
     float _idleUntil = -Engine::Infinity;
     bool _initialized = false;
 };

@@ -112,13 +112,17 @@ TEST_F(GameAudio, FullBufferCutsOffItsOldestCopyAndRestsBeforeItIsFreed) {
     EXPECT_EQ(shoot(32, 7), 32);
 }
 
-// A group looks at its copies only when one may have had its time, and a copy rented meanwhile may be due first.
-TEST_F(GameAudio, ShortCopyStartedAfterALongOneStopsAndIsFreedOnTime) {
+// A group looks at its copies only when one may have had its time, and a copy rented meanwhile, in the same group or
+// in another, may be due first.
+class ShortCopy : public GameAudio, public testing::WithParamInterface<AudioGroupType> {};
+
+TEST_P(ShortCopy, StartedAfterALongOneStopsAndIsFreedOnTime) {
+    const AudioGroupType group = GetParam();
     Load(Shot);
     Load("footstep_light_1");  // 0.16 s
     audio->OneShotFrom(Shot, Game, Sfx, {1, 0, 0}, {}, AudioConfig3D::Default, 7, 1);
     Loop::RunFor(0.1f);
-    audio->OneShotFrom("footstep_light_1", Game, Sfx, {2, 0, 0}, {}, AudioConfig3D::Default, 7, 1);
+    audio->OneShotFrom("footstep_light_1", Game, group, {2, 0, 0}, {}, AudioConfig3D::Default, 7, 1);
     Loop::RunFor(0.1f);
     EXPECT_EQ(Playing().size(), 2u);
     Loop::RunFor(0.1f);
@@ -127,10 +131,13 @@ TEST_F(GameAudio, ShortCopyStartedAfterALongOneStopsAndIsFreedOnTime) {
 
     // Its one slot is free after three times its length, long before the shot's.
     Loop::RunFor(0.3f);
-    audio->OneShotFrom("footstep_light_1", Game, Sfx, {4, 0, 0}, {}, AudioConfig3D::Default, 7, 1);
+    audio->OneShotFrom("footstep_light_1", Game, group, {4, 0, 0}, {}, AudioConfig3D::Default, 7, 1);
     Loop::StepFrames(1);
     EXPECT_EQ(Playing().size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(GameAudio, ShortCopy, testing::Values(Sfx, Character),
+                         [](const auto& group) { return std::string(EnumName(group.param)); });
 
 TEST(AudioSourceTimes, TimeWithinIsTheLastMomentBeforeTheLimitIsReached) {
     using GameCore::AudioSystem::Mixer::TimeWithin;

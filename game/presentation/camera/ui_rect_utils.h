@@ -1,9 +1,10 @@
 // The rectangles that things of the world cover on the screen. Corners are screen fractions, (0, 0) at the bottom left.
 #pragma once
 
+#include <algorithm>
 #include <span>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "game/presentation/camera/camera_interfaces.h"
 #include "platform/di/life_cycle.h"
@@ -70,15 +71,16 @@ public:
     using UiRectUtils::UiRectUtils;
 
     bool TryGetMinMaxCorners(const T* target, Engine::Vector2& min, Engine::Vector2& max) override {
-        if (const auto cached = _cacheMinMax.find(target); cached != _cacheMinMax.end()) {
-            std::tie(min, max) = cached->second;
+        const auto cached = std::ranges::find(_cacheMinMax, target, &Framed::Target);
+        if (cached != _cacheMinMax.end()) {
+            std::tie(min, max) = cached->Corners;
             return true;
         }
         if (!target || !TryGetCorners(*target, min, max)) {
             min = max = {};
             return false;
         }
-        _cacheMinMax[target] = {min, max};
+        _cacheMinMax.push_back({target, {min, max}});
         return true;
     }
 
@@ -102,7 +104,13 @@ protected:
     virtual bool TryGetCorners(const T& target, Engine::Vector2& min, Engine::Vector2& max) = 0;
 
 private:
-    std::unordered_map<const T*, MinMax> _cacheMinMax;
+    struct Framed {
+        const T* Target;
+        MinMax Corners;
+    };
+
+    // What was framed this frame: a few entities, emptied each frame without giving back its memory.
+    std::vector<Framed> _cacheMinMax;
 };
 
 }

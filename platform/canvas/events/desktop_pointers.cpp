@@ -26,13 +26,19 @@ DesktopPointer::DesktopPointer() : _finger(Pointer::MouseId - std::abs(InstanceI
 
 bool DesktopPointer::IsReachable() const {
     if (Input::TextEntryActive()) return false;
-    std::vector<Ref<Node>> hits;
+    // Asked every frame while the mouse is captured, so the list is kept, and emptied after each use.
+    static std::vector<Ref<Node>> hits;
     EventSystem::Raycast(MiddleOf(GetRectTransform()), hits);
+    bool reachable = false;
     for (const Ref<Node>& hit : hits) {
-        if (hit->IsDescendantOf(GetNode()) || GetNode().IsDescendantOf(*hit)) return true;
-        if (FillsHalfTheScreen(*hit)) return false;
+        if (hit->IsDescendantOf(GetNode()) || GetNode().IsDescendantOf(*hit)) {
+            reachable = true;
+            break;
+        }
+        if (FillsHalfTheScreen(*hit)) break;
     }
-    return false;
+    hits.clear();
+    return reachable;
 }
 
 void DesktopPointer::Press(Vector2 swipe) {

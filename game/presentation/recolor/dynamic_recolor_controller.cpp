@@ -4,6 +4,7 @@
 #include "platform/assets/registry.h"
 #include "platform/base/format.h"
 #include "platform/base/log.h"
+#include "platform/base/loop.h"
 #include "platform/render/renderer.h"
 
 namespace Utility::Graphics::Recolor {
@@ -12,6 +13,34 @@ using namespace Engine;
 
 REGISTER_TYPE(DynamicRecolorController)
 
+namespace {
+
+constexpr int AfterComponentTicks = 101;
+
+// In the order in which they first changed since the last frame.
+std::vector<Ref<DynamicRecolorController>> changed;
+const Loop::System applySystem(Phase::LateUpdate, DynamicRecolorController::ApplyChangedColors, AfterComponentTicks);
+const ResetHook resetChanged([] { changed.clear(); });
+
+}
+
+void DynamicRecolorController::ApplyChangedColors() {
+    for (const Ref<DynamicRecolorController>& controller : changed) {
+        if (!controller) continue;
+        controller->_isListed = false;
+        // One switched off meanwhile is listed again when it is switched on.
+        if (controller->IsActiveAndEnabled() && std::exchange(controller->_isDirty, false))
+            controller->UpdateMaterial();
+    }
+    changed.clear();
+}
+
+void DynamicRecolorController::MarkChanged() {
+    _isDirty = true;
+    if (std::exchange(_isListed, true)) return;
+    changed.emplace_back(this);
+}
+
 void DynamicRecolorController::SetColor(uint8_t colorIdx, Color color) {
     if (colorIdx >= _albedoColors.size()) {
         return Log::Warning(
@@ -19,7 +48,7 @@ void DynamicRecolorController::SetColor(uint8_t colorIdx, Color color) {
     }
     _albedoColors[colorIdx] = color;
     _emissionColors[colorIdx] = color * color.a;
-    _isDirty = true;
+    MarkChanged();
 }
 
 void DynamicRecolorController::ResetColors() {
@@ -31,14 +60,11 @@ void DynamicRecolorController::OnEnable() {
     _emissionColors = _albedoColors;
     FindRenderer();
     GetMaterial();
+    if (_isDirty) MarkChanged();
 }
 
 void DynamicRecolorController::OnDisable() {
     RecolorMaterialProvider::Instance().TryRemoveColoredGroup(_groupId, this);
-}
-
-void DynamicRecolorController::OnLateUpdate() {
-    if (std::exchange(_isDirty, false)) UpdateMaterial();
 }
 
 void DynamicRecolorController::FindRenderer() {

@@ -1,5 +1,5 @@
 // Recolours one renderer with colours that are set at run time. Each time it is enabled it starts with a new group, all
-// black; a frame's changes reach the texture together, after the updates.
+// black; a frame's changes reach the texture together, after the late updates. Only a changed one is visited then.
 #pragma once
 
 #include <vector>
@@ -18,12 +18,15 @@ public:
     void SetColor(uint8_t colorIdx, Engine::Color color);
     void ResetColors();
 
+    // What the loop runs after the components' late updates.
+    static void ApplyChangedColors();
+
     STORED_FIELDS(_targetRenderer, _recolorSize)
 
 private:
     void OnEnable() override;
     void OnDisable() override;
-    void OnLateUpdate() override;
+    void MarkChanged();
 
     void FindRenderer();
     void GetMaterial();
@@ -36,6 +39,7 @@ private:
     std::vector<Engine::Color> _albedoColors;
     std::vector<Engine::Color> _emissionColors;
     bool _isDirty = false;
+    bool _isListed = false;  // among the changed
 };
 
 }

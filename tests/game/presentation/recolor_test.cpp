@@ -65,6 +65,34 @@ TEST(Recolor, ItemsKeepTheirColoursWhenTheAtlasGrows) {
     }
 }
 
+// Only a changed controller is visited after the late updates: each frame's changes arrive, a controller switched off
+// meanwhile is passed over until it is on again, and one destroyed meanwhile is let go.
+TEST(Recolor, EachFramesChangesArriveAfterTheLateUpdates) {
+    const Ref<Node> node = Node::Create();
+    const Ref<MeshRenderer> item = node->AddComponent<MeshRenderer>();
+    const auto controller = node->AddComponent<DynamicRecolorController>();
+    for (int frame = 1; frame <= 3; ++frame) {
+        controller->SetColor(2, Shade(frame));
+        controller->SetColor(2, Shade(frame + 10));
+        Loop::Step();
+        ASSERT_EQ(AlbedoAt(*item->GetMaterial(), {2, 0}), Shade(frame + 10));
+    }
+
+    controller->SetColor(2, Shade(40));
+    controller->SetEnabled(false);
+    Loop::Step();
+    controller->SetEnabled(true);
+    controller->SetColor(3, Shade(50));
+    Loop::Step();
+    EXPECT_EQ(AlbedoAt(*item->GetMaterial(), {3, 0}), Shade(50));
+
+    const Ref<Node> gone = Node::Create();
+    gone->AddComponent<MeshRenderer>();
+    gone->AddComponent<DynamicRecolorController>()->SetColor(1, Shade(60));
+    DestroyNow(gone);
+    Loop::Step();
+}
+
 TEST(Recolor, AGroupKeepsSharedKeywordsAndGoesWithItsLastRenter) {
     RecolorManager& manager = Provider::Instance();
     const std::vector colors(4, Color::Red());

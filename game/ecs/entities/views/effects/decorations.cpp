@@ -1,6 +1,7 @@
 #include "game/ecs/entities/views/effects/decorations.h"
 
 #include "platform/assets/registry.h"
+#include "platform/base/loop.h"
 #include "platform/render/flat_renderers.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/shader.h"
@@ -13,6 +14,7 @@ using namespace Engine;
 namespace {
 
 constexpr float HitPointLift = 0.03f;
+constexpr int AfterLateUpdates = 100;  // with the components' own
 constexpr float TrailAlpha = 0.6f;
 const PropertyId BlinkPosition = Shader::PropertyToId("BlinkPosition");
 const PropertyId BlinkDirection = Shader::PropertyToId("BlinkDirection");
@@ -54,11 +56,14 @@ void BlinkComponent::Execute() {
     _blinkTarget->SetLocalPosition(_from);
     _tween = Tweens::LocalMove(*_blinkTarget, _to, _duration).SetEase(_ease).OnComplete(this, [this] {
         _blinkShader->SetActive(false);
+        _hook.Dispose();
     });
+    _hook = Loop::On(
+        Phase::LateUpdate, this, [this] { ShowTarget(); }, AfterLateUpdates);
 }
 
-void BlinkComponent::OnLateUpdate() {
-    if (!_tween.IsActive()) return;
+void BlinkComponent::ShowTarget() {
+    if (!_tween.IsActive() || !IsActiveAndEnabled()) return;
     Shader::Globals().SetVector(BlinkPosition, {_blinkTarget->Position(), 0});
     if (_size > Epsilon) Shader::Globals().SetVector(BlinkDirection, {_blinkTarget->Forward() / _size, 0});
 }

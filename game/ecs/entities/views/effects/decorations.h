@@ -51,7 +51,7 @@ private:
     std::vector<Engine::Ref<Engine::ParticleSystem>> _glowSystem;
 };
 
-// Moves a target through the model, and tells the shaders where it is.
+// Moves a target through the model, and tells the shaders where it is after each frame's late updates, while it moves.
 class BlinkComponent : public Engine::Component, public GameCore::Entities::Views::IBlinkComponent {
 public:
     void Execute() override;
@@ -60,7 +60,7 @@ public:
 
 private:
     void OnAwake() override { _blinkShader->SetActive(false); }
-    void OnLateUpdate() override;
+    void ShowTarget();
 
     Engine::Ref<Engine::Transform> _blinkTarget;
     Engine::Ref<Engine::Node> _blinkShader;  // shown only during the blink
@@ -70,6 +70,7 @@ private:
     float _duration = 0;
     Tweens::Ease _ease = Tweens::Ease::Unset;
     Tweens::Tween _tween;
+    Engine::Subscription _hook;
 };
 
 }

@@ -13,6 +13,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/shader.h"
 #include "platform/render/texture.h"
 #include "tests/support/game/view_fixtures.h"
 #include "tests/support/log_capture.h"
@@ -174,6 +175,34 @@ TEST(Laser, EndsJustShortOfWhatItHits) {
     EXPECT_LT(Distance(spot->GetTransform().LocalPosition(), {0, 0, 6.97f}), 1e-4f);
     PartOf<ILaserComponent>(*view)->DrawRayLaser(30, false, {});
     EXPECT_FALSE(spot->ActiveSelf());
+}
+
+// While the band moves, the shaders hear where it is after each frame's late updates; once it is through, nothing
+// writes there, and the blink's model is hidden again.
+TEST(Blink, TellsTheShadersWhereTheBandIsOnlyWhileItMoves) {
+    const auto view = Testing::Views::Make(R"(
+EntityView: {}
+BlinkComponent: {blinkTarget: Band, blinkShader: Blink, from: [0, 0, 0], to: [0, 0, 2], size: 0.5, duration: 0.5}
+children:
+  - {name: Band}
+  - {name: Blink, active: false})");
+    const PropertyId where = Shader::PropertyToId("BlinkPosition");
+    const Ref<Node> blink = view->ViewTransform().GetNode().Find("Blink");
+    Shader::Globals().SetVector(where, {9, 9, 9, 0});
+    Loop::StepFrames(3);
+    EXPECT_EQ(Shader::Globals().GetVector(where), Vector4(9, 9, 9, 0));
+
+    PartOf<IBlinkComponent>(*view)->Execute();
+    EXPECT_TRUE(blink->ActiveSelf());
+    Loop::StepFrames(15);
+    const Vector4 midway = Shader::Globals().GetVector(where);
+    EXPECT_GT(midway.z, 0.2f);
+    EXPECT_LT(midway.z, 1.8f);
+    Loop::RunFor(0.5f);
+    EXPECT_FALSE(blink->ActiveSelf());
+    Shader::Globals().SetVector(where, {9, 9, 9, 0});
+    Loop::StepFrames(3);
+    EXPECT_EQ(Shader::Globals().GetVector(where), Vector4(9, 9, 9, 0));
 }
 
 TEST(Bullet, AReusedViewDragsNoTracerFromItsLastFlight) {

@@ -146,8 +146,11 @@ protected:
 
 private:
     friend class Node;
+    friend class PoseChain;
 
     void UpdateWorldPose() const;
+    // Once the world pose has been composed, with the parent's fresh: lists this transform as fresh.
+    void BecomeFresh() const;
     // LocalPosition, without reading the class of a plain transform.
     Vector3 KeptLocalPosition() const { return _plain ? _localPosition : LocalPosition(); }
     // Takes this transform off its parent's list of fresh children, and empties its own list; for the node, before

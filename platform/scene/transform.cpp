@@ -1,23 +1,8 @@
 #include "platform/base/errors.h"
+#include "platform/scene/compose.h"
 #include "platform/scene/node.h"
 
 namespace Engine {
-namespace {
-
-// Trs and the product of two matrices, written out here so that they inline: world poses are composed more often
-// than anything else is worked out. Each gives the same bits as the maths library's own.
-Matrix4 LocalMatrix(Vector3 position, Quaternion rotation, Vector3 scale) {
-    const glm::mat3 axes = glm::mat3_cast(rotation);
-    return {Vector4(axes[0] * scale.x, 0), Vector4(axes[1] * scale.y, 0), Vector4(axes[2] * scale.z, 0),
-            Vector4(position, 1)};
-}
-
-// Into a matrix that is neither of the two, so that nothing is copied on the way.
-void Product(const Matrix4& a, const Matrix4& b, Matrix4& product) {
-    for (int i = 0; i < 4; ++i) product[i] = a[0] * b[i][0] + a[1] * b[i][1] + a[2] * b[i][2] + a[3] * b[i][3];
-}
-
-}
 
 void Transform::SetLocalPosition(Vector3 position) {
     if (std::exchange(_localPosition, position) != position) PoseChanged();
@@ -62,18 +47,22 @@ void Transform::UpdateWorldPose() const {
     if (!_stale) return;
     const Transform* above = _parentTransform;
     if (above) above->UpdateWorldPose();
-    const Matrix4 local = LocalMatrix(KeptLocalPosition(), _localRotation, _localScale);
+    const Matrix4 local = Compose::LocalMatrix(KeptLocalPosition(), _localRotation, _localScale);
     if (above) {
-        Product(above->_localToWorld, local, _localToWorld);
+        Compose::Product(above->_localToWorld, local, _localToWorld);
         _rotation = above->_rotation * _localRotation;
-        if (!_freshLink) {
-            _nextFreshSibling = std::exchange(above->_firstFreshChild, const_cast<Transform*>(this));
-            if (_nextFreshSibling) _nextFreshSibling->_freshLink = &_nextFreshSibling;
-            _freshLink = &above->_firstFreshChild;
-        }
     } else {
         _localToWorld = local;
         _rotation = _localRotation;
+    }
+    BecomeFresh();
+}
+
+void Transform::BecomeFresh() const {
+    if (Transform* const above = _parentTransform; above && !_freshLink) {
+        _nextFreshSibling = std::exchange(above->_firstFreshChild, const_cast<Transform*>(this));
+        if (_nextFreshSibling) _nextFreshSibling->_freshLink = &_nextFreshSibling;
+        _freshLink = &above->_firstFreshChild;
     }
     _stale = false;
     ++_poseVersion;

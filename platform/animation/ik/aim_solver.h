@@ -32,8 +32,12 @@ public:
 private:
     std::vector<Ref<Transform>> Bones() const override;
     void Solve() override;
-    Vector3 ReachableGoal() const;
-    void Turn(const Link& link, Vector3 goal) const;
+    void FindBranch();
+    // Of the link's bone, from the branch when it lies on it.
+    Vector3 BonePosition(size_t link);
+    Quaternion BoneRotation(size_t link);
+    Vector3 ReachableGoal();
+    void Turn(size_t link, Vector3 goal);
 
     std::vector<Link> _chain;
     Ref<Transform> _aimed;

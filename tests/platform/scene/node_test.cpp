@@ -9,6 +9,7 @@
 #include "platform/base/errors.h"
 #include "platform/base/loop.h"
 #include "platform/scene/constraints.h"
+#include "platform/scene/pose_chain.h"
 #include "tests/support/log_capture.h"
 
 namespace Engine {
@@ -181,6 +182,74 @@ TEST(Node, EveryReadOfAWorldPoseFollowsEveryChangeBeforeIt) {
             lastReadings[&transform] = {pose, version};
         }
         if (action >= 46 && action < 49) lastReadings.clear();
+    }
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Turns through the chain, reads through it and through the transforms, and lets the transforms take the chain's poses
+// over, in a random order: every pose that the chain gives is the product of the local poses from the top, to the bit,
+// and so is every pose that a transform gives afterwards, however its parents change.
+TEST(PoseChain, GivesTheTransformsPosesToTheBitWhileItsJointsTurn) {
+    std::mt19937 random(11);
+    const auto number = [&](float from, float to) { return std::uniform_real_distribution<float>(from, to)(random); };
+    const auto pick = [&](size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random); };
+    const auto turn = [&] { return Normalized(Quaternion(number(-1, 1), number(-1, 1), number(-1, 1), 1)); };
+
+    const Ref<Node> top = Node::Create("top");
+    top->GetTransform().SetLocalScale({1.5f, 0.5f, 2});
+    std::vector<Ref<Node>> branch{Node::Create("0", top)};
+    for (int i = 1; i < 6; ++i) {
+        branch.push_back(Node::Create(std::to_string(i), branch.back()));
+        Node::Create("aside", branch.back());
+    }
+    branch[3]->AddComponent<Replacement>();
+    for (const Ref<Node>& node : branch) {
+        Transform& transform = node->GetTransform();
+        transform.SetLocalPosition({number(-1, 1), number(-1, 1), number(-1, 1)});
+        transform.SetLocalRotation(turn());
+    }
+    const auto joint = [&](size_t index) -> Transform& { return branch[index]->GetTransform(); };
+
+    PoseChain chain;
+    EXPECT_FALSE(chain.Reset(joint(2), top->GetTransform()));
+    EXPECT_TRUE(chain.Empty());
+    ASSERT_TRUE(chain.Reset(joint(0), joint(5)));
+    EXPECT_FALSE(chain.Reset(joint(4), branch[2]->Children()[1]->GetTransform()));
+    EXPECT_EQ(chain.IndexOf(joint(4)), 4);
+    EXPECT_EQ(chain.IndexOf(top->GetTransform()), -1);
+
+    for (int step = 0; step < 3000; ++step) {
+        SCOPED_TRACE(step);
+        const size_t index = pick(branch.size());
+        Transform& transform = joint(index);
+        const size_t action = pick(12);
+        if (action < 4) {
+            const Quaternion rotation = turn();
+            const Quaternion expected = Normalized(Inverse(TurnedFromTheTop(*transform.Parent())) * rotation);
+            chain.SetRotation(index, rotation);
+            ASSERT_TRUE(SameBits(transform.LocalRotation(), expected));
+        } else if (action < 8) {
+            const Vector3 position = chain.Position(index);
+            const Quaternion rotation = chain.Rotation(index);
+            ASSERT_TRUE(SameBits(position, Vector3(ComposedFromTheTop(transform)[3])));
+            ASSERT_TRUE(SameBits(rotation, TurnedFromTheTop(transform)));
+        } else if (action < 10) {
+            if (action == 9) chain.Commit();
+            const Matrix4 pose = transform.LocalToWorld();
+            const Quaternion rotation = transform.Rotation();
+            ASSERT_TRUE(SameBits(pose, ComposedFromTheTop(transform)));
+            ASSERT_TRUE(SameBits(rotation, TurnedFromTheTop(transform)));
+        } else {
+            // What lies above the branch changes only outside a solve, and the chain starts again after it.
+            top->GetTransform().SetLocalRotation(turn());
+            if (action == 11) chain.Commit();
+            ASSERT_TRUE(SameBits(transform.LocalToWorld(), ComposedFromTheTop(transform)));
+            ASSERT_TRUE(chain.Reset(joint(0), joint(5)));
+        }
     }
 }
 

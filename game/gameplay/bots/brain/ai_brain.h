@@ -25,6 +25,9 @@ class IAiBrain<void> : public virtual Di::IDisposable {
 public:
     // Null before the first Init.
     virtual BehaviorTree* Tree() const = 0;
+    // For whoever ticks several brains in turn: asks for the memory that the next tick reads, so that it arrives while
+    // the brain before ticks.
+    virtual void PrefetchForTick() const = 0;
     virtual void DoLogic(float deltaTime) = 0;
     virtual void Reset() = 0;
 };
@@ -46,6 +49,9 @@ public:
     // Of the running tick; 0 outside one.
     float DeltaTime() const { return _deltaTime; }
     BehaviorTree* Tree() const override { return _tree.get(); }
+    void PrefetchForTick() const override {
+        if (_tree) _tree->PrefetchNodes();
+    }
 
     // The tree is built only by the first call.
     void Init(TEntity& entity) override {
@@ -82,6 +88,13 @@ protected:
     virtual void OnReset() {}
     virtual void OnPreTick(float deltaTime) {}
     virtual void OnPostTick(float deltaTime) {}
+    // For a brain whose leaves read its own fields: the lines of the whole object.
+    static void PrefetchObject(const void* object, size_t bytes) {
+        const auto* first = static_cast<const char*>(object);
+        for (size_t offset = 0; offset < bytes; offset += Utility::TarnwickBehaviorTree::Runtime::LineBytes)
+            Utility::TarnwickBehaviorTree::Runtime::PrefetchLine(first + offset);
+        Utility::TarnwickBehaviorTree::Runtime::PrefetchLine(first + bytes - 1);
+    }
 
 private:
     AiBrainArguments _brainArguments;

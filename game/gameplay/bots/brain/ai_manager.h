@@ -64,12 +64,12 @@ public:
 private:
     static constexpr size_t InitialSlots = 4;
 
-    // A tree's nodes are read one after the other, each found through the one before; asked for early, they arrive
-    // while the brain before ticks.
+    // A brain's fields and its tree's nodes are read one after the other, each found through the one before; asked for
+    // early, they arrive while the brain before ticks.
     void PrefetchAfter(size_t slot) const {
         for (size_t next = slot + 1; next < _brains.size(); ++next) {
             if (!_brains[next]) continue;
-            if (const BehaviorTree* tree = _brains[next]->Tree()) tree->PrefetchNodes();
+            _brains[next]->PrefetchForTick();
             return;
         }
     }

@@ -49,6 +49,12 @@ public:
     bool HasTargetVision() const;
     const Common::Items::IWeaponItem* TryGetCurrentEquipmentItem() const;
 
+    // Its leaves read its fields throughout the tick.
+    void PrefetchForTick() const override {
+        PrefetchObject(this, sizeof *this);
+        AiBrainBase::PrefetchForTick();
+    }
+
 private:
     using IBehaviorBuilder = GameCore::Ai::IBehaviorBuilder;
     template <class TTarget>

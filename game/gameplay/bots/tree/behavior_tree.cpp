@@ -3,13 +3,29 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/base/loop.h"
+
 namespace Utility::TarnwickBehaviorTree::Runtime {
+
+namespace {
+
+size_t Aligned(size_t offset, size_t alignment) { return (offset + alignment - 1) & ~(alignment - 1); }
+
+// Of all arenas so far.
+size_t largestTreeBytes = 0;
+const Engine::ResetHook forgetLargestTree([] { largestTreeBytes = 0; });
+
+}
 
 void* NodeArena::Allocate(size_t bytes, size_t alignment) {
     if (alignment > alignof(std::max_align_t)) throw std::bad_alloc();
-    size_t start = (_used + alignment - 1) & ~(alignment - 1);
-    if (start + bytes > BlockBytes) {
-        _blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(std::max(bytes, BlockBytes)));
+    // A block starts at the heap's greatest alignment, so a tree asked for in the same order fits the same bytes.
+    _laidOut = Aligned(_laidOut, alignment) + bytes;
+    largestTreeBytes = std::max(largestTreeBytes, _laidOut);
+    size_t start = Aligned(_used, alignment);
+    if (_blocks.empty() || start + bytes > _blockBytes) {
+        _blockBytes = std::max(_blocks.empty() ? largestTreeBytes : bytes, MoreBytes);
+        _blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(_blockBytes));
         start = 0;
     }
     _used = start + bytes;

@@ -22,15 +22,19 @@ inline void PrefetchLine(const void* address) {
 #endif
 }
 
+// A tree is built whole, and the trees of one kind alike: an arena's first block is as large as the largest tree laid
+// out before, so that such a tree takes one block, which it fills. What does not fit goes on in blocks of `MoreBytes`.
 class NodeArena {
 public:
     void* Allocate(size_t bytes, size_t alignment);
 
 private:
-    static constexpr size_t BlockBytes = 16 * 1024;
+    static constexpr size_t MoreBytes = 4 * 1024;
 
     std::vector<std::unique_ptr<std::byte[]>> _blocks;
-    size_t _used = BlockBytes;
+    size_t _used = 0, _blockBytes = 0;
+    // What all that was asked for would take in one block.
+    size_t _laidOut = 0;
 };
 
 // Each node keeps its arena alive; giving a node back frees nothing until the arena goes.

@@ -139,6 +139,24 @@ TEST_F(Tree, EachTickNotesWhatItReadForTheNext) {
     EXPECT_EQ(b.Build()->LastRead().back(), many.Children()[b.Build()->LastRead().size() - 5].get());
 }
 
+// A tree's first block is as large as the largest tree before it: a larger one goes on past it, a smaller one fits.
+TEST_F(Tree, TreesLargerAndSmallerThanTheOnesBeforeRunInOrder) {
+    for (const int leaves : {5, 600, 600, 1500, 5}) {
+        b = b.Create("sized");
+        ran.clear();
+        std::string expected;
+        Sequence(b, "long", [&] {
+            for (int leaf = 0; leaf < leaves; ++leaf) {
+                const char name = static_cast<char>('a' + leaf % 26);
+                Leaf(name, Success);
+                expected += name;
+            }
+        });
+        EXPECT_EQ(Tick(), Success) << leaves;
+        EXPECT_EQ(ran, expected) << leaves;
+    }
+}
+
 TEST_F(Tree, RootDropsASecondChildAndADecoratorRefusesIt) {
     Leaf('a', Success);
     Leaf('b', Success);

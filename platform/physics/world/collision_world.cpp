@@ -8,8 +8,22 @@
 
 namespace Engine::Collision {
 
+namespace {
+
+// A query's exact test holds a contact algorithm or two and a manifold for its own time, and nothing is kept between
+// queries, so the pools need few of them; the library's own sizes, made for a simulation, keep megabytes resident that
+// are written once and never used. Should one exact test ever need more, the library takes them from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo sizes;
+    sizes.m_defaultMaxPersistentManifoldPoolSize = 64;
+    sizes.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    return sizes;
+}
+
+}
+
 struct World::Parts {
-    btDefaultCollisionConfiguration Configuration;
+    btDefaultCollisionConfiguration Configuration{PoolSizes()};
     btCollisionDispatcher Dispatcher{&Configuration};
     // Nothing is simulated, so the broad phase need not keep pairs.
     btNullPairCache NoPairs;

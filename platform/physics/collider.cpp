@@ -30,7 +30,7 @@ void Collider::OnDisable() { ColliderSet::Instance().Remove(*this); }
 
 void Collider::ShapeChanged() {
     _shapeChanged = true;
-    ColliderSet::Instance().NoteChangedShape();
+    if (_enabledOrder != 0) ColliderSet::Instance().NoteChangedShape(*this);
 }
 
 Collision::Pose Collider::WorldPose() const {

@@ -46,9 +46,12 @@ private:
     bool _isTrigger = false;
     Vector3 _center;
     std::unique_ptr<Collision::Body> _body;
-    uint32_t _poseVersion = 0;
+    // Its place in the order of enabling while it is enabled, and 0 while not.
+    uint64_t _enabledOrder = 0;
     bool _shapeChanged = true;
     bool _hasMoved = false;
+    // On the set's list of colliders to place again.
+    bool _queued = false;
 };
 
 // Makes the colliders below its node parts of one thing.

@@ -40,25 +40,72 @@ ColliderSet& ColliderSet::Instance() {
     return *set;
 }
 
+ColliderSet::ColliderSet() {
+    Transform::SetPoseWatcher([](Transform& transform) { Instance().PoseGoneStale(transform); });
+}
+
+namespace {
+
+constexpr auto NodeOf = &std::pair<const Node*, Collider*>::first;
+
+}
+
 void ColliderSet::Add(Collider& collider) {
+    collider._enabledOrder = ++_lastOrder;
     _colliders.push_back(&collider);
+    const Node* const node = &collider.GetNode();
+    _byNode.insert(std::ranges::upper_bound(_byNode, node, {}, NodeOf), {node, &collider});
+    collider.GetTransform().SetWatched(true);
     collider.ShapeChanged();
 }
 
 void ColliderSet::Remove(Collider& collider) {
     std::erase(_colliders, &collider);
+    const Node* const node = &collider.GetNode();
+    const auto [first, last] = std::ranges::equal_range(_byNode, node, {}, NodeOf);
+    if (const auto entry = std::find(first, last, std::pair<const Node*, Collider*>(node, &collider)); entry != last)
+        _byNode.erase(entry);
+    if (!std::ranges::binary_search(_byNode, node, {}, NodeOf)) collider.GetTransform().SetWatched(false);
+    if (collider._queued) std::erase(_queue, &collider);
+    collider._queued = false;
+    collider._enabledOrder = 0;
     std::erase_if(_touches, [&](const Touch& touch) {
         return !touch.Trigger || !touch.Other || touch.Trigger.Get() == &collider || touch.Other.Get() == &collider;
     });
     collider._body.reset();
 }
 
-const Collision::World& ColliderSet::World() {
-    if (std::exchange(_anyShapeChanged, false)) {
-        for (Collider* collider : _colliders) {
-            if (collider->_shapeChanged) Place(*collider);
+void ColliderSet::NoteChangedShape(Collider& collider) {
+    _anyShapeChanged = true;
+    Queue(collider);
+}
+
+void ColliderSet::PoseGoneStale(const Transform& transform) {
+    const Node* const node = &transform.GetNode();
+    const auto [first, last] = std::ranges::equal_range(_byNode, node, {}, NodeOf);
+    for (auto entry = first; entry != last; ++entry) Queue(*entry->second);
+}
+
+void ColliderSet::Queue(Collider& collider) {
+    if (!std::exchange(collider._queued, true)) _queue.push_back(&collider);
+}
+
+void ColliderSet::PlaceQueued(bool onlyReshaped) {
+    std::ranges::sort(_queue, {}, &Collider::_enabledOrder);
+    size_t kept = 0;
+    for (Collider* collider : _queue) {
+        if (onlyReshaped && !collider->_shapeChanged) {
+            _queue[kept++] = collider;
+            continue;
         }
+        collider->_queued = false;
+        Place(*collider);
     }
+    _queue.resize(kept);
+}
+
+const Collision::World& ColliderSet::World() {
+    if (std::exchange(_anyShapeChanged, false)) PlaceQueued(true);
     return _world;
 }
 
@@ -70,16 +117,14 @@ std::span<const Collision::Body* const> ColliderSet::BodiesFor(const Collision::
     return _chosen;
 }
 
+// Only the colliders whose transforms told of a change, or whose shapes changed, are read.
 void ColliderSet::Sync() {
-    for (Collider* collider : _colliders) {
-        if (collider->_shapeChanged || collider->_poseVersion != collider->GetTransform().PoseVersion())
-            Place(*collider);
-    }
+    _anyShapeChanged = false;
+    if (!_queue.empty()) PlaceQueued(false);
 }
 
 void ColliderSet::Place(Collider& collider) {
     collider._shapeChanged = false;
-    collider._poseVersion = collider.GetTransform().PoseVersion();
     const Collision::Shape shape = collider.ScaledShape(SteadyScale(collider.GetTransform()));
     const Collision::Pose pose = collider.WorldPose();
     std::unique_ptr<Collision::Body>& body = collider._body;

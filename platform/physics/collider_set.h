@@ -16,7 +16,7 @@ public:
 
     void Add(Collider& collider);
     void Remove(Collider& collider);
-    void NoteChangedShape() { _anyShapeChanged = true; }
+    void NoteChangedShape(Collider& collider);
 
     // With every new or resized collider in place.
     const Collision::World& World();
@@ -35,12 +35,24 @@ private:
     };
     class TouchFinder;
 
+    ColliderSet();
+
+    // Told by the transforms of the enabled colliders' nodes, which are watched.
+    void PoseGoneStale(const Transform& transform);
+    void Queue(Collider& collider);
+    // Those on the list, in the order they were enabled; with `onlyReshaped`, only those whose shape changed.
+    void PlaceQueued(bool onlyReshaped);
     void Place(Collider& collider);
     bool IsScenery(const Collider& collider) const;
     std::vector<Touch> FindTouches() const;
 
     Collision::World _world;
     std::vector<Collider*> _colliders;  // in the order they were enabled
+    // The enabled colliders by their nodes, ordered by the nodes' addresses, which only finding them depends on.
+    std::vector<std::pair<const Node*, Collider*>> _byNode;
+    // Those whose pose or shape may have changed since they were last placed, in no order.
+    std::vector<Collider*> _queue;
+    uint64_t _lastOrder = 0;
     std::vector<Touch> _touches;
     std::vector<const Collision::Body*> _chosen;
     bool _anyShapeChanged = false;

@@ -135,7 +135,7 @@ void Node::Relocated(SceneState* scene) {
     _scene = scene;
     _transform->Unlist();
     _transform->ForgetFreshChildren();
-    _transform->_stale = true;
+    _transform->MarkStale();
     _transform->_parentTransform = _parent ? _parent->_transform : nullptr;
     for (Node* child : _children) child->Relocated(scene);
 }
@@ -229,6 +229,9 @@ void Node::ReplaceTransform(std::unique_ptr<Component> component) {
     previous.ForgetFreshChildren();
     previous.EndLife();
     _transform->_plain = typeid(*_transform) == typeid(Transform);
+    // The new transform starts stale, so its watcher hears of it here.
+    _transform->_watched = previous._watched;
+    _transform->TellWatcher();
     Loop::ReleaseAtFrameEnd(std::exchange(_components.front(), std::move(component)));
 
     Relocated(_scene);

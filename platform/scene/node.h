@@ -133,6 +133,14 @@ public:
     // Differs from its last reading whenever the world pose may have changed.
     uint32_t PoseVersion() const;
 
+    // The program's one pose watcher hears of a watched transform the first time that its world pose may have changed
+    // after it was last composed, so that whoever reads the pose after each word misses no change, and hears nothing
+    // of the transforms that stand still. It is called while poses are being marked stale, and reads or changes none.
+    using PoseWatcher = void (*)(Transform& transform);
+    static void SetPoseWatcher(PoseWatcher watcher) { _poseWatcher = watcher; }
+    bool Watched() const { return _watched; }
+    void SetWatched(bool watched) { _watched = watched; }
+
     // The tree, as on the node.
     Ref<Transform> Parent() const;
     void SetParent(const Ref<Transform>& parent, bool keepWorldPose = true);
@@ -157,6 +165,12 @@ private:
     // the tree changes.
     void Unlist();
     void ForgetFreshChildren();
+    // For the node, whose tree changed: marks only this pose stale, and the node marks those below.
+    void MarkStale();
+    // Out of line, so that marking a subtree stays small.
+    void TellWatcher();
+
+    static inline PoseWatcher _poseWatcher = nullptr;
 
     // What marking and composing read comes first, together. A transform that is not stale has a parent that is not
     // stale either, and is on that parent's list of fresh children, so that marking a subtree stale walks only what is
@@ -171,6 +185,7 @@ private:
     mutable bool _stale = true;
     // Set by the node for a transform of this very class, whose local position is the one kept here.
     bool _plain = false;
+    bool _watched = false;
 
     Vector3 _localPosition;
     Quaternion _localRotation;

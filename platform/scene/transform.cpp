@@ -20,12 +20,22 @@ void Transform::SetLocalScale(Vector3 scale) {
 // on its list can be fresh.
 void Transform::PoseChanged() {
     if (std::exchange(_stale, true)) return;
+    if (_watched) [[unlikely]]
+        TellWatcher();
     for (Transform* child = std::exchange(_firstFreshChild, nullptr); child;) {
         Transform* const next = std::exchange(child->_nextFreshSibling, nullptr);
         child->_freshLink = nullptr;
         child->PoseChanged();
         child = next;
     }
+}
+
+[[gnu::noinline, gnu::cold]] void Transform::TellWatcher() {
+    if (_watched && _poseWatcher) _poseWatcher(*this);
+}
+
+void Transform::MarkStale() {
+    if (!std::exchange(_stale, true)) TellWatcher();
 }
 
 void Transform::Unlist() {

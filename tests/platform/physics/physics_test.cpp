@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/assets/content.h"
 #include "platform/assets/instantiate.h"
 #include "platform/base/loop.h"
@@ -85,6 +87,56 @@ TEST(Physics, CastSeesAMovedHitBoxAfterASyncAndNotAnInactiveOne) {
     EXPECT_TRUE(blocked());
     box->SetActive(false);
     EXPECT_FALSE(blocked());
+}
+
+// A sync reads only the colliders whose transforms told of a change, so every way of moving one has to tell.
+TEST(Physics, ASyncSeesEveryWayThatAColliderMoves) {
+    struct OtherTransform : Transform {};
+    const auto blocked = [] { return Physics::Linecast({0, 1, 0}, {0, 1, 10}); };
+    const std::pair<const char*, std::function<void(Node&, Node&)>> ways[] = {
+        {"its own position",
+         [](Node& box, Node&) {
+             box.GetTransform().SetPosition({0, 0, 5});
+         }},
+        {"its parent's position", [](Node&, Node& holder) { holder.GetTransform().SetPosition({}); }},
+        {"another parent", [](Node& box, Node&) { box.SetParent(Node::Create("there"), false); }},
+        {"a change after its pose was read",
+         [](Node& box, Node&) {
+             box.GetTransform().SetPosition({9, 0, 9});
+             EXPECT_EQ(box.GetTransform().Position(), Vector3(9, 0, 9));
+             box.GetTransform().SetPosition({0, 0, 5});
+         }},
+        {"another transform",
+         [](Node& box, Node&) {
+             box.AddComponent<OtherTransform>();
+             box.GetTransform().SetPosition({0, 0, 5});
+         }},
+        {"a disabled collider beside it",
+         [](Node& box, Node&) {
+             box.GetComponent<SphereCollider>()->SetEnabled(false);
+             box.GetTransform().SetPosition({0, 0, 5});
+         }},
+    };
+    for (const auto& [way, move] : ways) {
+        SCOPED_TRACE(way);
+        const Ref<Node> holder = Node::Create("holder");
+        holder->GetTransform().SetPosition({5, 0, 0});
+        const Ref<Node> box = HitBox("box", {});
+        box->AddComponent<SphereCollider>();
+        box->SetParent(holder, false);
+        box->GetTransform().SetLocalPosition({0, 0, 5});
+        Physics::SyncTransforms();
+        ASSERT_FALSE(blocked());
+        move(*box, *holder);
+        EXPECT_FALSE(blocked());
+        Physics::SyncTransforms();
+        EXPECT_TRUE(blocked());
+        box->GetTransform().SetPosition({5, 0, 5});
+        Physics::SyncTransforms();
+        EXPECT_FALSE(blocked());
+        DestroyNow(holder);
+        DestroyNow(box);
+    }
 }
 
 TEST(Physics, AllHitsComeNearestFirstAndAFullBufferKeepsTheNearest) {

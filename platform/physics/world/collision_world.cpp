@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace Engine::Collision {
@@ -33,6 +34,28 @@ struct World::Parts {
     std::vector<const btDbvtNode*> Stack;
 };
 
+// The faces of a convex mesh, as planes in its own space, so that many a line can be settled without the exact cast
+// over its triangles.
+struct Hull {
+    struct Plane {
+        btVector3 Normal;  // outward, of unit length
+        btScalar Offset;   // a point lies outside where its dot product with the normal is greater
+    };
+
+    std::vector<Plane> Planes;  // empty for a mesh that is not convex, or too large to be worth it
+    // Whether each edge joins exactly two triangles, so that a line from outside to inside surely crosses one.
+    bool Closed = false;
+    // Farther than this from the hull, a point is surely off the surface as the exact cast finds it.
+    btScalar Margin = 0;
+};
+
+struct HulledMesh final : btBvhTriangleMeshShape {
+    HulledMesh(btTriangleMesh& triangles, Hull hull)
+        : btBvhTriangleMeshShape(&triangles, true), Outline(std::move(hull)) {}
+
+    Hull Outline;
+};
+
 struct Body::Parts {
     std::unique_ptr<btTriangleMesh> Triangles;
     std::unique_ptr<btCollisionShape> Geometry;
@@ -43,6 +66,11 @@ namespace {
 
 // Edges are rounded by this much, and nothing is thinner.
 constexpr btScalar Margin = 0.001;
+
+// The broad phase passes on every body whose box a query's box or ray touches, and the exact tests that follow are
+// costly. Where a body is farther than this from the answer's edge, a plain test of its shape settles it instead; this
+// is far beyond the rounding of the exact tests, so the two never disagree.
+constexpr btScalar Slack = 0.01;
 
 btVector3 Precise(glm::vec3 vector) { return {vector.x, vector.y, vector.z}; }
 
@@ -65,13 +93,112 @@ std::unique_ptr<btCollisionShape> BoxOf(const Shape& shape) {
     return box;
 }
 
-std::unique_ptr<btTriangleMesh> TrianglesOf(const Shape& shape) {
-    auto triangles = std::make_unique<btTriangleMesh>();
-    const auto corner = [&](size_t i) { return Precise(shape.Vertices[shape.Indices[i]] * shape.HalfExtents); };
+// Three for each triangle.
+std::vector<btVector3> CornersOf(const Shape& shape) {
+    std::vector<btVector3> corners;
     for (size_t i = 0; i + 2 < shape.Indices.size(); i += 3) {
-        triangles->addTriangle(corner(i), corner(i + 1), corner(i + 2));
+        for (size_t k = i; k < i + 3; ++k)
+            corners.push_back(Precise(shape.Vertices[shape.Indices[k]] * shape.HalfExtents));
     }
+    return corners;
+}
+
+std::unique_ptr<btTriangleMesh> TrianglesOf(const std::vector<btVector3>& corners) {
+    auto triangles = std::make_unique<btTriangleMesh>();
+    for (size_t i = 0; i < corners.size(); i += 3) triangles->addTriangle(corners[i], corners[i + 1], corners[i + 2]);
     return triangles;
+}
+
+// Whether all the points lie within the planes pushed out by `by`.
+bool Within(const btVector3& point, const Hull& hull, btScalar by) {
+    return std::ranges::all_of(hull.Planes,
+                               [&](const Hull::Plane& plane) { return plane.Normal.dot(point) - plane.Offset <= by; });
+}
+
+// Whether the segment meets the hull with its planes pushed out by `by`.
+bool SegmentMeetsHull(const btVector3& from, const btVector3& to, const Hull& hull, btScalar by) {
+    const btVector3 along = to - from;
+    btScalar enter = 0, leave = 1;
+    for (const Hull::Plane& plane : hull.Planes) {
+        const btScalar height = plane.Normal.dot(from) - plane.Offset - by, rate = plane.Normal.dot(along);
+        if (rate == 0) {
+            if (height > 0) return false;
+            continue;
+        }
+        const btScalar crossing = -height / rate;
+        if (rate < 0) {
+            enter = std::max(enter, crossing);
+        } else {
+            leave = std::min(leave, crossing);
+        }
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+// The hull of a convex mesh, from the corners of its triangles, three each. A mesh of more triangles gets none: the
+// exact cast walks their tree, which then pays.
+Hull HullOf(const std::vector<btVector3>& corners) {
+    constexpr size_t MostTriangles = 256;
+    const size_t triangles = corners.size() / 3;
+    if (triangles < 4 || triangles > MostTriangles) return {};
+    btVector3 low = corners.front(), high = corners.front(), centre(0, 0, 0);
+    for (const btVector3& corner : corners) {
+        low.setMin(corner);
+        high.setMax(corner);
+        centre += corner;
+    }
+    centre /= btScalar(corners.size());
+    const btScalar size = (high - low).length();
+    // How far off its face a corner may lie by rounding alone.
+    const btScalar flat = size * 1e-6;
+    Hull hull;
+    btScalar longestEdge = 0;
+    for (size_t i = 0; i < corners.size(); i += 3) {
+        const btVector3 &a = corners[i], &b = corners[i + 1], &c = corners[i + 2];
+        longestEdge = std::max({longestEdge, a.distance(b), b.distance(c), c.distance(a)});
+        btVector3 normal = (b - a).cross(c - a);
+        const btScalar length = normal.length();
+        if (!(length > size * size * 1e-9)) return {};
+        normal /= length;
+        btScalar offset = normal.dot(a);
+        if (normal.dot(centre) > offset) {
+            normal = -normal;
+            offset = -offset;
+        }
+        const bool known = std::ranges::any_of(hull.Planes, [&](const Hull::Plane& plane) {
+            return plane.Normal.dot(normal) > 1 - 1e-9 && btFabs(plane.Offset - offset) <= flat;
+        });
+        if (!known) hull.Planes.push_back({normal, offset});
+    }
+    for (const btVector3& corner : corners) {
+        if (!Within(corner, hull, flat)) return {};
+    }
+    // Edges between corners at the same place, whatever their triangles' vertices.
+    std::vector<std::array<btScalar, 3>> places;
+    for (const btVector3& corner : corners) places.push_back({corner.x(), corner.y(), corner.z()});
+    std::ranges::sort(places);
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    const auto placeOf = [&](const btVector3& corner) {
+        return std::ranges::lower_bound(places, std::array{corner.x(), corner.y(), corner.z()}) - places.begin();
+    };
+    std::vector<std::pair<ptrdiff_t, ptrdiff_t>> edges;
+    for (size_t i = 0; i < corners.size(); i += 3) {
+        for (size_t k = 0; k < 3; ++k) {
+            const ptrdiff_t from = placeOf(corners[i + k]), to = placeOf(corners[i + (k + 1) % 3]);
+            edges.emplace_back(std::min(from, to), std::max(from, to));
+        }
+    }
+    std::ranges::sort(edges);
+    hull.Closed = true;
+    for (size_t i = 0; i < edges.size(); i += 2) {
+        const bool paired =
+            i + 1 < edges.size() && edges[i] == edges[i + 1] && (i + 2 == edges.size() || edges[i + 2] != edges[i]);
+        if (!paired) hull.Closed = false;
+    }
+    // The exact cast takes a point up to a ten-thousandth of its triangle's height beyond an edge as on it.
+    hull.Margin = Slack + flat + 2e-4 * longestEdge;
+    return hull;
 }
 
 Collider* OwnerOf(const btCollisionObject* object) { return static_cast<Collider*>(object->getUserPointer()); }
@@ -79,11 +206,6 @@ Collider* OwnerOf(const btCollisionObject* object) { return static_cast<Collider
 const btCollisionObject& ObjectOf(const btBroadphaseProxy* proxy) {
     return *static_cast<const btCollisionObject*>(proxy->m_clientObject);
 }
-
-// The broad phase passes on every body whose box a query's box or ray touches, and the exact tests that follow are
-// costly. Where a body is farther than this from the answer's edge, a plain test of its shape settles it instead; this
-// is far beyond the rounding of the exact tests, so the two never disagree.
-constexpr btScalar Slack = 0.01;
 
 btVector3 Clamped(const btVector3& point, const btVector3& halfExtents) {
     btVector3 clamped = point;
@@ -158,13 +280,24 @@ enum class Verdict { Apart, Touching, Unsure };
 
 btVector3 Widened(const btVector3& halfExtents, btScalar by) { return halfExtents + btVector3(by, by, by); }
 
-// What the exact cast of a ray from `from` to `to` would find against a box or a capsule, where that is plain. A ray
-// meets no convex body that it starts in, so a start near the body is left to the exact cast.
+// What the exact cast of a ray from `from` to `to` would find against a box, a capsule or a convex mesh, where that is
+// plain. A ray meets no convex body that it starts in, so a start near the body is left to the exact cast. A mesh is a
+// surface: a line meets it only where it goes from inside to outside, so one that starts or ends near it is left too.
 Verdict Against(const btVector3& from, const btVector3& to, const btCollisionObject& object) {
     const btCollisionShape& shape = *object.getCollisionShape();
     const btTransform& pose = object.getWorldTransform();
     const btVector3 start = pose.invXform(from), end = pose.invXform(to);
     bool apart = false, through = false, startsOutside = false;
+    if (shape.getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        const Hull& hull = static_cast<const HulledMesh&>(shape).Outline;
+        if (hull.Planes.empty()) return Verdict::Unsure;
+        const btScalar margin = hull.Margin;
+        if (!SegmentMeetsHull(start, end, hull, margin)) return Verdict::Apart;
+        if (Within(start, hull, -margin) && Within(end, hull, -margin)) return Verdict::Apart;
+        const bool crosses = hull.Closed && SegmentMeetsHull(start, end, hull, -margin) &&
+                             (!Within(start, hull, margin) || !Within(end, hull, margin));
+        return crosses ? Verdict::Touching : Verdict::Unsure;
+    }
     if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
         const btVector3 halfExtents = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
         const btVector3 inner = Widened(halfExtents, -Slack);
@@ -346,8 +479,9 @@ Body::Body(World& world, Collider& owner, const Shape& shape, const Pose& pose)
     } else if (shape.Indices.size() < 3) {
         _parts->Geometry = std::make_unique<btCompoundShape>(false);
     } else {
-        _parts->Triangles = TrianglesOf(shape);
-        _parts->Geometry = std::make_unique<btBvhTriangleMeshShape>(_parts->Triangles.get(), true);
+        const std::vector<btVector3> corners = CornersOf(shape);
+        _parts->Triangles = TrianglesOf(corners);
+        _parts->Geometry = std::make_unique<HulledMesh>(*_parts->Triangles, HullOf(corners));
     }
     _parts->Object.setCollisionShape(_parts->Geometry.get());
     _parts->Object.setWorldTransform(Precise(pose));

@@ -255,6 +255,51 @@ TEST(Physics, OverlapsAndLinesAtASurfaceFollowTheExactShape) {
     }
 }
 
+// A mesh is a surface with no inside: a line meets it where it crosses a face, and a line within it meets nothing.
+TEST(Physics, LinesMeetAMeshWhereTheyCrossItsSurface) {
+    const Ref<Node> node =
+        Place("crate", "{position: [1, 1, 2], rotation: [20, 40, 10], MeshCollider: {mesh: {box: [4, 2, 3]}}}");
+    const Transform& pose = node->GetTransform();
+    const Vector3 half(2, 1, 1.5f);
+    // Whether the segment, in the box's space, crosses the surface of the box grown by `by`.
+    const auto crosses = [&](Vector3 from, Vector3 to, float by) {
+        const Vector3 extent = half + Vector3(by);
+        const auto inside = [&](Vector3 point) {
+            return std::abs(point.x) <= extent.x && std::abs(point.y) <= extent.y && std::abs(point.z) <= extent.z;
+        };
+        float enter = 0, leave = 1;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float along = to[axis] - from[axis];
+            if (along == 0) {
+                if (std::abs(from[axis]) > extent[axis]) return false;
+                continue;
+            }
+            const float a = (-extent[axis] - from[axis]) / along, b = (extent[axis] - from[axis]) / along;
+            enter = std::max(enter, std::min(a, b));
+            leave = std::min(leave, std::max(a, b));
+        }
+        return enter <= leave && !(inside(from) && inside(to));
+    };
+    Random random(5);
+    const auto somewhere = [&](Vector3 reach) {
+        return reach * Vector3(random.Range(-1, 1), random.Range(-1, 1), random.Range(-1, 1));
+    };
+    int met = 0, within = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const Vector3 from = somewhere(i % 3 == 2 ? Vector3(5) : half), to = somewhere(i % 3 == 1 ? half : Vector3(5));
+        const bool expected = crosses(from, to, 0);
+        if (crosses(from, to, 0.02f) != expected || crosses(from, to, -0.02f) != expected) continue;
+        const Vector3 start = pose.TransformPoint(from), end = pose.TransformPoint(to);
+        RaycastHit hit;
+        ASSERT_EQ(Physics::Linecast(start, end), expected) << i;
+        ASSERT_EQ(Physics::Raycast(start, end - start, hit, Distance(start, end)), expected) << i;
+        met += expected;
+        within += i % 3 == 1;
+    }
+    EXPECT_GT(met, 800);
+    EXPECT_GT(within, 500);
+}
+
 // The line stops at the first thing it meets, which need not be the nearest.
 TEST(Physics, LinecastAgreesWithTheNearestHitAmidManyShapes) {
     Floor();

@@ -1,5 +1,6 @@
 #include "platform/canvas/events/event_system.h"
 
+#include <array>
 #include <list>
 #include <ranges>
 
@@ -122,8 +123,21 @@ Node* FindHandler(Node* start, PointerMessage message) {
 
 void Send(Node* target, PointerMessage message, const PointerEvent& event) {
     if (!target) return;
-    for (const Ref<Component>& component : target->GetComponents<Component>()) {
-        if (component) Guarded([&] { Deliver(*component, message, &event); });
+    // A handler may add or remove components, or send again, so the node's components are taken as they are first;
+    // a dragged finger sends each frame, so the usual few are taken on the stack.
+    constexpr size_t Few = 8;
+    const auto& components = target->Components();
+    if (components.size() > Few) {
+        for (const Ref<Component>& component : target->GetComponents<Component>()) {
+            if (component) Guarded([&] { Deliver(*component, message, &event); });
+        }
+        return;
+    }
+    std::array<Ref<Component>, Few> taken;
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) taken[i] = Ref<Component>(components[i].get());
+    for (size_t i = 0; i < count; ++i) {
+        if (taken[i]) Guarded([&] { Deliver(*taken[i], message, &event); });
     }
 }
 

@@ -32,6 +32,16 @@ void AudioSource::SetOutput(const Ref<AudioMixerGroup>& group) {
     _group = group ? group->Name() : "";
 }
 
+void AudioSource::SetPitch(float pitch) {
+    _pitch = pitch;
+    if (_playing) Playback::Instance().Restyle(*this);
+}
+
+void AudioSource::SetLoop(bool loop) {
+    _loop = loop;
+    if (_playing) Playback::Instance().Restyle(*this);
+}
+
 void AudioSource::Play() {
     Stop();
     if (!_clip || !IsActiveAndEnabled()) return;

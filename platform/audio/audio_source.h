@@ -33,9 +33,9 @@ public:
     float Volume() const { return _volume; }
     void SetVolume(float volume) { _volume = Clamp01(volume); }
     float Pitch() const { return _pitch; }
-    void SetPitch(float pitch) { _pitch = pitch; }
+    void SetPitch(float pitch);
     bool Loop() const { return _loop; }
-    void SetLoop(bool loop) { _loop = loop; }
+    void SetLoop(bool loop);
     void SetPlayOnEnable(bool play) { _playOnEnable = play; }
     // 0 is the most important. When the device runs out of channels, the least important sounds go unheard.
     int Priority() const { return _priority; }
@@ -85,7 +85,7 @@ private:
     AudioRolloffMode _rolloffMode = AudioRolloffMode::Logarithmic;
 
     bool _playing = false;
-    float _playedTime = 0;
+    float _playedTime = 0;  // while it plays, kept by the playback
     int _channel = -1;
 };
 

@@ -47,7 +47,7 @@ bool Playback::OpenDevice() {
 }
 
 void Playback::CloseDevice() {
-    for (AudioSource* source : _sources) Silence(*source);
+    for (const Playing& playing : _sources) Silence(*playing.Source);
     _device.reset();
 }
 
@@ -55,9 +55,24 @@ void Playback::Prepare(AudioClip& clip) const {
     if (_device && !clip._prepared) clip._prepared = std::make_shared<AudioOutput::PreparedClip>(clip._recipe);
 }
 
+void Playback::Add(AudioSource& source) {
+    _sources.push_back({&source, source._clip.Life(), source._clip->Length(), std::abs(source._pitch),
+                        source._playedTime, source._loop});
+}
+
 void Playback::Remove(AudioSource& source) {
     Silence(source);
-    std::erase(_sources, &source);
+    const auto playing = std::ranges::find(_sources, &source, &Playing::Source);
+    if (playing == _sources.end()) return;
+    source._playedTime = playing->Played;
+    _sources.erase(playing);
+}
+
+void Playback::Restyle(const AudioSource& source) {
+    const auto playing = std::ranges::find(_sources, &source, &Playing::Source);
+    if (playing == _sources.end()) return;
+    playing->Rate = std::abs(source._pitch);
+    playing->Loop = source._loop;
 }
 
 Vector3 Playback::AsHeard(Vector3 point) const {
@@ -69,35 +84,39 @@ Vector3 Playback::AsHeard(Vector3 point) const {
 void Playback::Update() {
     if (_device) AssignChannels();
     // Backwards, since a source that ends leaves the list.
-    for (size_t i = _sources.size(); i-- > 0;) Advance(*_sources[i], Time::UnscaledDelta());
+    for (size_t i = _sources.size(); i-- > 0;) {
+        if (!Advance(_sources[i], Time::UnscaledDelta())) _sources[i].Source->Stop();
+    }
 }
 
-void Playback::Advance(AudioSource& source, float seconds) {
-    if (!source._clip) return source.Stop();
-    const float length = source._clip->Length();
-    if (source._playedTime >= length) return source.Stop();
-    source._playedTime += seconds * std::abs(source._pitch);
-    if (source._loop) source._playedTime = std::fmod(source._playedTime, length);
+bool Playback::Advance(Playing& playing, float seconds) {
+    if (!playing.Clip.IsAlive() || playing.Played >= playing.Length) return false;
+    playing.Played += seconds * playing.Rate;
+    if (playing.Loop) playing.Played = std::fmod(playing.Played, playing.Length);
+    return true;
 }
 
 void Playback::AssignChannels() {
     _candidates.clear();
-    for (AudioSource* source : _sources) {
-        const float gain = source->_clip ? source->AudibleGain() : 0;
+    for (const Playing& playing : _sources) {
+        AudioSource& source = *playing.Source;
+        const float gain = source._clip ? source.AudibleGain() : 0;
         if (gain > InaudibleGain) {
-            _candidates.push_back({source, gain});
+            _candidates.push_back({&playing, gain});
         } else {
-            Silence(*source);
+            Silence(source);
         }
     }
-    std::ranges::sort(_candidates, {}, [](const Candidate& c) { return std::pair(c.Source->_priority, -c.Gain); });
+    std::ranges::sort(_candidates, {},
+                      [](const Candidate& c) { return std::pair(c.Entry->Source->_priority, -c.Gain); });
     for (; _candidates.size() > AudioOutput::Device::ChannelCount; _candidates.pop_back())
-        Silence(*_candidates.back().Source);
+        Silence(*_candidates.back().Entry->Source);
     for (const Candidate& candidate : _candidates) Sound(candidate);
 }
 
 void Playback::Sound(const Candidate& candidate) {
-    AudioSource& source = *candidate.Source;
+    AudioSource& source = *candidate.Entry->Source;
+    const float played = candidate.Entry->Played;
     // A sound close by, such as one's own weapon, would otherwise sit wholly in one ear.
     const Vector3 heard = AsHeard(source.GetTransform().Position());
     const float placed = source._spatialBlend * Clamp01(Length(heard) / 4);
@@ -107,8 +126,7 @@ void Playback::Sound(const Candidate& candidate) {
 
     Prepare(*source._clip);
     const auto& buffer = source._clip->_prepared->On(*_device);
-    if (buffer && source._playedTime < source._clip->Length())
-        source._channel = _device->Start(buffer, source._playedTime, mix);
+    if (buffer && played < source._clip->Length()) source._channel = _device->Start(buffer, played, mix);
 }
 
 void Playback::Silence(AudioSource& source) {

@@ -18,8 +18,12 @@ public:
     // Starts making the clip's samples in the background, if there is a device.
     void Prepare(AudioClip& clip) const;
 
-    void Add(AudioSource& source) { _sources.push_back(&source); }
+    // From the source's place in its clip. While it plays, its place is kept here.
+    void Add(AudioSource& source);
+    // Leaves the source at the place it reached.
     void Remove(AudioSource& source);
+    // Takes over a playing source's new pitch and looping.
+    void Restyle(const AudioSource& source);
     void Add(AudioListener& listener) { _listeners.push_back(&listener); }
     void Remove(AudioListener& listener) { std::erase(_listeners, &listener); }
 
@@ -28,18 +32,30 @@ public:
     void Update();
 
 private:
-    struct Candidate {
+    // What moving a playing source on needs, side by side for all of them, so that a frame touches no source that
+    // plays on.
+    struct Playing {
         AudioSource* Source;
+        Owner Clip;  // the clip's life
+        float Length;
+        float Rate;  // seconds of the clip a second
+        float Played;
+        bool Loop;
+    };
+
+    struct Candidate {
+        const Playing* Entry;
         float Gain;
     };
 
     void AssignChannels();
     void Sound(const Candidate& candidate);
     void Silence(AudioSource& source);
-    static void Advance(AudioSource& source, float seconds);
+    // False once the source has ended.
+    static bool Advance(Playing& playing, float seconds);
 
     std::unique_ptr<AudioOutput::Device> _device;
-    std::vector<AudioSource*> _sources;
+    std::vector<Playing> _sources;
     std::vector<AudioListener*> _listeners;
     std::vector<Candidate> _candidates;
 };

@@ -53,6 +53,18 @@ TEST(AudioSource, PlaysForItsLengthOnTheVirtualClockWithoutADevice) {
     EXPECT_FALSE(source->IsPlaying());
 }
 
+// A playing source is moved on from what the playback keeps of it, which must follow its pitch and its looping.
+TEST(AudioSource, PitchAndLoopingSetWhilePlayingCountFromThen) {
+    const Ref<AudioSource> source = Source("playOnEnable: true, loop: true");
+    Loop::RunFor(1.2f);
+    source->SetLoop(false);
+    source->SetPitch(0.5f);
+    Loop::RunFor(0.5f);
+    EXPECT_TRUE(source->IsPlaying()) << "a quarter of a second on, of the three tenths left";
+    Loop::RunFor(0.2f);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
 TEST(AudioSource, MoreSourcesThanChannelsAllPlayAndEnd) {
     setenv("ALSOFT_DRIVERS", "null", 1);
     ASSERT_TRUE(Audio::OpenDevice());

@@ -9,15 +9,10 @@ namespace Entities::EntitySystems::Aiming {
 AimTargetSystem::AimTargetSystem(GameContext& context)
     : GameReactiveSystem(context, AllOf(Kind::Character, Kind::Position, Kind::LookRotation, Kind::EntityView)) {}
 
+// Written out here rather than in a function of its own, which would lie outside the frame's laid-out code.
 void AimTargetSystem::Process(GameEntity& character) {
     constexpr float AimDistance = 20;
-    if (const auto& hands = HandsOf(character))
-        hands->SetAimTarget(character.position().Value + LookDirection(character) * AimDistance + Engine::Axis::Up);
-}
-
-const Engine::Ref<AimTargetSystem::WeaponCharacterView>& AimTargetSystem::HandsOf(const GameEntity& character) {
-    static const Engine::Ref<WeaponCharacterView> None;
-    if (!character.hasEntityView()) return None;
+    if (!character.hasEntityView()) return;
     const Engine::Ref<GameCore::Entities::Views::IView>& view = character.entityView().Value;
     auto hands = std::ranges::find(_hands, &character, &Hands::Character);
     if (hands == _hands.end()) hands = _hands.insert(hands, Hands{&character});
@@ -25,7 +20,9 @@ const Engine::Ref<AimTargetSystem::WeaponCharacterView>& AimTargetSystem::HandsO
         hands->Holder = ViewComponent<WeaponCharacterView>(character);
         hands->View = view;
     }
-    return hands->Holder;
+    if (hands->Holder)
+        hands->Holder->SetAimTarget(character.position().Value + LookDirection(character) * AimDistance +
+                                    Engine::Axis::Up);
 }
 
 CharacterTargetingCreationSystem::CharacterTargetingCreationSystem(GameContext& context)

@@ -33,7 +33,6 @@ private:
     };
 
     void Process(GameEntity& character) override;
-    const Engine::Ref<WeaponCharacterView>& HandsOf(const GameEntity& character);
 
     std::vector<Hands> _hands;  // One for each entity that has been a character with a view.
 };

@@ -1,3 +1,5 @@
+#include <bit>
+
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "platform/base/loop.h"
@@ -5,14 +7,17 @@
 
 namespace Engine {
 
-// The components that want one kind of tick, by execution order and then in the order they were enabled.
+// The components that want one kind of tick, by execution order and then in the order they were enabled. A woken
+// component goes back to the place it had before it slept.
 class ComponentTicks {
 public:
-    static void Enlist(Component& component) {
+    static void Enlist(Component& component, bool woken = false) {
         for (ComponentTicks* ticks : {&start, &fixed, &update, &late}) {
-            if (!(component._wantedTicks & ticks->_tick) || (component._listedTicks & ticks->_tick)) continue;
+            if (!(Due(component) & ticks->_tick) || (component._listedTicks & ticks->_tick)) continue;
             component._listedTicks |= ticks->_tick;
-            ticks->_added.push_back({&component, component.ExecutionOrder()});
+            uint32_t& place = component._tickPlaces[std::countr_zero(ticks->_tick)];
+            if (!woken) place = ++placesGiven;
+            ticks->Add({&component, component.ExecutionOrder(), place}, woken);
         }
     }
 
@@ -46,26 +51,47 @@ private:
     struct Entry {
         Ref<Component> component;
         int order;
+        uint32_t place;
+
+        auto Key() const { return std::pair(order, place); }
     };
 
     ComponentTicks(uint8_t tick, void (Component::*hook)()) : _tick(tick), _hook(hook) {}
 
+    static uint8_t Due(const Component& component) { return component._wantedTicks & ~component._sleepingTicks; }
+
     bool Wanted(const Component* component) const {
-        return component && component->_running && (component->_wantedTicks & _tick);
+        return component && component->_running && (Due(*component) & _tick);
+    }
+
+    std::vector<Entry>::iterator PlaceOf(const Entry& entry) {
+        return std::ranges::lower_bound(_entries, entry.Key(), {}, &Entry::Key);
+    }
+
+    // A newcomer waits for the next run; a component woken during a run that has yet to reach its place joins it.
+    void Add(Entry entry, bool woken) {
+        if (woken && _calling) {
+            const auto place = PlaceOf(entry);
+            if (place - _entries.begin() >= static_cast<std::ptrdiff_t>(_next)) {
+                _entries.insert(place, std::move(entry));
+                return;
+            }
+        }
+        _added.push_back(std::move(entry));
     }
 
     void Run() {
-        for (Entry& entry : _added) {
-            _entries.insert(std::ranges::upper_bound(_entries, entry.order, {}, &Entry::order), std::move(entry));
-        }
+        for (Entry& entry : _added) _entries.insert(PlaceOf(entry), std::move(entry));
         _added.clear();
 
-        for (const Entry& entry : _entries) {
-            Component* const component = entry.component.Get();
+        _calling = true;
+        for (_next = 0; _next < _entries.size();) {
+            Component* const component = _entries[_next++].component.Get();
             if (!Wanted(component)) continue;
             if (_tick == Component::StartTick) component->_wantedTicks &= ~_tick;
             Call(*component, _hook);
         }
+        _calling = false;
         std::erase_if(_entries, [this](const Entry& entry) {
             if (Wanted(entry.component.Get()) && _tick != Component::StartTick) return false;
             if (entry.component) entry.component->_listedTicks &= ~_tick;
@@ -78,6 +104,10 @@ private:
     void (Component::*_hook)();
     std::vector<Entry> _entries;
     std::vector<Entry> _added;
+    // While the list runs, the index of the next entry to call.
+    size_t _next = 0;
+    bool _calling = false;
+    static inline uint32_t placesGiven = 0;
 };
 
 ComponentTicks ComponentTicks::start(Component::StartTick, &Component::OnStart);
@@ -107,6 +137,13 @@ bool Component::IsActiveAndEnabled() const { return _enabled && !_dying && _node
 
 void Component::SetEnabled(bool enabled) {
     if (std::exchange(_enabled, enabled) != enabled && _awake) Refresh();
+}
+
+void Component::Wake(uint8_t ticks) {
+    const uint8_t woken = _sleepingTicks & ticks;
+    if (!woken) return;
+    _sleepingTicks &= ~woken;
+    if (_running) ComponentTicks::Enlist(*this, true);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) { return Start(_routineOwner, std::move(routine)); }

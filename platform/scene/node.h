@@ -70,11 +70,15 @@ protected:
     // The node, or one above it, got another parent.
     virtual void OnParentChanged() {}
 
+    enum Tick : uint8_t { StartTick = 1, FixedTick = 2, UpdateTick = 4, LateTick = 8 };
+    // A component with nothing to do leaves the lists of these ticks until it is woken for them. Woken during a
+    // run of that list, it is called later in the same run when its place comes after the one being called.
+    void Sleep(uint8_t ticks) { _sleepingTicks |= ticks & ~StartTick; }
+    void Wake(uint8_t ticks);
+
 private:
     friend class Node;
     friend class ComponentTicks;
-
-    enum Tick : uint8_t { StartTick = 1, FixedTick = 2, UpdateTick = 4, LateTick = 8 };
 
     // A component that does not override one of these is called once, and then leaves that tick's list.
     virtual void OnFixedUpdate() { _wantedTicks &= ~FixedTick; }
@@ -93,6 +97,9 @@ private:
     bool _dying = false;
     uint8_t _wantedTicks = StartTick | FixedTick | UpdateTick | LateTick;
     uint8_t _listedTicks = 0;
+    uint8_t _sleepingTicks = 0;
+    // Where the component was enlisted in each tick's list, which it keeps while it sleeps.
+    uint32_t _tickPlaces[4] = {};
 };
 
 // The pose of a node, relative to its parent's. A canvas rectangle is a kind of transform.

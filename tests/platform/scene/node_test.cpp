@@ -59,6 +59,75 @@ TEST(Node, HooksRunInOrderDownTheTree) {
     EXPECT_THROW(child->Name(), NullReferenceError);
 }
 
+// Leaves the updates after each one until it is roused.
+struct Sleeper : Probe {
+    using Probe::Probe;
+    void OnUpdate() override {
+        Probe::OnUpdate();
+        Sleep(UpdateTick);
+    }
+    void Rouse() { Wake(UpdateTick); }
+};
+
+TEST(Node, ASleepingComponentIsUpdatedOnceAfterEveryWakeAndOtherwiseNot) {
+    const auto trace = std::make_shared<Lines>();
+    const Ref<Probe> before = Node::Create("a")->AddComponent<Probe>(trace);
+    const Ref<Sleeper> sleeper = Node::Create("s")->AddComponent<Sleeper>(trace);
+    const Ref<Probe> after = Node::Create("z")->AddComponent<Probe>(trace);
+    const auto updates = [&] {
+        trace->clear();
+        Loop::Step();
+        Lines called;
+        for (const std::string& line : *trace)
+            if (line.ends_with(" update")) called.push_back(line.substr(0, line.size() - 7));
+        return called;
+    };
+    const auto rouse = [&](Probe&) { sleeper->Rouse(); };
+
+    EXPECT_THAT(updates(), ElementsAre("a", "s", "z"));
+    EXPECT_THAT(updates(), ElementsAre("a", "z"));
+    EXPECT_EQ(trace->back(), "z late");
+
+    sleeper->Rouse();
+    sleeper->Rouse();
+    EXPECT_THAT(updates(), ElementsAre("a", "s", "z"));
+    EXPECT_THAT(updates(), ElementsAre("a", "z"));
+
+    // It keeps its place among components of its order. Woken by one before that place, it joins the same run; by
+    // one after it, the next.
+    before->actOn = "update";
+    before->act = rouse;
+    EXPECT_THAT(updates(), ElementsAre("a", "s", "z"));
+    EXPECT_THAT(updates(), ElementsAre("a", "s", "z"));
+    before->actOn.clear();
+    after->actOn = "update";
+    after->act = rouse;
+    EXPECT_THAT(updates(), ElementsAre("a", "z"));
+    after->actOn.clear();
+    EXPECT_THAT(updates(), ElementsAre("a", "s", "z"));
+    EXPECT_THAT(updates(), ElementsAre("a", "z"));
+    // Put to sleep and woken again in one run, it stays on the list.
+    sleeper->Rouse();
+    after->actOn = "update";
+    EXPECT_THAT(updates(), ElementsAre("a", "s", "z"));
+    after->actOn.clear();
+    EXPECT_THAT(updates(), ElementsAre("a", "s", "z"));
+    EXPECT_THAT(updates(), ElementsAre("a", "z"));
+
+    // A wake while disabled holds until the component is enabled again, which puts it last among its order as any
+    // newly enabled component; enabling alone does not wake it.
+    sleeper->SetEnabled(false);
+    sleeper->Rouse();
+    EXPECT_THAT(updates(), ElementsAre("a", "z"));
+    sleeper->SetEnabled(true);
+    EXPECT_THAT(updates(), ElementsAre("a", "z", "s"));
+    sleeper->SetEnabled(false);
+    sleeper->SetEnabled(true);
+    EXPECT_THAT(updates(), ElementsAre("a", "z"));
+    for (Probe* probe : {before.Get(), static_cast<Probe*>(sleeper.Get()), after.Get()}) Destroy(probe->GetNode());
+    Loop::Step();
+}
+
 TEST(Node, AComponentMayDestroyItsNodeOrFailInAnyHook) {
     for (const char* hook : {"awake", "enable", "start", "update", "late", "disable", "destroy"}) {
         Testing::LogCapture log;

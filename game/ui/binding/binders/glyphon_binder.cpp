@@ -90,10 +90,17 @@ void GlyphonBinder::OnValueChanged(size_t index, const DataBinding::Formattable&
 
 void GlyphonBinder::Repaint() {
     _isDirty = true;
-    if (!_useLateUpdate) TextRefresh();
+    if (_useLateUpdate)
+        Wake(LateTick);
+    else
+        TextRefresh();
 }
 
-void GlyphonBinder::OnLateUpdate() { TextRefresh(); }
+// Between changes there is nothing to render, so the binder leaves the late updates until the next one.
+void GlyphonBinder::OnLateUpdate() {
+    Sleep(LateTick);
+    TextRefresh();
+}
 
 void GlyphonBinder::TextRefresh() {
     if (!std::exchange(_isDirty, false)) return;

@@ -49,6 +49,19 @@ TEST_F(Binders, TemplatesKeepWhatIsNoPlaceholder) {
     }
 }
 
+TEST_F(Binders, ALabelRenderedOnceAFrameShowsEveryChangeAtTheNextLateUpdate) {
+    SetText("N", 1);
+    Show("Label: {}\nGlyphonBinder: {formatText: '{N}', useLateUpdate: true}");
+    EXPECT_EQ(The<Label>().Text(), "1");
+    for (int n = 2; n < 5; ++n) {
+        Loop::Step();
+        SetText("N", n);
+        EXPECT_EQ(The<Label>().Text(), std::to_string(n - 1));
+        Loop::Step();
+        EXPECT_EQ(The<Label>().Text(), std::to_string(n));
+    }
+}
+
 TEST_F(Binders, HiddenLabelSleepsWhileItsActivationBinderListens) {
     Set("Shown", false);
     SetText("N", 1);

@@ -42,8 +42,9 @@ void FootstepsEntityView::OnAwake() {
     }
 }
 
+// Counts down from a step to the next one that may sound, and sleeps until a step is taken after that.
 void FootstepsEntityView::OnUpdate() {
-    if (_isStepConfirmed) return;
+    if (_isStepConfirmed) return Sleep(UpdateTick);
     _timerTime += Time::Delta();
     if (_timerTime < _minFootstepRate) return;
     _timerTime = 0;
@@ -73,6 +74,7 @@ void FootstepsEntityView::Step(int side) {
     _decalManager->Create(_decalViewId, side == RightSide ? 1 : 0, _color, position + Axis::Up * _heightOffset, flat,
                           FootprintScale);
     _isStepConfirmed = false;
+    Wake(UpdateTick);
 }
 
 const std::string& FootstepsEntityView::RandomStepSound() const {

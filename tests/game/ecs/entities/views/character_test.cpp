@@ -62,6 +62,59 @@ protected:
     Ref<Animator> _animator = _view->ViewTransform().GetComponent<Animator>();
 };
 
+// Counts the footprints; no step has a sound.
+struct Footprints final : GameCore::DecalSystem::IDecalManager, AudioSystem::IAudioPlayerProvider {
+    using Mixer = AudioSystem::AudioMixerType;
+    using Group = AudioSystem::AudioGroupType;
+    using Config = GameCore::AudioSystem::Mixer::AudioConfig3D;
+
+    void Create(uint32_t, int, Color, Vector3, Quaternion, float) override { ++made; }
+    void Create(const std::string&, int, Color, Vector3, Quaternion, float) override { ++made; }
+    bool RentMaterial(RenderQualityLevel, Ref<Material>&) override { return false; }
+    void ReturnMaterial(RenderQualityLevel, const Ref<Material>&) override {}
+    bool FillDecalTexture(const Ref<Material>&, uint32_t, int) const override { return false; }
+    bool SetDecalColor(const Ref<Material>&, Color) const override { return false; }
+
+    void PreloadClip(const std::string&, Callback<uint32_t>, Callback<uint32_t>) override { ADD_FAILURE(); }
+    bool AudioClipIsLoaded(const std::string&) const override { return false; }
+    bool AudioClipIsLoaded(uint32_t) const override { return false; }
+    bool TryGetLoadedClip(const std::string&, Ref<AudioClip>&) const override { return false; }
+    bool TryGetLoadedClip(uint32_t, Ref<AudioClip>&) const override { return false; }
+    void UnloadClip(const std::string&) override {}
+    void UnloadClip(uint32_t) override {}
+    std::shared_ptr<GameCore::AudioSystem::IAudioSourcePlayer> GetAudioPlayer(const std::string&, Mixer, Group,
+                                                                              const Config&) override {
+        ADD_FAILURE();
+        return nullptr;
+    }
+    void OneShot(const std::string&, Mixer, Group, float, uint32_t, uint32_t) override { ADD_FAILURE(); }
+    void OneShotFrom(const std::string&, Mixer, Group, Vector3, Quaternion, const Config&, uint32_t,
+                     uint32_t) override {
+        ADD_FAILURE();
+    }
+    void OneShotFrom(const std::string&, Mixer, Group, const Ref<Transform>&, const Config&, uint32_t,
+                     uint32_t) override {
+        ADD_FAILURE();
+    }
+
+    int made = 0;
+};
+
+TEST_F(Character, LeavesAFootprintForEveryStepThatComesAtLeastTheLeastTimeAfterTheLastOne) {
+    const Ref<FootstepsEntityView> feet = PartOf<FootstepsEntityView>(*_view);
+    ASSERT_TRUE(feet);
+    Footprints prints;
+    feet->Initialize(prints, prints, {}, false);
+    for (int round = 1; round <= 3; ++round) {
+        feet->WalkStep(0);
+        EXPECT_EQ(prints.made, round);
+        Run(0.1f);
+        feet->RunStep(1);
+        EXPECT_EQ(prints.made, round) << "sooner than the avatar's 0.16 s";
+        Run(0.1f);
+    }
+}
+
 TEST_F(Character, StepsRoundAtOnceForALargeTurnAndLaterForASmallOne) {
     _legs->OnRotationChanged({});
     _legs->OnRotationChanged(Euler(0, 60, 0));

@@ -44,9 +44,8 @@ public:
     void SetUnhandled(Action action) { _unhandled = std::move(action); }
 
 private:
-    // Actions may be added while others run and move the list: a callback holds on to its function while it runs, and
-    // the list is read by index. Most states have no actions or one, and a list takes no memory while it is empty.
-    using Actions = std::vector<Action>;
+    // Actions may be added while others run, so the lists keep their elements in place.
+    using Actions = std::deque<Action>;
 
     struct Permission {
         int Destination;

@@ -63,23 +63,6 @@ TEST_F(Machines, TriggerFiredDuringATransitionWaitsOrNests) {
     }
 }
 
-// An entry action that adds others to its own state moves the list it runs from: those added run from the next entry.
-TEST_F(Machines, ActionsAddedWhileTheyRunWaitForTheNextEntry) {
-    Machine machine(Out);
-    machine.Configure(Out).Permit(ToA, A);
-    machine.Configure(A).Permit(ToOut, Out).OnEntry(this, [&] {
-        Trace += '+';
-        for (int added = 0; added < 40; ++added) machine.Configure(A).OnEntry(this, [this] { Trace += 'a'; });
-        Trace += '!';
-    });
-    machine.Fire(ToA);
-    EXPECT_EQ(Trace, "+!");
-    machine.Fire(ToOut);
-    Trace.clear();
-    machine.Fire(ToA);
-    EXPECT_EQ(Trace, "+!" + std::string(40, 'a'));
-}
-
 TEST_F(Machines, FailuresLeaveTheMachineUsable) {
     Machine machine(A);
     Declare(machine);

@@ -1,5 +1,7 @@
 #include "platform/animation/animation_clip.h"
 
+#include <cstring>
+
 #include "platform/assets/registry.h"
 
 namespace Engine {
@@ -77,6 +79,64 @@ void AnimationClip::OnLoaded() {
     AddTracks(_scale, PoseChannel::Scale);
     _moveTrack = ReadTrack(_move, PoseChannel::Position, false, !_loop);
     _round = {_moveTrack.Sample(1), _turn.Evaluate(1)};
+    LayOutKeys();
+}
+
+void AnimationClip::LayOutKeys() {
+    _keyTimes.clear();
+    _keyLists.clear();
+    _trackKeys.clear();
+    _keys.clear();
+    _held.clear();
+
+    // Times are the same when their bits are.
+    std::vector<uint16_t> listOf;
+    for (const AnimationTrack& track : _tracks) {
+        const auto same = [&](const KeyTimes& list) {
+            return list.count == track._times.size() &&
+                   std::memcmp(_keyTimes.data() + list.first, track._times.data(), list.count * sizeof(float)) == 0;
+        };
+        auto found = std::ranges::find_if(_keyLists, same);
+        if (found == _keyLists.end()) {
+            if (_keyLists.size() > UINT16_MAX) throw ContentError("A clip has too many tracks");
+            _keyLists.push_back({static_cast<uint32_t>(_keyTimes.size()), static_cast<uint32_t>(track._times.size())});
+            _keyTimes.insert(_keyTimes.end(), track._times.begin(), track._times.end());
+            found = _keyLists.end() - 1;
+        }
+        listOf.push_back(static_cast<uint16_t>(found - _keyLists.begin()));
+        if (!track._held) ++found->width;
+    }
+    size_t keys = 0;
+    for (KeyTimes& list : _keyLists) {
+        list.keys = static_cast<uint32_t>(keys);
+        keys += static_cast<size_t>(list.width) * list.count;
+    }
+    _keys.resize(keys);
+
+    std::vector<uint32_t> filled(_keyLists.size());
+    for (size_t index = 0; index < _tracks.size(); ++index) {
+        const AnimationTrack& track = _tracks[index];
+        TrackKeys& keys = _trackKeys.emplace_back();
+        keys.times = listOf[index];
+        for (int axis = 0; axis < 3; ++axis) keys.level |= track._level[axis] ? 1 << axis : 0;
+        keys.flags = track._smooth ? Smooth : 0;
+        if (track._held) {
+            keys.flags |= Held;
+            keys.at = static_cast<uint32_t>(_held.size());
+            const Vector3 value = track._keys.empty() ? Vector3() : track._keys.front().value;
+            _held.push_back({value, track._keys.empty() ? Vector3() : value + 0.0f});
+            continue;
+        }
+        const KeyTimes& list = _keyLists[keys.times];
+        keys.at = list.keys + filled[keys.times]++;
+        for (size_t key = 0; key < track._keys.size(); ++key) _keys[keys.at + key * list.width] = track._keys[key];
+    }
+}
+
+AnimationClip::Place AnimationClip::Locate(const float* times, uint32_t count, float place) {
+    const auto next = static_cast<uint32_t>(std::upper_bound(times, times + count, place) - times);
+    if (next == 0 || next == count) return {next, {}};
+    return {next, Curve::Span(times[next - 1], times[next], place)};
 }
 
 void AnimationClip::AddTracks(const Data& nodes, PoseChannel channel) {

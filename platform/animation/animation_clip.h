@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,13 @@ struct AnimationTrack {
 
     Vector3 Sample(float phase) const;
 
-private:
     struct Key {
         Vector3 value;
         Vector3 slope;
     };
+
+private:
+    friend class AnimationClip;
 
     std::vector<float> _times;
     std::vector<Key> _keys;
@@ -65,6 +68,10 @@ public:
 
     // The place in the clip that a phase shows.
     float Wrapped(float phase) const { return _loop ? phase - std::floor(phase) : Clamp01(phase); }
+    // Hands `use(track, value)` the value of each track at a place, as the track's Sample gives it, in the order of
+    // Tracks(). Tracks whose keys have the same times find the place among them once.
+    template <class Use>
+    void SampleTracks(float place, Use&& use) const;
     RootMotion MotionAt(float phase) const;
     // Whether a moment of the clip lies in [from, to).
     bool Passes(float moment, float from, float to) const;
@@ -85,6 +92,84 @@ private:
     std::vector<AnimationTrack> _tracks;
     AnimationTrack _moveTrack;
     RootMotion _round;  // the motion of one whole round of a loop
+
+    // The tracks' keys as sampling reads them, kept apart from the tracks: each list of key times once, and the keys
+    // of the tracks that share a list side by side, time by time, so that a place in the clip is found once for them
+    // all and its keys lie together.
+    void LayOutKeys();
+
+    struct KeyTimes {
+        uint32_t first = 0;  // in _keyTimes
+        uint32_t count = 0;
+        uint32_t keys = 0;   // in _keys: the first key of the first track that moves, then the next track's
+        uint32_t width = 0;  // how many moving tracks have these times: the step from one key of a track to its next
+    };
+    // Where a place lies among the times of a list: before its first key (0), after its last (count), or between.
+    struct Place {
+        uint32_t next;
+        Curve::Span span;
+    };
+    static Place Locate(const float* times, uint32_t count, float place);
+
+    // A track as sampling reads it. A held track's value lies in _held, a moving one's first key in _keys.
+    struct TrackKeys {
+        uint32_t at = 0;
+        uint16_t times = 0;  // in _keyLists
+        uint8_t level = 0;   // one bit for each axis that is level
+        uint8_t flags = 0;
+    };
+    static constexpr uint8_t Held = 1, Smooth = 2;
+    // A held value at the ends of its keys, and between them, where it gained a zero.
+    struct HeldValue {
+        Vector3 ends;
+        Vector3 between;
+    };
+
+    std::vector<float> _keyTimes;
+    std::vector<KeyTimes> _keyLists;
+    std::vector<TrackKeys> _trackKeys;
+    std::vector<AnimationTrack::Key> _keys;
+    std::vector<HeldValue> _held;
 };
+
+template <class Use>
+void AnimationClip::SampleTracks(float place, Use&& use) const {
+    // The places in the first few lists, which are all that content has; any further are found track by track.
+    constexpr size_t Kept = 8;
+    std::array<Place, Kept> places;
+    const size_t kept = std::min(_keyLists.size(), Kept);
+    for (size_t list = 0; list < kept; ++list)
+        places[list] = Locate(&_keyTimes[_keyLists[list].first], _keyLists[list].count, place);
+
+    for (size_t track = 0; track < _trackKeys.size(); ++track) {
+        const TrackKeys& keys = _trackKeys[track];
+        const KeyTimes& times = _keyLists[keys.times];
+        const Place where =
+            keys.times < Kept ? places[keys.times] : Locate(&_keyTimes[times.first], times.count, place);
+        if (keys.flags & Held) {
+            const HeldValue& held = _held[keys.at];
+            use(track, where.next == 0 || where.next == times.count ? held.ends : held.between);
+            continue;
+        }
+        if (where.next == 0) {
+            use(track, _keys[keys.at].value);
+            continue;
+        }
+        if (where.next == times.count) {
+            use(track, _keys[keys.at + (times.count - 1) * times.width].value);
+            continue;
+        }
+        const AnimationTrack::Key& from = _keys[keys.at + (where.next - 1) * times.width];
+        const AnimationTrack::Key& to = _keys[keys.at + where.next * times.width];
+        const bool smooth = keys.flags & Smooth;
+        Vector3 value;
+        for (int axis = 0; axis < 3; ++axis) {
+            value[axis] = keys.level & (1 << axis) ? from.value[axis] + 0.0f
+                                                   : where.span.Between(from.value[axis], from.slope[axis],
+                                                                        to.value[axis], to.slope[axis], smooth);
+        }
+        use(track, value);
+    }
+}
 
 }

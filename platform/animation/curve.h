@@ -43,6 +43,7 @@ public:
     // Where a time lies between the times of two keys, from <= time < to: what the easing takes from the times
     // alone, worked out once for all the values that have keys at those two times.
     struct Span {
+        Span() = default;
         Span(float from, float to, float time)
             : span(to - from),
               t((time - from) / span),

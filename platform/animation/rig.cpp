@@ -12,20 +12,26 @@ void Rig::Bind(Node& root, const AnimationClip& clip) {
     const auto index = at - _clips.begin();
     if (at == _clips.end() || *at != &clip) {
         _clips.insert(at, &clip);
-        _clipBindings.emplace(_clipBindings.begin() + index);
+        _bound.insert(_bound.begin() + index, {static_cast<uint32_t>(_trackChannels.size()), 0});
     }
-    std::vector<Binding>& bindings = _clipBindings[index];
-    bindings.clear();
+    // A clip bound again takes the place of its old bindings, which go from the list.
+    BoundClip& bound = _bound[index];
+    _trackChannels.erase(_trackChannels.begin() + bound.first, _trackChannels.begin() + bound.first + bound.count);
+    for (BoundClip& other : _bound) {
+        if (other.first > bound.first) other.first -= bound.count;
+    }
+    bound.first = static_cast<uint32_t>(_trackChannels.size());
+    bound.count = static_cast<uint32_t>(clip.Tracks().size());
     for (const AnimationTrack& track : clip.Tracks()) {
         const Ref<Node> node = track.node == "." ? Ref<Node>(root) : root.Find(track.node);
-        if (node) bindings.push_back({&track, ChannelOf(node->GetTransform(), track.channel)});
+        _trackChannels.push_back(node ? ChannelOf(node->GetTransform(), track.channel) : -1);
     }
 }
 
-const std::vector<Rig::Binding>& Rig::BindingsOf(const AnimationClip& clip) const {
+Rig::BoundClip Rig::BoundOf(const AnimationClip& clip) const {
     const auto at = std::ranges::lower_bound(_clips, &clip, std::less<>());
     if (at == _clips.end() || *at != &clip) throw std::out_of_range("The clip is not bound to this rig");
-    return _clipBindings[at - _clips.begin()];
+    return _bound[at - _clips.begin()];
 }
 
 int Rig::ChannelOf(Transform& target, PoseChannel kind) {
@@ -41,12 +47,15 @@ int Rig::ChannelOf(Transform& target, PoseChannel kind) {
 
 void Rig::Add(const AnimationClip& clip, float phase, float weight) {
     _layerAdded = true;
-    const float place = clip.Wrapped(phase);
-    for (const Binding& binding : BindingsOf(clip)) {
-        Channel& channel = _channels[binding.Channel];
-        channel.LayerSum += binding.Track->Sample(place) * weight;
+    const BoundClip bound = BoundOf(clip);
+    const int32_t* channels = _trackChannels.data() + bound.first;
+    clip.SampleTracks(clip.Wrapped(phase), [&](size_t track, Vector3 value) {
+        // A clip whose tracks changed after it was bound moves only those that were bound.
+        if (track >= bound.count || channels[track] < 0) return;
+        Channel& channel = _channels[channels[track]];
+        channel.LayerSum += value * weight;
         channel.LayerWeight += weight;
-    }
+    });
 }
 
 void Rig::EndLayer(float weight, bool additive) {

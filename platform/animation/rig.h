@@ -39,18 +39,19 @@ private:
     static Quaternion RotationOf(Channel& channel, Vector3 degrees);
 
     std::vector<Channel> _channels;
-    // A track of a bound clip and the channel that it moves. Tracks without a node are left out.
-    struct Binding {
-        const AnimationTrack* Track;
-        int Channel;
+
+    // The bound clips in the order of their addresses, and where their tracks' channels begin in _trackChannels: a
+    // step finds each clip that it plays with a few reads of one list. A clip's tracks take one place each, in the
+    // order of its tracks, with the channel that the track moves, or -1 where the model lacks its node.
+    struct BoundClip {
+        uint32_t first;
+        uint32_t count;
     };
+    BoundClip BoundOf(const AnimationClip& clip) const;
 
-    const std::vector<Binding>& BindingsOf(const AnimationClip& clip) const;
-
-    // The bound clips in the order of their addresses, and their bindings: a step finds each clip that it plays with a
-    // few reads of one list.
     std::vector<const AnimationClip*> _clips;
-    std::vector<std::vector<Binding>> _clipBindings;
+    std::vector<BoundClip> _bound;
+    std::vector<int32_t> _trackChannels;
     bool _layerAdded = false;  // since the last EndLayer
 };
 

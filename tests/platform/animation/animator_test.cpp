@@ -174,6 +174,32 @@ TEST(AnimatorController, UnknownNamesAreContentErrors) {
     }
 }
 
+// A clip samples all its tracks together from keys laid out apart from the tracks; each value must be the track's own.
+TEST(AnimationClip, SamplingAllTracksGivesEachTracksOwnValueToTheBit) {
+    Content::AddText("mixed", R"(
+type: AnimationClip
+each:
+  looped:
+    loop: true
+    position: {Hips: [-0.08, -0.06, -0.05, 0], Chest: {0.2: [0, 1, 0], 0.7: [0, -1, 2]}, Arm: [[-0.0, 2, 0]]}
+    rotation: {Hips: [[0, 5, 2], [0, 5, -2]], Leg: [10, 20, 40, 30], Arm: [[0, 30, 1], [4, 30, 1]], Head: []}
+    scale: {Leg: [1.5]}
+  straight: {smooth: false, rotation: {Arm: [0, 80], Leg: {0: 0, 1: [0, 360, 0]}, Head: [[-0.0, 3, 0]]}})");
+    for (const char* name : {"mixed/looped", "mixed/straight"}) {
+        const Ref<AnimationClip> clip = Content::Load<AnimationClip>(name);
+        for (float phase = -0.25f; phase < 1.3f; phase += 0.0125f) {
+            const float place = clip->Wrapped(phase);
+            size_t sampled = 0;
+            clip->SampleTracks(place, [&](size_t track, Vector3 value) {
+                const Vector3 own = clip->Tracks()[track].Sample(place);
+                EXPECT_EQ(track, sampled++);
+                EXPECT_EQ(std::memcmp(&value, &own, sizeof value), 0) << name << " " << track << " at " << place;
+            });
+            EXPECT_EQ(sampled, clip->Tracks().size());
+        }
+    }
+}
+
 TEST(Curve, PassesThroughItsKeysWithoutOvershoot) {
     const Curve curve({{0, 0}, {0.1f, 0.9f}, {0.8f, 1}, {1, 0}});
     for (float time = -0.5f; time < 1.5f; time += 0.01f)

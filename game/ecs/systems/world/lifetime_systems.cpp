@@ -3,6 +3,7 @@
 #include "game/gameplay/combat/items/infos/item_logic.h"
 #include "game/network/core/network_time.h"
 #include "platform/base/clock.h"
+#include "platform/base/maths.h"
 
 namespace Entities::EntitySystems {
 
@@ -31,15 +32,59 @@ InitLifetimeByLimitSystem::InitLifetimeByLimitSystem(GameContext& context)
 void InitLifetimeByLimitSystem::Process(GameEntity& entity) { entity.AddLifetime(0); }
 
 LifetimeUpdateSystem::LifetimeUpdateSystem(GameContext& context, INetworkTimeManager& timeManager)
-    : GameGroupSystem(context, AllOf(Kind::Lifetime).NoneOf(Kind::Destroy)), _timeManager(timeManager) {}
+    : _timeManager(timeManager), _members(context.GetGroup(AllOf(Kind::Lifetime).NoneOf(Kind::Destroy))) {
+    // A replacement announces the entity as added again, so these also tell of a lifetime or a limit replaced.
+    _members.OnEntityAdded.Add(this, &LifetimeUpdateSystem::Noted);
+    auto& limited = context.GetGroup(AllOf(Kind::Lifetime, Kind::LifetimeLimit).NoneOf(Kind::Destroy));
+    limited.OnEntityAdded.Add(this, &LifetimeUpdateSystem::Noted);
+    limited.OnEntityRemoved.Add(this, &LifetimeUpdateSystem::Noted);
+}
 
-void LifetimeUpdateSystem::Process(GameEntity& entity) {
-    entity.lifetime().Seconds += _timeManager.DeltaTime();
-    EndIfExpired(entity);
+void LifetimeUpdateSystem::Execute() {
+    if (_isTornDown) return;
+    if (_members.MembershipChanges() != _followedAt || !_changed.empty()) Follow();
+
+    const float delta = _timeManager.DeltaTime();
+    // What ends here leaves the members at once, and the list follows at the next run, as a copy of them would.
+    for (std::size_t i = 0, count = _aging.size(); i < count; ++i) {
+        const Aging aging = _aging[i];
+        aging.Lifetime->Seconds += delta;
+        if (aging.Lifetime->Seconds > aging.Limit) aging.Entity->SetIsDestroy(true);
+    }
+}
+
+void LifetimeUpdateSystem::TearDown() {
+    _aging.clear();
+    _changed.clear();
+    _isTornDown = true;
+}
+
+void LifetimeUpdateSystem::Follow() {
+    // The members keep the order in which they joined, and one that joins again comes last, so those that stayed are
+    // the list's entries that the members still hold in the same order, and after them come those that joined.
+    _members.GetEntities(_buffer);
+    std::ranges::sort(_changed);
+    const bool anyChanged = !_changed.empty();
+
+    std::size_t kept = 0, member = 0;
+    for (const Aging& aging : _aging) {
+        if (member == _buffer.size() || aging.Entity != _buffer[member]) continue;
+        _aging[kept++] = anyChanged && std::ranges::binary_search(_changed, aging.Entity) ? Read(*aging.Entity) : aging;
+        ++member;
+    }
+    _aging.resize(kept);
+    for (; member < _buffer.size(); ++member) _aging.push_back(Read(*_buffer[member]));
+
+    _changed.clear();
+    _followedAt = _members.MembershipChanges();
+}
+
+LifetimeUpdateSystem::Aging LifetimeUpdateSystem::Read(GameEntity& entity) {
+    return {&entity, &entity.lifetime(), entity.hasLifetimeLimit() ? entity.lifetimeLimit().Seconds : Engine::Infinity};
 }
 
 LifetimeLimitSystem::LifetimeLimitSystem(GameContext& context)
-    : GameGroupSystem(context, AllOf(Kind::Lifetime, Kind::LifetimeLimit).NoneOf(Kind::Destroy)) {}
+    : GameReactiveSystem(context, AllOf(Kind::Lifetime, Kind::LifetimeLimit).NoneOf(Kind::Destroy)) {}
 
 void LifetimeLimitSystem::Process(GameEntity& entity) { EndIfExpired(entity); }
 

@@ -233,5 +233,40 @@ TEST_F(MatchWorld, DecalAgesFadesWhenDrawnAndGoesAtItsLimit) {
     EXPECT_FALSE(decal->IsEnabled());
 }
 
+TEST_F(MatchWorld, LifetimesAgeAndEndByLimitsThatChangeAfterTheyBegin) {
+    Begin({});
+    GameContext& game = Player(0).Game();
+    const auto aging = [&game](float limit) -> GameEntity& {
+        GameEntity& entity = game.CreateEntity();
+        entity.AddLifetime(0);
+        if (limit > 0) entity.AddLifetimeLimit(limit);
+        return entity;
+    };
+    const Ecs::Handle<GameEntity> unlimited = aging(0), limitedLater = aging(0), shortened = aging(100),
+                                  restarted = aging(100), kept = aging(0);
+    StepFrames(30);
+    EXPECT_NEAR(unlimited->lifetime().Seconds, 0.5f, 0.02f);
+
+    limitedLater->AddLifetimeLimit(limitedLater->lifetime().Seconds + 0.1f);
+    shortened->ReplaceLifetimeLimit(0.6f);
+    restarted->ReplaceLifetime(0);
+    StepFrames(12);
+    EXPECT_FALSE(limitedLater->IsEnabled());
+    EXPECT_FALSE(shortened->IsEnabled());
+    EXPECT_NEAR(restarted->lifetime().Seconds, 0.2f, 0.02f);
+    EXPECT_NEAR(kept->lifetime().Seconds, 0.7f, 0.02f);
+
+    restarted->ReplaceLifetimeLimit(0.1f);
+    unlimited->RemoveLifetime();
+    kept->AddLifetimeLimit(0);
+    Step();
+    EXPECT_FALSE(restarted->IsEnabled());
+    EXPECT_FALSE(kept->IsEnabled());
+    ASSERT_TRUE(unlimited->IsEnabled());
+    unlimited->AddLifetime(1);
+    Step();
+    EXPECT_GT(unlimited->lifetime().Seconds, 1);
+}
+
 }
 }

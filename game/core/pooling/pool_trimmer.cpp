@@ -29,6 +29,7 @@ void PoolTrimmer::SetMinSize(int size) {
 void PoolTrimmer::OnReturn() {
     CheckAndThrowDisposed();
     _delayPoint = Engine::Time::UnscaledNow() + TrimDelay();
+    PoolTrimManager::Instance().Postponed(_delayPoint);
 }
 
 void PoolTrimmer::Check() {
@@ -59,9 +60,12 @@ void PoolTrimManager::Remove(IPoolTrimmer& trimmer) {
 }
 
 void PoolTrimManager::Sweep() {
+    if (_earliestDue > Engine::Time::UnscaledNow()) return;
     std::erase(_poolsToCheck, nullptr);
+    _earliestDue = std::numeric_limits<float>::max();
     for (size_t i = 0; i < _poolsToCheck.size(); ++i) {
         if (IPoolTrimmer* trimmer = _poolsToCheck[i].Get()) Engine::Guarded([trimmer] { trimmer->Check(); });
+        if (const IPoolTrimmer* trimmer = _poolsToCheck[i].Get()) Postponed(trimmer->DueTime());
     }
 }
 

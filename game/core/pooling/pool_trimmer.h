@@ -1,6 +1,7 @@
 // Shrinks one pool step by step, one step per delay, for as long as nothing is returned to it.
 #pragma once
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
 
     virtual void OnReturn() = 0;
     virtual void Check() = 0;
+    // The unscaled time before which Check does nothing.
+    virtual float DueTime() const = 0;
 };
 
 class PoolTrimmer final : public Objects::DisposableObject, public IPoolTrimmer {
@@ -39,6 +42,7 @@ public:
 
     void OnReturn() override;
     void Check() override;
+    float DueTime() const override { return _delayPoint; }
 
 private:
     void OnDispose() override;
@@ -49,17 +53,25 @@ private:
     AutoTrimOption _settings;
 };
 
-// Checks every trimmer once a frame, after the regular updates.
+// Checks every trimmer once a frame, after the regular updates; in a frame before the earliest due time of them all it
+// reads none of them.
 class PoolTrimManager final {
 public:
     static PoolTrimManager& Instance();
 
-    void Add(IPoolTrimmer& trimmer) { _poolsToCheck.emplace_back(trimmer); }
+    void Add(IPoolTrimmer& trimmer) {
+        _poolsToCheck.emplace_back(trimmer);
+        Postponed(trimmer.DueTime());
+    }
     void Remove(IPoolTrimmer& trimmer);
+    // A trimmer's due time moved to this, from earlier or later.
+    void Postponed(float dueTime) { _earliestDue = std::min(_earliestDue, dueTime); }
     void Sweep();
 
 private:
     std::vector<Engine::Ref<IPoolTrimmer>> _poolsToCheck;
+    // At most the due time of every trimmer in the list.
+    float _earliestDue = std::numeric_limits<float>::max();
 };
 
 }

@@ -57,6 +57,13 @@ TEST(ObjectPool, TrimsStepByStepAfterTheLastReturn) {
         EXPECT_EQ(pool.Count(), idle);
     }
 
+    // A return to a pool that had stopped shrinking starts the delay again.
+    FillPool(pool, 8);
+    Engine::Loop::RunFor(4.5f);
+    EXPECT_EQ(pool.Count(), 8);
+    Engine::Loop::RunFor(1);
+    EXPECT_EQ(pool.Count(), 4);
+
     FillPool(pool, 8);
     pool.SetAutoTrimOption({});
     Engine::Loop::RunFor(6);

@@ -5,6 +5,7 @@
 #include "platform/assets/registry.h"
 #include "platform/base/log.h"
 #include "platform/base/loop.h"
+#include "platform/base/prefetch.h"
 
 namespace Engine {
 
@@ -50,6 +51,7 @@ bool Animator::IsInState(AnimatorKey state, int layer) {
 
 void Animator::Update(float seconds) {
     EnsureStarted();
+    Prefetch();
     seconds *= _speed;
     TakeTransitions();
 
@@ -65,6 +67,19 @@ void Animator::Update(float seconds) {
     _rig.Apply();
     Move(motion);
     Announce();
+}
+
+// What a step reads of this animator lies in a dozen small blocks; asked for together, they come in together.
+void Animator::Prefetch() const {
+    if (!_values.empty()) PrefetchLine(_values.data());
+    for (const LayerState& layer : _layers) {
+        if (!layer.Playing.empty()) PrefetchLine(layer.Playing.data());
+    }
+    if (!_weighings.empty()) PrefetchLine(_weighings.data());
+    for (const Weighing& weighing : _weighings) {
+        if (!weighing.Weights.empty()) PrefetchLine(weighing.Weights.data());
+    }
+    _rig.Prefetch();
 }
 
 void Animator::Rebind() {

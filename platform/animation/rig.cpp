@@ -3,35 +3,60 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <stdexcept>
+#include <tuple>
+
+#include "platform/base/prefetch.h"
 
 namespace Engine {
 
 void Rig::Bind(Node& root, const AnimationClip& clip) {
-    const auto at = std::ranges::lower_bound(_clips, &clip, std::less<>());
-    const auto index = at - _clips.begin();
-    if (at == _clips.end() || *at != &clip) {
-        _clips.insert(at, &clip);
-        _bound.insert(_bound.begin() + index, {static_cast<uint32_t>(_trackChannels.size()), 0});
-    }
-    // A clip bound again takes the place of its old bindings, which go from the list.
-    BoundClip& bound = _bound[index];
-    _trackChannels.erase(_trackChannels.begin() + bound.first, _trackChannels.begin() + bound.first + bound.count);
-    for (BoundClip& other : _bound) {
-        if (other.first > bound.first) other.first -= bound.count;
-    }
-    bound.first = static_cast<uint32_t>(_trackChannels.size());
-    bound.count = static_cast<uint32_t>(clip.Tracks().size());
+    std::vector<int32_t> channels;
     for (const AnimationTrack& track : clip.Tracks()) {
         const Ref<Node> node = track.node == "." ? Ref<Node>(root) : root.Find(track.node);
-        _trackChannels.push_back(node ? ChannelOf(node->GetTransform(), track.channel) : -1);
+        channels.push_back(node ? ChannelOf(node->GetTransform(), track.channel) : -1);
     }
+
+    // A clip bound again takes the place of its old bindings.
+    Bindings bindings = _bindings ? *_bindings : Bindings{{}, {0}, {}};
+    const auto at = std::ranges::lower_bound(bindings.clips, &clip, std::less<>());
+    const auto index = at - bindings.clips.begin();
+    const auto first = bindings.channels.begin() + bindings.firsts[index];
+    if (at == bindings.clips.end() || *at != &clip) {
+        bindings.clips.insert(at, &clip);
+        bindings.firsts.insert(bindings.firsts.begin() + index, bindings.firsts[index]);
+    } else {
+        const uint32_t count = bindings.firsts[index + 1] - bindings.firsts[index];
+        bindings.channels.erase(first, first + count);
+        for (size_t later = index + 1; later < bindings.firsts.size(); ++later) bindings.firsts[later] -= count;
+    }
+    bindings.channels.insert(bindings.channels.begin() + bindings.firsts[index], channels.begin(), channels.end());
+    for (size_t later = index + 1; later < bindings.firsts.size(); ++later)
+        bindings.firsts[later] += static_cast<uint32_t>(channels.size());
+    _bindings = Shared(std::move(bindings));
 }
 
-Rig::BoundClip Rig::BoundOf(const AnimationClip& clip) const {
-    const auto at = std::ranges::lower_bound(_clips, &clip, std::less<>());
-    if (at == _clips.end() || *at != &clip) throw std::out_of_range("The clip is not bound to this rig");
-    return _bound[at - _clips.begin()];
+std::shared_ptr<const Rig::Bindings> Rig::Shared(Bindings bindings) {
+    struct Order {
+        bool operator()(const Bindings& left, const Bindings& right) const {
+            if (left.clips != right.clips)
+                return std::ranges::lexicographical_compare(left.clips, right.clips, std::less<>());
+            return std::tie(left.firsts, left.channels) < std::tie(right.firsts, right.channels);
+        }
+    };
+    static std::mutex mutex;
+    static std::map<Bindings, std::weak_ptr<const Bindings>, Order> kept;
+    const std::lock_guard lock(mutex);
+    std::erase_if(kept, [](const auto& entry) { return entry.second.expired(); });
+    std::weak_ptr<const Bindings>& slot = kept[bindings];
+    std::shared_ptr<const Bindings> shared = slot.lock();
+    if (!shared) {
+        shared = std::make_shared<const Bindings>(std::move(bindings));
+        slot = shared;
+    }
+    return shared;
 }
 
 int Rig::ChannelOf(Transform& target, PoseChannel kind) {
@@ -39,19 +64,26 @@ int Rig::ChannelOf(Transform& target, PoseChannel kind) {
         _channels, [&](const Channel& channel) { return channel.Target.Get() == &target && channel.Kind == kind; });
     const int index = static_cast<int>(found - _channels.begin());
     if (found == _channels.end()) {
-        _channels.push_back({target, kind, kind == PoseChannel::Scale ? target.LocalScale() : target.LocalPosition(),
-                             target.LocalRotation()});
+        Channel& added = _channels.emplace_back(
+            target, kind, kind == PoseChannel::Scale ? target.LocalScale() : target.LocalPosition(),
+            target.LocalRotation());
+        added.Plain = typeid(target) == typeid(Transform);
     }
     return index;
 }
 
 void Rig::Add(const AnimationClip& clip, float phase, float weight) {
     _layerAdded = true;
-    const BoundClip bound = BoundOf(clip);
-    const int32_t* channels = _trackChannels.data() + bound.first;
+    if (!_bindings) throw std::out_of_range("The clip is not bound to this rig");
+    const Bindings& bindings = *_bindings;
+    const auto at = std::ranges::lower_bound(bindings.clips, &clip, std::less<>());
+    if (at == bindings.clips.end() || *at != &clip) throw std::out_of_range("The clip is not bound to this rig");
+    const size_t index = at - bindings.clips.begin();
+    const int32_t* channels = bindings.channels.data() + bindings.firsts[index];
+    const size_t count = bindings.firsts[index + 1] - bindings.firsts[index];
     clip.SampleTracks(clip.Wrapped(phase), [&](size_t track, Vector3 value) {
         // A clip whose tracks changed after it was bound moves only those that were bound.
-        if (track >= bound.count || channels[track] < 0) return;
+        if (track >= count || channels[track] < 0) return;
         Channel& channel = _channels[channels[track]];
         channel.LayerSum += value * weight;
         channel.LayerWeight += weight;
@@ -88,10 +120,22 @@ void Rig::Apply() {
         Transform* target = channel.Target.Get();
         if (!target) continue;
         switch (channel.Kind) {
-            case PoseChannel::Position: target->SetLocalPosition(channel.RestVector + value); break;
+            case PoseChannel::Position:
+                if (channel.Plain)
+                    target->Transform::SetLocalPosition(channel.RestVector + value);
+                else
+                    target->SetLocalPosition(channel.RestVector + value);
+                break;
             case PoseChannel::Rotation: target->SetLocalRotation(RotationOf(channel, value)); break;
             case PoseChannel::Scale: target->SetLocalScale(channel.RestVector * (value + 1.0f)); break;
         }
+    }
+}
+
+void Rig::Prefetch() const {
+    if (!_channels.empty()) PrefetchBytes(_channels.data(), _channels.size() * sizeof(Channel));
+    for (const Channel& channel : _channels) {
+        if (const Transform* target = channel.Target.Get()) PrefetchBytes(target, sizeof(Transform));
     }
 }
 

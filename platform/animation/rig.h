@@ -2,6 +2,7 @@
 // the last layer Apply. A track whose node the model lacks is passed over.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/animation/animation_clip.h"
@@ -19,6 +20,9 @@ public:
     void EndLayer(float weight, bool additive);
     // Writes every bound channel; those that no layer touched go back to rest.
     void Apply();
+    // Asks for the memory that a step reads, the bound transforms' above all, so that its reads overlap one another
+    // and the sampling before Apply.
+    void Prefetch() const;
 
 private:
     struct Channel {
@@ -33,6 +37,8 @@ private:
         Vector3 TurnDegrees;
         Quaternion Turned;
         bool HasTurned = false;
+        // The target is of the class Transform itself, whose setter of the position needs no look at its class.
+        bool Plain = false;
     };
 
     int ChannelOf(Transform& target, PoseChannel kind);
@@ -40,18 +46,18 @@ private:
 
     std::vector<Channel> _channels;
 
-    // The bound clips in the order of their addresses, and where their tracks' channels begin in _trackChannels: a
-    // step finds each clip that it plays with a few reads of one list. A clip's tracks take one place each, in the
-    // order of its tracks, with the channel that the track moves, or -1 where the model lacks its node.
-    struct BoundClip {
-        uint32_t first;
-        uint32_t count;
+    // The bound clips in the order of their addresses, and for each the channels that its tracks move, one for each
+    // track in the order of its tracks, or -1 where the model lacks the track's node: a step finds each clip that it
+    // plays with a few reads of one list. Rigs of one model bind their clips alike, so they share one table, which
+    // a binding replaces and never changes.
+    struct Bindings {
+        std::vector<const AnimationClip*> clips;
+        std::vector<uint32_t> firsts;  // where each clip's channels begin, and after the last, where they end
+        std::vector<int32_t> channels;
     };
-    BoundClip BoundOf(const AnimationClip& clip) const;
+    static std::shared_ptr<const Bindings> Shared(Bindings bindings);
 
-    std::vector<const AnimationClip*> _clips;
-    std::vector<BoundClip> _bound;
-    std::vector<int32_t> _trackChannels;
+    std::shared_ptr<const Bindings> _bindings;
     bool _layerAdded = false;  // since the last EndLayer
 };
 

@@ -111,6 +111,20 @@ TEST_F(Animated, LayerTouchesOnlyItsOwnNodesAndDefaultsUndoEverything) {
     EXPECT_NEAR(ArmSwing(), 0, 0.1f);
 }
 
+// Rigs of models of other shapes bind the same clips to channels of their own.
+TEST_F(Animated, ModelsOfOtherShapesPoseTheirOwnNodes) {
+    Content::AddText("arm", R"({Animator: {enabled: false, controller: controller}, children: [{name: Arm}]})");
+    const Ref<Node> other = InstantiateContent("arm");
+    for (const Ref<Animator>& each : {animator, other->GetComponent<Animator>()}) {
+        each->Play("Wave");
+        each->SetLayerWeight(1, 1);
+        each->Update(2);
+    }
+    EXPECT_NEAR(ArmSwing(), 80, 0.1f);
+    EXPECT_NEAR(other->Find("Arm")->GetTransform().LocalEulerAngles().x, 80, 0.1f);
+    ExpectHips({0, 1, 0});
+}
+
 // A held pose gives the same turn every step, and must still put back a bone that something else turned meanwhile.
 TEST_F(Animated, HeldPoseIsAppliedAgainAfterTheBoneWasTurned) {
     animator->Play("Wave");

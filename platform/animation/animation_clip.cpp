@@ -133,8 +133,19 @@ void AnimationClip::LayOutKeys() {
     }
 }
 
+// The first key after the place, as std::upper_bound finds it, but without branches on the times: where the place falls
+// changes from frame to frame, which a branch would guess wrong.
 AnimationClip::Place AnimationClip::Locate(const float* times, uint32_t count, float place) {
-    const auto next = static_cast<uint32_t>(std::upper_bound(times, times + count, place) - times);
+    uint32_t next = 0;
+    if (count > 0) {
+        const float* last = times;  // the last key at or before the place, or else the first
+        for (uint32_t length = count; length > 1;) {
+            const uint32_t half = length / 2;
+            last = place < last[half] ? last : last + half;
+            length -= half;
+        }
+        next = static_cast<uint32_t>(last - times) + !(place < *last);
+    }
     if (next == 0 || next == count) return {next, {}};
     return {next, Curve::Span(times[next - 1], times[next], place)};
 }

@@ -201,8 +201,9 @@ each:
   straight: {smooth: false, rotation: {Arm: [0, 80], Leg: {0: 0, 1: [0, 360, 0]}, Head: [[-0.0, 3, 0]]}})");
     for (const char* name : {"mixed/looped", "mixed/straight"}) {
         const Ref<AnimationClip> clip = Content::Load<AnimationClip>(name);
-        for (float phase = -0.25f; phase < 1.3f; phase += 0.0125f) {
-            const float place = clip->Wrapped(phase);
+        std::vector<float> places{NaN};
+        for (float phase = -0.25f; phase < 1.3f; phase += 0.0125f) places.push_back(clip->Wrapped(phase));
+        for (const float place : places) {
             size_t sampled = 0;
             clip->SampleTracks(place, [&](size_t track, Vector3 value) {
                 const Vector3 own = clip->Tracks()[track].Sample(place);

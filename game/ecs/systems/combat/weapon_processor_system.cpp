@@ -64,27 +64,66 @@ WeaponProcessorSystem::WeaponProcessorSystem(GameContext& context, IDamageManage
       _dynamicsManager(dynamicsManager),
       _audioPlayerProvider(audioPlayerProvider),
       _projectileCatalog(resourceCtx.GetData<GameCore::InventorySystem::ProjectileCatalog>()),
-      _timeManager(timeManager) {}
+      _timeManager(timeManager) {
+    // A weapon that loses its item, its view or its burst. Neither group holds a weapon by the burst that is replaced
+    // here in every run of a shot, so those replacements tell nobody.
+    context.GetGroup(AllOf(Kind::WeaponItemInfo, Kind::EntityView))
+        .OnEntityRemoved.Add(this, &WeaponProcessorSystem::OnWeaponChanged);
+    context.GetGroup(AllOf(Kind::WeaponItemInfo, Kind::EntityView).NoneOf(Kind::ShootingState))
+        .OnEntityAdded.Add(this, &WeaponProcessorSystem::OnWeaponChanged);
+}
 
-void WeaponProcessorSystem::Process(GameEntity& avatar) {
+bool WeaponProcessorSystem::Filter(GameEntity& avatar) {
+    // Collected: its queue, or the slot that it uses, may be another.
+    std::erase_if(_quiet, [&avatar](const Quiet& quiet) { return quiet.Avatar == &avatar; });
+    return GameHandleSystem::Filter(avatar);
+}
+
+void WeaponProcessorSystem::OnWeaponChanged(Ecs::Group<GameEntity>&, GameEntity&, int, Ecs::IComponent&) {
+    _quiet.clear();
+}
+
+void WeaponProcessorSystem::Execute(const GameEntities& avatars) {
+    const long long changes = _equipmentManager.EquipmentChanges();
+    if (changes < 0 || changes != _quietSince) _quiet.clear();
+    _quietSince = changes;
+    for (GameEntity* avatar : avatars) {
+        const auto quiet = std::ranges::find(_quiet, avatar, &Quiet::Avatar);
+        if (quiet == _quiet.end()) {
+            ReplayAndNote(*avatar);
+        } else if (quiet->Queue->Count() != 0) {
+            _quiet.erase(quiet);
+            ReplayAndNote(*avatar);
+        }
+    }
+}
+
+void WeaponProcessorSystem::ReplayAndNote(GameEntity& avatar) {
+    if (Replay(avatar) && _equipmentManager.EquipmentChanges() == _quietSince)
+        _quiet.push_back({&avatar, avatar.shootingQueue().Value.get()});
+}
+
+bool WeaponProcessorSystem::Replay(GameEntity& avatar) {
     GameEntity* weapon = UsedWeapon(_equipmentManager, avatar);
-    if (!weapon) return;
+    if (!weapon) return false;
     if (!weapon->hasWeaponItemInfo()) {
-        return DebugLog::ErrorFormat(LogCtg::Entities,
-                                     "Trying apply damage without weapon attached to his entity, by entity {0}",
-                                     avatar.CreationIndex());
+        DebugLog::ErrorFormat(LogCtg::Entities,
+                              "Trying apply damage without weapon attached to his entity, by entity {0}",
+                              avatar.CreationIndex());
+        return false;
     }
     // Without a muzzle to fire from, the edges wait in the queue.
-    if (!weapon->hasEntityView()) return;
+    if (!weapon->hasEntityView()) return false;
     if (!weapon->hasShootingState()) weapon->AddShootingState(Engine::NaN, Engine::NaN, -Engine::Infinity);
 
     const float shownTime = avatar.interpolateTime().Seconds;
     const auto& state = weapon->shootingState();
     Burst burst{avatar, *weapon, weapon->shootCooldown().Seconds, state.StartTime, state.Time, state.EndTime};
-    if (burst.Time > shownTime) return;
+    if (burst.Time > shownTime) return false;
 
     _buffer.clear();
-    avatar.shootingQueue().Value->RemoveOlder(shownTime, _buffer);
+    auto& queue = *avatar.shootingQueue().Value;
+    queue.RemoveOlder(shownTime, _buffer);
     ApplyEdges(burst, shownTime);
 
     if (burst.Time < burst.EndTime && burst.Time >= burst.StartTime) {
@@ -94,6 +133,12 @@ void WeaponProcessorSystem::Process(GameEntity& avatar) {
         // A stop that arrives after the replay has passed it still ends the burst.
         weapon->ReplaceShootingState(burst.StartTime, burst.Time, burst.EndTime);
     }
+
+    // What a run finds: an open burst is replayed on, and an edge waits for its time.
+    if (!weapon->hasWeaponItemInfo() || !weapon->hasEntityView() || !weapon->hasShootingState() || queue.Count() != 0)
+        return false;
+    const auto& after = weapon->shootingState();
+    return !(after.Time < after.EndTime && after.Time >= after.StartTime);
 }
 
 void WeaponProcessorSystem::ApplyEdges(Burst& burst, float shownTime) {

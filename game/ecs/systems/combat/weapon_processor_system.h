@@ -45,7 +45,19 @@ private:
         float EndTime;
     };
 
-    void Process(GameEntity& avatar) override;
+    // A character is quiet once its weapon has replayed everything and its queue holds no edge: until an edge comes, or
+    // its weapon, or what the weapon has, changes, a run would do nothing for it, and passes it by its queue alone.
+    struct Quiet {
+        const GameEntity* Avatar;
+        const GameCore::Entities::Shooting::ShootingQueue* Queue;
+    };
+
+    bool Filter(GameEntity& avatar) override;
+    void Execute(const GameEntities& avatars) override;
+    // True when the character is quiet afterwards.
+    bool Replay(GameEntity& avatar);
+    void ReplayAndNote(GameEntity& avatar);
+    void OnWeaponChanged(Ecs::Group<GameEntity>&, GameEntity&, int, Ecs::IComponent&);
     void ApplyEdges(Burst& burst, float shownTime);
     void HandleTimeline(const Burst& burst, float toTime);
     // Fires the events of one cycle that lie in [completedStepPct, currentStepPct).
@@ -65,6 +77,8 @@ private:
     const GameCore::InventorySystem::ProjectileCatalog& _projectileCatalog;
     INetworkTimeManager& _timeManager;
     std::vector<GameCore::Entities::Shooting::ShootingData> _buffer;
+    std::vector<Quiet> _quiet;
+    long long _quietSince = -1;  // The equipment's changes when the quiet were noted.
 };
 
 }

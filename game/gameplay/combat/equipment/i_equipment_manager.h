@@ -34,6 +34,10 @@ public:
 
     // Equips the bag slot's item when its equipment slot is free.
     virtual void AutoEquipCheck(TEntity& holder, uint8_t slotKey) = 0;
+
+    // Counts the changes to what any holder has equipped where, so that a lookup can be kept while it stays the same.
+    // A manager that does not count them answers a negative number, and then nothing is kept.
+    virtual long long EquipmentChanges() const { return -1; }
 };
 
 template <class TEntity, class TEquipmentKey>

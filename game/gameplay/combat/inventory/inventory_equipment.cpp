@@ -36,6 +36,7 @@ InventoryManager<>::InternalData& InventoryManager<>::GetInternalInfo(GameEntity
 void InventoryManager<>::RemoveInternalInfo(GameEntity& entity) {
     if (!entity.HasComponent(EquipmentDataId)) return;
     InternalData& data = GetInternalInfo(entity);
+    ++_equipmentChanges;
     std::exchange(data.EquipmentChanged, nullptr)->Dispose();
     data.EquipmentData.Clear();
     data.MapSlotToEquipment.Clear();
@@ -180,6 +181,7 @@ void InventoryManager<>::EquipWeapon(GameEntity& holder, uint8_t bagSlotKey, uin
     const Equipment equipment(bagSlotKey, _equipmentEntityManager.CreateWeaponEntity(item, holder, equipmentSlot),
                               true);
     data.EquipmentData.Set(equipmentSlot, equipment);
+    ++_equipmentChanges;
     data.MapSlotToEquipment.Set(bagSlotKey, equipmentSlot);
     data.EquipmentChanged->OnNext({equipmentSlot, equipment, holder});
 }
@@ -196,6 +198,7 @@ void InventoryManager<>::OnUnEquipItem(uint16_t holderId, uint8_t equipmentKey) 
         RemoveUsedItemLocally(*holder);
     InternalData& data = GetInternalInfo(*holder);
     data.EquipmentData.Remove(equipmentKey);
+    ++_equipmentChanges;
     _equipmentEntityManager.DestroyWeaponEntity(*holder, *equipment.EquipmentEntity());
     data.MapSlotToEquipment.Remove(equipment.EquipmentKey());
     data.EquipmentChanged->OnNext({equipmentKey, {}, holder});

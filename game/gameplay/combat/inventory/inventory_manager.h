@@ -64,6 +64,7 @@ public:
     void RemoveEquipment(GameEntity& holder) override;
     bool RemoveUsedItemLocally(GameEntity& holder) override;
     void AutoEquipCheck(GameEntity& holder, uint8_t slotKey) override;
+    long long EquipmentChanges() const override { return _equipmentChanges; }
 
     bool TryUseItemByBagSlotKeyLocally(GameEntity& holder, uint8_t bagSlotKey);
 
@@ -112,13 +113,14 @@ private:
     void EquipWeapon(GameEntity& holder, uint8_t bagSlotKey, uint8_t category, uint8_t equipmentSlot);
     void SwitchUsedWeapon(GameEntity& holder, uint8_t equipmentSlot);
     static InternalData& GetInternalInfo(GameEntity& entity);
-    static void RemoveInternalInfo(GameEntity& entity);
+    void RemoveInternalInfo(GameEntity& entity);
 
     GameCore::Network::Interfaces::ICommonEventChannel& _eventChannel;
     EntityRegistry& _entityRegistry;
     GameCore::InventorySystem::ItemCatalogs& _itemCatalogs;
     GameCore::DataContexts::SessionEquipment::ISessionEquipmentContext& _equipmentCtx;
     EquipmentEntityManager& _equipmentEntityManager;
+    long long _equipmentChanges = 0;
 };
 
 }

@@ -126,6 +126,27 @@ TEST_F(MatchWorld, SwitchThatOvertakesTheStopEdgeLeavesNoShotsForLater) {
     EXPECT_EQ(shots.StartTimes.size(), fired);
 }
 
+// A character whose weapon has nothing to replay is passed by; what changes under it must bring it back.
+TEST_F(MatchWorld, IdleShooterHearsEdgesOnANewQueueAndGetsItsBurstBack) {
+    Begin({});
+    GameEntity& avatar = Player(0).Avatar();
+    RunFor(1);
+    GameEntity& weapon = *Player(0).WeaponOf(avatar);
+    ASSERT_TRUE(weapon.hasShootingState());
+
+    weapon.RemoveShootingState();
+    Step();
+    EXPECT_TRUE(weapon.hasShootingState());
+
+    Shots shots(Player(0));
+    avatar.ReplaceShootingQueue(
+        std::make_shared<Utility::Flow::Schedulers::TimeDeque<GameCore::Entities::Shooting::ShootingData>>());
+    Step();
+    Edge(avatar, Player(0).Now(), true);
+    RunFor(0.5f);
+    EXPECT_GT(shots.StartTimes.size(), 1u);
+}
+
 TEST_F(MatchWorld, ShooterThatLosesItsNetworkIdRecordsNoEdge) {
     Begin({});
     GameEntity& avatar = Player(0).Avatar();

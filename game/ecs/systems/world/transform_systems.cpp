@@ -99,16 +99,29 @@ void TransformSnapshotApplySystem::Process(GameEntity& entity) {
                                            {position, velocity, Engine::LookRotation(look)});
 }
 
+namespace {
+
+// The time at which a character is shown is read where it is needed, and no group or listener watches it, so a frame
+// writes it in place instead of replacing it.
+void SetShownTime(GameEntity& entity, float time) {
+    if (entity.hasInterpolateTime())
+        entity.interpolateTime().Seconds = time;
+    else
+        entity.AddInterpolateTime(time);
+}
+
+}
+
 InterpolateSystem::InterpolateSystem(GameContext& context, INetworkTimeManager& timeManager)
     : GameGroupSystem(context, AllOf(Kind::Interpolator)), _timeManager(timeManager) {}
 
 void InterpolateSystem::Process(GameEntity& entity) {
     float time = GameTime(_timeManager);
-    if (entity.isLocallyManaged()) return entity.ReplaceInterpolateTime(time);
+    if (entity.isLocallyManaged()) return SetShownTime(entity, time);
 
     auto& interpolator = *entity.interpolator().Value;
     interpolator.ToInterpolationTime(time);
-    entity.ReplaceInterpolateTime(time);
+    SetShownTime(entity, time);
 
     TransformSnapshot shown;
     if (!interpolator.Interpolate(time, shown)) return;

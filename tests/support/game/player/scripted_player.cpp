@@ -82,6 +82,58 @@ void ChangeRules(const PlayerOptions& options) {
     Engine::Content::AddText("tables/game_modes", rules);
 }
 
+// The views that each root canvas holds in its layers' containers, with their groups. The player asks for views
+// several times a frame, and what a canvas holds changes far less often: what is kept here stands while the canvas's
+// branch keeps its shape, which covers its nodes and their components, and while its layers keep their name. Whether
+// a view is active and how opaque its group is are read at each asking.
+struct CanvasViews {
+    struct Held {
+        Node* View;
+        const Engine::CanvasGroup* Group;
+    };
+
+    const Node* Root = nullptr;
+    uint64_t Shape = 0;
+    const Node* Layers = nullptr;
+    std::vector<Held> Views;
+};
+
+std::vector<CanvasViews> knownViews;
+
+const CanvasViews& ViewsOf(const Node& root) {
+    auto known = std::ranges::find(knownViews, &root, &CanvasViews::Root);
+    if (known == knownViews.end()) known = knownViews.insert(knownViews.end(), {.Root = &root});
+    if (known->Shape == root.ShapeVersion() && (!known->Layers || known->Layers->Name() == "Layers")) return *known;
+    known->Shape = root.ShapeVersion();
+    known->Layers = root.Find("Layers").Get();
+    known->Views.clear();
+    if (!known->Layers) return *known;
+    for (const Node* layer : known->Layers->Children()) {
+        for (const Node* container : layer->Children()) {
+            for (Node* view : container->Children())
+                known->Views.push_back({view, view->GetComponent<Engine::CanvasGroup>().Get()});
+        }
+    }
+    return *known;
+}
+
+// Fully shown views, from the lowest layer up, until `visit` answers true.
+template <class Visit>
+void VisitViews(Visit visit) {
+    const std::vector<Engine::Canvas*>& roots = Engine::Canvas::Roots();
+    if (knownViews.size() > roots.size() + 8) {
+        std::erase_if(knownViews, [&](const CanvasViews& known) {
+            return std::ranges::none_of(roots,
+                                        [&](const Engine::Canvas* root) { return &root->GetNode() == known.Root; });
+        });
+    }
+    for (Engine::Canvas* canvas : roots) {
+        for (const auto& [view, group] : ViewsOf(canvas->GetNode()).Views) {
+            if (view->ActiveInHierarchy() && (!group || group->Alpha() == 1) && visit(*view)) return;
+        }
+    }
+}
+
 std::string ShownViews() {
     std::string names;
     for (const auto& view : ScriptedPlayer::Views()) names += " " + view->Name();
@@ -279,7 +331,8 @@ MatchReport ScriptedPlayer::Fight() {
         const float elapsed = Engine::Time::Now() - start, due = SecondsBetweenShots * static_cast<float>(shot);
         if (elapsed > LongestMatch || !session)
             throw Engine::Error("The match did not come to its end. Shown:" + ShownViews());
-        const bool feedShown = static_cast<bool>(View("notify_game_hud"));
+        // Only a picture waits for the feed.
+        const bool feedShown = !_options.Shots.empty() && View("notify_game_hud");
         if (elapsed >= due && feedShown && !HasSettled("notify_game_hud", feed) &&
             elapsed - due < MostSettlingSeconds) {
             if (!whenDue) whenDue = Engine::Graphics::Capture();
@@ -355,26 +408,17 @@ bool ScriptedPlayer::IsStill(const std::vector<float>& before, const std::vector
 
 std::vector<Ref<Node>> ScriptedPlayer::Views() {
     std::vector<Ref<Node>> views;
-    for (Engine::Canvas* canvas : Engine::Canvas::Roots()) {
-        const Ref<Node> layers = canvas->GetNode().Find("Layers");
-        if (!layers) continue;
-        for (const Node* layer : layers->Children()) {
-            for (const Node* container : layer->Children()) {
-                for (Node* view : container->Children()) {
-                    const auto group = view->GetComponent<Engine::CanvasGroup>();
-                    if (view->ActiveInHierarchy() && (!group || group->Alpha() == 1)) views.emplace_back(view);
-                }
-            }
-        }
-    }
+    VisitViews([&](Node& view) {
+        views.emplace_back(&view);
+        return false;
+    });
     return views;
 }
 
 Ref<Node> ScriptedPlayer::View(std::string_view viewKey) {
-    for (const Ref<Node>& view : Views()) {
-        if (view->Name() == viewKey) return view;
-    }
-    return {};
+    Node* found = nullptr;
+    VisitViews([&](Node& view) { return view.Name() == viewKey && (found = &view); });
+    return found;
 }
 
 bool ScriptedPlayer::IsWithinReach(Node& control) {

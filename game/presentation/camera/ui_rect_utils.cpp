@@ -11,9 +11,22 @@ using namespace Engine;
 
 void UiRectUtils::Initialize() { _camera = _gameCamera.CameraComponent(); }
 
+const Matrix4& UiRectUtils::ViewProjection() const {
+    const Engine::Camera& camera = Camera();
+    const Matrix4 projection = camera.ProjectionMatrix();
+    const uint32_t pose = camera.GetTransform().PoseVersion();
+    if (_framedBy.Get() != &camera || pose != _framedPose || projection != _projection) {
+        _framedBy = &camera;
+        _framedPose = pose;
+        _projection = projection;
+        _viewProjection = projection * camera.WorldToCameraMatrix();
+    }
+    return _viewProjection;
+}
+
 MinMax UiRectUtils::GetMinMax(std::span<const Vector3> bounds, int offset, int count) const {
     if (offset < 0 || count > std::ssize(bounds)) throw IndexOutOfRangeError("The range leaves the points");
-    const Matrix4 viewProjection = Camera().ProjectionMatrix() * Camera().WorldToCameraMatrix();
+    const Matrix4& viewProjection = ViewProjection();
     Vector2 min(FloatMax), max(-FloatMax);
     for (int index = offset; index < count; ++index) {
         const Vector4 clip = viewProjection * Vector4(bounds[index], 1);

@@ -47,9 +47,15 @@ public:
 
 private:
     Engine::Camera& Camera() const { return _camera ? *_camera : _gameCamera.CameraComponent(); }
+    // The camera's, kept while the camera neither moves nor changes its projection: the markers frame several entities
+    // each frame through the same camera.
+    const Engine::Matrix4& ViewProjection() const;
 
     Interfaces::IGameCamera& _gameCamera;
     Engine::Ref<Engine::Camera> _camera;
+    mutable Engine::Ref<const Engine::Camera> _framedBy;
+    mutable uint32_t _framedPose = 0;
+    mutable Engine::Matrix4 _projection{}, _viewProjection{};
 };
 
 // Each answers false, with zeros, for a target that is missing or cannot be framed.

@@ -113,5 +113,43 @@ TEST_F(ScreenRects, AViewIsFramedByItsBonesOrWithoutAnyByItsBounds) {
     EXPECT_EQ(Framed(boneless), (Rect{750, 400, 100, 100}));
 }
 
+// What a frame of the markers reads of the camera and of each view is kept between frames, so that every change to
+// either must show in the next frame's rectangles, as a calculator that has kept nothing frames them.
+TEST_F(ScreenRects, FramesFollowTheCameraAndTheEntitysView) {
+    const std::string body =
+        "position: [0, 0, 10]\nEntityView: {viewRenderer: .}\nMeshRenderer: {mesh: {box: 2}}\n"
+        "children: [{name: Top, position: [0, 4, 0]}]\n";
+    GameEntity& entity = _context.CreateEntity();
+    entity.AddEntityView(Testing::Views::Make(body + "EntityTrackedZone: {zones: [{bone: .}, {bone: Top}]}"));
+    const auto framedAfresh = [&] {
+        GameLayer::GameCameras::Utils::ScreenRectEntityCalculator fresh{_camera};
+        fresh.Initialize();
+        Rect rect;
+        EXPECT_TRUE(fresh.TryGetScreenRect(&entity, {1600, 900}, {20, 20}, rect));
+        return Rect{std::round(rect.x), std::round(rect.y), std::round(rect.width), std::round(rect.height)};
+    };
+    const auto nextFrame = [&](const char* after) {
+        _calculator.LateTick();
+        EXPECT_EQ(Framed(entity), framedAfresh()) << after;
+    };
+    Rect before = Framed(entity);
+    _camera.CameraComponent().GetTransform().SetPosition({2, 1, 0});
+    nextFrame("the camera moved");
+    EXPECT_NE(Framed(entity), before);
+    before = Framed(entity);
+    _camera.CameraComponent().GetTransform().SetRotation(Euler(0, 10, 0));
+    nextFrame("the camera turned");
+    EXPECT_NE(Framed(entity), before);
+    before = Framed(entity);
+    _camera.CameraComponent().SetFieldOfView(60);
+    nextFrame("the view narrowed");
+    EXPECT_NE(Framed(entity), before);
+
+    entity.ReplaceEntityView(Testing::Views::Make(body + "EntityTrackedZone: {}"));
+    nextFrame("the view has no bones");
+    entity.ReplaceEntityView(Testing::Views::Make(body + "EntityTrackedZone: {zones: [{bone: Top}]}"));
+    nextFrame("the view has other bones");
+}
+
 }
 }

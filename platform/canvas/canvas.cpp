@@ -50,16 +50,24 @@ const std::vector<Canvas*>& Canvas::Roots() {
     return KnownRoots.Canvases;
 }
 
-// Asked of every canvas several times a frame, so the answer is kept until the tree changes; and it walks up by hand:
-// no canvas on a node above, inactive ones too.
+// Asked of every canvas several times a frame, so the answer is kept until the tree changes, and past that while the
+// tree that holds the canvas keeps its shape, as most changes are elsewhere; and it walks up by hand: no canvas on a
+// node above, inactive ones too.
 bool Canvas::IsRoot() const {
     const uint64_t version = TreeVersion::Current();
     if (_rootFoundAt == version) return _isRoot;
     _rootFoundAt = version;
+    if (const Node* top = _top.Get(); top && top->ShapeVersion() == _topShape) return _isRoot;
     _isRoot = true;
-    for (Ref<Node> above = GetNode().Parent(); above && _isRoot; above = above->Parent()) {
-        _isRoot = std::ranges::none_of(above->Components(), [](const auto& part) { return As<Canvas>(part.get()); });
+    const Node* top = &GetNode();
+    for (const Node* above = top->Parent().Get(); above; above = above->Parent().Get()) {
+        top = above;
+        if (_isRoot)
+            _isRoot =
+                std::ranges::none_of(above->Components(), [](const auto& part) { return As<Canvas>(part.get()); });
     }
+    _top = top;
+    _topShape = top->ShapeVersion();
     return _isRoot;
 }
 

@@ -64,6 +64,10 @@ private:
     bool _overrideSorting = false;
     mutable uint64_t _rootFoundAt = 0;  // the tree's version when IsRoot was last worked out
     mutable bool _isRoot = true;
+    // The top of the tree that the canvas was in then, and that top's shape version: while it keeps it, nothing above
+    // the canvas can have changed.
+    mutable Ref<const Node> _top;
+    mutable uint64_t _topShape = 0;
 };
 
 // Fades everything at and below its node, and can keep pointers from it.

@@ -22,8 +22,14 @@ bool ViewFactoryBase::TryRentView(const std::string& key, Ref<IView>& view) {
     if (pool == _visualPools.end()) return false;
     view = pool->second->Rent();
     // Views that went with their scene are never released.
-    std::erase_if(_rentedObjects, [](const Rent& rent) { return !rent.View; });
-    _rentedObjects.push_back({view, key});
+    if (_rentedObjects.size() >= _sweepAt) {
+        for (size_t place = _rentedObjects.size(); place-- > 0;) {
+            if (!_rentedObjects[place].View) DropRent(place);
+        }
+        _sweepAt = std::max<size_t>(64, 2 * _rentedObjects.size());
+    }
+    _rentedObjects.push_back({view, key, _rentsMade++});
+    _rentedHashes.push_back(view.Hash());
     return true;
 }
 
@@ -34,27 +40,44 @@ Ref<IView> ViewFactoryBase::RentView(const std::string& key) {
     return view;
 }
 
-bool ViewFactoryBase::IsRented(const Ref<IView>& view) const {
-    return view && std::ranges::find(_rentedObjects, view, &Rent::View) != _rentedObjects.end();
+size_t ViewFactoryBase::FindRent(const Ref<IView>& view) const {
+    const size_t hash = view.Hash();
+    for (size_t place = 0; place < _rentedHashes.size(); ++place) {
+        if (_rentedHashes[place] == hash && _rentedObjects[place].View == view) return place;
+    }
+    return _rentedObjects.size();
 }
 
+void ViewFactoryBase::DropRent(size_t place) {
+    if (place + 1 != _rentedObjects.size()) {
+        _rentedObjects[place] = std::move(_rentedObjects.back());
+        _rentedHashes[place] = _rentedHashes.back();
+    }
+    _rentedObjects.pop_back();
+    _rentedHashes.pop_back();
+}
+
+bool ViewFactoryBase::IsRented(const Ref<IView>& view) const { return view && FindRent(view) != _rentedObjects.size(); }
+
 void ViewFactoryBase::Release(const Ref<IView>& view) {
-    const auto rent = std::ranges::find(_rentedObjects, view, &Rent::View);
-    const auto pool = rent == _rentedObjects.end() ? _visualPools.end() : _visualPools.find(rent->Key);
+    const size_t rent = FindRent(view);
+    const auto pool = rent == _rentedObjects.size() ? _visualPools.end() : _visualPools.find(_rentedObjects[rent].Key);
     if (pool == _visualPools.end()) {
         throw Engine::InvalidOperationError(Engine::Format("Unknown object {0} returned to view factory",
                                                            view ? view->ViewTransform().Name() : "null"));
     }
     // The view's hooks may rent and release others.
     const Ref<EntityView> clone = view.As<EntityView>();
-    _rentedObjects.erase(rent);
+    DropRent(rent);
     pool->second->Return(clone);
 }
 
 bool ViewFactoryBase::TryRelease(const std::string& key) {
     if (!ViewIsLoaded(key)) return false;
+    std::vector<Rent> rents = _rentedObjects;
+    std::ranges::sort(rents, {}, &Rent::Order);
     bool released = false;
-    for (const Rent& rent : std::vector(_rentedObjects)) {
+    for (const Rent& rent : rents) {
         if (rent.Key != key || !IsRented(rent.View)) continue;
         Release(rent.View);
         released = true;

@@ -45,6 +45,7 @@ private:
     struct Rent {
         Engine::Ref<IView> View;
         std::string Key;  // as the renter spelled it
+        uint64_t Order;   // of renting
     };
 
     struct Request {
@@ -56,12 +57,21 @@ private:
     Engine::Routine Load(std::string key);
     void Answer(const std::string& key, FailedReason outcome);
     bool CreatePool(const std::string& key, const EntityViewAssetReference& reference);
+    // The place of the view's rent, or the end.
+    size_t FindRent(const Engine::Ref<IView>& view) const;
+    void DropRent(size_t place);
 
     Strategy& _entityViewStrategy;
     ByKey<EntityViewAssetReference> _references;  // a reference remembers its load, and the table is not to be written
     ByKey<std::unique_ptr<Utility::Pooling::VessinComponentPool<EntityView>>> _visualPools;
     ByKey<std::vector<Request>> _inLoading;  // the latest request first
+    // In no order, with each rent's hash beside it, so that finding a rent reads only the hashes; a rent that goes
+    // takes the last one's place. The rents of views that went with their scene are dropped only once the list has
+    // doubled since the last time, as looking at each rent means reading its view's life.
     std::vector<Rent> _rentedObjects;
+    std::vector<size_t> _rentedHashes;
+    size_t _sweepAt = 64;
+    uint64_t _rentsMade = 0;
 };
 
 template <class TResourceData>

@@ -57,6 +57,35 @@ TEST(ViewFactory, ReusesViewsUntilItIsCleared) {
     EXPECT_FALSE(first);
 }
 
+// The factory keeps its rents in no order, and drops those of views that went with their scene only now and then:
+// each rent must still be found among many, and a key's views go back to their pool in the order they were rented.
+TEST(ViewFactory, FindsEachRentAmongManyAndReleasesAKeysViewsInTheirOrder) {
+    Testing::Views views;
+    std::vector<Ref<IView>> rented;
+    for (int index = 0; index < 150; ++index) rented.push_back(views.Rent("decal"));
+    for (size_t index = 0; index < rented.size(); index += 3) DestroyNow(rented[index]->ViewTransform().GetNode());
+    for (size_t index = 148; index < rented.size(); index -= 3) views.Factory.Release(rented[index]);
+    for (size_t index = 0; index < rented.size(); ++index)
+        EXPECT_EQ(views.Factory.IsRented(rented[index]), index % 3 == 2) << index;
+    EXPECT_THROW(views.Factory.Release(rented[1]), InvalidOperationError);
+
+    // Enough to drop the rents of the views that went; the first of them take the views given back.
+    for (int more = 0; more < 200; ++more) rented.push_back(views.Rent("decal"));
+    for (size_t index = 2; index < rented.size(); index += index < 150 ? 3 : 1)
+        EXPECT_TRUE(views.Factory.IsRented(rented[index])) << index;
+    EXPECT_TRUE(views.Factory.TryRelease("decal"));
+    EXPECT_FALSE(views.Factory.IsRented(rented.back()));
+
+    // The pool hands out the last view given back first.
+    const Ref<IView> first = views.Rent("decal"), second = views.Rent("decal"), third = views.Rent("decal"),
+                     fourth = views.Rent("decal");
+    views.Factory.Release(first);
+    EXPECT_TRUE(views.Factory.TryRelease("decal"));
+    EXPECT_EQ(views.Factory.RentView("decal"), fourth);
+    EXPECT_EQ(views.Factory.RentView("decal"), third);
+    EXPECT_EQ(views.Factory.RentView("decal"), second);
+}
+
 TEST(ViewFactory, SaysWhyAViewCannotBeHad) {
     const Testing::LogCapture log;
     Content::AddText("views/effects/decal", "NoSuchComponent: {}");

@@ -38,7 +38,7 @@ void EntityView::Detach() {
 
 void EntityView::Announce(void (Events::IViewAttachEvent::*event)()) const {
     for (const auto& component : _entityViewComponents) {
-        if (auto* listener = dynamic_cast<Events::IViewAttachEvent*>(component.Get())) (listener->*event)();
+        if (auto* listener = Engine::As<Events::IViewAttachEvent>(component.Get())) (listener->*event)();
     }
 }
 

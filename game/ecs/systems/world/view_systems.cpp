@@ -13,7 +13,7 @@ using GameCore::Entities::Views::IIkSolverComponent;
 
 void ForEachListener(const IView& view, GameEntity& entity, void (*visit)(GameEntity&, IEntityListener*)) {
     for (const auto& component : view.ViewComponents()) {
-        if (auto* listener = dynamic_cast<IEntityListener*>(component.Get())) visit(entity, listener);
+        if (auto* listener = Engine::As<IEntityListener>(component.Get())) visit(entity, listener);
     }
 }
 

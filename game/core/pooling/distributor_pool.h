@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/core/pooling/component_pool.h"
+#include "platform/scene/cast.h"
 
 namespace Utility::Pooling::Distribution {
 
@@ -78,7 +79,8 @@ protected:
 private:
     template <class Strategy, class Step>
     void TellThen(void (Strategy::*tell)(T&), const Instance& instance, Step ownStep) {
-        auto* strategy = dynamic_cast<Strategy*>(&_distributor);
+        // Asked at each rent and return, so by the remembered cast.
+        auto* strategy = Engine::As<Strategy>(&_distributor);
         try {
             if (strategy && instance) (strategy->*tell)(*instance);
         } catch (...) {

@@ -8,6 +8,7 @@
 #include "platform/assets/registry.h"
 #include "platform/base/clock.h"
 #include "platform/base/preferences.h"
+#include "platform/scene/cast.h"
 
 namespace GameCore::AudioSystem {
 
@@ -242,7 +243,10 @@ void AudioManagerBase::OneShotFrom(const std::string& clipName, uint32_t hashFro
 IAudioSourceControl* AudioManagerBase::PrepareOneShot(const std::string& clipName, uint32_t hashFrom, uint32_t mixerIdx,
                                                       uint32_t groupIdx, const AudioConfig3D& config, bool is3d,
                                                       uint32_t maxBufferSize) {
-    auto& sources = dynamic_cast<IAudioTemporaryRentContract&>(GetAudioMixerGroup(mixerIdx, groupIdx));
+    // Asked for every sound, so by the remembered cast.
+    auto* const rentable = Engine::As<IAudioTemporaryRentContract>(&GetAudioMixerGroup(mixerIdx, groupIdx));
+    if (!rentable) throw std::bad_cast();
+    IAudioTemporaryRentContract& sources = *rentable;
     const uint32_t clipHash = HashUtility::GetHashKeyCached(clipName);
     const AudioClipHash hash(clipHash, hashFrom);
     IAudioSourceControl* control = nullptr;

@@ -63,18 +63,22 @@ void LifetimeUpdateSystem::Follow() {
     // The members keep the order in which they joined, and one that joins again comes last, so those that stayed are
     // the list's entries that the members still hold in the same order, and after them come those that joined.
     _members.GetEntities(_buffer);
-    std::ranges::sort(_changed);
-    const bool anyChanged = !_changed.empty();
-
     std::size_t kept = 0, member = 0;
     for (const Aging& aging : _aging) {
         if (member == _buffer.size() || aging.Entity != _buffer[member]) continue;
-        _aging[kept++] = anyChanged && std::ranges::binary_search(_changed, aging.Entity) ? Read(*aging.Entity) : aging;
+        _aging[kept++] = aging;
         ++member;
     }
     _aging.resize(kept);
     for (; member < _buffer.size(); ++member) _aging.push_back(Read(*_buffer[member]));
 
+    // Most of what was noted has just joined, and was read above; the few others are read again.
+    const auto joined = _aging.begin() + static_cast<std::ptrdiff_t>(kept);
+    for (GameEntity* entity : _changed) {
+        if (std::ranges::find(joined, _aging.end(), entity, &Aging::Entity) != _aging.end()) continue;
+        const auto stayed = std::ranges::find(_aging.begin(), joined, entity, &Aging::Entity);
+        if (stayed != joined) *stayed = Read(*entity);
+    }
     _changed.clear();
     _followedAt = _members.MembershipChanges();
 }

@@ -139,13 +139,13 @@ void AnimationClip::SampleTracks(float place, Use&& use) const {
     std::array<Place, Kept> places;
     const size_t kept = std::min(_keyLists.size(), Kept);
     for (size_t list = 0; list < kept; ++list)
-        places[list] = Locate(&_keyTimes[_keyLists[list].first], _keyLists[list].count, place);
+        places[list] = Locate(_keyTimes.data() + _keyLists[list].first, _keyLists[list].count, place);
 
     for (size_t track = 0; track < _trackKeys.size(); ++track) {
         const TrackKeys& keys = _trackKeys[track];
         const KeyTimes& times = _keyLists[keys.times];
         const Place where =
-            keys.times < Kept ? places[keys.times] : Locate(&_keyTimes[times.first], times.count, place);
+            keys.times < Kept ? places[keys.times] : Locate(_keyTimes.data() + times.first, times.count, place);
         if (keys.flags & Held) {
             const HeldValue& held = _held[keys.at];
             use(track, where.next == 0 || where.next == times.count ? held.ends : held.between);

@@ -13,6 +13,11 @@ REGISTER_TYPE(CapsuleCollider)
 Collider::Collider() = default;
 Collider::~Collider() = default;
 
+void Collider::SetTrigger(bool isTrigger) {
+    _isTrigger = isTrigger;
+    if (_enabledOrder != 0) ColliderSet::Instance().NoteChangedTrigger(*this);
+}
+
 void Collider::SetCenter(Vector3 center) {
     _center = center;
     ShapeChanged();

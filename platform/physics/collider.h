@@ -21,7 +21,7 @@ public:
 
     // A trigger blocks nothing. It tells the listeners on its node what enters and leaves it.
     bool IsTrigger() const { return _isTrigger; }
-    void SetTrigger(bool isTrigger) { _isTrigger = isTrigger; }
+    void SetTrigger(bool isTrigger);
     // In the node's space.
     Vector3 Center() const { return _center; }
     void SetCenter(Vector3 center);
@@ -52,6 +52,9 @@ private:
     bool _hasMoved = false;
     // On the set's list of colliders to place again.
     bool _queued = false;
+    // Which of the set's lists of bodies holds its body, and where; -1 while none does.
+    int _listing = -1;
+    uint32_t _listedAt = 0;
 };
 
 // Makes the colliders below its node parts of one thing.

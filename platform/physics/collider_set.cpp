@@ -1,5 +1,7 @@
 #include "platform/physics/collider_set.h"
 
+#include <bit>
+
 #include "platform/assets/layers.h"
 #include "platform/base/log.h"
 
@@ -42,11 +44,15 @@ ColliderSet& ColliderSet::Instance() {
 
 ColliderSet::ColliderSet() {
     Transform::SetPoseWatcher([](Transform& transform) { Instance().PoseGoneStale(transform); });
+    Node::SetLayerWatcher([](Node& node) { Instance().LayerChanged(node); });
 }
 
 namespace {
 
 constexpr auto NodeOf = &std::pair<const Node*, Collider*>::first;
+
+// The list for a collider's body.
+int ListingOf(const Collider& collider) { return collider.GetNode().Layer() * 2 + (collider.IsTrigger() ? 1 : 0); }
 
 }
 
@@ -69,6 +75,7 @@ void ColliderSet::Remove(Collider& collider) {
     if (collider._queued) std::erase(_queue, &collider);
     collider._queued = false;
     collider._enabledOrder = 0;
+    Unlist(collider);
     std::erase_if(_touches, [&](const Touch& touch) {
         return !touch.Trigger || !touch.Other || touch.Trigger.Get() == &collider || touch.Other.Get() == &collider;
     });
@@ -78,6 +85,43 @@ void ColliderSet::Remove(Collider& collider) {
 void ColliderSet::NoteChangedShape(Collider& collider) {
     _anyShapeChanged = true;
     Queue(collider);
+}
+
+void ColliderSet::NoteChangedTrigger(Collider& collider) {
+    if (collider._listing >= 0) Relist(collider);
+}
+
+void ColliderSet::LayerChanged(const Node& node) {
+    const auto [first, last] = std::ranges::equal_range(_byNode, &node, {}, NodeOf);
+    for (auto entry = first; entry != last; ++entry) {
+        if (entry->second->_listing >= 0) Relist(*entry->second);
+    }
+}
+
+void ColliderSet::Relist(Collider& collider) {
+    const int listing = collider._body ? ListingOf(collider) : -1;
+    if (listing != collider._listing) Unlist(collider);
+    if (listing < 0) return;
+    Listing& list = _listings[listing];
+    if (collider._listing == listing) {
+        list.Candidates[collider._listedAt] = collider._body->AsCandidate();
+        return;
+    }
+    const auto place = std::ranges::upper_bound(list.Owners, collider._enabledOrder, {}, &Collider::_enabledOrder);
+    const auto at = static_cast<size_t>(place - list.Owners.begin());
+    list.Owners.insert(place, &collider);
+    list.Candidates.insert(list.Candidates.begin() + static_cast<ptrdiff_t>(at), collider._body->AsCandidate());
+    collider._listing = listing;
+    for (size_t later = at; later < list.Owners.size(); ++later) list.Owners[later]->_listedAt = uint32_t(later);
+}
+
+void ColliderSet::Unlist(Collider& collider) {
+    if (collider._listing < 0) return;
+    Listing& list = _listings[std::exchange(collider._listing, -1)];
+    const size_t at = collider._listedAt;
+    list.Owners.erase(list.Owners.begin() + static_cast<ptrdiff_t>(at));
+    list.Candidates.erase(list.Candidates.begin() + static_cast<ptrdiff_t>(at));
+    for (size_t later = at; later < list.Owners.size(); ++later) list.Owners[later]->_listedAt = uint32_t(later);
 }
 
 void ColliderSet::PoseGoneStale(const Transform& transform) {
@@ -109,10 +153,14 @@ const Collision::World& ColliderSet::World() {
     return _world;
 }
 
-std::span<const Collision::Body* const> ColliderSet::BodiesFor(const Collision::IQuery& query) {
+Collision::Candidates ColliderSet::CandidatesFor(LayerMask layers, bool withTriggers) {
     _chosen.clear();
-    for (Collider* collider : _colliders) {
-        if (collider->_body && query.Accepts(*collider)) _chosen.push_back(collider->_body.get());
+    for (uint32_t bits = layers.bits; bits != 0; bits &= bits - 1) {
+        const int layer = std::countr_zero(bits);
+        for (const int listing : {2 * layer, withTriggers ? 2 * layer + 1 : -1}) {
+            if (listing >= 0 && !_listings[listing].Candidates.empty())
+                _chosen.emplace_back(_listings[listing].Candidates);
+        }
     }
     return _chosen;
 }
@@ -137,6 +185,7 @@ void ColliderSet::Place(Collider& collider) {
     } else {
         body = std::make_unique<Collision::Body>(_world, collider, shape, pose);
     }
+    Relist(collider);
 }
 
 // The floor that a trigger stands on has not entered it.

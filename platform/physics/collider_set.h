@@ -2,9 +2,11 @@
 // For this folder only.
 #pragma once
 
+#include <array>
 #include <span>
 #include <vector>
 
+#include "platform/assets/layers.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/world/collision_world.h"
 
@@ -17,12 +19,13 @@ public:
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void NoteChangedShape(Collider& collider);
+    void NoteChangedTrigger(Collider& collider);
 
     // With every new or resized collider in place.
     const Collision::World& World();
-    // The bodies of the enabled colliders that the query accepts, in the order they were enabled. Valid until the
-    // next call.
-    std::span<const Collision::Body* const> BodiesFor(const Collision::IQuery& query);
+    // The bodies of the enabled colliders on these layers, triggers only if asked for: a list for each layer, and
+    // each in the order the colliders were enabled. Valid until the next call, and as of the last call to World().
+    Collision::Candidates CandidatesFor(LayerMask layers, bool withTriggers);
     void Sync();
     void RaiseTriggerEvents();
 
@@ -37,8 +40,18 @@ private:
 
     ColliderSet();
 
-    // Told by the transforms of the enabled colliders' nodes, which are watched.
+    // The bodies of one layer's colliders, or of its triggers, and their colliders, in the order they were enabled.
+    struct Listing {
+        std::vector<Collision::Candidate> Candidates;
+        std::vector<Collider*> Owners;
+    };
+
+    // Told by the transforms of the enabled colliders' nodes, which are watched, and by the nodes of their layers.
     void PoseGoneStale(const Transform& transform);
+    void LayerChanged(const Node& node);
+    // Puts the collider's body on the list of its layer, or takes it off while it has none.
+    void Relist(Collider& collider);
+    void Unlist(Collider& collider);
     void Queue(Collider& collider);
     // Those on the list, in the order they were enabled; with `onlyReshaped`, only those whose shape changed.
     void PlaceQueued(bool onlyReshaped);
@@ -54,7 +67,8 @@ private:
     std::vector<Collider*> _queue;
     uint64_t _lastOrder = 0;
     std::vector<Touch> _touches;
-    std::vector<const Collision::Body*> _chosen;
+    std::array<Listing, 64> _listings;  // by layer, then triggers after the rest
+    std::vector<std::span<const Collision::Candidate>> _chosen;
     bool _anyShapeChanged = false;
 };
 

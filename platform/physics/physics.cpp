@@ -17,6 +17,11 @@ public:
                (!owner.IsTrigger() || _filter.triggers == Triggers::Include);
     }
 
+    // The bodies that it accepts, as the collider set keeps them.
+    Collision::Candidates Candidates() const {
+        return ColliderSet::Instance().CandidatesFor(_filter.layers, _filter.triggers == Triggers::Include);
+    }
+
 private:
     Filter _filter;
 };
@@ -115,11 +120,16 @@ void SweepSphere(const Path& path, float radius, Collision::IQuery& query) {
                                           ahead);
 }
 
-void TouchSphere(Vector3 center, float radius, Collision::IQuery& query) {
+void TouchSphere(Vector3 center, float radius, FilteredQuery& query) {
     if (!IsFinite(center) || !(radius >= 0)) return;
-    ColliderSet& set = ColliderSet::Instance();
-    const Collision::World& world = set.World();
-    world.Overlap(std::min(radius, FarthestCast), center, set.BodiesFor(query), query);
+    const Collision::World& world = ColliderSet::Instance().World();
+    world.Overlap(std::min(radius, FarthestCast), center, query.Candidates(), query);
+}
+
+void CastRay(const Path& path, FilteredQuery& query) {
+    if (!path.IsValid()) return;
+    const Collision::World& world = ColliderSet::Instance().World();
+    world.Ray(path.origin, path.direction, path.distance, query.Candidates(), query);
 }
 
 }
@@ -144,16 +154,14 @@ bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit
 }
 
 bool Linecast(Vector3 start, Vector3 end, Filter filter) {
-    const Path path(start, end - start, Distance(start, end));
     AnyHit any(filter);
-    if (path.IsValid()) ColliderSet::Instance().World().Ray(path.origin, path.direction, path.distance, any);
+    CastRay({start, end - start, Distance(start, end)}, any);
     return any.Found();
 }
 
 int RaycastAll(Vector3 origin, Vector3 direction, std::span<RaycastHit> hits, float maxDistance, Filter filter) {
-    const Path path(origin, direction, maxDistance);
     NearestHits nearest(filter, hits);
-    if (path.IsValid()) ColliderSet::Instance().World().Ray(path.origin, path.direction, path.distance, nearest);
+    CastRay({origin, direction, maxDistance}, nearest);
     return nearest.Count();
 }
 

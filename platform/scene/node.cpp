@@ -86,7 +86,8 @@ std::string Node::Path() const { return _parent ? _parent->Path() + "/" + _name 
 
 void Node::SetLayer(int layer) {
     if (layer < 0 || layer > 31) throw ArgumentOutOfRangeError("A layer is a number from 0 to 31.", "layer");
-    _layer = layer;
+    if (std::exchange(_layer, layer) != layer && _layerWatcher && _transform && _transform->Watched())
+        _layerWatcher(*this);
 }
 
 void Node::SetActive(bool active) {

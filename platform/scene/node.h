@@ -218,6 +218,9 @@ public:
     void SetTag(std::string tag) { _tag = std::move(tag); }
     int Layer() const { return _layer; }
     void SetLayer(int layer);
+    // The program's one layer watcher hears of each change of the layer of a node whose transform is watched.
+    using LayerWatcher = void (*)(Node& node);
+    static void SetLayerWatcher(LayerWatcher watcher) { _layerWatcher = watcher; }
     // A hidden node is the program's own bookkeeping, and FindComponents passes it over.
     bool Hidden() const { return _hidden; }
     void SetHidden(bool hidden) { _hidden = hidden; }
@@ -325,6 +328,8 @@ private:
     void Notify(Reach reach, void (Component::*hook)());
     void CollectActivation(std::vector<Component*>& changed);
     static void RefreshActivation(std::span<Node* const> nodes);
+
+    static inline LayerWatcher _layerWatcher = nullptr;
 
     std::string _name;
     std::string _tag;

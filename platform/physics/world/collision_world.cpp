@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace Engine::Collision {
@@ -30,8 +32,6 @@ struct World::Parts {
     btNullPairCache NoPairs;
     btDbvtBroadphase Broadphase{&NoPairs};
     btCollisionWorld Objects{&Dispatcher, &Broadphase, &Configuration};
-    // For walking the broad phase's trees; no query runs inside another.
-    std::vector<const btDbvtNode*> Stack;
 };
 
 // The faces of a convex mesh, as planes in its own space, so that many a line can be settled without the exact cast
@@ -73,6 +73,8 @@ constexpr btScalar Margin = 0.001;
 constexpr btScalar Slack = 0.01;
 
 btVector3 Precise(glm::vec3 vector) { return {vector.x, vector.y, vector.z}; }
+
+btVector3 Precise(glm::dvec3 vector) { return {vector.x, vector.y, vector.z}; }
 
 glm::vec3 Rounded(const btVector3& vector) { return {float(vector.x()), float(vector.y()), float(vector.z())}; }
 
@@ -356,13 +358,13 @@ struct Filtered : TCallback {
     IQuery& Query;
 };
 
-struct RayReporter : Filtered<btCollisionWorld::RayResultCallback> {
-    using Filtered::Filtered;
+// Its bodies are picked by the caller, as accepted.
+struct RayReporter : btCollisionWorld::RayResultCallback {
+    explicit RayReporter(IQuery& query) : Query(query) {}
 
     // A plain hit is reported here, and the exact cast skipped, when the query needs no hit point.
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (Query.IsAnswered() || !Filtered::needsCollision(proxy)) return false;
-        const btCollisionObject& object = ObjectOf(proxy);
+    bool NeedsCast(const btCollisionObject& object) const {
+        if (Query.IsAnswered()) return false;
         const Verdict verdict = Against(From, To, object);
         if (verdict == Verdict::Touching && !Query.NeedsGeometry()) {
             Query.Report({OwnerOf(&object)});
@@ -382,6 +384,7 @@ struct RayReporter : Filtered<btCollisionWorld::RayResultCallback> {
         return Query.IsAnswered() ? 0 : hit.m_hitFraction;
     }
 
+    IQuery& Query;
     btVector3 From, To;
 };
 
@@ -417,11 +420,23 @@ struct OverlapReporter : Filtered<btCollisionWorld::ContactResultCallback> {
     const btCollisionObject* Probe;
 };
 
-// Visits, in the broad phase's own order, the bodies whose boxes the segment crosses, until `visit` says that the
-// answer is found. The broad phase's own walk would go on through the rest of its trees.
+// Rounded outwards, so that a box of floats holds the box of doubles.
+float Down(double value) {
+    const float rounded = float(value);
+    return double(rounded) > value ? std::nextafter(rounded, -std::numeric_limits<float>::infinity()) : rounded;
+}
+
+float Up(double value) {
+    const float rounded = float(value);
+    return double(rounded) < value ? std::nextafter(rounded, std::numeric_limits<float>::infinity()) : rounded;
+}
+
+// Visits the bodies whose boxes the segment crosses, with the broad phase's own test, until `visit` says that the
+// answer is found. A candidate's box of floats holds the body's own, so the test on it, which reads no body, passes
+// over none that the test on the body's own box would take; the slab test gives a larger box no later entry and no
+// earlier exit.
 template <class Visit>
-void WalkAlong(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
-               std::vector<const btDbvtNode*>& stack, Visit visit) {
+void WalkAlong(const btVector3& from, const btVector3& to, Candidates among, Visit visit) {
     btVector3 direction = to - from;
     direction.normalize();
     btVector3 inverse;
@@ -431,35 +446,29 @@ void WalkAlong(const btDbvtBroadphase& broadphase, const btVector3& from, const 
         signs[axis] = inverse[axis] < 0;
     }
     const btScalar length = direction.dot(to - from);
-    for (const btDbvt& set : broadphase.m_sets) {
-        if (!set.m_root) continue;
-        stack.assign(1, set.m_root);
-        while (!stack.empty()) {
-            const btDbvtNode* node = stack.back();
-            stack.pop_back();
-            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-            btScalar enter = 1;
-            if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, length)) continue;
-            if (node->isinternal()) {
-                stack.push_back(node->childs[0]);
-                stack.push_back(node->childs[1]);
-            } else if (!visit(*static_cast<btCollisionObject*>(
-                           static_cast<btBroadphaseProxy*>(node->data)->m_clientObject))) {
-                return;
-            }
+    const auto meets = [&](const btVector3& low, const btVector3& high) {
+        const btVector3 bounds[2] = {low, high};
+        btScalar enter = 1;
+        return btRayAabb2(from, inverse, signs, bounds, enter, 0, length);
+    };
+    for (const std::span<const Candidate> list : among) {
+        for (const Candidate& candidate : list) {
+            if (!meets(Precise(candidate.Low), Precise(candidate.High))) continue;
+            const Body& body = *candidate.Item;
+            if (meets(Precise(body.Low()), Precise(body.High())) && !visit(body)) return;
         }
     }
 }
 
-// Whether the broad phase would pass the body on for the sphere's box, but for one that lies farther than the slack
-// from the sphere itself: in the corners of its box, which are many when it is large.
-bool Near(const Sphere& sphere, const btDbvtVolume& box, const btCollisionObject& object) {
-    const btDbvtVolume& volume = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf->volume;
+// Whether the broad phase would pass on a body of this box for the sphere's box, but for one that lies farther than
+// the slack from the sphere itself: in the corners of its box, which are many when it is large. A larger box passes
+// wherever a smaller one inside it does.
+bool Near(const Sphere& sphere, const btDbvtVolume& box, const btVector3& low, const btVector3& high) {
     const btScalar reach = sphere.Radius + Slack;
     btVector3 nearest = sphere.Centre;
-    nearest.setMax(volume.Mins());
-    nearest.setMin(volume.Maxs());
-    return !((nearest - sphere.Centre).length2() > reach * reach) && Intersect(volume, box);
+    nearest.setMax(low);
+    nearest.setMin(high);
+    return !((nearest - sphere.Centre).length2() > reach * reach) && Intersect(btDbvtVolume::FromMM(low, high), box);
 }
 
 }
@@ -471,7 +480,7 @@ bool Shape::operator==(const Shape& other) const {
 }
 
 Body::Body(World& world, Collider& owner, const Shape& shape, const Pose& pose)
-    : _world(world), _shape(shape), _pose(pose), _parts(std::make_unique<Parts>()) {
+    : _world(world), _parts(std::make_unique<Parts>()), _shape(shape), _pose(pose) {
     if (shape.Type == Shape::Kind::Box) {
         _parts->Geometry = BoxOf(shape);
     } else if (shape.Type == Shape::Kind::Capsule) {
@@ -487,6 +496,7 @@ Body::Body(World& world, Collider& owner, const Shape& shape, const Pose& pose)
     _parts->Object.setWorldTransform(Precise(pose));
     _parts->Object.setUserPointer(&owner);
     _world._parts->Objects.addCollisionObject(&_parts->Object);
+    KeepBounds();
 }
 
 Body::~Body() { _world._parts->Objects.removeCollisionObject(&_parts->Object); }
@@ -495,13 +505,26 @@ void Body::MoveTo(const Pose& pose) {
     _pose = pose;
     _parts->Object.setWorldTransform(Precise(pose));
     _world._parts->Objects.updateSingleAabb(&_parts->Object);
+    KeepBounds();
+}
+
+// The broad phase holds a moving body in a box with room to spare, and renews it only when the body leaves it.
+void Body::KeepBounds() {
+    const btDbvtVolume& volume = static_cast<const btDbvtProxy*>(_parts->Object.getBroadphaseHandle())->leaf->volume;
+    const btVector3 &low = volume.Mins(), &high = volume.Maxs();
+    _low = {low.x(), low.y(), low.z()};
+    _high = {high.x(), high.y(), high.z()};
+}
+
+Candidate Body::AsCandidate() const {
+    return {{Down(_low.x), Down(_low.y), Down(_low.z)}, {Up(_high.x), Up(_high.y), Up(_high.z)}, this};
 }
 
 World::World() : _parts(std::make_unique<Parts>()) { _parts->Broadphase.m_deferedcollide = true; }
 
 World::~World() = default;
 
-void World::Ray(glm::vec3 origin, glm::vec3 direction, float distance, IQuery& query) const {
+void World::Ray(glm::vec3 origin, glm::vec3 direction, float distance, Candidates among, IQuery& query) const {
     RayReporter reporter(query);
     // The default method misses about one ray in five hundred that graze a capsule.
     reporter.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -509,8 +532,9 @@ void World::Ray(glm::vec3 origin, glm::vec3 direction, float distance, IQuery& q
     reporter.To = reporter.From + Precise(direction) * distance;
     if (reporter.From == reporter.To) return;
     const btTransform from(btQuaternion::getIdentity(), reporter.From), to(btQuaternion::getIdentity(), reporter.To);
-    WalkAlong(_parts->Broadphase, reporter.From, reporter.To, _parts->Stack, [&](btCollisionObject& object) {
-        if (reporter.needsCollision(object.getBroadphaseHandle())) {
+    WalkAlong(reporter.From, reporter.To, among, [&](const Body& body) {
+        btCollisionObject& object = body._parts->Object;
+        if (reporter.NeedsCast(object)) {
             btCollisionWorld::rayTestSingle(from, to, &object, object.getCollisionShape(), object.getWorldTransform(),
                                             reporter);
         }
@@ -526,7 +550,7 @@ void World::Sweep(const Shape& capsule, glm::vec3 origin, glm::vec3 direction, f
                                     reporter);
 }
 
-void World::Overlap(float radius, glm::vec3 centre, std::span<const Body* const> among, IQuery& query) const {
+void World::Overlap(float radius, glm::vec3 centre, Candidates among, IQuery& query) const {
     btCapsuleShape geometry = CapsuleOf(Shape::Sphere(radius));
     btCollisionObject probe;
     probe.setCollisionShape(&geometry);
@@ -538,16 +562,20 @@ void World::Overlap(float radius, glm::vec3 centre, std::span<const Body* const>
     const Sphere sphere{probe.getWorldTransform().getOrigin(), geometry.getRadius()};
     const btVector3 extent(sphere.Radius, sphere.Radius, sphere.Radius);
     const btDbvtVolume box = btDbvtVolume::FromMM(sphere.Centre - extent, sphere.Centre + extent);
-    for (const Body* body : among) {
-        btCollisionObject& object = body->_parts->Object;
-        if (!Near(sphere, box, object)) continue;
-        const Verdict verdict = Against(sphere, object);
-        if (verdict == Verdict::Apart) continue;
-        if (verdict == Verdict::Touching && !query.NeedsGeometry()) {
-            query.Report({OwnerOf(&object)});
-            continue;
+    for (const std::span<const Candidate> list : among) {
+        for (const Candidate& candidate : list) {
+            if (!Near(sphere, box, Precise(candidate.Low), Precise(candidate.High))) continue;
+            const Body& body = *candidate.Item;
+            if (!Near(sphere, box, Precise(body.Low()), Precise(body.High()))) continue;
+            btCollisionObject& object = body._parts->Object;
+            const Verdict verdict = Against(sphere, object);
+            if (verdict == Verdict::Apart) continue;
+            if (verdict == Verdict::Touching && !query.NeedsGeometry()) {
+                query.Report({OwnerOf(&object)});
+                continue;
+            }
+            _parts->Objects.contactPairTest(&probe, &object, reporter);
         }
-        _parts->Objects.contactPairTest(&probe, &object, reporter);
     }
 }
 

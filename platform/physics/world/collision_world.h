@@ -57,6 +57,19 @@ protected:
 };
 
 class World;
+class Body;
+
+// A body as a query may find it: the box that the broad phase holds it in, rounded outwards to floats. Kept in lists
+// by whoever picks the bodies for a query, so that the query reads the boxes side by side, and a body only where its
+// box is met.
+struct Candidate {
+    glm::vec3 Low{};
+    glm::vec3 High{};
+    const Body* Item = nullptr;
+};
+
+// The bodies that a query is to consider, in lists.
+using Candidates = std::span<const std::span<const Candidate>>;
 
 // A shape that is in the world for as long as this object lives.
 class Body {
@@ -67,15 +80,23 @@ public:
     const Shape& GetShape() const { return _shape; }
     const Pose& GetPose() const { return _pose; }
     void MoveTo(const Pose& pose);
+    // The broad phase's box of it, exactly, as of its last placing: what a walk through the broad phase would meet.
+    const glm::dvec3& Low() const { return _low; }
+    const glm::dvec3& High() const { return _high; }
+    Candidate AsCandidate() const;
 
 private:
     friend class World;
     struct Parts;
 
+    // Copies the broad phase's box of it.
+    void KeepBounds();
+
     World& _world;
+    std::unique_ptr<Parts> _parts;
+    glm::dvec3 _low{}, _high{};
     Shape _shape;
     Pose _pose;
-    std::unique_ptr<Parts> _parts;
 };
 
 // No query allocates. Directions are unit vectors.
@@ -84,13 +105,14 @@ public:
     World();
     ~World();
 
-    // A ray does not meet a convex body that it starts in.
-    void Ray(glm::vec3 origin, glm::vec3 direction, float distance, IQuery& query) const;
+    // A ray against the given bodies only, which the query is taken to accept. It meets those whose boxes it crosses,
+    // as the broad phase's walk would, in no particular order. A ray does not meet a convex body that it starts in.
+    void Ray(glm::vec3 origin, glm::vec3 direction, float distance, Candidates among, IQuery& query) const;
     // Takes a capsule, standing upright, or a sphere.
     void Sweep(const Shape& capsule, glm::vec3 origin, glm::vec3 direction, float distance, IQuery& query) const;
     // A sphere against the given bodies only, which the query is taken to accept, in their order. The caller picks
     // them: a query on a few layers, of a few bodies, then spares the walk through the broad phase over all the rest.
-    void Overlap(float radius, glm::vec3 centre, std::span<const Body* const> among, IQuery& query) const;
+    void Overlap(float radius, glm::vec3 centre, Candidates among, IQuery& query) const;
     void Overlap(const Body& body, IQuery& query) const;
 
 private:

@@ -170,6 +170,49 @@ TEST(Physics, OverlapHonoursMasksTriggersAndExactShapes) {
     EXPECT_EQ(found[0]->Name(), "near");
 }
 
+// Queries pick their bodies from lists kept by layer, triggers apart, so each change of layer, of being a trigger, of
+// place or of life has to move a body's entry.
+TEST(Physics, QueriesFollowAColliderAcrossLayersTriggersAndPlaces) {
+    const Ref<Node> box = HitBox("box", {0, 0, 5});
+    Collider& collider = *box->GetComponent<Collider>();
+    const Ref<Node> other = HitBox("other", {30, 0, 30});
+    const auto seen = [](Physics::Filter filter, Vector3 at = {0, 1, 5}) {
+        Ref<Collider> found[4];
+        const bool ray = Physics::Linecast(at - Vector3(0, 0, 5), at + Vector3(0, 0, 5), filter);
+        const int overlaps = Physics::OverlapSphere(at, 0.2f, found, filter);
+        EXPECT_EQ(ray, overlaps == 1);
+        return ray;
+    };
+    const Physics::Filter all(LayerMask::All(), Physics::Triggers::Include);
+    EXPECT_TRUE(seen(Only("HitBox")));
+    box->SetLayer(LayerByName("Environment"));
+    EXPECT_FALSE(seen(Only("HitBox")));
+    EXPECT_TRUE(seen(Only("Environment")));
+    collider.SetTrigger(true);
+    EXPECT_FALSE(seen(Only("Environment")));
+    EXPECT_TRUE(seen({Only("Environment"), Physics::Triggers::Include}));
+    collider.SetTrigger(false);
+    box->GetTransform().SetPosition({0, 0, 40});
+    Physics::SyncTransforms();
+    EXPECT_FALSE(seen(all));
+    EXPECT_TRUE(seen(Only("Environment"), {0, 1, 40}));
+    box->GetTransform().SetPosition({0, NaN, 0});
+    Physics::SyncTransforms();
+    EXPECT_FALSE(seen(all, {0, 1, 40}));
+    box->GetTransform().SetPosition({0, 0, 5});
+    Physics::SyncTransforms();
+    EXPECT_TRUE(seen(Only("Environment")));
+    box->SetActive(false);
+    box->SetLayer(LayerByName("HitBox"));
+    EXPECT_FALSE(seen(all));
+    box->SetActive(true);
+    EXPECT_TRUE(seen(Only("HitBox")));
+    EXPECT_TRUE(seen(Only("HitBox"), {30, 1, 30}));
+    DestroyNow(other);
+    EXPECT_FALSE(seen(all, {30, 1, 30}));
+    EXPECT_TRUE(seen(Only("HitBox")));
+}
+
 TEST(Physics, AColliderCountsAsPartOfTheBodyAboveIt) {
     const Ref<Node> thing = Node::Create("thing");
     const Ref<Node> part = HitBox("part", {});

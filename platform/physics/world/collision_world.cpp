@@ -56,7 +56,23 @@ struct HulledMesh final : btBvhTriangleMeshShape {
     Hull Outline;
 };
 
+// What the plain tests of a line or a sphere against a body read, in the library's own numbers, copied from its shape
+// and its collision object so that those tests read nothing else.
+struct Plain {
+    btTransform Pose;
+    int Type = INVALID_SHAPE_PROXYTYPE;  // the shape's
+    btVector3 Size{0, 0, 0};             // a box's half extents with its margin, or a capsule's half axis
+    btVector3 Core{0, 0, 0};             // a box's half extents without its margin
+    btScalar Margin = 0;                 // a box's margin, or a capsule's radius
+    const Hull* Faces = nullptr;         // a mesh's
+};
+
+// What a query reads of a body comes first, together: the broad phase's box of it, exactly, as of its last placing,
+// and what the plain tests need.
 struct Body::Parts {
+    btVector3 Low{0, 0, 0}, High{0, 0, 0};
+    Plain Outline;
+    Collider* Owner = nullptr;
     std::unique_ptr<btTriangleMesh> Triangles;
     std::unique_ptr<btCollisionShape> Geometry;
     btCollisionObject Object;
@@ -73,8 +89,6 @@ constexpr btScalar Margin = 0.001;
 constexpr btScalar Slack = 0.01;
 
 btVector3 Precise(glm::vec3 vector) { return {vector.x, vector.y, vector.z}; }
-
-btVector3 Precise(glm::dvec3 vector) { return {vector.x, vector.y, vector.z}; }
 
 glm::vec3 Rounded(const btVector3& vector) { return {float(vector.x()), float(vector.y()), float(vector.z())}; }
 
@@ -285,13 +299,11 @@ btVector3 Widened(const btVector3& halfExtents, btScalar by) { return halfExtent
 // What the exact cast of a ray from `from` to `to` would find against a box, a capsule or a convex mesh, where that is
 // plain. A ray meets no convex body that it starts in, so a start near the body is left to the exact cast. A mesh is a
 // surface: a line meets it only where it goes from inside to outside, so one that starts or ends near it is left too.
-Verdict Against(const btVector3& from, const btVector3& to, const btCollisionObject& object) {
-    const btCollisionShape& shape = *object.getCollisionShape();
-    const btTransform& pose = object.getWorldTransform();
-    const btVector3 start = pose.invXform(from), end = pose.invXform(to);
+Verdict Against(const btVector3& from, const btVector3& to, const Plain& body) {
+    const btVector3 start = body.Pose.invXform(from), end = body.Pose.invXform(to);
     bool apart = false, through = false, startsOutside = false;
-    if (shape.getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
-        const Hull& hull = static_cast<const HulledMesh&>(shape).Outline;
+    if (body.Type == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        const Hull& hull = *body.Faces;
         if (hull.Planes.empty()) return Verdict::Unsure;
         const btScalar margin = hull.Margin;
         if (!SegmentMeetsHull(start, end, hull, margin)) return Verdict::Apart;
@@ -300,16 +312,15 @@ Verdict Against(const btVector3& from, const btVector3& to, const btCollisionObj
                              (!Within(start, hull, margin) || !Within(end, hull, margin));
         return crosses ? Verdict::Touching : Verdict::Unsure;
     }
-    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
-        const btVector3 halfExtents = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+    if (body.Type == BOX_SHAPE_PROXYTYPE) {
+        const btVector3 halfExtents = body.Size;
         const btVector3 inner = Widened(halfExtents, -Slack);
         apart = !SegmentMeetsBox(start, end, Widened(halfExtents, Slack));
         through = inner[inner.minAxis()] > 0 && SegmentMeetsBox(start, end, inner);
         startsOutside = !SegmentMeetsBox(start, start, Widened(halfExtents, Slack));
-    } else if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
-        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-        const btVector3 halfAxis = AxisOf(capsule);
-        const btScalar radius = capsule.getRadius();
+    } else if (body.Type == CAPSULE_SHAPE_PROXYTYPE) {
+        const btVector3 halfAxis = body.Size;
+        const btScalar radius = body.Margin;
         const btScalar passes = SegmentsDistance(start, end - start, -halfAxis, 2 * halfAxis);
         apart = passes > radius + Slack;
         through = passes < radius - Slack;
@@ -328,18 +339,15 @@ struct Sphere {
 
 // What the exact test of a sphere against a body would find, where that is plain. A centre near the core of the body
 // (its shape without the rounded margin) is left to the exact test, which goes another way there.
-Verdict Against(const Sphere& sphere, const btCollisionObject& object) {
-    const btCollisionShape& shape = *object.getCollisionShape();
-    const btVector3 centre = object.getWorldTransform().invXform(sphere.Centre);
+Verdict Against(const Sphere& sphere, const Plain& body) {
+    const btVector3 centre = body.Pose.invXform(sphere.Centre);
     btScalar toCore = 0, margin = 0;
-    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
-        const auto& box = static_cast<const btBoxShape&>(shape);
-        toCore = (centre - Clamped(centre, box.getHalfExtentsWithoutMargin())).length();
-        margin = box.getMargin();
-    } else if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
-        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-        toCore = (centre - NearestOnAxis(centre, AxisOf(capsule))).length();
-        margin = capsule.getRadius();
+    if (body.Type == BOX_SHAPE_PROXYTYPE) {
+        toCore = (centre - Clamped(centre, body.Core)).length();
+        margin = body.Margin;
+    } else if (body.Type == CAPSULE_SHAPE_PROXYTYPE) {
+        toCore = (centre - NearestOnAxis(centre, body.Size)).length();
+        margin = body.Margin;
     } else {
         return Verdict::Unsure;
     }
@@ -363,11 +371,11 @@ struct RayReporter : btCollisionWorld::RayResultCallback {
     explicit RayReporter(IQuery& query) : Query(query) {}
 
     // A plain hit is reported here, and the exact cast skipped, when the query needs no hit point.
-    bool NeedsCast(const btCollisionObject& object) const {
+    bool NeedsCast(const Body::Parts& body) const {
         if (Query.IsAnswered()) return false;
-        const Verdict verdict = Against(From, To, object);
+        const Verdict verdict = Against(From, To, body.Outline);
         if (verdict == Verdict::Touching && !Query.NeedsGeometry()) {
-            Query.Report({OwnerOf(&object)});
+            Query.Report({body.Owner});
             return false;
         }
         return verdict != Verdict::Apart;
@@ -454,8 +462,8 @@ void WalkAlong(const btVector3& from, const btVector3& to, Candidates among, Vis
     for (const std::span<const Candidate> list : among) {
         for (const Candidate& candidate : list) {
             if (!meets(Precise(candidate.Low), Precise(candidate.High))) continue;
-            const Body& body = *candidate.Item;
-            if (meets(Precise(body.Low()), Precise(body.High())) && !visit(body)) return;
+            Body::Parts& body = *candidate.Item;
+            if (meets(body.Low, body.High) && !visit(body)) return;
         }
     }
 }
@@ -496,6 +504,22 @@ Body::Body(World& world, Collider& owner, const Shape& shape, const Pose& pose)
     _parts->Object.setWorldTransform(Precise(pose));
     _parts->Object.setUserPointer(&owner);
     _world._parts->Objects.addCollisionObject(&_parts->Object);
+    _parts->Owner = &owner;
+    Plain& outline = _parts->Outline;
+    const btCollisionShape& geometry = *_parts->Geometry;
+    outline.Type = geometry.getShapeType();
+    if (outline.Type == BOX_SHAPE_PROXYTYPE) {
+        const auto& box = static_cast<const btBoxShape&>(geometry);
+        outline.Size = box.getHalfExtentsWithMargin();
+        outline.Core = box.getHalfExtentsWithoutMargin();
+        outline.Margin = box.getMargin();
+    } else if (outline.Type == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(geometry);
+        outline.Size = AxisOf(capsule);
+        outline.Margin = capsule.getRadius();
+    } else if (outline.Type == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        outline.Faces = &static_cast<const HulledMesh&>(geometry).Outline;
+    }
     KeepBounds();
 }
 
@@ -511,13 +535,14 @@ void Body::MoveTo(const Pose& pose) {
 // The broad phase holds a moving body in a box with room to spare, and renews it only when the body leaves it.
 void Body::KeepBounds() {
     const btDbvtVolume& volume = static_cast<const btDbvtProxy*>(_parts->Object.getBroadphaseHandle())->leaf->volume;
-    const btVector3 &low = volume.Mins(), &high = volume.Maxs();
-    _low = {low.x(), low.y(), low.z()};
-    _high = {high.x(), high.y(), high.z()};
+    _parts->Low = volume.Mins();
+    _parts->High = volume.Maxs();
+    _parts->Outline.Pose = _parts->Object.getWorldTransform();
 }
 
 Candidate Body::AsCandidate() const {
-    return {{Down(_low.x), Down(_low.y), Down(_low.z)}, {Up(_high.x), Up(_high.y), Up(_high.z)}, this};
+    const btVector3 &low = _parts->Low, &high = _parts->High;
+    return {{Down(low.x()), Down(low.y()), Down(low.z())}, {Up(high.x()), Up(high.y()), Up(high.z())}, _parts.get()};
 }
 
 World::World() : _parts(std::make_unique<Parts>()) { _parts->Broadphase.m_deferedcollide = true; }
@@ -532,9 +557,9 @@ void World::Ray(glm::vec3 origin, glm::vec3 direction, float distance, Candidate
     reporter.To = reporter.From + Precise(direction) * distance;
     if (reporter.From == reporter.To) return;
     const btTransform from(btQuaternion::getIdentity(), reporter.From), to(btQuaternion::getIdentity(), reporter.To);
-    WalkAlong(reporter.From, reporter.To, among, [&](const Body& body) {
-        btCollisionObject& object = body._parts->Object;
-        if (reporter.NeedsCast(object)) {
+    WalkAlong(reporter.From, reporter.To, among, [&](Body::Parts& body) {
+        if (reporter.NeedsCast(body)) {
+            btCollisionObject& object = body.Object;
             btCollisionWorld::rayTestSingle(from, to, &object, object.getCollisionShape(), object.getWorldTransform(),
                                             reporter);
         }
@@ -565,16 +590,15 @@ void World::Overlap(float radius, glm::vec3 centre, Candidates among, IQuery& qu
     for (const std::span<const Candidate> list : among) {
         for (const Candidate& candidate : list) {
             if (!Near(sphere, box, Precise(candidate.Low), Precise(candidate.High))) continue;
-            const Body& body = *candidate.Item;
-            if (!Near(sphere, box, Precise(body.Low()), Precise(body.High()))) continue;
-            btCollisionObject& object = body._parts->Object;
-            const Verdict verdict = Against(sphere, object);
+            Body::Parts& body = *candidate.Item;
+            if (!Near(sphere, box, body.Low, body.High)) continue;
+            const Verdict verdict = Against(sphere, body.Outline);
             if (verdict == Verdict::Apart) continue;
             if (verdict == Verdict::Touching && !query.NeedsGeometry()) {
-                query.Report({OwnerOf(&object)});
+                query.Report({body.Owner});
                 continue;
             }
-            _parts->Objects.contactPairTest(&probe, &object, reporter);
+            _parts->Objects.contactPairTest(&probe, &body.Object, reporter);
         }
     }
 }

@@ -57,19 +57,7 @@ protected:
 };
 
 class World;
-class Body;
-
-// A body as a query may find it: the box that the broad phase holds it in, rounded outwards to floats. Kept in lists
-// by whoever picks the bodies for a query, so that the query reads the boxes side by side, and a body only where its
-// box is met.
-struct Candidate {
-    glm::vec3 Low{};
-    glm::vec3 High{};
-    const Body* Item = nullptr;
-};
-
-// The bodies that a query is to consider, in lists.
-using Candidates = std::span<const std::span<const Candidate>>;
+struct Candidate;
 
 // A shape that is in the world for as long as this object lives.
 class Body {
@@ -80,24 +68,35 @@ public:
     const Shape& GetShape() const { return _shape; }
     const Pose& GetPose() const { return _pose; }
     void MoveTo(const Pose& pose);
-    // The broad phase's box of it, exactly, as of its last placing: what a walk through the broad phase would meet.
-    const glm::dvec3& Low() const { return _low; }
-    const glm::dvec3& High() const { return _high; }
+    // As of its last placing.
     Candidate AsCandidate() const;
+
+    // What it is in the collision library, known only to the world.
+    struct Parts;
 
 private:
     friend class World;
-    struct Parts;
 
-    // Copies the broad phase's box of it.
+    // Copies the broad phase's box of it, and its pose.
     void KeepBounds();
 
     World& _world;
     std::unique_ptr<Parts> _parts;
-    glm::dvec3 _low{}, _high{};
     Shape _shape;
     Pose _pose;
 };
+
+// A body as a query may find it: the box that the broad phase holds it in, rounded outwards to floats. Kept in lists
+// by whoever picks the bodies for a query, so that the query reads the boxes side by side, and a body's parts only
+// where its box is met.
+struct Candidate {
+    glm::vec3 Low{};
+    glm::vec3 High{};
+    Body::Parts* Item = nullptr;
+};
+
+// The bodies that a query is to consider, in lists.
+using Candidates = std::span<const std::span<const Candidate>>;
 
 // No query allocates. Directions are unit vectors.
 class World {

@@ -28,7 +28,10 @@ public:
     using OpenGeneric = void;
 
     explicit SnapshotManager(const IStateCache& stateCache) : _states(stateCache.GetStates<TEntity>()) {
-        for (int idx = 0; idx < StateCount(); ++idx) _componentIdToIdx.Add(_states[idx]->ComponentId(), idx);
+        for (int idx = 0; idx < StateCount(); ++idx) {
+            _componentIdToIdx.Add(_states[idx]->ComponentId(), idx);
+            _componentIds.push_back(_states[idx]->ComponentId());
+        }
     }
 
     int StateCount() const { return static_cast<int>(_states.size()); }
@@ -73,7 +76,8 @@ public:
         RequireOneForEachState(std::min({stateCache.size(), dirtyFlags.size(), deltaResult.size()}));
         bool any = false;
         for (int idx = 0; idx < StateCount(); ++idx) {
-            deltaResult[idx] = MakeDelta(stateCache[idx], _states[idx]->HasState(entity), dirtyFlags[idx]);
+            // A state is held exactly when its component is, so the entity answers without the synchroniser.
+            deltaResult[idx] = MakeDelta(stateCache[idx], entity.HasComponent(_componentIds[idx]), dirtyFlags[idx]);
             dirtyFlags[idx] = false;
             any |= deltaResult[idx] != SnapshotDeltaState::Skipped;
         }
@@ -158,6 +162,7 @@ private:
     }
 
     const StateTable<TEntity>& _states;
+    std::vector<uint16_t> _componentIds;  // By state index.
     Utility::Collections::CustomDictionary<int, int> _componentIdToIdx;
 };
 

@@ -31,6 +31,10 @@ public:
           _snapshotDataComponentId(snapshotDataComponentId) {
         for (const auto& group : stateGroupsManager.GetGroupWithTags())
             _groups.push_back({group, Engine::Format(group.IsReliable ? "{0:X}" : "U{0:X}", group.HashTag)});
+        _groupOfState.assign(snapshotManager.StateCount(), 0);
+        for (size_t group = 0; group < _groups.size(); ++group) {
+            for (int idx : _groups[group].States.Indexes) _groupOfState[idx] = static_cast<uint16_t>(group);
+        }
     }
 
 protected:
@@ -42,16 +46,16 @@ private:
         std::string CacheTag;  // Empty when the room is not to keep the message.
     };
 
-    // Passes the deltas of one group and skips the rest.
+    // Passes the deltas of one group and skips the rest. The groups divide the table by tag and reliability, so the
+    // kept group of each state answers without asking the state.
     struct GameComponentSelectorStrategy {
         std::span<const SnapshotDeltaState> Deltas;
-        bool Reliable;
-        uint32_t TagHash;
+        std::span<const uint16_t> GroupOfState;
+        uint16_t Group;
 
         SnapshotDeltaState GetDelta(int stateIdx, TEntity&,
-                                    const GameCore::Entities::Network::IStateSync<TEntity>& state) const {
-            const bool inGroup = state.Reliable() == Reliable && state.CacheTagHash() == TagHash;
-            return inGroup ? Deltas[stateIdx] : SnapshotDeltaState::Skipped;
+                                    const GameCore::Entities::Network::IStateSync<TEntity>&) const {
+            return GroupOfState[stateIdx] == Group ? Deltas[stateIdx] : SnapshotDeltaState::Skipped;
         }
     };
 
@@ -74,17 +78,18 @@ private:
         for (TEntity* entity : entities) {
             auto& sent = entity->template GetComponent<SnapshotDataComponent>(_snapshotDataComponentId);
             if (!_snapshotManager.MakeDeltaSnapshot(*entity, sent.States, sent.DirtyState, _deltas)) continue;
-            for (const StateGroup& group : _groups) {
-                if (group.States.HasChanges(_deltas)) Send(*entity, group);
+            for (size_t group = 0; group < _groups.size(); ++group) {
+                if (_groups[group].States.HasChanges(_deltas)) Send(*entity, group);
             }
         }
     }
 
-    void Send(TEntity& entity, const StateGroup& group) {
+    void Send(TEntity& entity, size_t groupIdx) {
         using Components::Common::Network::NetChannelComponent;
+        const StateGroup& group = _groups[groupIdx];
         auto& channel = *entity.template GetComponent<NetChannelComponent>(_netChannelComponentId).Channel;
         const bool reliable = group.States.IsReliable;
-        const GameComponentSelectorStrategy selector{_deltas, reliable, group.States.HashTag};
+        const GameComponentSelectorStrategy selector{_deltas, _groupOfState, static_cast<uint16_t>(groupIdx)};
         MessagePack::Writer writer = channel.GetWriter();
         if (!_snapshotManager.PackSnapshot(entity, selector, writer)) return;
 
@@ -95,6 +100,7 @@ private:
     SnapshotManager<TEntity>& _snapshotManager;
     std::vector<SnapshotDeltaState> _deltas;
     std::vector<StateGroup> _groups;
+    std::vector<uint16_t> _groupOfState;  // By state index: its place in _groups.
     int _netChannelComponentId;
     int _snapshotDataComponentId;
 };

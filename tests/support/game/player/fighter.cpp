@@ -38,17 +38,21 @@ std::vector<GameEntity*> Living(Di::Container& match) {
         .GetEntities();
 }
 
-GameEntity* OwnAvatar(Di::Container& match) {
-    for (GameEntity* character : Living(match)) {
-        if (character->owner().Id == match.Resolve<ISessionController>().LocalPlayerId()) return character;
+GameEntity* OwnAvatar(const std::vector<GameEntity*>& living, const GameCore::Network::UserId& player) {
+    for (GameEntity* character : living) {
+        if (character->owner().Id == player) return character;
     }
     return nullptr;
 }
 
-bool Sees(const GameEntity& avatar, const GameEntity& enemy) {
+GameEntity* OwnAvatar(Di::Container& match) {
+    return OwnAvatar(Living(match), match.Resolve<ISessionController>().LocalPlayerId());
+}
+
+// `walls` is the mask of the environment's layer.
+bool Sees(const GameEntity& avatar, const GameEntity& enemy, uint32_t walls) {
     const Vector3 chest(0, 1.3f, 0);
-    return !Engine::Physics::Linecast(avatar.position().Value + chest, enemy.position().Value + chest,
-                                      1u << Engine::LayerByName("Environment"));
+    return !Engine::Physics::Linecast(avatar.position().Value + chest, enemy.position().Value + chest, walls);
 }
 
 }
@@ -66,21 +70,25 @@ void Fighter::Act() {
         return LetGo();
     }
     const std::vector<GameEntity*> characters = Living(*match);
-    WatchLives(characters, match->Resolve<ISessionController>().LocalPlayerId());
+    // Asked once a frame, as the player asks much of them.
+    const ISessionController& session = match->Resolve<ISessionController>();
+    const GameCore::Network::UserId player = session.LocalPlayerId();
+    WatchLives(characters, player);
     WatchBots(characters,
               match->Resolve<GameContext>().GetGroup(AllOf(Kind::CurrentOwnerTeamId, Kind::Position)).GetEntities());
 
-    const GameEntity* avatar = OwnAvatar(*match);
+    const GameEntity* avatar = OwnAvatar(characters, player);
     if (!avatar) return LetGo();
     const GameEntity* point = NearestPoint(*match, *avatar);
 
     // One in sight comes before any that is not.
+    const uint32_t walls = 1u << Engine::LayerByName("Environment");
     const GameEntity* enemy = nullptr;
     std::pair<bool, float> best{true, Engine::Infinity};
     for (const GameEntity* other : characters) {
-        if (other == avatar || match->Resolve<ISessionController>().InOneTeam(avatar->owner().Id, other->owner().Id))
-            continue;
-        const std::pair rank{!Sees(*avatar, *other), glm::distance(avatar->position().Value, other->position().Value)};
+        if (other == avatar || session.InOneTeam(avatar->owner().Id, other->owner().Id)) continue;
+        const std::pair rank{!Sees(*avatar, *other, walls),
+                             glm::distance(avatar->position().Value, other->position().Value)};
         if (rank >= best) continue;
         best = rank;
         enemy = other;
@@ -153,37 +161,46 @@ void Fighter::LetGo() {
     for (const Key key : {Key::W, Key::A, Key::D, Key::MouseLeft}) Hold(key, false);
 }
 
+// The lists of the frame before are kept to be filled again, so that watching allocates nothing.
 void Fighter::WatchBots(const std::vector<GameEntity*>& characters, const std::vector<GameEntity*>& points) {
     constexpr float PointRadius = 8;
-    std::map<int, Rest> bots;
+    std::vector<WatchedBot>& bots = _spareBots;
+    bots.clear();
     for (const GameEntity* character : characters) {
         if (character->owner().Id.Tag != GameCore::Network::UserTag::Bot) continue;
+        const int id = character->owner().Id.Id;
         const Vector3 position = character->position().Value;
         const auto isNear = [&](const GameEntity* point) {
             return glm::distance(point->position().Value, position) < PointRadius;
         };
-        const auto known = _bots.find(character->owner().Id.Id);
-        const bool startsAnew = known == _bots.end() || std::ranges::any_of(points, isNear);
-        Rest& rest = bots[character->owner().Id.Id] = startsAnew ? Rest{position, Engine::Time::Now()} : known->second;
+        const auto known = std::ranges::lower_bound(_bots, id, {}, &WatchedBot::Id);
+        const bool startsAnew = known == _bots.end() || known->Id != id || std::ranges::any_of(points, isNear);
+        auto place = std::ranges::lower_bound(bots, id, {}, &WatchedBot::Id);
+        if (place == bots.end() || place->Id != id) place = bots.insert(place, {id, {}});
+        Rest& rest = place->Resting = startsAnew ? Rest{position, Engine::Time::Now()} : known->Resting;
         _longestIdle = std::max(_longestIdle, rest.Update(position));
     }
-    _bots = std::move(bots);
+    std::swap(_bots, _spareBots);
 }
 
 // A user whose avatar was living and is not any more has died; the round's end is not counted, as Act forgets then.
 void Fighter::WatchLives(const std::vector<GameEntity*>& characters, const GameCore::Network::UserId& player) {
     const float now = Engine::Time::Now();
-    std::map<GameCore::Network::UserId, float> bornAt;
+    std::vector<Born>& bornAt = _spareBornAt;
+    bornAt.clear();
     for (const GameEntity* character : characters) {
         const GameCore::Network::UserId user = character->owner().Id;
-        const auto known = _bornAt.find(user);
-        bornAt[user] = known == _bornAt.end() ? now : known->second;
+        auto place = std::ranges::lower_bound(bornAt, user, {}, &Born::User);
+        if (place != bornAt.end() && place->User == user) continue;
+        const auto known = std::ranges::lower_bound(_bornAt, user, {}, &Born::User);
+        bornAt.insert(place, {user, known == _bornAt.end() || known->User != user ? now : known->At});
     }
     for (const auto& [user, born] : _bornAt) {
-        if (bornAt.contains(user)) continue;
+        const auto present = std::ranges::lower_bound(bornAt, user, {}, &Born::User);
+        if (present != bornAt.end() && present->User == user) continue;
         (user == player ? _playerLives : _lives).push_back(now - born);
     }
-    _bornAt = std::move(bornAt);
+    std::swap(_bornAt, _spareBornAt);
 }
 
 void Fighter::Hold(Key key, bool down) {

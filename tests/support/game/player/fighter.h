@@ -55,10 +55,20 @@ private:
     Rest _own;
     float _sidestepUntil = 0;
     bool _goesLeft = false;
-    std::map<int, Rest> _bots;
+    struct WatchedBot {
+        int Id;
+        Rest Resting;
+    };
+    struct Born {
+        GameCore::Network::UserId User;
+        float At;
+    };
+
+    // By id, with the lists of the frame before.
+    std::vector<WatchedBot> _bots, _spareBots;
     float _longestIdle = 0;
-    // When the living avatar of each user appeared.
-    std::map<GameCore::Network::UserId, float> _bornAt;
+    // When the living avatar of each user appeared, by user.
+    std::vector<Born> _bornAt, _spareBornAt;
     std::vector<float> _lives, _playerLives;
 };
 

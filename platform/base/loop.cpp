@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -15,21 +16,23 @@ namespace {
 
 constexpr int UncappedFrameRate = 240;
 
-struct PhaseHook : IDisposable {
-    void Dispose() override { owner = {}; }
-
-    Owner owner;
+// A hook lies in its phase's list itself, so that running a phase reads the list and each owner's state, and no
+// object in between. One line of memory each.
+struct alignas(64) PhaseHook {
     std::function<void()> run;
+    Owner owner;
+    uint64_t id = 0;
     int order = 0;
 };
 
 struct PhaseHooks {
-    std::vector<std::shared_ptr<PhaseHook>> running;
-    std::vector<std::shared_ptr<PhaseHook>> added;
+    std::vector<PhaseHook> running;
+    std::vector<PhaseHook> added;
 };
 
 struct LoopState {
     std::array<PhaseHooks, static_cast<size_t>(Phase::Count)> phases;
+    uint64_t hooksGiven = 0;
     std::vector<std::pair<ResetHook::Stage, void (*)()>> resets;
     std::vector<std::shared_ptr<void>> released;
     std::mutex postLock;
@@ -45,22 +48,65 @@ LoopState& TheLoop() {
     return state;
 }
 
-void AdmitAndPrune(PhaseHooks& hooks) {
-    if (!hooks.added.empty()) {
-        for (auto& hook : std::exchange(hooks.added, {})) {
-            const auto place = std::ranges::upper_bound(hooks.running, hook->order, {}, &PhaseHook::order);
-            hooks.running.insert(place, std::move(hook));
+// Disposing a hook lets go of its owner; the phase drops it when it next runs.
+class HookHandle : public IDisposable {
+public:
+    HookHandle(Phase phase, uint64_t id) : _phase(phase), _id(id) {}
+
+    void Dispose() override {
+        PhaseHooks& hooks = TheLoop().phases[static_cast<size_t>(_phase)];
+        for (std::vector<PhaseHook>* list : {&hooks.running, &hooks.added}) {
+            const auto hook = std::ranges::find(*list, _id, &PhaseHook::id);
+            if (hook != list->end()) {
+                hook->owner = {};
+                return;
+            }
         }
     }
-    std::erase_if(hooks.running, [](const auto& hook) { return !hook->owner.IsAlive(); });
+
+private:
+    Phase _phase;
+    uint64_t _id;
+};
+
+void Admit(PhaseHooks& hooks) {
+    for (PhaseHook& hook : hooks.added) {
+        const auto place = std::ranges::upper_bound(hooks.running, hook.order, {}, &PhaseHook::order);
+        hooks.running.insert(place, std::move(hook));
+    }
+    hooks.added.clear();
 }
 
+// What a dropped hook holds goes only once the list is whole again, as letting go of it may dispose other hooks.
+void Prune(PhaseHooks& hooks) {
+    std::vector<PhaseHook>& list = hooks.running;
+    std::vector<std::function<void()>> gone;
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].owner.IsAlive()) {
+            gone.push_back(std::move(list[i].run));
+        } else {
+            if (kept != i) list[kept] = std::move(list[i]);
+            ++kept;
+        }
+    }
+    list.resize(kept);
+}
+
+// A hook whose owner has gone is dropped after the run that finds it gone.
 void RunPhase(Phase phase) {
     PhaseHooks& hooks = TheLoop().phases[static_cast<size_t>(phase)];
-    AdmitAndPrune(hooks);
-    for (const auto& hook : hooks.running) {
-        if (hook->owner.IsAlive()) Guarded(hook->run);
+    if (!hooks.added.empty()) Admit(hooks);
+    // The owners' states are asked for at once, rather than each after the hook before it ran.
+    for (const PhaseHook& hook : hooks.running) hook.owner.Prefetch();
+    bool foundGone = false;
+    for (PhaseHook& hook : hooks.running) {
+        if (hook.owner.IsAlive())
+            Guarded(hook.run);
+        else
+            foundGone = true;
     }
+    if (foundGone) Prune(hooks);
 }
 
 std::vector<Callback<>> TakePosted() {
@@ -85,12 +131,11 @@ void WaitForFrame() {
 }
 
 Subscription Loop::On(Phase phase, Owner owner, std::function<void()> hook, int order) {
-    auto entry = std::make_shared<PhaseHook>();
-    entry->owner = std::move(owner);
-    entry->run = std::move(hook);
-    entry->order = order;
-    TheLoop().phases[static_cast<size_t>(phase)].added.push_back(entry);
-    return Subscription(std::move(entry));
+    LoopState& loop = TheLoop();
+    const uint64_t id = ++loop.hooksGiven;
+    loop.phases[static_cast<size_t>(phase)].added.push_back(
+        {.run = std::move(hook), .owner = std::move(owner), .id = id, .order = order});
+    return Subscription(std::make_shared<HookHandle>(phase, id));
 }
 
 void Loop::Post(Owner owner, std::function<void()> action) {
@@ -152,7 +197,10 @@ void ResetAll() {
         if (stage != ResetHook::Services) ReleaseHeldObjects();
     }
     TakePosted();
-    for (PhaseHooks& hooks : loop.phases) AdmitAndPrune(hooks);
+    for (PhaseHooks& hooks : loop.phases) {
+        Admit(hooks);
+        Prune(hooks);
+    }
     ReleaseHeldObjects();
     loop.targetFrameRate = -1;
     loop.nextFrameAt = 0;

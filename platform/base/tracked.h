@@ -55,6 +55,8 @@ public:
     Owner(const Tracked& object) : Owner(&object) {}
 
     bool IsAlive() const { return _alive && *_alive; }
+    // Asks for what IsAlive reads ahead of time, so that a walk over many owners waits for their memory once.
+    void Prefetch() const { __builtin_prefetch(_alive.get()); }
     bool operator==(const Owner&) const = default;
 
 private:

@@ -28,6 +28,11 @@ void TickManager::List<Contract>::Clear() {
 
 template <class Contract>
 void TickManager::List<Contract>::Run(void (Contract::*tick)()) {
+    // The objects' memory is asked for at once rather than one call after the other.
+    for (const Entry& entry : _running) {
+        entry.Owner.Prefetch();
+        __builtin_prefetch(entry.Object);
+    }
     std::erase_if(_running, [](const Entry& entry) { return !entry.Object || !entry.Owner.IsAlive(); });
     for (Entry& entry : _added) {
         const auto place = std::ranges::upper_bound(_running, entry.Order, {}, &Entry::Order);

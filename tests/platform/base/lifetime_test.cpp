@@ -129,6 +129,31 @@ TEST(Routine, AnInnerFailureEndsOnlyThatRoutine) {
     EXPECT_THAT(log.Errors, testing::ElementsAre("InvalidOperationError: inner"));
 }
 
+TEST(Loop, HooksRunByOrderThenAsAddedUntilDisposedOrTheirOwnerGoes) {
+    std::string heard;
+    auto early = std::make_unique<Listener>(heard, 'e');
+    Listener late(heard, 'l'), other(heard, 'o');
+    Subscription second;
+    Subscription first = Loop::On(Phase::Update, &late, [&] {
+        late.Hear();
+        second.Dispose();
+        // Added during its phase: first runs in the next frame, after the hooks of its order.
+        if (heard.size() == 2) Loop::On(Phase::Update, &other, [&] { other.Hear(); });
+    });
+    second = Loop::On(Phase::Update, &other, [&] { other.Hear(); });
+    Loop::On(
+        Phase::Update, early.get(), [&] { early->Hear(); }, -1);
+    Loop::Step();
+    EXPECT_EQ(heard, "el");
+
+    early.reset();
+    Loop::Step();
+    EXPECT_EQ(heard, "ello");
+    first.Dispose();
+    Loop::Step();
+    EXPECT_EQ(heard, "elloo");
+}
+
 TEST(Loop, FixedStepsFollowTheClockAndAFailingHookStopsNothing) {
     Testing::LogCapture log;
     int steps = 0, frames = 0;

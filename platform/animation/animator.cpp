@@ -195,6 +195,9 @@ void Animator::Fade(LayerState& layer, float seconds) {
 // two neighbours. A weight below zero can only fall further, and ends as zero, so the other spans need not be asked.
 // Points are compared by their bits, so a kept answer is the one that would be worked out.
 const std::vector<float>& Animator::WeighMotions(const State& state) {
+    // A lone motion has all the weight wherever the point lies, and a state without motions has none to weigh.
+    static const std::vector<float> alone{1.0f}, none;
+    if (state.motions.size() <= 1) return state.motions.empty() ? none : alone;
     const Vector2 point(Value(state.blendBy[0], 0), Value(state.blendBy[1], 0));
     const size_t count = state.motions.size();
     auto found = std::ranges::find(_weighings, &state, &Weighing::Owner);

@@ -111,13 +111,13 @@ void EventCache::Add(uint8_t code, int owner, int sender, Online::Bytes content,
     entry.Content.assign(content.begin(), content.end());
     TermsOf(code, table, entry.Terms);
     entry.Indexed.clear();
-    for (const std::string& term : entry.Terms) entry.Indexed.push_back(AddToIndex(term, number));
+    for (const std::string& term : entry.Terms) entry.Indexed.push_back(AddToIndex(term, added));
     entry.Footprint = Server::FootprintOf(entry);
     _sizeInBytes += entry.Footprint;
     _sizeBySender[sender] += entry.Footprint;
 }
 
-EventCache::Index::value_type* EventCache::AddToIndex(const std::string& term, uint64_t number) {
+EventCache::Index::value_type* EventCache::AddToIndex(const std::string& term, EntryMap::iterator added) {
     auto holders = _entriesByTerm.find(term);
     if (holders == _entriesByTerm.end()) {
         if (_spareTerms.empty()) {
@@ -129,13 +129,15 @@ EventCache::Index::value_type* EventCache::AddToIndex(const std::string& term, u
             holders = _entriesByTerm.insert(std::move(node)).position;
         }
     }
+    const uint64_t number = added->first;
     if (_spareHolders.empty()) {
-        holders->second.insert(holders->second.end(), number);
+        holders->second.emplace_hint(holders->second.end(), number, added);
         return &*holders;
     }
     Holders::node_type node = std::move(_spareHolders.back());
     _spareHolders.pop_back();
-    node.value() = number;
+    node.key() = number;
+    node.mapped() = added;
     // A table holds each key once, so the number is new to this term.
     holders->second.insert(holders->second.end(), std::move(node));
     return &*holders;
@@ -176,7 +178,7 @@ void EventCache::FindMatches(const std::vector<int>& owners, const std::vector<s
         for (auto candidate = _entries.begin(); candidate != _entries.end(); ++candidate) matches(candidate);
         return;
     }
-    for (const uint64_t number : *rarest) matches(_entries.find(number));
+    for (const auto& held : *rarest) matches(held.second);
 }
 
 void EventCache::Erase(EntryMap::iterator removed) {

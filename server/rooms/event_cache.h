@@ -3,7 +3,6 @@
 
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +12,8 @@
 namespace Server {
 
 class EventCache {
+    struct Holders;
+
 public:
     struct Entry {
         uint8_t Code;
@@ -23,7 +24,7 @@ public:
         std::vector<std::string> Terms;  // What a removal can ask for.
         // Where each term is in the index, in the same order. The index's elements stay where they are while they
         // hold anything, so removing an entry needs no lookups.
-        std::vector<std::pair<const std::string, std::set<uint64_t>>*> Indexed;
+        std::vector<std::pair<const std::string, Holders>*> Indexed;
     };
 
     // Who asks for a removal. A member changes what it sent, and the master also the room's own events, whoever
@@ -48,17 +49,19 @@ public:
     static size_t FootprintOf(size_t contentBytes);
 
 private:
-    using Holders = std::set<uint64_t>;
+    // By a running number, which keeps the order.
+    using EntryMap = std::map<uint64_t, Entry>;
+    // The entries that hold a term, by number, each with its place in the entries, so that a removal reaches its
+    // candidates without walking the entries' tree.
+    struct Holders : std::map<uint64_t, EntryMap::iterator> {};
     // Only ever looked up, never walked: every raise and removal asks it for each of its terms, and a hash of a short
     // term costs less than comparing it with a dozen others.
     using Index = std::unordered_map<std::string, Holders>;
-    // By a running number, which keeps the order.
-    using EntryMap = std::map<uint64_t, Entry>;
 
     void FindMatches(const std::vector<int>& owners, const std::vector<std::string>& terms,
                      const std::optional<Changer>& changer);
     void Erase(EntryMap::iterator removed);
-    Index::value_type* AddToIndex(const std::string& term, uint64_t number);
+    Index::value_type* AddToIndex(const std::string& term, EntryMap::iterator added);
 
     EntryMap _entries;
     // Every character replaces its snapshot each step, so a removal looks only at the entries of its rarest term.

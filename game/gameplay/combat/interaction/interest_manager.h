@@ -53,6 +53,7 @@ public:
     bool Accepts(TEntity& source, TEntity& entity) const {
         return !_filterPredicate || _filterPredicate(source, entity);
     }
+    const InterestGroupFilter<TEntity>& Filter() const { return _filterPredicate; }
 
     // Exits come before entries. A listener's failures are raised together, once the group is consistent.
     void HandleInterest(TEntity& source, const std::vector<TEntity*>& array, int size) {
@@ -116,7 +117,7 @@ public:
         const auto group =
             std::make_shared<InterestGroup<TEntity>>(std::move(listener), std::move(filterPredicate), InitSize);
         const auto place = std::ranges::upper_bound(_groups, radius * radius, {}, &InterestGroupRecord::SqrRadius);
-        _groups.insert(place, {std::move(tag), radius * radius, group});
+        _groups.insert(place, {radius * radius, group->Filter(), group, std::move(tag)});
         _interestRadius = std::max(_interestRadius, radius);
         return group;
     }
@@ -126,7 +127,7 @@ public:
     bool IsOfInterest(TEntity& entity) const {
         const float sqrDistance = SqrDistance(_entity, entity);
         return std::ranges::any_of(_groups, [&](const InterestGroupRecord& record) {
-            return sqrDistance <= record.SqrRadius && record.Group->Accepts(_entity, entity);
+            return sqrDistance <= record.SqrRadius && (!record.Filter || record.Filter(_entity, entity));
         });
     }
 
@@ -145,10 +146,13 @@ protected:
     virtual float SqrDistance(TEntity& from, TEntity& to) const = 0;
 
 private:
+    // What the interest check reads comes first: the radius, and the group's own filter, so that the check reads no
+    // group.
     struct InterestGroupRecord {
-        std::string Tag;
         float SqrRadius;
+        InterestGroupFilter<TEntity> Filter;
         std::shared_ptr<InterestGroup<TEntity>> Group;
+        std::string Tag;
     };
 
     // By insertion: the lists are short, and the order must not depend on the library.

@@ -48,8 +48,7 @@ CollectorBase::CollectorBase() : _number(TakeNumber(this)) {}
 
 CollectorBase::~CollectorBase() {
     for (GroupBase* group : _groups) {
-        std::erase_if(group->_watchers,
-                      [this](const GroupBase::Watcher& watcher) { return watcher.Collector == this; });
+        group->_watchers.EraseIf([this](const GroupBase::Watcher& watcher) { return watcher.Collector == this; });
     }
     ClearCollectedEntities();
     GiveBack(_number);
@@ -57,7 +56,7 @@ CollectorBase::~CollectorBase() {
 
 void CollectorBase::Watch(GroupBase& group, GroupEvent event) {
     _groups.push_back(&group);
-    group._watchers.push_back({this, event});
+    group._watchers.Add({this, _number, event});
 }
 
 void CollectorBase::Deactivate() {
@@ -67,22 +66,17 @@ void CollectorBase::Deactivate() {
 
 void CollectorBase::ClearCollectedEntities() {
     for (Entity* entity : _entities) Let(*entity);
-    _entities.clear();
+    Emptied();
 }
 
 // Only ever given back what it has.
-inline void CollectorBase::Unmark(Entity& entity) const {
-    entity._inCollector[_number / BitsPerWord] &= ~(std::uint64_t{1} << (_number % BitsPerWord));
-}
+inline void CollectorBase::Unmark(Entity& entity) const { entity._inCollector.Reset(_number); }
 
 bool CollectorBase::Holds(const Entity& entity, const void* owner) {
     Numbers& numbers = TheNumbers();
     const std::lock_guard lock(numbers.lock);
     for (std::size_t number = 0; number < numbers.holders.size(); ++number) {
-        const std::size_t word = number / BitsPerWord;
-        if (word >= entity._inCollector.size()) break;
-        if ((entity._inCollector[word] >> (number % BitsPerWord) & 1) != 0 && numbers.holders[number] == owner)
-            return true;
+        if (entity._inCollector.Test(number) && numbers.holders[number] == owner) return true;
     }
     return false;
 }
@@ -101,10 +95,9 @@ void CollectorBase::Let(Entity& entity) {
 }
 
 void CollectorBase::Gather(Entity& entity) {
-    const std::size_t word = _number / BitsPerWord;
-    if (word >= entity._inCollector.size()) entity._inCollector.resize(word + 1);
-    entity._inCollector[word] |= std::uint64_t{1} << (_number % BitsPerWord);
+    entity._inCollector.Set(_number);
     ++entity._collectors;
+    if (_work && _entities.empty()) *_work = 1;
     _entities.push_back(&entity);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,13 @@ public:
     void Watch(GroupBase& group, GroupEvent event);
 
     void Activate() { _isActive = true; }
+
+    // Keeps the byte at 1 while the collector holds anything and at 0 while it is empty, from now on and until the
+    // collector goes. The byte must outlive it.
+    void ShowWorkIn(std::uint8_t* flag) {
+        _work = flag;
+        *_work = _entities.empty() ? 0 : 1;
+    }
 
     // Also drops what was gathered.
     void Deactivate();
@@ -43,7 +51,7 @@ public:
                 Let(*entity);
             }
         }
-        _entities.clear();
+        Emptied();
     }
 
 protected:
@@ -64,15 +72,17 @@ private:
     void PassOn(Entity& entity, const void* owner);
     void Let(Entity& entity);
     static bool Holds(const Entity& entity, const void* owner);
-    bool Gathered(const Entity& entity) const {
-        const std::size_t word = _number / BitsPerWord;
-        return word < entity._inCollector.size() && (entity._inCollector[word] >> (_number % BitsPerWord) & 1) != 0;
-    }
+    bool Gathered(const Entity& entity) const { return entity._inCollector.Test(_number); }
     void Unmark(Entity& entity) const;
-
-    static constexpr int BitsPerWord = 64;
+    // The flag is written only when it changes, so that its line stays clean while the collector keeps empty.
+    void Emptied() {
+        if (_entities.empty()) return;
+        _entities.clear();
+        if (_work) *_work = 0;
+    }
 
     std::vector<GroupBase*> _groups;
+    std::uint8_t* _work = nullptr;
     int _number;  // Its place in every entity's record of the collectors that hold it; reused once it is gone.
     bool _isActive = true;
 };

@@ -54,8 +54,9 @@ Entity* ContextBase::TakeSpareEntity() {
 }
 
 GroupBase& ContextBase::FindOrMakeGroup(const MatcherBase& matcher, GroupBase* (*make)(const MatcherBase&)) {
-    for (const auto& group : _groups) {
-        if (group->_matcher == matcher) return *group;
+    const std::size_t hash = matcher.Hash();
+    for (auto [found, end] = _groupsByHash.equal_range(hash); found != end; ++found) {
+        if (_matchers[found->second] == matcher) return *_groups[found->second];
     }
     const std::vector<int> indices = matcher.Indices();
     if (!indices.empty() && indices.back() >= TotalComponents()) {
@@ -66,12 +67,8 @@ GroupBase& ContextBase::FindOrMakeGroup(const MatcherBase& matcher, GroupBase* (
     group._number = static_cast<int>(_groups.size()) - 1;
     for (Entity* entity : _living) group.Refresh(*entity);
     _matchers.push_back(group._matcher);
-    const std::size_t word = group._number / 64;
-    for (int index : indices) {
-        Kind& kind = _kinds[index];
-        if (word >= kind.GroupBits.size()) kind.GroupBits.resize(word + 1);
-        kind.GroupBits[word] |= std::uint64_t{1} << (group._number % 64);
-    }
+    _groupsByHash.emplace(hash, group._number);
+    for (int index : indices) _kinds[index].GroupBits.Set(group._number);
     return group;
 }
 
@@ -97,10 +94,10 @@ void ContextBase::ComponentAddedOrRemoved(Entity& entity, int index, IComponent&
 
     // Most groups that name the kind keep or leave out the entity as they did, which their matchers and the entity's
     // record tell without reading the groups.
-    const std::vector<std::uint64_t>& named = _kinds[index].GroupBits;
-    for (std::size_t word = 0; word < named.size(); ++word) {
-        const std::uint64_t held = word < entity._inGroup.size() ? entity._inGroup[word] : 0;
-        for (std::uint64_t left = named[word]; left != 0; left &= left - 1) {
+    const NumberBits& named = _kinds[index].GroupBits;
+    for (std::size_t word = 0; word < named.Words(); ++word) {
+        const std::uint64_t held = entity._inGroup.Word(word);
+        for (std::uint64_t left = named.Word(word); left != 0; left &= left - 1) {
             const int bit = std::countr_zero(left);
             const std::size_t number = word * 64 + bit;
             const bool member = _matchers[number].Matches(entity._mask);
@@ -120,12 +117,12 @@ void ContextBase::ComponentReplaced(Entity& entity, int index, IComponent& previ
     // The groups that name the kind, by number, word by word. A handler may ask for a new group, which is left out, and
     // change what holds the entity, so the entity's record is read again after each group.
     const std::size_t end = _groups.size();
-    const std::size_t words = std::min(_kinds[index].GroupBits.size(), (end + 63) / 64);
+    const std::size_t words = std::min(_kinds[index].GroupBits.Words(), (end + 63) / 64);
     for (std::size_t word = 0; word < words; ++word) {
-        std::uint64_t left = _kinds[index].GroupBits[word];
+        std::uint64_t left = _kinds[index].GroupBits.Word(word);
         if (end - word * 64 < 64) left &= (std::uint64_t{1} << (end - word * 64)) - 1;
-        while (left != 0 && word < entity._inGroup.size()) {
-            const std::uint64_t holding = left & entity._inGroup[word];
+        while (left != 0) {
+            const std::uint64_t holding = left & entity._inGroup.Word(word);
             if (holding == 0) break;
             const int bit = std::countr_zero(holding);
             left &= ~std::uint64_t{0} << bit << 1;
@@ -137,8 +134,8 @@ void ContextBase::ComponentReplaced(Entity& entity, int index, IComponent& previ
 void ContextBase::EntityDestroyed(Entity& entity) {
     // Only a matcher that asks for the absence of kinds alone still has it. Those that do are found by the entity's
     // record, in the order of their numbers.
-    for (std::size_t word = 0; word < entity._inGroup.size(); ++word) {
-        for (std::uint64_t held = entity._inGroup[word]; held != 0; held &= held - 1) {
+    for (std::size_t word = 0; word < entity._inGroup.Words(); ++word) {
+        for (std::uint64_t held = entity._inGroup.Word(word); held != 0; held &= held - 1) {
             _groups[word * 64 + std::countr_zero(held)]->SetMember(entity, false);
         }
     }

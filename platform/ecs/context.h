@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/event.h"
@@ -45,12 +46,13 @@ private:
     friend class ContextObserver;
     friend class Entity;
 
-    struct Kind {
+    // What a change of the kind reads, on a line of its own.
+    struct alignas(64) Kind {
         std::vector<IComponent*> Spares;
+        IComponent* SharedFlag = nullptr;  // Belongs to no pool.
         // The groups that name the kind, as bits by their number, which is the order of their creation, laid like an
         // entity's record of its groups: a change finds the ones that hold the entity without reading the others.
-        std::vector<std::uint64_t> GroupBits;
-        IComponent* SharedFlag = nullptr;  // Belongs to no pool.
+        NumberBits GroupBits;
     };
 
     struct Change {
@@ -73,7 +75,8 @@ private:
     std::vector<std::unique_ptr<IComponent>> _components;
     std::vector<std::unique_ptr<GroupBase>> _groups;
     std::vector<MatcherBase> _matchers;  // The groups' own, by number, side by side for the walks over a kind's groups.
-    std::vector<Change> _changes;        // A stack: handlers cause further changes.
+    std::unordered_multimap<std::size_t, int> _groupsByHash;  // The groups' numbers by their matchers' hashes.
+    std::vector<Change> _changes;                             // A stack: handlers cause further changes.
 };
 
 template <class TEntity>

@@ -12,6 +12,7 @@
 
 #include "platform/base/event.h"
 #include "platform/ecs/component.h"
+#include "platform/ecs/number_bits.h"
 
 namespace Ecs {
 
@@ -106,22 +107,24 @@ private:
     // May delete the entity.
     void RetireIfUnused();
 
+    // What a change of a component reads lies together at the front: the kinds held, the slots, and the records of the
+    // groups and collectors that hold the entity.
     ContextBase* _context = nullptr;
-    ComponentNames _names;
     ComponentMask _mask;
     std::vector<IComponent*> _components;
-    std::vector<std::uint64_t> _inGroup;  // By the group's number, a bit each.
-    // A collector's retain is its bit here, by the collector's number: it is asked for every entity gathered, and
-    // keeps the owners that are walked short.
-    std::vector<std::uint64_t> _inCollector;
     int _collectors = 0;
-    std::vector<const void*> _owners;
-    std::vector<const void*> _userOwners;
     int _handles = 0;
-    int _creationIndex = 0;
     bool _isEnabled = false;
     bool _isBeingDestroyed = false;
     bool _isSpare = false;
+    NumberBits _inGroup;  // By the group's number.
+    // A collector's retain is its bit here, by the collector's number: it is asked for every entity gathered, and
+    // keeps the owners that are walked short.
+    NumberBits _inCollector;
+    int _creationIndex = 0;
+    ComponentNames _names;
+    std::vector<const void*> _owners;
+    std::vector<const void*> _userOwners;
 };
 
 }  // namespace Ecs

@@ -8,7 +8,7 @@
 namespace Ecs {
 
 GroupBase::~GroupBase() {
-    for (const Watcher& watcher : _watchers) watcher.Collector->Forget(*this);
+    for (const Watcher& watcher : _watchers.Items()) watcher.Collector->Forget(*this);
 }
 
 std::string GroupBase::ToString() const { return "Group(" + _matcher.ToString() + ")"; }
@@ -24,13 +24,10 @@ bool GroupBase::Refresh(Entity& entity) { return SetMember(entity, _matcher.Matc
 
 bool GroupBase::SetMember(Entity& entity, bool member) {
     if (ContainsEntity(entity) == member) return false;
-    const std::size_t word = _number / 64;
-    if (word >= entity._inGroup.size()) entity._inGroup.resize(word + 1);
-    const std::uint64_t bit = std::uint64_t{1} << (_number % 64);
     if (member)
-        entity._inGroup[word] |= bit;
+        entity._inGroup.Set(_number);
     else
-        entity._inGroup[word] &= ~bit;
+        entity._inGroup.Reset(_number);
     ++_membershipChanges;
     if (member)
         _entities.push_back(&entity);
@@ -41,8 +38,8 @@ bool GroupBase::SetMember(Entity& entity, bool member) {
 
 void GroupBase::Announce(GroupEvent event, Entity& entity, int index, IComponent& component) {
     ++_announcements;
-    for (const Watcher& watcher : _watchers) {
-        if (watcher.Event == event || watcher.Event == GroupEvent::AddedOrRemoved) watcher.Collector->Collect(entity);
+    for (const Watcher& watcher : _watchers.Items()) {
+        if (watcher.Event == event || watcher.Event == GroupEvent::AddedOrRemoved) watcher.Collect(entity);
     }
     if (event == GroupEvent::Added)
         RaiseAdded(entity, index, component);

@@ -1,7 +1,9 @@
 // The entities of one context that match one matcher, kept current as they change, in the order in which they joined.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "platform/base/event.h"
@@ -25,9 +27,7 @@ public:
     // listens.
     long long Announcements() const { return _announcements; }
     bool ContainsEntity(const Entity& entity) const {
-        const std::size_t word = _number / 64;
-        return entity._context == _context && word < entity._inGroup.size() &&
-               (entity._inGroup[word] >> (_number % 64) & 1) != 0;
+        return entity._context == _context && entity._inGroup.Test(_number);
     }
     std::string ToString() const;
 
@@ -44,9 +44,60 @@ private:
     friend class CollectorBase;
     friend class ContextBase;
 
+    // A short list lies in place, where a change reads it with the group; a longer one, on the heap.
+    template <class T, std::size_t InPlace>
+    class ShortList {
+    public:
+        ShortList() = default;
+        ShortList(const ShortList&) = delete;
+        ShortList& operator=(const ShortList&) = delete;
+
+        std::span<const T> Items() const { return {_items, _count}; }
+
+        void Add(const T& item) {
+            if (_items == _first.data() && _count < InPlace) {
+                _first[_count++] = item;
+                return;
+            }
+            if (_items == _first.data()) _more.assign(_first.begin(), _first.begin() + _count);
+            _more.push_back(item);
+            Point(_more);
+        }
+
+        // Keeps the order of the rest.
+        template <class Predicate>
+        void EraseIf(Predicate erased) {
+            if (_items == _first.data()) {
+                _count = static_cast<std::size_t>(std::remove_if(_first.begin(), _first.begin() + _count, erased) -
+                                                  _first.begin());
+            } else {
+                std::erase_if(_more, erased);
+                Point(_more);
+            }
+        }
+
+    private:
+        void Point(const std::vector<T>& items) {
+            _items = items.data();
+            _count = items.size();
+        }
+
+        std::array<T, InPlace> _first{};
+        const T* _items = _first.data();  // The first, or the heap's once the list outgrew them.
+        std::size_t _count = 0;
+        std::vector<T> _more;
+    };
+
+    // With the collector's number, by which the entity's record tells that it holds the entity already without the
+    // collector being read.
     struct Watcher {
-        CollectorBase* Collector;
-        GroupEvent Event;
+        CollectorBase* Collector = nullptr;
+        int Number = 0;
+        GroupEvent Event = GroupEvent::Added;
+
+        void Collect(Entity& entity) const {
+            if (!entity._inCollector.Test(Number)) Collector->Collect(entity);
+        }
     };
 
     virtual void RaiseAdded(Entity& entity, int index, IComponent& component) = 0;
@@ -65,7 +116,7 @@ private:
     void AnnounceReplaced(Entity& entity, int index, IComponent& previous, IComponent& current) {
         if (_events[0]->IsEmpty() && _events[1]->IsEmpty() && _events[2]->IsEmpty()) [[likely]] {
             _announcements += 2;
-            for (const Watcher& watcher : _watchers) watcher.Collector->Collect(entity);
+            for (const Watcher& watcher : _watchers.Items()) watcher.Collect(entity);
             return;
         }
         AnnounceHeardReplacement(entity, index, previous, current);
@@ -73,12 +124,13 @@ private:
     void AnnounceHeardReplacement(Entity& entity, int index, IComponent& previous, IComponent& current);
 
     MatcherBase _matcher;
-    std::array<const Engine::EventBase*, 3> _events{};
     const ContextBase* _context = nullptr;
+    // What a member's replacement and a system's check for changes read lies last, beside the subclass's events.
     int _number = 0;  // Its place among the groups of the context.
     long long _membershipChanges = 0;
     long long _announcements = 0;
-    std::vector<Watcher> _watchers;
+    ShortList<Watcher, 2> _watchers;
+    std::array<const Engine::EventBase*, 3> _events{};
 };
 
 template <class TEntity>

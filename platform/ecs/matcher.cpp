@@ -8,6 +8,13 @@ namespace Ecs {
 
 bool MatcherBase::Matches(const Entity& entity) const { return Matches(entity.Mask()); }
 
+std::size_t MatcherBase::Hash() const {
+    const std::hash<ComponentMask> hash;
+    std::size_t value = hash(_allOf);
+    for (const ComponentMask* role : {&_anyOf, &_noneOf}) value = value * 0x9E3779B97F4A7C15ull + hash(*role);
+    return value;
+}
+
 std::vector<int> MatcherBase::Indices() const {
     const ComponentMask kinds = Kinds();
     std::vector<int> indices;

@@ -33,6 +33,9 @@ public:
     // "AllOf(Character, Position).NoneOf(Destroy)"
     std::string ToString() const;
 
+    // Equal matchers hash alike.
+    std::size_t Hash() const;
+
     bool operator==(const MatcherBase& other) const {
         return _allOf == other._allOf && _anyOf == other._anyOf && _noneOf == other._noneOf;
     }

@@ -46,7 +46,14 @@ class ReactiveSystem : public virtual IReactiveSystem {
 public:
     explicit ReactiveSystem(Context<TEntity>& context) : _sourceContext(context) {}
 
-    void PostConstruct() override { _collector = GetCollector(_sourceContext); }
+    void PostConstruct() override {
+        _collector = GetCollector(_sourceContext);
+        if (_collector) _collector->ShowWorkIn(_work.Address());
+    }
+
+    // A run with nothing collected does nothing, and a subclass that runs the base's with something more must
+    // answer null here.
+    const std::uint8_t* RunsOnlyWhileSet() const override { return _work.Address(); }
 
     void Activate() override { _collector->Activate(); }
     void Deactivate() override { _collector->Deactivate(); }
@@ -70,6 +77,7 @@ protected:
 
 private:
     Context<TEntity>& _sourceContext;
+    WorkFlag _work;  // Goes after the collector, which writes it until it goes.
     CollectorPtr<TEntity> _collector;
     EntityList<TEntity> _batch;
 };

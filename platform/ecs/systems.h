@@ -1,6 +1,7 @@
 // The kinds of system, and the group that runs them. A system may be of several kinds.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,25 @@ public:
 class IExecuteSystem : public virtual ISystem {
 public:
     virtual void Execute() = 0;
+
+    // Where a run does nothing while a byte is 0, that byte: a pass reads it instead of calling the system. It lives as
+    // long as the system.
+    virtual const std::uint8_t* RunsOnlyWhileSet() const { return nullptr; }
+};
+
+// One byte that says whether a system has work, among those of the systems made about the same time, so that a pass
+// over many systems that mostly have none reads a few lines instead of each system.
+class WorkFlag {
+public:
+    WorkFlag();
+    WorkFlag(const WorkFlag&) = delete;
+    WorkFlag& operator=(const WorkFlag&) = delete;
+    ~WorkFlag();
+
+    std::uint8_t* Address() const { return _byte; }
+
+private:
+    std::uint8_t* _byte;
 };
 
 class ICleanupSystem : public virtual ISystem {
@@ -74,6 +94,7 @@ public:
 private:
     std::vector<IInitializeSystem*> _initializeSystems;
     std::vector<IExecuteSystem*> _executeSystems;
+    std::vector<const std::uint8_t*> _executeWork;  // By the execute system, where it has a flag.
     std::vector<ICleanupSystem*> _cleanupSystems;
     std::vector<ITearDownSystem*> _tearDownSystems;
 };

@@ -160,6 +160,66 @@ TEST_F(Entities, ReplacementReachesTheGroupsThatStillHoldTheEntityInTheirOrder) 
     EXPECT_EQ(thing.RetainCount(), 2);
 }
 
+// Past the first 256 groups and collectors, an entity's record of what holds it goes on outside the entity.
+TEST_F(Entities, GroupsAndCollectorsPastTheFirstWordsOfBitsFollowTheEntity) {
+    Wide wide;
+    const auto kinds = [](int bits) {
+        Matcher<Thing> matcher;
+        for (int kind = 0; kind < 8; ++kind) {
+            if ((bits >> kind & 1) != 0) matcher = matcher.AllOf(kind);
+        }
+        return matcher;
+    };
+    // Every set of kinds, and then any of some.
+    std::vector<Matcher<Thing>> matchers;
+    for (int bits = 1; bits < 256; ++bits) matchers.push_back(kinds(bits));
+    for (int bits = 1; bits < 60; ++bits) matchers.push_back(Matcher<Thing>().AnyOf(kinds(bits)));
+    std::vector<Group<Thing>*> groups;
+    std::vector<CollectorPtr<Thing>> collectors;
+    for (const auto& matcher : matchers) {
+        groups.push_back(&wide.GetGroup(matcher));
+        collectors.push_back(wide.CreateCollector(matcher));
+    }
+    Thing& thing = wide.CreateEntity();
+    std::vector<bool> entered(matchers.size());
+    const auto change = [&](auto step) {
+        std::vector<bool> before;
+        for (const auto& matcher : matchers) before.push_back(matcher.Matches(thing));
+        step();
+        for (std::size_t m = 0; m < matchers.size(); ++m) {
+            const bool member = matchers[m].Matches(thing);
+            ASSERT_EQ(groups[m]->ContainsEntity(thing), member) << m;
+            ASSERT_EQ(groups[m]->Count(), member ? 1 : 0) << m;
+            if (member && !before[m]) entered[m] = true;
+        }
+    };
+    change([&] { thing.Set(7); });
+    change([&] { thing.Set(1); });
+    change([&] { thing.RemoveComponent(7); });
+    change([&] { thing.Set(5); });
+    change([&] { thing.Set(0); });
+
+    int gathered = 0;
+    for (std::size_t m = 0; m < matchers.size(); ++m) {
+        ASSERT_EQ(collectors[m]->Count(), entered[m] ? 1 : 0) << m;
+        ASSERT_EQ(thing.IsRetainedBy(collectors[m].get()), entered[m]) << m;
+        gathered += entered[m] ? 1 : 0;
+    }
+    EXPECT_TRUE(entered.back());
+    EXPECT_EQ(thing.RetainCount(), gathered);
+
+    // A replacement reaches a late group's collector once, and destruction empties every group.
+    collectors.back()->ClearCollectedEntities();
+    thing.Set(0, 2);
+    thing.Set(0, 3);
+    EXPECT_EQ(collectors.back()->Count(), 1);
+    thing.Destroy();
+    for (Group<Thing>* group : groups) ASSERT_EQ(group->Count(), 0);
+    for (auto& collector : collectors) collector->ClearCollectedEntities();
+    EXPECT_EQ(thing.RetainCount(), 0);
+    EXPECT_EQ(wide.ReusableEntitiesCount(), 1);
+}
+
 TEST_F(Entities, CollectorHoldsEachEntityOnceInOrderOfFirstCollection) {
     Thing& a = world.Make({Shield});
     Thing& b = world.CreateEntity();
@@ -324,6 +384,77 @@ TEST_F(Entities, ReactiveSystemRetainsWhatItRunsOnOnceAndAFailingFilterLeavesThe
 
     b.Destroy();
     EXPECT_EQ(world.ReusableEntitiesCount(), 1);
+}
+
+// Counts its calls and runs, and notes the values of what it runs on.
+struct Tally : ReactiveSystem<Thing> {
+    using ReactiveSystem::ReactiveSystem;
+
+    void Execute() override {
+        ++Calls;
+        ReactiveSystem::Execute();
+    }
+    CollectorPtr<Thing> GetCollector(Context<Thing>& context) override {
+        return context.CreateCollector(any.AllOf(Health));
+    }
+    bool Filter(Thing& thing) override { return thing.IsEnabled(); }
+    void Execute(const EntityList<Thing>& things) override {
+        for (Thing* thing : things) Seen.push_back(thing->GetComponent<Number>(Health).Value);
+    }
+
+    int Calls = 0;
+    std::vector<int> Seen;
+};
+
+// Changes the entity in its run, ahead of the tally in the pass.
+struct Poke : IExecuteSystem {
+    void Execute() override {
+        if (Next && Next->IsEnabled()) Next->Set(Health, Value);
+        Next = nullptr;
+    }
+
+    Thing* Next = nullptr;
+    int Value = 0;
+};
+
+// A pass reads whether a reactive system collected anything instead of calling it, and so must follow its collector
+// through every way that fills or empties it.
+TEST_F(Entities, PassCallsAReactiveSystemOnlyWhileItsCollectorHoldsSomething) {
+    const auto tally = MakeSystem<Tally>(world);
+    Poke poke;
+    Systems pass;
+    pass.Add(poke).Add(*tally);
+    Thing& thing = world.CreateEntity();
+
+    pass.Execute();
+    EXPECT_EQ(tally->Calls, 0);
+    thing.Set(Health, 1);
+    pass.Execute();
+    pass.Execute();
+    poke.Next = &thing;
+    poke.Value = 2;
+    pass.Execute();
+    EXPECT_THAT(tally->Seen, ElementsAre(1, 2));
+    EXPECT_EQ(tally->Calls, 2);
+
+    tally->Deactivate();
+    thing.Set(Health, 3);
+    pass.Execute();
+    tally->Activate();
+    thing.Set(Health, 4);
+    tally->Clear();
+    pass.Execute();
+    EXPECT_EQ(tally->Calls, 2);
+
+    // A collector made again shows its own.
+    thing.Set(Health, 5);
+    tally->PostConstruct();
+    pass.Execute();
+    thing.Set(Health, 6);
+    pass.Execute();
+    pass.Execute();
+    EXPECT_THAT(tally->Seen, ElementsAre(1, 2, 6));
+    EXPECT_EQ(tally->Calls, 3);
 }
 
 }  // namespace ContextTest

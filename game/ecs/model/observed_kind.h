@@ -37,14 +37,20 @@ public:
         if (entity.HasComponent(Kind::Index)) Kind::Call(*listener, entity);
 
         const int count = static_cast<int>(Slots(entity).size());
+        Holder& next = entity.template CreateComponent<Holder>(Kind::HolderIndex);
+        Array spare = std::move(next.Listeners);
         Array array = count > 0 ? HolderOf(entity).Listeners : nullptr;
         if (!array || static_cast<int>(array->size()) == count) {
-            Array grown = std::make_shared<std::vector<Slot>>(std::bit_ceil(static_cast<unsigned>(count + 1)));
-            std::ranges::copy(Slots(entity), grown->begin());
+            // The spare component's own array where it is large enough and nobody else holds it.
+            Array grown = spare && spare.use_count() == 1 && static_cast<int>(spare->size()) > count
+                              ? std::move(spare)
+                              : std::make_shared<std::vector<Slot>>(std::bit_ceil(static_cast<unsigned>(count + 1)));
+            const auto end = std::ranges::copy(Slots(entity), grown->begin()).out;
+            std::fill(end, grown->end(), Slot{});
             array = std::move(grown);
         }
         (*array)[count] = {listener, ++_lastSerial};
-        Store(entity, std::move(array), count + 1);
+        Store(entity, next, std::move(array), std::move(spare), count + 1);
     }
 
     static bool Remove(Entity& entity, Listener* listener) {
@@ -54,10 +60,13 @@ public:
         if (!listener || found == slots.end()) return false;
 
         *std::shift_left(found, slots.end(), 1) = {};
-        if (slots.size() == 1)
+        if (slots.size() == 1) {
             entity.RemoveComponent(Kind::HolderIndex);
-        else
-            Store(entity, HolderOf(entity).Listeners, static_cast<int>(slots.size()) - 1);
+        } else {
+            Holder& next = entity.template CreateComponent<Holder>(Kind::HolderIndex);
+            Array spare = std::move(next.Listeners);
+            Store(entity, next, HolderOf(entity).Listeners, std::move(spare), static_cast<int>(slots.size()) - 1);
+        }
         return true;
     }
 
@@ -92,11 +101,15 @@ private:
         return {holder.Listeners->data(), static_cast<std::size_t>(holder.ListenerCount)};
     }
 
-    static void Store(Entity& entity, Array array, int count) {
-        Holder& holder = entity.template CreateComponent<Holder>(Kind::HolderIndex);
-        holder.Listeners = std::move(array);
-        holder.ListenerCount = count;
-        entity.ReplaceComponent(Kind::HolderIndex, holder);
+    // The replaced component goes back to the pool with an array of its own, the one that `next` had where the two
+    // would share one, so that a later first listener of some entity finds an array in it.
+    static void Store(Entity& entity, Holder& next, Array array, Array spare, int count) {
+        Holder* previous = entity.HasComponent(Kind::HolderIndex) ? &HolderOf(entity) : nullptr;
+        next.Listeners = std::move(array);
+        next.ListenerCount = count;
+        entity.ReplaceComponent(Kind::HolderIndex, next);
+        if (previous && previous != &next && previous->Listeners == next.Listeners)
+            previous->Listeners = std::move(spare);
     }
 
     static inline std::uint64_t _lastSerial = 0;

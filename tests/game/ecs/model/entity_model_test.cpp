@@ -119,6 +119,36 @@ TEST_F(Listeners, ManyChangesGiveOneCallWithTheLastValue) {
     EXPECT_THAT(calls, ElementsAre("a3", "a alive"));
 }
 
+// The listeners components are pooled with their arrays, which a later first listener takes up again: an array must
+// never serve two entities at once.
+TEST_F(Listeners, ArraysGoBackWithTheirComponentsAndServeOneEntityAtATime) {
+    GameContext& game = container.Resolve<GameContext>();
+    GameEntity& other = game.CreateEntity();
+    for (Listener* listener : {&a, &b, &c}) entity->AddPositionListener(listener);
+    entity->RemovePositionListener(&b);
+    other.AddPositionListener(&d);
+    EXPECT_NE(other.positionListeners().Listeners, entity->positionListeners().Listeners);
+
+    entity->AddPosition({1, 0, 0});
+    other.AddPosition({2, 0, 0});
+    Update();
+    EXPECT_THAT(calls, ElementsAre("a1", "c1", "d2"));
+
+    const auto* held = other.positionListeners().Listeners.get();
+    other.RemovePositionListener(&d);
+    GameEntity& next = game.CreateEntity();
+    next.AddPositionListener(&b);
+    EXPECT_EQ(next.positionListeners().Listeners.get(), held);
+    EXPECT_EQ(next.positionListeners().ListenerCount, 1);
+
+    calls.clear();
+    next.AddPosition({3, 0, 0});
+    entity->ReplacePosition({4, 0, 0});
+    other.ReplacePosition({5, 0, 0});
+    Update();
+    EXPECT_THAT(calls, ElementsAre("b3", "a4", "c4"));
+}
+
 // The first world ends in the middle of things: a change not yet told, spare components, a handle still held.
 TEST_F(Listeners, ASecondWorldInheritsNothingFromTheFirst) {
     Ecs::Handle<GameEntity> survivor;

@@ -113,12 +113,12 @@ Vector2 RectTransform::AnchorPoint() const {
     return parent.Min() + parent.Size() * (AnchorMin() + (AnchorMax() - AnchorMin()) * Pivot());
 }
 
-Vector3 RectTransform::LocalPosition() const {
-    return {AnchorPoint() + _anchoredPosition, Transform::LocalPosition().z};
+Vector3 RectTransform::OwnLocalPosition() const {
+    return {AnchorPoint() + _anchoredPosition, Transform::OwnLocalPosition().z};
 }
 
-void RectTransform::SetLocalPosition(Vector3 position) {
-    Transform::SetLocalPosition({0, 0, position.z});
+void RectTransform::SetOwnLocalPosition(Vector3 position) {
+    Transform::SetOwnLocalPosition({0, 0, position.z});
     SetAnchoredPosition(Vector2(position) - AnchorPoint());
 }
 

@@ -56,8 +56,6 @@ public:
     std::optional<Vector2> ScreenToLocal(Vector2 screenPoint, const Camera* camera = nullptr) const;
     bool ContainsScreenPoint(Vector2 screenPoint, const Camera* camera = nullptr) const;
 
-    Vector3 LocalPosition() const override;
-    void SetLocalPosition(Vector3 position) override;
     bool IsInherited() const override { return true; }
 
     // The size that content or code last gave it, whatever a layout group has made of that. Zero leaves it open.
@@ -75,6 +73,8 @@ public:
     }
 
 protected:
+    Vector3 OwnLocalPosition() const override;
+    void SetOwnLocalPosition(Vector3 position) override;
     void OnEnable() override;
     void OnDisable() override;
     void OnChildrenChanged() override;

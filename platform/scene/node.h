@@ -105,8 +105,10 @@ private:
 // The pose of a node, relative to its parent's. A canvas rectangle is a kind of transform.
 class Transform : public Component {
 public:
-    virtual Vector3 LocalPosition() const { return _localPosition; }
-    virtual void SetLocalPosition(Vector3 position);
+    // A plain transform's is the one kept here, read and written without a virtual call; a kind of transform works out
+    // its own.
+    Vector3 LocalPosition() const { return _plain ? _localPosition : OwnLocalPosition(); }
+    void SetLocalPosition(Vector3 position) { _plain ? KeepLocalPosition(position) : SetOwnLocalPosition(position); }
     Quaternion LocalRotation() const { return _localRotation; }
     void SetLocalRotation(Quaternion rotation);
     Vector3 LocalScale() const { return _localScale; }
@@ -158,6 +160,9 @@ public:
 protected:
     // For a subclass whose local position depends on more than SetLocalPosition: marks the subtree's poses stale.
     void PoseChanged();
+    // For a subclass whose local position is more than the one kept here. These two read and write the kept one.
+    virtual Vector3 OwnLocalPosition() const { return _localPosition; }
+    virtual void SetOwnLocalPosition(Vector3 position) { KeepLocalPosition(position); }
 
 private:
     friend class Node;
@@ -166,8 +171,7 @@ private:
     void UpdateWorldPose() const;
     // Once the world pose has been composed, with the parent's fresh: lists this transform as fresh.
     void BecomeFresh() const;
-    // LocalPosition, without reading the class of a plain transform.
-    Vector3 KeptLocalPosition() const { return _plain ? _localPosition : LocalPosition(); }
+    void KeepLocalPosition(Vector3 position);
     // Takes this transform off its parent's list of fresh children, and empties its own list; for the node, before
     // the tree changes.
     void Unlist();

@@ -18,7 +18,7 @@ bool PoseChain::Reset(Transform& top, Transform& end) {
     for (size_t i = length; i-- > 0; joint = joint->_parentTransform) {
         Link& link = _links[i];
         link.joint = joint;
-        link.local = Compose::LocalMatrix(joint->KeptLocalPosition(), joint->_localRotation, joint->_localScale);
+        link.local = Compose::LocalMatrix(joint->LocalPosition(), joint->_localRotation, joint->_localScale);
     }
     const Transform* const above = top._parentTransform;
     _hasAbove = above != nullptr;
@@ -65,7 +65,7 @@ void PoseChain::SetRotation(size_t index, Quaternion rotation) {
     } else {
         joint.SetLocalRotation(rotation);
     }
-    link.local = Compose::LocalMatrix(joint.KeptLocalPosition(), joint._localRotation, joint._localScale);
+    link.local = Compose::LocalMatrix(joint.LocalPosition(), joint._localRotation, joint._localScale);
     _composed = std::min(_composed, index);
 }
 

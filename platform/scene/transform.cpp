@@ -4,7 +4,7 @@
 
 namespace Engine {
 
-void Transform::SetLocalPosition(Vector3 position) {
+void Transform::KeepLocalPosition(Vector3 position) {
     if (std::exchange(_localPosition, position) != position) PoseChanged();
 }
 
@@ -57,7 +57,7 @@ void Transform::UpdateWorldPose() const {
     if (!_stale) return;
     const Transform* above = _parentTransform;
     if (above) above->UpdateWorldPose();
-    const Matrix4 local = Compose::LocalMatrix(KeptLocalPosition(), _localRotation, _localScale);
+    const Matrix4 local = Compose::LocalMatrix(LocalPosition(), _localRotation, _localScale);
     if (above) {
         Compose::Product(above->_localToWorld, local, _localToWorld);
         _rotation = above->_rotation * _localRotation;
@@ -97,13 +97,13 @@ Matrix4 Transform::WorldToLocal() const {
     Matrix4 unscale;
     for (int axis = 0; axis < 3; ++axis) unscale[axis][axis] = _localScale[axis] == 0 ? 0 : 1 / _localScale[axis];
     const Quaternion unturn = Inverse(_localRotation);
-    const Matrix4 fromParent = unscale * Trs(unturn * -KeptLocalPosition(), unturn, Vector3(1));
+    const Matrix4 fromParent = unscale * Trs(unturn * -LocalPosition(), unturn, Vector3(1));
     return _parentTransform ? fromParent * _parentTransform->WorldToLocal() : fromParent;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 point) const {
     if (_parentTransform) point = _parentTransform->InverseTransformPoint(point);
-    point = Inverse(_localRotation) * (point - KeptLocalPosition());
+    point = Inverse(_localRotation) * (point - LocalPosition());
     for (int axis = 0; axis < 3; ++axis) point[axis] = _localScale[axis] == 0 ? 0 : point[axis] / _localScale[axis];
     return point;
 }

@@ -4,17 +4,20 @@ namespace Engine {
 
 void IkSolver::Initiate() {
     _bones.clear();
+    _defaults.clear();
     for (const Ref<Transform>& joint : Bones()) {
-        if (joint) _bones.push_back({joint});
+        if (!joint) continue;
+        const LocalPose pose{joint->LocalPosition(), joint->LocalRotation()};
+        _bones.push_back({joint, pose, pose});
+        _defaults.push_back(pose);
     }
-    for (const auto pose : {&Bone::Default, &Bone::Unsolved, &Bone::Solved}) Record(pose);
     _initiated = true;
 }
 
 void IkSolver::FixTransforms() {
-    for (const Bone& bone : _bones) {
-        bone.Joint->SetLocalPosition(bone.Default.Position);
-        bone.Joint->SetLocalRotation(bone.Default.Rotation);
+    for (size_t i = 0; i < _bones.size(); ++i) {
+        _bones[i].Joint->SetLocalPosition(_defaults[i].Position);
+        _bones[i].Joint->SetLocalRotation(_defaults[i].Rotation);
     }
 }
 
@@ -25,7 +28,7 @@ void IkSolver::Update() {
     PreUpdate();
     Solve();
     PostUpdate();
-    Record(&Bone::Solved);
+    RecordSolved();
 }
 
 // What is left of the last solve goes back to the pose that it started from; what has been posed since is the pose to
@@ -49,8 +52,8 @@ void IkSolver::UndoLastSolve() {
     }
 }
 
-void IkSolver::Record(LocalPose Bone::*pose) {
-    for (Bone& bone : _bones) bone.*pose = {bone.Joint->LocalPosition(), bone.Joint->LocalRotation()};
+void IkSolver::RecordSolved() {
+    for (Bone& bone : _bones) bone.Solved = {bone.Joint->LocalPosition(), bone.Joint->LocalRotation()};
 }
 
 }

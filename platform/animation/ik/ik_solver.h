@@ -40,9 +40,10 @@ private:
         Quaternion Rotation;
     };
 
+    // What every update reads of a bone, together.
     struct Bone {
         Ref<Transform> Joint;
-        LocalPose Default, Unsolved, Solved;
+        LocalPose Unsolved, Solved;
     };
 
     // Every transform that Solve may change.
@@ -51,12 +52,14 @@ private:
 
     // Also records the pose that the next solve starts from.
     void UndoLastSolve();
-    void Record(LocalPose Bone::*pose);
+    void RecordSolved();
 
     float _positionWeight = 1;
     Ref<Transform> _target;
     Vector3 _ikPosition;
     std::vector<Bone> _bones;
+    // The default pose of each bone, apart, as only FixTransforms reads it.
+    std::vector<LocalPose> _defaults;
     bool _initiated = false;
 };
 

@@ -62,6 +62,27 @@ TEST_F(Figure, OffsetsLastOneSolveAndNeverPileUp) {
     EXPECT_LT(Distance(Joint("Hand").Position(), rest), 0.001f);
 }
 
+TEST_F(Figure, FixingTransformsPutsEachBoneBackInItsDefaultPose) {
+    BipedSolver& solver = *figure->GetComponent<BipedSolver>();
+    const char* const bones[] = {"Arm", "Forearm", "Hand"};
+    Joint("Forearm").SetLocalRotation(Euler({-40, 0, 0}));
+    Joint("Hand").SetLocalPosition({0, -0.3f, 0.05f});
+    std::vector<std::pair<Vector3, Quaternion>> defaults;
+    for (const char* bone : bones) defaults.emplace_back(Joint(bone).LocalPosition(), Joint(bone).LocalRotation());
+    solver.Initiate();
+
+    solver.LeftHandEffector().positionWeight = 1;
+    solver.LeftHandEffector().position = Joint("Arm").Position() + Vector3(0.2f, -0.1f, 0.4f);
+    solver.Update();
+    Joint("Hand").SetLocalPosition({0, -0.2f, 0});
+    ASSERT_GT(Angle(Joint("Arm").LocalRotation(), defaults[0].second), 1);
+    solver.FixTransforms();
+    for (size_t i = 0; i < std::size(bones); ++i) {
+        EXPECT_EQ(Joint(bones[i]).LocalPosition(), defaults[i].first) << bones[i];
+        EXPECT_EQ(Joint(bones[i]).LocalRotation(), defaults[i].second) << bones[i];
+    }
+}
+
 TEST_F(Figure, WeaponPointsAtItsTargetUpright) {
     AimSolver& solver = *figure->GetComponent<AimSolver>();
     const auto miss = [&] { return Angle(Joint("Sight").Forward(), solver.IkPosition() - Joint("Sight").Position()); };

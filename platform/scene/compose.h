@@ -17,10 +17,18 @@ namespace Engine::Compose {
             Vector4(position, 1)};
 }
 
-// The product of two matrices, into one that is neither of them, so that nothing is copied on the way.
+// The product of two matrices, into one that is neither of them, so that nothing is copied on the way. Each column is
+// worked out in four lanes at once, with the operations of the maths library's product in its order, so the same
+// bits; the columns of `a` are read once, before anything is written.
 [[gnu::always_inline]] inline void Product(const Matrix4& a, const Matrix4& b, Matrix4& product) {
+    // Four floats, wherever a column lies.
+    using Lanes = float __attribute__((vector_size(16), aligned(alignof(Vector4))));
+    static_assert(sizeof(Vector4) == sizeof(Lanes));
+    const Lanes* const from = reinterpret_cast<const Lanes*>(&a[0]);
+    const Lanes a0 = from[0], a1 = from[1], a2 = from[2], a3 = from[3];
 #pragma GCC unroll 4
-    for (int i = 0; i < 4; ++i) product[i] = a[0] * b[i][0] + a[1] * b[i][1] + a[2] * b[i][2] + a[3] * b[i][3];
+    for (int i = 0; i < 4; ++i)
+        *reinterpret_cast<Lanes*>(&product[i]) = a0 * b[i][0] + a1 * b[i][1] + a2 * b[i][2] + a3 * b[i][3];
 }
 
 }

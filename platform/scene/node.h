@@ -103,7 +103,7 @@ private:
 };
 
 // The pose of a node, relative to its parent's. A canvas rectangle is a kind of transform.
-class Transform : public Component {
+class alignas(64) Transform : public Component {
 public:
     // A plain transform's is the one kept here, read and written without a virtual call; a kind of transform works out
     // its own.
@@ -183,26 +183,30 @@ private:
 
     static inline PoseWatcher _poseWatcher = nullptr;
 
-    // What marking and composing read comes first, together. A transform that is not stale has a parent that is not
-    // stale either, and is on that parent's list of fresh children, so that marking a subtree stale walks only what is
-    // fresh in it. The list may also hold children that have gone stale since. `_freshLink` is the link that points
-    // to this transform while it is on its parent's list, so that it leaves the list without a search.
-    // The parent node's transform, kept here by the node, so that a climb reads no node.
-    Transform* _parentTransform = nullptr;
+    // A transform starts on a cache line, and its own fields fill the last half of the line after the component's and
+    // the two lines after that. Writing a local pose, marking a subtree stale and asking whether a pose is fresh read
+    // only the middle line of each transform; composing a world pose writes the other two.
+    mutable Quaternion _rotation;
+    Vector3 _localScale{1, 1, 1};
+    mutable uint32_t _poseVersion = 0;
+
+    // A transform that is not stale has a parent that is not stale either, and is on that parent's list of fresh
+    // children, so that marking a subtree stale walks only what is fresh in it. The list may also hold children that
+    // have gone stale since. `_freshLink` is the link that points to this transform while it is on its parent's list,
+    // so that it leaves the list without a search.
     mutable Transform* _firstFreshChild = nullptr;
     mutable Transform* _nextFreshSibling = nullptr;
     mutable Transform** _freshLink = nullptr;
-    mutable uint32_t _poseVersion = 0;
+    // The parent node's transform, kept here by the node, so that a climb reads no node.
+    Transform* _parentTransform = nullptr;
     mutable bool _stale = true;
     // Set by the node for a transform of this very class, whose local position is the one kept here.
     bool _plain = false;
     bool _watched = false;
-
-    Vector3 _localPosition;
     Quaternion _localRotation;
-    Vector3 _localScale{1, 1, 1};
+    Vector3 _localPosition;
+
     mutable Matrix4 _localToWorld;
-    mutable Quaternion _rotation;
 };
 
 // A named place in the tree. A node belongs to a scene, or else it is a template: never active, only there to be

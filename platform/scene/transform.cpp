@@ -4,6 +4,9 @@
 
 namespace Engine {
 
+// The order of a transform's fields, which puts what a local pose's change reads on one cache line, is made for these.
+static_assert(sizeof(Component) == 96 && sizeof(Transform) == 256, "Order the transform's fields again");
+
 void Transform::KeepLocalPosition(Vector3 position) {
     if (std::exchange(_localPosition, position) != position) PoseChanged();
 }

@@ -113,11 +113,12 @@ struct Path {
     float distance;
 };
 
-void SweepSphere(const Path& path, float radius, Collision::IQuery& query) {
+void SweepSphere(const Path& path, float radius, FilteredQuery& query) {
     if (!path.IsValid() || !std::isfinite(radius)) return;
     HitsAhead ahead(query);
-    ColliderSet::Instance().World().Sweep(Collision::Shape::Sphere(radius), path.origin, path.direction, path.distance,
-                                          ahead);
+    const Collision::World& world = ColliderSet::Instance().World();
+    world.Sweep(Collision::Shape::Sphere(radius), path.origin, path.direction, path.distance, query.Candidates(),
+                ahead);
 }
 
 void TouchSphere(Vector3 center, float radius, FilteredQuery& query) {

@@ -440,11 +440,13 @@ float Up(double value) {
 }
 
 // Visits the bodies whose boxes the segment crosses, with the broad phase's own test, until `visit` says that the
-// answer is found. A candidate's box of floats holds the body's own, so the test on it, which reads no body, passes
-// over none that the test on the body's own box would take; the slab test gives a larger box no later entry and no
-// earlier exit.
+// answer is found. A swept shape grows each box by its own, from `low` to `high` about its centre, as the broad phase
+// does; a ray passes zeros. A candidate's box of floats holds the body's own, so the test on it, which reads no body,
+// passes over none that the test on the body's own box would take; the slab test gives a larger box no later entry and
+// no earlier exit.
 template <class Visit>
-void WalkAlong(const btVector3& from, const btVector3& to, Candidates among, Visit visit) {
+void WalkAlong(const btVector3& from, const btVector3& to, const btVector3& low, const btVector3& high,
+               Candidates among, Visit visit) {
     btVector3 direction = to - from;
     direction.normalize();
     btVector3 inverse;
@@ -454,14 +456,29 @@ void WalkAlong(const btVector3& from, const btVector3& to, Candidates among, Vis
         signs[axis] = inverse[axis] < 0;
     }
     const btScalar length = direction.dot(to - from);
-    const auto meets = [&](const btVector3& low, const btVector3& high) {
-        const btVector3 bounds[2] = {low, high};
+    const auto meets = [&](const btVector3& boxLow, const btVector3& boxHigh) {
+        const btVector3 bounds[2] = {boxLow - high, boxHigh - low};
         btScalar enter = 1;
         return btRayAabb2(from, inverse, signs, bounds, enter, 0, length);
     };
+    // Most boxes lie wholly to one side of the box around the path, which a few comparisons of floats tell. A box
+    // farther from it than the slack on some axis is one that the slab test, whose rounding is many times smaller,
+    // never meets; the path's box is rounded outwards, and a candidate's holds the body's.
+    const btVector3 slack(Slack, Slack, Slack);
+    btVector3 reachLow = from, reachHigh = from;
+    reachLow.setMin(to);
+    reachHigh.setMax(to);
+    reachLow += low - slack;
+    reachHigh += high + slack;
+    const glm::vec3 nearest{Down(reachLow.x()), Down(reachLow.y()), Down(reachLow.z())};
+    const glm::vec3 farthest{Up(reachHigh.x()), Up(reachHigh.y()), Up(reachHigh.z())};
+    const auto beside = [&](const Candidate& candidate) {
+        return (candidate.Low.x > farthest.x) | (candidate.Low.y > farthest.y) | (candidate.Low.z > farthest.z) |
+               (candidate.High.x < nearest.x) | (candidate.High.y < nearest.y) | (candidate.High.z < nearest.z);
+    };
     for (const std::span<const Candidate> list : among) {
         for (const Candidate& candidate : list) {
-            if (!meets(Precise(candidate.Low), Precise(candidate.High))) continue;
+            if (beside(candidate) || !meets(Precise(candidate.Low), Precise(candidate.High))) continue;
             Body::Parts& body = *candidate.Item;
             if (meets(body.Low, body.High) && !visit(body)) return;
         }
@@ -557,7 +574,8 @@ void World::Ray(glm::vec3 origin, glm::vec3 direction, float distance, Candidate
     reporter.To = reporter.From + Precise(direction) * distance;
     if (reporter.From == reporter.To) return;
     const btTransform from(btQuaternion::getIdentity(), reporter.From), to(btQuaternion::getIdentity(), reporter.To);
-    WalkAlong(reporter.From, reporter.To, among, [&](Body::Parts& body) {
+    const btVector3 none(0, 0, 0);
+    WalkAlong(reporter.From, reporter.To, none, none, among, [&](Body::Parts& body) {
         if (reporter.NeedsCast(body)) {
             btCollisionObject& object = body.Object;
             btCollisionWorld::rayTestSingle(from, to, &object, object.getCollisionShape(), object.getWorldTransform(),
@@ -573,6 +591,27 @@ void World::Sweep(const Shape& capsule, glm::vec3 origin, glm::vec3 direction, f
     reporter.Distance = distance;
     _parts->Objects.convexSweepTest(&swept, Precise(Pose{origin}), Precise(Pose{origin + direction * distance}),
                                     reporter);
+}
+
+void World::Sweep(const Shape& capsule, glm::vec3 origin, glm::vec3 direction, float distance, Candidates among,
+                  IQuery& query) const {
+    const btCapsuleShape swept = CapsuleOf(capsule);
+    SweepReporter reporter(query);
+    reporter.Distance = distance;
+    const btTransform from = Precise(Pose{origin}), to = Precise(Pose{origin + direction * distance});
+    if (from.getOrigin() == to.getOrigin()) return;
+    // The box that the broad phase grows every body's by, worked out as it does.
+    btVector3 linear, angular, low, high;
+    btTransformUtil::calculateVelocity(from, to, 1, linear, angular);
+    btTransform turn = btTransform::getIdentity();
+    turn.setRotation(from.getRotation());
+    swept.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1, low, high);
+    WalkAlong(from.getOrigin(), to.getOrigin(), low, high, among, [&](Body::Parts& body) {
+        btCollisionObject& object = body.Object;
+        btCollisionWorld::objectQuerySingle(&swept, from, to, &object, object.getCollisionShape(),
+                                            object.getWorldTransform(), reporter, 0);
+        return true;
+    });
 }
 
 void World::Overlap(float radius, glm::vec3 centre, Candidates among, IQuery& query) const {

@@ -109,6 +109,10 @@ public:
     void Ray(glm::vec3 origin, glm::vec3 direction, float distance, Candidates among, IQuery& query) const;
     // Takes a capsule, standing upright, or a sphere.
     void Sweep(const Shape& capsule, glm::vec3 origin, glm::vec3 direction, float distance, IQuery& query) const;
+    // The same against the given bodies only, which the query is taken to accept. It meets those whose boxes, grown by
+    // the shape's, its centre's path crosses, as the broad phase's walk would, in no particular order.
+    void Sweep(const Shape& capsule, glm::vec3 origin, glm::vec3 direction, float distance, Candidates among,
+               IQuery& query) const;
     // A sphere against the given bodies only, which the query is taken to accept, in their order. The caller picks
     // them: a query on a few layers, of a few bodies, then spares the walk through the broad phase over all the rest.
     void Overlap(float radius, glm::vec3 centre, Candidates among, IQuery& query) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include "platform/assets/content.h"
@@ -9,6 +10,7 @@
 #include "platform/base/loop.h"
 #include "platform/base/random.h"
 #include "platform/physics/capsule_mover.h"
+#include "platform/physics/collider_set.h"
 
 namespace Engine {
 namespace {
@@ -341,6 +343,77 @@ TEST(Physics, LinesMeetAMeshWhereTheyCrossItsSurface) {
     }
     EXPECT_GT(met, 800);
     EXPECT_GT(within, 500);
+}
+
+// A sweep over the lists of a layer's bodies meets the same bodies at the same points as the broad phase's walk through
+// its tree, whatever the order, also where bodies were moved, turned, scaled or made triggers after they were placed.
+TEST(Physics, SweepOverTheListsMeetsWhatTheBroadPhaseMeets) {
+    using Hit = std::pair<decltype(std::declval<Collider>().InstanceId()), std::array<float, 7>>;
+    struct Gather final : Collision::IQuery {
+        explicit Gather(Physics::Filter filter) : Filter(filter) {}
+
+        bool Accepts(const Collider& owner) const override {
+            return Filter.layers.Contains(owner.GetNode().Layer()) &&
+                   (!owner.IsTrigger() || Filter.triggers == Physics::Triggers::Include);
+        }
+        void Report(const Collision::Contact& contact) override {
+            Found.push_back({contact.Owner->InstanceId(),
+                             {contact.Point.x, contact.Point.y, contact.Point.z, contact.Normal.x, contact.Normal.y,
+                              contact.Normal.z, contact.Distance}});
+        }
+        std::vector<Hit> Sorted() {
+            std::ranges::sort(Found);
+            return Found;
+        }
+
+        Physics::Filter Filter;
+        std::vector<Hit> Found;
+    };
+
+    Floor();
+    Random random(5);
+    std::vector<Ref<Node>> nodes;
+    for (int i = 0; i < 60; ++i) {
+        const char* const layer = i % 3 == 0 ? "HitBox" : "Environment";
+        const char* const shape = i % 4 == 0   ? "CapsuleCollider: {height: 2, center: [0, 1, 0]"
+                                  : i % 4 == 1 ? "SphereCollider: {radius: 0.7"
+                                  : i % 4 == 2 ? "MeshCollider: {mesh: {box: [2, 3, 1]}"
+                                               : "BoxCollider: {size: [2, 3, 0.5]";
+        const std::string rotation = std::to_string(random.Range(0, 90));
+        const std::string trigger = i % 7 == 0 ? ", isTrigger: true}" : "}";
+        nodes.push_back(Place("sweep" + std::to_string(i), std::string("{layer: ") + layer + ", rotation: [0, " +
+                                                               rotation + ", 0], " + shape + trigger + "}"));
+        nodes.back()->GetTransform().SetPosition(
+            {random.Range(-20, 20), random.Range(-0.5f, 1), random.Range(-20, 20)});
+    }
+    Physics::SyncTransforms();
+    for (int i = 0; i < 60; i += 5) {
+        Transform& transform = nodes[size_t(i)]->GetTransform();
+        transform.SetPosition(transform.Position() + Vector3(random.Range(-3, 3), 0, random.Range(-3, 3)));
+        transform.SetLocalScale(Vector3(random.Range(0.5f, 2)));
+    }
+    nodes[3]->GetComponent<Collider>()->SetTrigger(true);
+    Physics::SyncTransforms();
+
+    ColliderSet& set = ColliderSet::Instance();
+    int met = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const Vector3 start(random.Range(-25, 25), random.Range(-0.5f, 3), random.Range(-25, 25));
+        const Vector3 end(random.Range(-25, 25), random.Range(-0.5f, 3), random.Range(-25, 25));
+        const float radius = i % 5 == 0 ? 0.01f : random.Range(0.05f, 1.5f);
+        const Physics::Filter filter = i % 3 == 0   ? Physics::Filter(Only("Environment"))
+                                       : i % 3 == 1 ? Physics::Filter(Only("HitBox"))
+                                                    : Physics::Filter(LayerMask::All(), Physics::Triggers::Include);
+        const Collision::Shape sphere = Collision::Shape::Sphere(radius);
+        Gather walked(filter), listed(filter);
+        const Collision::World& world = set.World();
+        world.Sweep(sphere, start, Normalized(end - start), Distance(start, end), walked);
+        world.Sweep(sphere, start, Normalized(end - start), Distance(start, end),
+                    set.CandidatesFor(filter.layers, filter.triggers == Physics::Triggers::Include), listed);
+        ASSERT_EQ(listed.Sorted(), walked.Sorted()) << i;
+        met += !walked.Found.empty();
+    }
+    EXPECT_GT(met, 500);
 }
 
 // The line stops at the first thing it meets, which need not be the nearest.

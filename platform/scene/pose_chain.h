@@ -22,6 +22,7 @@ public:
     // The place of a transform on the branch, from the top, or -1.
     int IndexOf(const Transform& joint) const;
     size_t EndIndex() const { return _length - 1; }
+    const Transform& Joint(size_t index) const { return *_links[index].joint; }
 
     Vector3 Position(size_t index) { return Vector3(World(index)[3]); }
     Quaternion Rotation(size_t index) {

@@ -2,6 +2,7 @@
 
 #include "platform/assets/registry.h"
 #include "platform/base/loop.h"
+#include "platform/base/prefetch.h"
 #include "platform/scene/pose_chain.h"
 
 namespace Engine {
@@ -24,6 +25,20 @@ const ResetHook resetBranch([] {
 }
 
 REGISTER_TYPE(AimSolver)
+
+void AimSolver::AskForOwnMemory() const {
+    PrefetchBytes(this, sizeof(*this));
+    if (!_chain.empty()) PrefetchBytes(_chain.data(), _chain.size() * sizeof(Link));
+    if (!_unsolved.empty()) PrefetchBytes(_unsolved.data(), _unsolved.size() * sizeof(Quaternion));
+    if (!_lastBranch.empty()) PrefetchBytes(_lastBranch.data(), _lastBranch.size() * sizeof(const Transform*));
+    _aimed.Life().Prefetch();
+    _poleTarget.Life().Prefetch();
+}
+
+// Only a guess: the branch is climbed again, and the asking never changes what a solve does.
+void AimSolver::AskForListed() const {
+    for (const Transform* joint : _lastBranch) PrefetchBytes(joint, sizeof(Transform));
+}
 
 std::vector<Ref<Transform>> AimSolver::Bones() const {
     std::vector<Ref<Transform>> bones;
@@ -62,6 +77,8 @@ void AimSolver::FindBranch() {
     if (branch.Empty()) branch.Reset(*_aimed, *_aimed);
     places.clear();
     for (const Link& link : _chain) places.push_back(branch.IndexOf(*link.bone));
+    _lastBranch.clear();
+    for (size_t i = 0; i <= branch.EndIndex(); ++i) _lastBranch.push_back(&branch.Joint(i));
 }
 
 Vector3 AimSolver::BonePosition(size_t link) {

@@ -30,6 +30,8 @@ public:
     STORED_FIELDS_WITH(IkSolver, _chain, _aimed, _axis, _poleTarget, _poleAxis, _poleWeight, _minDistance)
 
 private:
+    void AskForOwnMemory() const override;
+    void AskForListed() const override;
     std::vector<Ref<Transform>> Bones() const override;
     void Solve() override;
     void FindBranch();
@@ -49,6 +51,8 @@ private:
     float _minDistance = 2;
 
     std::vector<Quaternion> _unsolved;
+    // The branch that the last solve turned, to ask for its transforms before the next one climbs it again.
+    std::vector<const Transform*> _lastBranch;
 };
 
 }

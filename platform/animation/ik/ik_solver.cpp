@@ -1,6 +1,42 @@
 #include "platform/animation/ik/ik_solver.h"
 
+#include <algorithm>
+
+#include "platform/base/prefetch.h"
+
 namespace Engine {
+
+// Those that are gone leave the list here, but not while a raise walks it.
+void SolverListeners::Add(Listener listener) {
+    if (_raising == 0) std::erase_if(_listeners, [](const Listener& other) { return !other.life.IsAlive(); });
+    _listeners.push_back(std::move(listener));
+}
+
+void SolverListeners::operator()() const {
+    ++_raising;
+    struct Done {
+        int& raising;
+        ~Done() { --raising; }
+    } done{_raising};
+    for (size_t i = 0, count = _listeners.size(); i < count; ++i) {
+        const Listener& listener = _listeners[i];
+        if (!listener.life.IsAlive()) continue;
+        // The call may add to the list, which moves it.
+        const Method method = listener.method;
+        listener.call(listener.object, method);
+    }
+}
+
+void SolverListeners::AskForList() const {
+    if (!_listeners.empty()) PrefetchBytes(_listeners.data(), _listeners.size() * sizeof(Listener));
+}
+
+void SolverListeners::AskForListeners() const {
+    for (const Listener& listener : _listeners) {
+        listener.life.Prefetch();
+        PrefetchLine(listener.object);
+    }
+}
 
 void IkSolver::Initiate() {
     _bones.clear();
@@ -8,7 +44,7 @@ void IkSolver::Initiate() {
     for (const Ref<Transform>& joint : Bones()) {
         if (!joint) continue;
         const LocalPose pose{joint->LocalPosition(), joint->LocalRotation()};
-        _bones.push_back({joint, pose, pose});
+        _bones.push_back({joint.Get(), joint.Life(), pose, pose});
         _defaults.push_back(pose);
     }
     _initiated = true;
@@ -16,16 +52,33 @@ void IkSolver::Initiate() {
 
 void IkSolver::FixTransforms() {
     for (size_t i = 0; i < _bones.size(); ++i) {
-        _bones[i].Joint->SetLocalPosition(_defaults[i].Position);
-        _bones[i].Joint->SetLocalRotation(_defaults[i].Rotation);
+        Transform& joint = Joint(_bones[i]);
+        joint.SetLocalPosition(_defaults[i].Position);
+        joint.SetLocalRotation(_defaults[i].Rotation);
     }
+}
+
+void IkSolver::AskAhead() const {
+    AskForOwnMemory();
+    if (!_bones.empty()) PrefetchBytes(_bones.data(), _bones.size() * sizeof(Bone));
+    _target.Life().Prefetch();
+    PostUpdate.AskForList();
+}
+
+void IkSolver::AskFurther() const {
+    for (const Bone& bone : _bones) {
+        bone.Life.Prefetch();
+        PrefetchBytes(bone.Joint, sizeof(Transform));
+    }
+    PostUpdate.AskForListeners();
+    AskForListed();
 }
 
 void IkSolver::Update() {
     if (!_initiated) Initiate();
+    AskFurther();
     UndoLastSolve();
     if (_target) _ikPosition = _target->Position();
-    PreUpdate();
     Solve();
     PostUpdate();
     RecordSolved();
@@ -35,7 +88,7 @@ void IkSolver::Update() {
 // start from now.
 void IkSolver::UndoLastSolve() {
     for (Bone& bone : _bones) {
-        Transform& joint = *bone.Joint;
+        Transform& joint = Joint(bone);
         const Vector3 position = joint.LocalPosition();
         if (position == bone.Solved.Position) {
             joint.SetLocalPosition(bone.Unsolved.Position);
@@ -53,7 +106,10 @@ void IkSolver::UndoLastSolve() {
 }
 
 void IkSolver::RecordSolved() {
-    for (Bone& bone : _bones) bone.Solved = {bone.Joint->LocalPosition(), bone.Joint->LocalRotation()};
+    for (Bone& bone : _bones) {
+        const Transform& joint = Joint(bone);
+        bone.Solved = {joint.LocalPosition(), joint.LocalRotation()};
+    }
 }
 
 }

@@ -2,12 +2,54 @@
 // animator has stepped.
 #pragma once
 
+#include <array>
+#include <cstring>
 #include <vector>
 
-#include "platform/base/event.h"
 #include "platform/scene/node.h"
 
 namespace Engine {
+
+// What runs after each update of a solver. There are few listeners, and they run at every update of every figure, so
+// the solver holds them itself and a raise reads only each listener's life and the listener. As with an event, each is
+// called in the order added while its owner lives, and one added during a raise waits for the next.
+class SolverListeners {
+public:
+    template <class T>
+    void Add(T* owner, void (T::*method)()) {
+        static_assert(sizeof method == sizeof(Method));
+        Listener listener{owner, Owner(owner), {}, &Call<T>};
+        std::memcpy(listener.method.data(), &method, sizeof method);
+        Add(std::move(listener));
+    }
+    bool IsEmpty() const { return _listeners.empty(); }
+    void operator()() const;
+    // Asks for the list, or, once it is at hand, for each listener's life and first line.
+    void AskForList() const;
+    void AskForListeners() const;
+
+private:
+    using Method = std::array<char, 2 * sizeof(void*)>;
+
+    struct Listener {
+        void* object;
+        Owner life;
+        Method method;
+        void (*call)(void* object, const Method& method);
+    };
+
+    template <class T>
+    static void Call(void* object, const Method& method) {
+        void (T::*function)();
+        std::memcpy(&function, method.data(), sizeof function);
+        (static_cast<T*>(object)->*function)();
+    }
+
+    void Add(Listener listener);
+
+    std::vector<Listener> _listeners;
+    mutable int _raising = 0;
+};
 
 class IkSolver : public Component {
 public:
@@ -28,11 +70,20 @@ public:
     void FixTransforms();
     // A bone that nothing has posed since the last solve first has that solve undone, so solves never pile up.
     void Update();
+    // Asks for what an update reads, without waiting for any of it: first for the solver's own memory, its bones'
+    // records and its target, then, once those are at hand, for what they point to. A caller that updates several
+    // solvers asks each of them before the first update. Update asks for the second part itself.
+    void AskAhead() const;
+    void AskFurther() const;
 
-    Event<> PreUpdate;
-    Event<> PostUpdate;
+    SolverListeners PostUpdate;
 
     STORED_FIELDS(_positionWeight, _target)
+
+protected:
+    // The solver's own memory and its lists; then what those lists point to, beyond the bones.
+    virtual void AskForOwnMemory() const = 0;
+    virtual void AskForListed() const {}
 
 private:
     struct LocalPose {
@@ -40,9 +91,11 @@ private:
         Quaternion Rotation;
     };
 
-    // What every update reads of a bone, together.
+    // What every update reads of a bone, together. The joint is held apart from its life, as a Ref holds them, so
+    // that the transform can be asked for at the same time as its life instead of after it.
     struct Bone {
-        Ref<Transform> Joint;
+        Transform* Joint;
+        Owner Life;
         LocalPose Unsolved, Solved;
     };
 
@@ -50,6 +103,11 @@ private:
     virtual std::vector<Ref<Transform>> Bones() const = 0;
     virtual void Solve() = 0;
 
+    // As dereferencing the bone's Ref would: a bone that is gone throws.
+    static Transform& Joint(const Bone& bone) {
+        if (!bone.Life.IsAlive()) ThrowMissingObject();
+        return *bone.Joint;
+    }
     // Also records the pose that the next solve starts from.
     void UndoLastSolve();
     void RecordSolved();

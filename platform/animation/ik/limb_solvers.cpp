@@ -2,6 +2,7 @@
 
 #include "platform/assets/registry.h"
 #include "platform/base/clock.h"
+#include "platform/base/prefetch.h"
 
 namespace Engine {
 namespace {
@@ -41,6 +42,8 @@ void Limb::Reach(Vector3 point, Vector3 bendHint) const {
     PointChildAt(*middle, *end, point);
 }
 
+void ArmSolver::AskForOwnMemory() const { PrefetchBytes(this, sizeof(*this)); }
+
 void ArmSolver::Solve() {
     if (!_arm.IsSet()) return;
     const Quaternion animated = _arm.end->Rotation();
@@ -53,6 +56,28 @@ void BipedSolver::OnLoaded() {
     const Ref<Transform> joints[] = {_body,        _leftArm.upper, _rightArm.upper, _leftLeg.upper, _rightLeg.upper,
                                      _leftArm.end, _rightArm.end,  _leftLeg.end,    _rightLeg.end};
     for (size_t i = 0; i < _effectors.size(); ++i) _effectors[i].bone = joints[i];
+}
+
+void BipedSolver::AddModifier(OffsetModifier& modifier) { _modifiers.push_back({&modifier, Owner(modifier)}); }
+
+// The effectors fill most of the solver, and a solve reads all of them.
+void BipedSolver::AskForOwnMemory() const {
+    PrefetchBytes(this, sizeof(*this));
+    if (!_modifiers.empty()) PrefetchBytes(_modifiers.data(), _modifiers.size() * sizeof(Modifier));
+}
+
+void BipedSolver::AskForListed() const {
+    for (const Modifier& modifier : _modifiers) {
+        modifier.life.Prefetch();
+        PrefetchBytes(modifier.modifier, sizeof(OffsetModifier));
+    }
+}
+
+// A modifier added meanwhile waits for the next solve.
+void BipedSolver::ModifyOffsets() {
+    for (size_t i = 0, count = _modifiers.size(); i < count; ++i) {
+        if (const Modifier& entry = _modifiers[i]; entry.life.IsAlive()) entry.modifier->ModifyOffset();
+    }
 }
 
 std::vector<Ref<Transform>> BipedSolver::Bones() const {
@@ -68,6 +93,7 @@ Vector3 BipedSolver::Displacement(const IkEffector& effector) const {
 }
 
 void BipedSolver::Solve() {
+    ModifyOffsets();
     // Every goal is taken from the animated pose, before anything has moved. Only the ends of limbs have goals: the
     // body, shoulders and thighs are shifted.
     constexpr size_t FirstEnd = static_cast<size_t>(BipedEffector::LeftHand);
@@ -98,7 +124,7 @@ void BipedSolver::Solve() {
 
 void OffsetModifier::OnAwake() {
     if (!_ik) _ik = GetComponentInParent<BipedSolver>();
-    if (_ik) _ik->PreUpdate.Add(this, &OffsetModifier::ModifyOffset);
+    if (_ik) _ik->AddModifier(*this);
 }
 
 void OffsetModifier::ModifyOffset() {

@@ -29,6 +29,7 @@ public:
     STORED_FIELDS_WITH(IkSolver, _arm, _rotationWeight)
 
 private:
+    void AskForOwnMemory() const override;
     std::vector<Ref<Transform>> Bones() const override { return {_arm.upper, _arm.middle, _arm.end}; }
     void Solve() override;
 
@@ -62,6 +63,8 @@ struct IkEffector : Tracked {
     Vector3 positionOffset;
 };
 
+class OffsetModifier;
+
 // Moves the body, shoulders and thighs to their effectors, then bends the limbs until hands and feet are at theirs.
 // Hands and feet keep their rotation in the world. Any limb may be left out.
 class BipedSolver : public IkSolver {
@@ -70,17 +73,30 @@ public:
     IkEffector& LeftHandEffector() { return Effector(BipedEffector::LeftHand); }
     IkEffector& RightHandEffector() { return Effector(BipedEffector::RightHand); }
 
+    // Each solve first lets the modifiers add their offsets, in the order they were added; one that is gone is passed
+    // over.
+    void AddModifier(OffsetModifier& modifier);
+
     STORED_FIELDS_WITH(IkSolver, _body, _leftArm, _rightArm, _leftLeg, _rightLeg)
     void OnLoaded() override;
 
 private:
+    void AskForOwnMemory() const override;
+    void AskForListed() const override;
     std::vector<Ref<Transform>> Bones() const override;
     void Solve() override;
+    void ModifyOffsets();
     Vector3 Displacement(const IkEffector& effector) const;
 
     Ref<Transform> _body;
     Limb _leftArm, _rightArm, _leftLeg, _rightLeg;
     std::array<IkEffector, 9> _effectors;
+    // Each with its life apart, so that both can be asked for at once.
+    struct Modifier {
+        OffsetModifier* modifier;
+        Owner life;
+    };
+    std::vector<Modifier> _modifiers;
 };
 
 // A component that adds to a figure's effector offsets just before it is solved: at most once a frame, and only while
@@ -98,6 +114,8 @@ protected:
     virtual void OnModifyOffset() = 0;
 
 private:
+    friend class BipedSolver;
+
     void ModifyOffset();
 
     float _weight = 1;

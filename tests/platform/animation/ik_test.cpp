@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "platform/animation/ik/aim_solver.h"
 #include "platform/animation/ik/limb_solvers.h"
 #include "platform/assets/content.h"
@@ -81,6 +84,35 @@ TEST_F(Figure, FixingTransformsPutsEachBoneBackInItsDefaultPose) {
         EXPECT_EQ(Joint(bones[i]).LocalPosition(), defaults[i].first) << bones[i];
         EXPECT_EQ(Joint(bones[i]).LocalRotation(), defaults[i].second) << bones[i];
     }
+}
+
+struct Listener : Tracked {
+    Listener(std::vector<char>& heard, char name) : heard(&heard), name(name) {}
+
+    void Heard() {
+        heard->push_back(name);
+        if (then) std::exchange(then, {})();
+    }
+
+    std::vector<char>* heard;
+    char name;
+    std::function<void()> then;
+};
+
+TEST_F(Figure, PostUpdateListenersRunInOrderWhileTheyLiveAndOnesAddedMeanwhileWait) {
+    BipedSolver& solver = *figure->GetComponent<BipedSolver>();
+    std::vector<char> heard;
+    auto first = std::make_unique<Listener>(heard, 'a');
+    Listener second(heard, 'b'), late(heard, 'c');
+    second.then = [&] { solver.PostUpdate.Add(&late, &Listener::Heard); };
+    solver.PostUpdate.Add(first.get(), &Listener::Heard);
+    solver.PostUpdate.Add(&second, &Listener::Heard);
+
+    solver.Update();
+    EXPECT_EQ(heard, (std::vector<char>{'a', 'b'}));
+    first.reset();
+    solver.Update();
+    EXPECT_EQ(heard, (std::vector<char>{'a', 'b', 'b', 'c'}));
 }
 
 TEST_F(Figure, WeaponPointsAtItsTargetUpright) {

@@ -8,6 +8,7 @@
 #include "game/presentation/ik_tweens.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/ik/aim_solver.h"
+#include "platform/animation/ik/limb_solvers.h"
 #include "platform/assets/registry.h"
 #include "platform/base/log.h"
 
@@ -91,7 +92,14 @@ void WeaponCharacterView::TriggerRecoil(float magnitude, float animationWeight, 
 }
 
 void WeaponCharacterView::OnIkSolve() {
+    // What both solvers read is asked for at once, before the first of them waits for any of it.
+    const AimSolver* const aim = _aimIk.Get();
+    const BipedSolver* const body = _fbbIk.Get();
+    if (aim) aim->AskAhead();
+    if (body) body->AskAhead();
     if (_signPosition) _aimTarget->SetPosition(*_signPosition);
+    if (aim) aim->AskFurther();
+    if (body) body->AskFurther();
     if (std::exchange(_canFixIkTransform, true)) {
         _aimIk->FixTransforms();
         _fbbIk->FixTransforms();

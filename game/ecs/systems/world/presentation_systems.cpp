@@ -8,6 +8,7 @@
 #include "game/presentation/audio/audio_listener_controller.h"
 #include "game/presentation/i_decal_manager.h"
 #include "platform/base/clock.h"
+#include "platform/base/prefetch.h"
 #include "platform/render/graphics.h"
 
 namespace Entities::EntitySystems {
@@ -132,10 +133,31 @@ void AnimationUpdateSystem::Process(GameEntity& entity) {
     for (const auto& animator : entity.viewAnimators().AnimatorComponent) animator->DoAnimate(Engine::Time::Delta());
 }
 
-ViewIkUpdateSystem::ViewIkUpdateSystem(GameContext& context) : GameGroupSystem(context, AllOf(Kind::ViewIks)) {}
+ViewIkUpdateSystem::ViewIkUpdateSystem(GameContext& context) : HandleGroupSystem(context) {}
 
-void ViewIkUpdateSystem::Process(GameEntity& entity) {
-    for (const auto& solver : entity.viewIks().IkSolverComponent) solver->OnIkSolve();
+Ecs::Matcher<GameEntity> ViewIkUpdateSystem::GetMatcher() { return AllOf(Kind::ViewIks); }
+
+// A figure's solvers lie three blocks away from its entity (its component, the component's list, each solver's life),
+// so the figures ahead are asked for step by step: each step reads only what the step before asked for, a figure
+// earlier, and the waits of many figures overlap instead of following one another.
+void ViewIkUpdateSystem::Execute(const GameEntities& entities) {
+    const auto solvers = [&](size_t index) -> const auto& { return entities[index]->viewIks().IkSolverComponent; };
+    const auto listed = [&](size_t index) { return index < entities.size() && entities[index]->hasViewIks(); };
+    for (size_t i = 0; i < entities.size(); ++i) {
+        if (listed(i + 4)) Engine::PrefetchLine(&entities[i + 4]->viewIks());
+        if (listed(i + 3) && !solvers(i + 3).empty()) {
+            Engine::PrefetchBytes(solvers(i + 3).data(), solvers(i + 3).size() * sizeof(solvers(i + 3)[0]));
+        }
+        if (listed(i + 2)) {
+            for (const auto& solver : solvers(i + 2)) solver.Life().Prefetch();
+        }
+        if (listed(i + 1)) {
+            for (const auto& solver : solvers(i + 1)) {
+                if (const auto* const view = solver.Get()) Engine::PrefetchLine(view);
+            }
+        }
+        for (const auto& solver : solvers(i)) solver->OnIkSolve();
+    }
 }
 
 }

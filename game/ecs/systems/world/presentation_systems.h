@@ -114,12 +114,13 @@ private:
 };
 
 // Runs right after the animation, on the frame's pose.
-class ViewIkUpdateSystem final : public GameGroupSystem {
+class ViewIkUpdateSystem final : public Utility::ECS_Ecsara::HandleGroupSystem<GameEntity> {
 public:
     explicit ViewIkUpdateSystem(GameContext& context);
 
 private:
-    void Process(GameEntity& entity) override;
+    Ecs::Matcher<GameEntity> GetMatcher() override;
+    void Execute(const GameEntities& entities) override;
 };
 
 }

@@ -81,11 +81,15 @@ bool CollectorBase::Holds(const Entity& entity, const void* owner) {
     return false;
 }
 
-// The owner is new to the entity: it takes what one run keeps, and the entity is in a collector once.
+// The owner is new to the entity: it takes what one run keeps, and the entity is in a collector once. It lies in the
+// entity's line for one run's owner unless another run holds that.
 void CollectorBase::PassOn(Entity& entity, const void* owner) {
     Unmark(entity);
     --entity._collectors;
-    entity._owners.push_back(owner);
+    if (!entity._runOwner && owner)
+        entity._runOwner = owner;
+    else
+        entity._owners.push_back(owner);
 }
 
 void CollectorBase::Let(Entity& entity) {

@@ -31,7 +31,6 @@ Entity& ContextBase::Create(Entity* (*make)()) {
         entity = _all.emplace_back(make());
         entity->_context = this;
         entity->_names = _info.Components;
-        entity->_components.resize(_kinds.size());
     }
     entity->_creationIndex = _nextCreationIndex++;
     entity->_isEnabled = true;
@@ -93,9 +92,9 @@ void ContextBase::ComponentAddedOrRemoved(Entity& entity, int index, IComponent&
     } const frame{_changes, _changes.size()};
 
     // Most groups that name the kind keep or leave out the entity as they did, which their matchers and the entity's
-    // record tell without reading the groups.
+    // record tell without reading the groups. Words beyond the groups' count hold nothing, and are not read.
     const NumberBits& named = _kinds[index].GroupBits;
-    for (std::size_t word = 0; word < named.Words(); ++word) {
+    for (std::size_t word = 0, words = (_groups.size() + 63) / 64; word < words; ++word) {
         const std::uint64_t held = entity._inGroup.Word(word);
         for (std::uint64_t left = named.Word(word); left != 0; left &= left - 1) {
             const int bit = std::countr_zero(left);
@@ -114,10 +113,11 @@ void ContextBase::ComponentAddedOrRemoved(Entity& entity, int index, IComponent&
 }
 
 void ContextBase::ComponentReplaced(Entity& entity, int index, IComponent& previous, IComponent& current) {
-    // The groups that name the kind, by number, word by word. A handler may ask for a new group, which is left out, and
-    // change what holds the entity, so the entity's record is read again after each group.
+    // The groups that name the kind, by number, word by word, as far as the groups' count. A handler may ask for a new
+    // group, which is left out, and change what holds the entity, so the entity's record is read again after each
+    // group.
     const std::size_t end = _groups.size();
-    const std::size_t words = std::min(_kinds[index].GroupBits.Words(), (end + 63) / 64);
+    const std::size_t words = (end + 63) / 64;
     for (std::size_t word = 0; word < words; ++word) {
         std::uint64_t left = _kinds[index].GroupBits.Word(word);
         if (end - word * 64 < 64) left &= (std::uint64_t{1} << (end - word * 64)) - 1;

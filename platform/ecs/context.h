@@ -46,7 +46,7 @@ private:
     friend class ContextObserver;
     friend class Entity;
 
-    // What a change of the kind reads, on a line of its own.
+    // What a change of the kind reads, on one line of its own.
     struct alignas(64) Kind {
         std::vector<IComponent*> Spares;
         IComponent* SharedFlag = nullptr;  // Belongs to no pool.

@@ -77,7 +77,7 @@ void Entity::Destroy() {
     _isEnabled = false;
     _isBeingDestroyed = false;
     std::erase(_context->_living, this);
-    for (int index = 0; index < static_cast<int>(_components.size()); ++index) {
+    for (int index = 0; index < static_cast<int>(_names.size()); ++index) {
         if (_mask[index]) Strip(index);
     }
     ClearEvents();
@@ -92,17 +92,24 @@ void Entity::ClearEvents() {
 }
 
 void Entity::Retain(const void* owner) { AddOwner(_owners, owner); }
-void Entity::Release(const void* owner) { RemoveOwner(_owners, owner); }
+void Entity::Release(const void* owner) {
+    if (owner && owner == _runOwner) {
+        _runOwner = nullptr;
+        RetireIfUnused();
+        return;
+    }
+    RemoveOwner(_owners, owner);
+}
 void Entity::UserRetain(const void* owner) { AddOwner(_userOwners, owner); }
 void Entity::UserRelease(const void* owner) { RemoveOwner(_userOwners, owner); }
 
 bool Entity::IsRetainedBy(const void* owner) const {
-    return std::ranges::find(_owners, owner) != _owners.end() ||
+    return (owner && owner == _runOwner) || std::ranges::find(_owners, owner) != _owners.end() ||
            (_collectors > 0 && CollectorBase::Holds(*this, owner));
 }
 
 void Entity::AddOwner(std::vector<const void*>& owners, const void* owner) {
-    if (std::ranges::find(owners, owner) != owners.end()) {
+    if (std::ranges::find(owners, owner) != owners.end() || (&owners == &_owners && owner && owner == _runOwner)) {
         throw Engine::InvalidOperationError(ToString() + " is already retained by this owner.");
     }
     owners.push_back(owner);
@@ -117,7 +124,9 @@ void Entity::RemoveOwner(std::vector<const void*>& owners, const void* owner) {
     RetireIfUnused();
 }
 
-bool Entity::IsHeld() const { return _handles > 0 || _collectors > 0 || !_owners.empty() || !_userOwners.empty(); }
+bool Entity::IsHeld() const {
+    return _handles > 0 || _collectors > 0 || _runOwner || !_owners.empty() || !_userOwners.empty();
+}
 
 void Entity::RetireIfUnused() {
     if (_isEnabled || _handles > 0) return;

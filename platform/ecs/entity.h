@@ -5,6 +5,7 @@
 // false.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,18 +19,15 @@ namespace Ecs {
 
 class ContextBase;
 
-class Entity {
+// It starts on a cache line, and lays out its members by what the frequent operations read: a filter, a lookup or a
+// change of a component finds its first line and a component's slot from the entity's address alone, without a load
+// in between.
+class alignas(64) Entity {
 public:
     Entity() = default;
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
     virtual ~Entity();
-
-    // All four lose their handlers when the entity is destroyed.
-    Engine::Event<Entity&, int, IComponent&> OnComponentAdded;
-    Engine::Event<Entity&, int, IComponent&> OnComponentRemoved;
-    Engine::Event<Entity&, int, IComponent&, IComponent&> OnComponentReplaced;  // The previous one, then the new one.
-    Engine::Event<Entity&> OnDestroyEntity;                                     // Raised while it is still whole.
 
     // Unique within the context; a reused entity gets a new one.
     int CreationIndex() const { return _creationIndex; }
@@ -37,6 +35,10 @@ public:
 
     // Null once the context is gone.
     ContextBase* Context() const { return _context; }
+
+    // Four events, declared among the members below by where they lie: `OnComponentAdded`, `OnComponentRemoved`,
+    // `OnComponentReplaced` (with the previous component, then the new one) and `OnDestroyEntity` (raised while the
+    // entity is still whole). All four lose their handlers when the entity is destroyed.
 
     const ComponentMask& Mask() const { return _mask; }
     bool HasComponent(int index) const { return _mask[index]; }
@@ -75,7 +77,7 @@ public:
     void Retain(const void* owner);
     void Release(const void* owner);
     bool IsRetainedBy(const void* owner) const;
-    int RetainCount() const { return static_cast<int>(_owners.size()) + _collectors; }
+    int RetainCount() const { return static_cast<int>(_owners.size()) + (_runOwner ? 1 : 0) + _collectors; }
 
     // Held by views, other entities and services; the game puts off `Destroy` while there is one. An owner can hold
     // one.
@@ -107,24 +109,40 @@ private:
     // May delete the entity.
     void RetireIfUnused();
 
-    // What a change of a component reads lies together at the front: the kinds held, the slots, and the records of the
-    // groups and collectors that hold the entity.
-    ContextBase* _context = nullptr;
+    // The first line: what a filter, a lookup, a test of a kind and a change of a component read.
     ComponentMask _mask;
-    std::vector<IComponent*> _components;
-    int _collectors = 0;
-    int _handles = 0;
     bool _isEnabled = false;
     bool _isBeingDestroyed = false;
     bool _isSpare = false;
-    NumberBits _inGroup;  // By the group's number.
-    // A collector's retain is its bit here, by the collector's number: it is asked for every entity gathered, and
-    // keeps the owners that are walked short.
+    int _collectors = 0;
+    ContextBase* _context = nullptr;
+
+public:
+    Engine::Event<Entity&, int, IComponent&, IComponent&> OnComponentReplaced;
+
+private:
+    // The second: which groups and collectors hold the entity, by their numbers. A collector's retain is its bit: it is
+    // asked for every entity gathered, and keeps the owners that are walked short.
+    NumberBits _inGroup;
     NumberBits _inCollector;
+
+    // The third. The owner that took over a collector's retain for one run, while it holds the entity so; the other
+    // owners are in `_owners`.
+    const void* _runOwner = nullptr;
+    int _handles = 0;
     int _creationIndex = 0;
+
+public:
+    Engine::Event<Entity&, int, IComponent&> OnComponentAdded;
+    Engine::Event<Entity&, int, IComponent&> OnComponentRemoved;
+    Engine::Event<Entity&> OnDestroyEntity;
+
+private:
     ComponentNames _names;
     std::vector<const void*> _owners;
     std::vector<const void*> _userOwners;
+    // By the kind's index, last: a slot's address follows from the entity's own.
+    std::array<IComponent*, MaxComponents> _components{};
 };
 
 }  // namespace Ecs

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Ecs {
@@ -12,16 +13,16 @@ namespace Ecs {
 class NumberBits {
 public:
     static constexpr std::size_t BitsPerWord = 64;
-    static constexpr std::size_t WordsInPlace = 4;
+    static constexpr std::size_t WordsInPlace = 3;
 
     // At least the words in place; every word from here on reads as 0.
-    std::size_t Words() const { return WordsInPlace + _more.size(); }
+    std::size_t Words() const { return WordsInPlace + (_more ? _more->size() : 0); }
 
     std::uint64_t Word(std::size_t word) const {
         if (word < WordsInPlace) [[likely]]
             return _first[word];
         word -= WordsInPlace;
-        return word < _more.size() ? _more[word] : 0;
+        return _more && word < _more->size() ? (*_more)[word] : 0;
     }
 
     bool Test(std::size_t number) const { return (Word(number / BitsPerWord) >> (number % BitsPerWord) & 1) != 0; }
@@ -40,12 +41,13 @@ private:
         if (word < WordsInPlace) [[likely]]
             return _first[word];
         word -= WordsInPlace;
-        if (word >= _more.size()) _more.resize(word + 1);
-        return _more[word];
+        if (!_more) _more = std::make_unique<std::vector<std::uint64_t>>();
+        if (word >= _more->size()) _more->resize(word + 1);
+        return (*_more)[word];
     }
 
     std::array<std::uint64_t, WordsInPlace> _first{};
-    std::vector<std::uint64_t> _more;
+    std::unique_ptr<std::vector<std::uint64_t>> _more;  // One word of the holder's line instead of three.
 };
 
 }  // namespace Ecs

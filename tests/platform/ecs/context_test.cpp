@@ -406,6 +406,48 @@ struct Tally : ReactiveSystem<Thing> {
     std::vector<int> Seen;
 };
 
+// Runs another system over the same entities inside its own run, and destroys what it runs on.
+struct Nesting : ReactiveSystem<Thing> {
+    using ReactiveSystem::Execute;
+    explicit Nesting(Context<Thing>& context) : ReactiveSystem(context), world(context) {}
+
+    CollectorPtr<Thing> GetCollector(Context<Thing>& context) override {
+        return context.CreateCollector(any.AllOf(Shield));
+    }
+    bool Filter(Thing&) override { return true; }
+    void Execute(const EntityList<Thing>& things) override {
+        Inner->Execute();
+        for (Thing* thing : things) {
+            Retains.push_back(thing->RetainCount());
+            thing->Destroy();
+        }
+        Made = &world.CreateEntity();
+    }
+
+    Context<Thing>& world;
+    IExecuteSystem* Inner = nullptr;
+    Thing* Made = nullptr;
+    std::vector<int> Retains;
+};
+
+// Two runs at once hold the entity each, and one that is destroyed in a run is reused only once both let go.
+TEST_F(Entities, NestedRunsEachHoldTheEntityUntilTheyEnd) {
+    const auto tally = MakeSystem<Tally>(world);
+    const auto nesting = MakeSystem<Nesting>(world);
+    nesting->Inner = tally.get();
+    Thing& thing = world.Make({Health, Shield});
+    const Thing* const object = &thing;
+
+    nesting->Execute();
+    // The inner run held it too, and gave it back.
+    EXPECT_THAT(tally->Seen, ElementsAre(0));
+    EXPECT_THAT(nesting->Retains, ElementsAre(1));
+    ASSERT_NE(nesting->Made, nullptr);
+    EXPECT_NE(nesting->Made, object);
+    EXPECT_EQ(world.ReusableEntitiesCount(), 1);
+    EXPECT_EQ(&world.CreateEntity(), object);
+}
+
 // Changes the entity in its run, ahead of the tally in the pass.
 struct Poke : IExecuteSystem {
     void Execute() override {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/maths.h"
+#include "platform/base/prefetch.h"
 #include "platform/base/tracked.h"
 
 class GameEntity;
@@ -103,6 +104,12 @@ public:
           _isTracked(_owner != Engine::Owner()) {}
 
     TListener* Get() const { return _isTracked && !_owner.IsAlive() ? nullptr : _listener; }
+
+    // Asks for what `Get` and a call of the listener read first: whether its owner lives, and its object.
+    void Prefetch() const {
+        if (_isTracked) _owner.Prefetch();
+        if (_listener) Engine::PrefetchLine(_listener);
+    }
     operator TListener*() const { return Get(); }
 
 private:

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <span>
 
 #include "game/ecs/model/input/input_entity.h"
 #include "platform/base/errors.h"
+#include "platform/base/prefetch.h"
 #include "platform/ecs/matcher.h"
 
 namespace Observed {
@@ -85,6 +87,26 @@ public:
             if (next == slots.end() || next->Serial > last) return;
             called = next->Serial;
             if (Listener* listener = next->Listener) Kind::Call(*listener, entity);
+        }
+    }
+
+    // Asks for what `Notify` reads of each entity, one level at a time for all of them: the listeners component, its
+    // array, the slots, and each listener with its owner's life. A batch's misses then overlap, instead of each waiting
+    // on the one before it, entity after entity.
+    static void Prefetch(std::span<Entity* const> entities) {
+        for (const Entity* entity : entities) {
+            if (entity->HasComponent(Kind::HolderIndex)) Engine::PrefetchLine(&HolderOf(*entity));
+        }
+        for (const Entity* entity : entities) {
+            if (!entity->HasComponent(Kind::HolderIndex)) continue;
+            if (const auto* array = HolderOf(*entity).Listeners.get()) Engine::PrefetchLine(array);
+        }
+        for (const Entity* entity : entities) {
+            const std::span<Slot> slots = Slots(*entity);
+            if (!slots.empty()) Engine::PrefetchBytes(slots.data(), slots.size_bytes());
+        }
+        for (const Entity* entity : entities) {
+            for (const Slot& slot : Slots(*entity)) slot.Listener.Prefetch();
         }
     }
 

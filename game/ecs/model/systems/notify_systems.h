@@ -20,6 +20,7 @@ protected:
     bool Filter(Entity& entity) override { return Observed::Listeners<Kind>::HasAnythingToTell(entity); }
 
     void Execute(const Ecs::EntityList<Entity>& entities) override {
+        Observed::Listeners<Kind>::Prefetch(entities);
         for (Entity* entity : entities) Observed::Listeners<Kind>::Notify(*entity);
     }
 };

@@ -11,6 +11,7 @@
 #include "platform/assets/asset.h"
 #include "platform/assets/data.h"
 #include "platform/base/maths.h"
+#include "platform/base/prefetch.h"
 
 namespace Engine {
 
@@ -134,12 +135,27 @@ private:
 
 template <class Use>
 void AnimationClip::SampleTracks(float place, Use&& use) const {
+    // What the tracks read lies in a few tables and, for each list, in the one or two rows of keys about the place:
+    // all of it is asked for before the first track is read, so that its reads overlap instead of each waiting behind
+    // the one before.
+    if (!_trackKeys.empty()) PrefetchBytes(_trackKeys.data(), _trackKeys.size() * sizeof(TrackKeys));
+    if (!_held.empty()) PrefetchBytes(_held.data(), _held.size() * sizeof(HeldValue));
+    if (!_keyTimes.empty()) PrefetchBytes(_keyTimes.data(), _keyTimes.size() * sizeof(float));
+
     // The places in the first few lists, which are all that content has; any further are found track by track.
     constexpr size_t Kept = 8;
     std::array<Place, Kept> places;
     const size_t kept = std::min(_keyLists.size(), Kept);
-    for (size_t list = 0; list < kept; ++list)
-        places[list] = Locate(_keyTimes.data() + _keyLists[list].first, _keyLists[list].count, place);
+    for (size_t list = 0; list < kept; ++list) {
+        const KeyTimes& times = _keyLists[list];
+        places[list] = Locate(_keyTimes.data() + times.first, times.count, place);
+        if (times.width == 0 || times.count == 0) continue;
+        const uint32_t next = places[list].next;
+        const bool between = next != 0 && next != times.count;
+        const uint32_t row = next == 0 ? 0 : next - 1;
+        PrefetchBytes(_keys.data() + times.keys + static_cast<size_t>(row) * times.width,
+                      (between ? 2 : 1) * static_cast<size_t>(times.width) * sizeof(AnimationTrack::Key));
+    }
 
     for (size_t track = 0; track < _trackKeys.size(); ++track) {
         const TrackKeys& keys = _trackKeys[track];

@@ -81,24 +81,10 @@ public:
     void OnLoaded() override;
 
 private:
-    void AddTracks(const Data& nodes, PoseChannel channel);
-
-    float _length = 1;
-    bool _loop = false;
-    bool _smooth = true;
-    Data _position, _rotation, _scale, _move;
-    Curve _turn;
-    std::vector<AnimationEvent> _events;
-
-    std::vector<AnimationTrack> _tracks;
-    AnimationTrack _moveTrack;
-    RootMotion _round;  // the motion of one whole round of a loop
-
-    // The tracks' keys as sampling reads them, kept apart from the tracks: each list of key times once, and the keys
-    // of the tracks that share a list side by side, time by time, so that a place in the clip is found once for them
-    // all and its keys lie together.
-    void LayOutKeys();
-
+    // The tables that sampling reads, as LayOutKeys makes them: each list of key times once, and the keys of the
+    // tracks that share a list side by side, time by time, so that a place in the clip is found once for them all and
+    // its keys lie together. They lie beside the length, which a step reads of every clip that it blends, so that
+    // the clips it samples have their tables' whereabouts at hand.
     struct KeyTimes {
         uint32_t first = 0;  // in _keyTimes
         uint32_t count = 0;
@@ -126,11 +112,25 @@ private:
         Vector3 between;
     };
 
-    std::vector<float> _keyTimes;
-    std::vector<KeyTimes> _keyLists;
+    void AddTracks(const Data& nodes, PoseChannel channel);
+    void LayOutKeys();
+
+    float _length = 1;
+    bool _loop = false;
+    bool _smooth = true;
     std::vector<TrackKeys> _trackKeys;
+    std::vector<KeyTimes> _keyLists;
+    std::vector<float> _keyTimes;
     std::vector<AnimationTrack::Key> _keys;
     std::vector<HeldValue> _held;
+
+    Data _position, _rotation, _scale, _move;
+    Curve _turn;
+    std::vector<AnimationEvent> _events;
+
+    std::vector<AnimationTrack> _tracks;
+    AnimationTrack _moveTrack;
+    RootMotion _round;  // the motion of one whole round of a loop
 };
 
 template <class Use>

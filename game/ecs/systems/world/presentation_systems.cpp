@@ -126,11 +126,35 @@ void DecalFadeOutSystem::Process(GameEntity& decal) {
 
 namespace Entities::EntitySystems::Animation {
 
-AnimationUpdateSystem::AnimationUpdateSystem(GameContext& context)
-    : GameGroupSystem(context, AllOf(Kind::ViewAnimators).NoneOf(Kind::Destroy)) {}
+Ecs::Matcher<GameEntity> AnimationUpdateSystem::GetMatcher() {
+    return AllOf(Kind::ViewAnimators).NoneOf(Kind::Destroy);
+}
 
-void AnimationUpdateSystem::Process(GameEntity& entity) {
-    for (const auto& animator : entity.viewAnimators().AnimatorComponent) animator->DoAnimate(Engine::Time::Delta());
+void AnimationUpdateSystem::Execute(const GameEntities& entities) {
+    // Only reads: nothing runs until every character's hops have been asked for.
+    for (GameEntity* entity : entities) {
+        if (entity->hasViewAnimators()) Engine::PrefetchLine(&entity->viewAnimators());
+    }
+    for (GameEntity* entity : entities) {
+        if (!entity->hasViewAnimators()) continue;
+        const auto& animators = entity->viewAnimators().AnimatorComponent;
+        if (!animators.empty()) Engine::PrefetchBytes(animators.data(), animators.size() * sizeof(animators.front()));
+    }
+    for (GameEntity* entity : entities) {
+        if (!entity->hasViewAnimators()) continue;
+        for (const auto& animator : entity->viewAnimators().AnimatorComponent) animator.Life().Prefetch();
+    }
+    for (GameEntity* entity : entities) {
+        if (!entity->hasViewAnimators()) continue;
+        for (const auto& animator : entity->viewAnimators().AnimatorComponent) {
+            if (const auto* view = animator.Get()) Engine::PrefetchLine(view);
+        }
+    }
+
+    for (GameEntity* entity : entities) {
+        for (const auto& animator : entity->viewAnimators().AnimatorComponent)
+            animator->DoAnimate(Engine::Time::Delta());
+    }
 }
 
 ViewIkUpdateSystem::ViewIkUpdateSystem(GameContext& context) : HandleGroupSystem(context) {}

@@ -105,12 +105,18 @@ private:
 
 namespace Animation {
 
-class AnimationUpdateSystem final : public GameGroupSystem {
+// Before the first character is animated, the memory that leads from each character to its views is asked for a
+// hop at a time for all of them at once (the component, its list, each view's life and the view itself), so that
+// each hop waits once for the lot instead of once for each character.
+class AnimationUpdateSystem final : public Utility::ECS_Ecsara::HandleGroupSystem<GameEntity> {
 public:
-    explicit AnimationUpdateSystem(GameContext& context);
+    using HandleGroupSystem::Execute;
+
+    explicit AnimationUpdateSystem(GameContext& context) : HandleGroupSystem(context) {}
 
 private:
-    void Process(GameEntity& entity) override;
+    Ecs::Matcher<GameEntity> GetMatcher() override;
+    void Execute(const GameEntities& entities) override;
 };
 
 // Runs right after the animation, on the frame's pose.

@@ -132,8 +132,11 @@ void Rig::Apply() {
     }
 }
 
+// In two rounds: whether a target lives lies in memory of its own, which is asked for all at once before the first
+// is read.
 void Rig::Prefetch() const {
     if (!_channels.empty()) PrefetchBytes(_channels.data(), _channels.size() * sizeof(Channel));
+    for (const Channel& channel : _channels) channel.Target.Life().Prefetch();
     for (const Channel& channel : _channels) {
         if (const Transform* target = channel.Target.Get()) PrefetchBytes(target, sizeof(Transform));
     }

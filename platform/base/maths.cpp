@@ -114,6 +114,9 @@ Quaternion Normalized(Quaternion q) {
 // The same as AngleAxis about each axis, without normalising axes that are units already.
 Quaternion Euler(Vector3 degrees) {
     const auto turn = [](float angle, Vector3 unit) {
+        // No turn about an axis, as a pose that swings about one axis has about the others: the cosine and sine of
+        // +0 are 1 and +0 exactly, so they need not be worked out.
+        if (std::bit_cast<uint32_t>(angle) == 0) return Quaternion(1.0f, unit * 0.0f);
         const float half = angle * DegreesToRadians / 2;
         return Quaternion(std::cos(half), unit * std::sin(half));
     };

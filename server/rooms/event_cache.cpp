@@ -117,7 +117,7 @@ void EventCache::Add(uint8_t code, int owner, int sender, Online::Bytes content,
     _sizeBySender[sender] += entry.Footprint;
 }
 
-EventCache::Index::value_type* EventCache::AddToIndex(const std::string& term, EntryMap::iterator added) {
+EventCache::Entry::Place EventCache::AddToIndex(const std::string& term, EntryMap::iterator added) {
     auto holders = _entriesByTerm.find(term);
     if (holders == _entriesByTerm.end()) {
         if (_spareTerms.empty()) {
@@ -130,40 +130,53 @@ EventCache::Index::value_type* EventCache::AddToIndex(const std::string& term, E
         }
     }
     const uint64_t number = added->first;
-    if (_spareHolders.empty()) {
-        holders->second.emplace_hint(holders->second.end(), number, added);
-        return &*holders;
-    }
+    if (_spareHolders.empty()) return {&*holders, holders->second.emplace_hint(holders->second.end(), number, added)};
     Holders::node_type node = std::move(_spareHolders.back());
     _spareHolders.pop_back();
     node.key() = number;
     node.mapped() = added;
-    // A table holds each key once, so the number is new to this term.
-    holders->second.insert(holders->second.end(), std::move(node));
-    return &*holders;
+    // A table holds each key once, and numbers only grow, so the number is new to this term and goes last.
+    return {&*holders, holders->second.insert(holders->second.end(), std::move(node))};
 }
 
 void EventCache::Remove(uint8_t code, const std::vector<int>& owners, const Online::EventTable& filter,
                         Changer changer) {
+    DropEmptiedTerms();
     TermsOf(code, filter, _filterTerms);
     FindMatches(owners, _filterTerms, changer);
     for (const EntryMap::iterator match : _matches) Erase(match);
 }
 
 void EventCache::RemoveOwnedBy(int owner) {
+    DropEmptiedTerms();
     _filterTerms.clear();
     FindMatches({owner}, _filterTerms, std::nullopt);
     for (const EntryMap::iterator match : _matches) Erase(match);
+    // No addition follows this one.
+    DropEmptiedTerms();
+}
+
+void EventCache::DropEmptiedTerms() {
+    for (Index::value_type* term : _emptiedTerms) {
+        term->second.Emptied = false;
+        if (!term->second.empty()) continue;
+        auto spare = _entriesByTerm.extract(term->first);
+        Trim(spare.key());
+        Keep(_spareTerms, std::move(spare));
+    }
+    _emptiedTerms.clear();
 }
 
 void EventCache::FindMatches(const std::vector<int>& owners, const std::vector<std::string>& terms,
                              const std::optional<Changer>& changer) {
     _matches.clear();
+    _filterIndexed.clear();
     const Holders* rarest = nullptr;
     for (const std::string& term : terms) {
         const auto found = _entriesByTerm.find(term);
-        if (found == _entriesByTerm.end()) return;
+        if (found == _entriesByTerm.end() || found->second.empty()) return;
         if (!rarest || found->second.size() < rarest->size()) rarest = &found->second;
+        _filterIndexed.push_back(&*found);
     }
     const auto matches = [&](EntryMap::iterator candidate) {
         const Entry& entry = candidate->second;
@@ -171,8 +184,11 @@ void EventCache::FindMatches(const std::vector<int>& owners, const std::vector<s
         const bool mayChange =
             !changer || entry.Sender == changer->Actor || (changer->IsMaster && entry.Owner == Online::RoomActor);
         if (!mayChange) return;
-        const auto isHeld = [&](const std::string& term) { return std::ranges::count(entry.Terms, term) > 0; };
-        if (std::ranges::all_of(terms, isHeld)) _matches.push_back(candidate);
+        // Each term has one element in the index, so an entry holds a term exactly when it is indexed under it.
+        const auto isHeld = [&](const Index::value_type* term) {
+            return std::ranges::count(entry.Indexed, term, &Entry::Place::Term) > 0;
+        };
+        if (std::ranges::all_of(_filterIndexed, isHeld)) _matches.push_back(candidate);
     };
     if (!rarest) {
         for (auto candidate = _entries.begin(); candidate != _entries.end(); ++candidate) matches(candidate);
@@ -182,18 +198,16 @@ void EventCache::FindMatches(const std::vector<int>& owners, const std::vector<s
 }
 
 void EventCache::Erase(EntryMap::iterator removed) {
-    const uint64_t number = removed->first;
     auto node = _entries.extract(removed);
     Entry& entry = node.mapped();
     _sizeInBytes -= entry.Footprint;
     const auto bySender = _sizeBySender.find(entry.Sender);
     if ((bySender->second -= entry.Footprint) == 0) _sizeBySender.erase(bySender);
-    for (Index::value_type* term : entry.Indexed) {
-        Keep(_spareHolders, term->second.extract(number));
-        if (term->second.empty()) {
-            auto spare = _entriesByTerm.extract(term->first);
-            Trim(spare.key());
-            Keep(_spareTerms, std::move(spare));
+    for (const auto& [term, holder] : entry.Indexed) {
+        Keep(_spareHolders, term->second.extract(holder));
+        if (term->second.empty() && !term->second.Emptied) {
+            term->second.Emptied = true;
+            _emptiedTerms.push_back(term);
         }
     }
     Trim(entry.Content);

@@ -15,6 +15,10 @@ class EventCache {
     struct Holders;
 
 public:
+    struct Entry;
+    // The entries that hold a term, by number, each with its place among the entries.
+    using EntryPlaces = std::map<uint64_t, std::map<uint64_t, Entry>::iterator>;
+
     struct Entry {
         uint8_t Code;
         int Owner;   // The room's own are kept after their sender leaves.
@@ -22,9 +26,13 @@ public:
         size_t Footprint;
         std::vector<uint8_t> Content;    // As it travels.
         std::vector<std::string> Terms;  // What a removal can ask for.
-        // Where each term is in the index, in the same order. The index's elements stay where they are while they
-        // hold anything, so removing an entry needs no lookups.
-        std::vector<std::pair<const std::string, Holders>*> Indexed;
+        // Where each term is in the index, and this entry among its holders, in the same order. The index's
+        // elements stay where they are while they hold anything, so removing an entry needs no lookups.
+        struct Place {
+            std::pair<const std::string, Holders>* Term;
+            EntryPlaces::iterator Holder;
+        };
+        std::vector<Place> Indexed;
     };
 
     // Who asks for a removal. A member changes what it sent, and the master also the room's own events, whoever
@@ -51,9 +59,10 @@ public:
 private:
     // By a running number, which keeps the order.
     using EntryMap = std::map<uint64_t, Entry>;
-    // The entries that hold a term, by number, each with its place in the entries, so that a removal reaches its
-    // candidates without walking the entries' tree.
-    struct Holders : std::map<uint64_t, EntryMap::iterator> {};
+    // So that a removal reaches its candidates without walking the entries' tree.
+    struct Holders : EntryPlaces {
+        bool Emptied = false;  // Waits among the emptied terms.
+    };
     // Only ever looked up, never walked: every raise and removal asks it for each of its terms, and a hash of a short
     // term costs less than comparing it with a dozen others.
     using Index = std::unordered_map<std::string, Holders>;
@@ -61,7 +70,9 @@ private:
     void FindMatches(const std::vector<int>& owners, const std::vector<std::string>& terms,
                      const std::optional<Changer>& changer);
     void Erase(EntryMap::iterator removed);
-    Index::value_type* AddToIndex(const std::string& term, EntryMap::iterator added);
+    Entry::Place AddToIndex(const std::string& term, EntryMap::iterator added);
+    // Drops the terms that the last removal emptied and nothing since has held again.
+    void DropEmptiedTerms();
 
     EntryMap _entries;
     // Every character replaces its snapshot each step, so a removal looks only at the entries of its rarest term.
@@ -76,7 +87,11 @@ private:
     std::vector<Index::node_type> _spareTerms;
     std::vector<Holders::node_type> _spareHolders;
     std::vector<std::string> _filterTerms;
+    std::vector<const Index::value_type*> _filterIndexed;
     std::vector<EntryMap::iterator> _matches;
+    // A replacement removes an entry and adds one with the same terms at once, so a term that a removal empties
+    // stays in the index until the next removal, and the addition finds it there.
+    std::vector<Index::value_type*> _emptiedTerms;
 };
 
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace Server {
 namespace {
 
@@ -111,6 +113,55 @@ TEST(EventCache, SizeCountsTheKeysAndAllOfItGoesWithTheEntries) {
     EXPECT_GT(cache.SizeSentBy(2), 5000u);
     cache.RemoveOwnedBy(1);
     cache.Remove(0, {}, {}, {2, false});
+    EXPECT_EQ(cache.SizeInBytes(), 0u);
+}
+
+// Terms that removals empty and additions hold again, in every order, against a plain list of what should be kept.
+TEST(EventCache, RemovalsMatchAPlainListThroughTermsEmptiedAndHeldAgain) {
+    struct Cached {
+        int Code, Owner, Sender, Id;
+        std::string Tag, Content;
+    };
+    std::mt19937 random(7);
+    const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+    const std::vector<std::string> tags{"", "a", "b"};
+    EventCache cache;
+    std::vector<Cached> expected;
+    for (int step = 0; step < 4000; ++step) {
+        const int code = 1 + pick(3), id = pick(4), actor = 1 + pick(3);
+        const std::string& tag = tags[pick(3)];
+        EventTable table;
+        if (id > 0) table.Set(1, int32_t{id});
+        if (!tag.empty()) table.Set(2, std::string_view(tag));
+        const int choice = pick(10);
+        if (choice < 5) {
+            const int owner = pick(2) == 0 ? RoomActor : actor;
+            const std::string content = std::to_string(step);
+            table.Set(EventTable::PayloadKey, std::string_view(content));
+            cache.Add(code, owner, actor, Bytes(content), table);
+            expected.push_back({code, owner, actor, id, tag, content});
+        } else if (choice < 9) {
+            const int filterCode = pick(4) == 0 ? 0 : code;
+            std::vector<int> owners;
+            if (pick(2) == 0) owners.push_back(pick(2) == 0 ? RoomActor : actor);
+            const bool isMaster = actor == 1;
+            cache.Remove(filterCode, owners, table, {actor, isMaster});
+            std::erase_if(expected, [&](const Cached& kept) {
+                return (filterCode == 0 || kept.Code == filterCode) &&
+                       (owners.empty() || kept.Owner == owners.front()) &&
+                       (kept.Sender == actor || (isMaster && kept.Owner == RoomActor)) && (id == 0 || kept.Id == id) &&
+                       (tag.empty() || kept.Tag == tag);
+            });
+        } else {
+            cache.RemoveOwnedBy(actor);
+            std::erase_if(expected, [&](const Cached& kept) { return kept.Owner == actor; });
+        }
+        std::vector<std::pair<int, std::string>> model;
+        for (const Cached& kept : expected) model.emplace_back(kept.Owner, kept.Content);
+        ASSERT_EQ(Kept(cache), model) << "after step " << step;
+    }
+    for (int actor = 1; actor <= 3; ++actor) cache.Remove(0, {}, {}, {actor, true});
+    EXPECT_TRUE(cache.Entries().empty());
     EXPECT_EQ(cache.SizeInBytes(), 0u);
 }
 

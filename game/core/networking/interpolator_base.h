@@ -54,18 +54,24 @@ public:
 
     bool AddSample(float remoteTime, float localTime, const TValue& snapshot) override {
         if (!EstimateTimings(remoteTime, localTime)) return false;
+        if (_history.Count() == 0) _oldestTime = remoteTime;
         _history.AddToRight({remoteTime, snapshot});
+        _newestTime = remoteTime;
 
+        // The oldest sample's time is kept here, so that the history's far end is read only when it is due.
         const float cut = remoteTime - _historyTimeLimit;
+        if (!(_oldestTime <= cut)) return true;
         int stale = 0;
         while (stale < _history.Count() && _history.PeekItem(stale).RemoteTime <= cut) ++stale;
-        if (stale > 0) _history.RemoveBegin(stale);
+        _history.RemoveBegin(stale);
+        if (_history.Count() > 0) _oldestTime = _history.PeekBegin().RemoteTime;
         return true;
     }
 
     void Reset(float remoteTime, float clientTime, const TValue& snapshot) override {
         _history.Clear();
         _history.AddToRight({remoteTime, snapshot});
+        _oldestTime = _newestTime = remoteTime;
         _latency = _updateTime = clientTime - remoteTime;
     }
 
@@ -86,10 +92,9 @@ private:
             _latency = _updateTime = sample;
             return true;
         }
-        const float newestTime = _history.PeekEnd(0).RemoteTime;
-        if (newestTime >= remoteTime) return false;
+        if (_newestTime >= remoteTime) return false;
         EstimateValue(sample, _latency);
-        EstimateValue(remoteTime - newestTime, _updateTime);
+        EstimateValue(remoteTime - _newestTime, _updateTime);
         return true;
     }
 
@@ -101,6 +106,9 @@ private:
 
     float _latency = 0;
     float _updateTime = 0;
+    // The remote times of the history's ends, while it holds anything.
+    float _oldestTime = 0;
+    float _newestTime = 0;
     Collections::Deque<Snapshot> _history;
     float _historyTimeLimit;
 };

@@ -48,6 +48,22 @@ TEST(InterpolatorBase, StaleAndNonFiniteSamplesChangeNothing) {
     EXPECT_FLOAT_EQ(stream.Delay(), 1.03f);
 }
 
+// The history keeps the last five seconds, counted from its newest sample, whatever came before a reset.
+TEST(InterpolatorBase, HistoryHoldsItsTimeLimitThroughAReset) {
+    NewestValue stream;
+    for (int second = 100; second <= 108; ++second) stream.AddSample(second, second + 0.1f, second);
+    EXPECT_EQ(stream.HistoryCount(), 5);
+    stream.Reset(0, 0.1f, 0);
+    EXPECT_TRUE(stream.AddSample(4, 4.1f, 4));
+    EXPECT_EQ(stream.HistoryCount(), 2);
+    EXPECT_TRUE(stream.AddSample(6, 6.1f, 6));
+    EXPECT_EQ(stream.HistoryCount(), 2);
+    EXPECT_TRUE(stream.AddSample(12, 12.1f, 12));
+    EXPECT_EQ(stream.HistoryCount(), 1);
+    EXPECT_TRUE(stream.AddSample(13, 13.1f, 13));
+    EXPECT_EQ(stream.HistoryCount(), 2);
+}
+
 TEST(SelectorSet, PicksByWeight) {
     SelectorSet<char> set;
     EXPECT_EQ(set.Take(0), 0);

@@ -1,7 +1,6 @@
 #include "platform/online/rooms/link/memory_link.h"
 
 #include <algorithm>
-#include <deque>
 #include <map>
 
 namespace Online {
@@ -42,16 +41,14 @@ public:
         const PeerId id = ++_shared->LastPeer;
         _peers[ServerPeer] = {server, id};
         server->_peers[id] = {this, ServerPeer};
-        _inbox.push_back({LinkEvent::Kind::Connected, ServerPeer});
-        server->_inbox.push_back({LinkEvent::Kind::Connected, id});
+        _inbox.Push({LinkEvent::Kind::Connected, ServerPeer});
+        server->_inbox.Push({LinkEvent::Kind::Connected, id});
     }
 
     std::optional<LinkEvent> Poll() override {
-        if (_inbox.empty()) ExchangeSignsOfLife();
-        if (_inbox.empty()) return std::nullopt;
-        LinkEvent event = std::move(_inbox.front());
-        _inbox.pop_front();
-        return event;
+        if (_inbox.Empty()) ExchangeSignsOfLife();
+        if (_inbox.Empty()) return std::nullopt;
+        return _inbox.Take();
     }
 
     void Send(PeerId peer, Bytes packet, bool) override {
@@ -64,7 +61,7 @@ public:
             _shared->SparePackets.pop_back();
         }
         copy.assign(packet.begin(), packet.end());
-        remote.Other->_inbox.push_back({LinkEvent::Kind::Received, remote.OurId, std::move(copy)});
+        remote.Other->_inbox.Push({LinkEvent::Kind::Received, remote.OurId, std::move(copy)});
     }
 
     void Recycle(std::vector<uint8_t>&& packet) override {
@@ -89,11 +86,35 @@ private:
         double Silence = 0;
     };
 
+    // What has arrived, in order. Its room is kept from one frame to the next, where a queue of blocks would give
+    // a block back and ask for another every few packets.
+    class Inbox {
+    public:
+        bool Empty() const { return _next == _events.size(); }
+        void Push(LinkEvent event) { _events.push_back(std::move(event)); }
+        LinkEvent Take() {
+            LinkEvent event = std::move(_events[_next++]);
+            if (_next == _events.size()) {
+                _events.clear();
+                _next = 0;
+            } else if (_next >= MostTakenKept && _next * 2 >= _events.size()) {
+                // Read slowly while more comes in: the taken ones go, so that it does not grow without end.
+                _events.erase(_events.begin(), _events.begin() + static_cast<std::ptrdiff_t>(_next));
+                _next = 0;
+            }
+            return event;
+        }
+
+    private:
+        static constexpr size_t MostTakenKept = 64;
+
+        std::vector<LinkEvent> _events;
+        size_t _next = 0;
+    };
+
     bool IsServer() const { return _shared->Server == this; }
 
-    void PushClosed(PeerId peer, DisconnectCause cause) {
-        _inbox.push_back({LinkEvent::Kind::Closed, peer, {}, cause});
-    }
+    void PushClosed(PeerId peer, DisconnectCause cause) { _inbox.Push({LinkEvent::Kind::Closed, peer, {}, cause}); }
 
     void ExchangeSignsOfLife() {
         // Both ends stand still during a long frame, so it must not count as the other's silence.
@@ -115,7 +136,7 @@ private:
 
     std::shared_ptr<Shared> _shared;
     std::map<PeerId, Peer> _peers;
-    std::deque<LinkEvent> _inbox;
+    Inbox _inbox;
     double _lastPoll;
 };
 

@@ -205,7 +205,7 @@ protected:
                     MessagePack::Writer& writer) override {
         auto& data = entity.template CreateComponent<TSnapshotComponent>(_snapshotComponentIndex);
         data.States.assign(snapshotManager.StateCount(), Snapshots::SnapshotState::Removed);
-        data.DirtyState.assign(snapshotManager.StateCount(), false);
+        data.DirtyStates = 0;
         snapshotManager.PackSnapshot(entity, FactorySelectorStrategyWithCache{data.States}, writer);
         entity.ReplaceComponent(_snapshotComponentIndex, data);
     }

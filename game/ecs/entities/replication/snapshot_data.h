@@ -16,10 +16,13 @@ ENUM_NAMES(SnapshotDeltaState, Skipped, Removed, Replaced, Added)
 enum class SnapshotState : std::uint8_t { Removed = 0, Replaced = 1, Added = 2 };
 ENUM_NAMES(SnapshotState, Removed, Replaced, Added)
 
-// Both lists go by state index.
+// A table of states that a snapshot's flags can name, one bit each.
+inline constexpr int MostFlaggedStates = 64;
+
+// Both go by state index. The flags lie in the record itself, as each replacement of a replicated component sets one.
 struct ISnapshotData {
     std::vector<SnapshotState> States;
-    std::vector<bool> DirtyState;  // Replaced since the last delta was made.
+    uint64_t DirtyStates = 0;  // A bit for each state replaced since the last delta was made.
 };
 
 }  // namespace GameCore::Entities::Network::Snapshots

@@ -71,16 +71,18 @@ public:
     }
 
     // Finds what changed since the last delta and counts it as sent. False when nothing did.
-    bool MakeDeltaSnapshot(TEntity& entity, std::span<SnapshotState> stateCache, std::vector<bool>& dirtyFlags,
+    bool MakeDeltaSnapshot(TEntity& entity, std::span<SnapshotState> stateCache, uint64_t& dirtyStates,
                            std::span<SnapshotDeltaState> deltaResult) const {
-        RequireOneForEachState(std::min({stateCache.size(), dirtyFlags.size(), deltaResult.size()}));
+        RequireOneForEachState(std::min(stateCache.size(), deltaResult.size()));
+        if (StateCount() > MostFlaggedStates) throw Engine::IndexOutOfRangeError();
         bool any = false;
         for (int idx = 0; idx < StateCount(); ++idx) {
             // A state is held exactly when its component is, so the entity answers without the synchroniser.
-            deltaResult[idx] = MakeDelta(stateCache[idx], entity.HasComponent(_componentIds[idx]), dirtyFlags[idx]);
-            dirtyFlags[idx] = false;
+            const bool dirty = (dirtyStates >> idx) & 1;
+            deltaResult[idx] = MakeDelta(stateCache[idx], entity.HasComponent(_componentIds[idx]), dirty);
             any |= deltaResult[idx] != SnapshotDeltaState::Skipped;
         }
+        dirtyStates = 0;
         return any;
     }
 

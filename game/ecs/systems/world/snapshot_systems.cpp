@@ -12,8 +12,10 @@ GameNetStateSubscribeSystem::GameNetStateSubscribeSystem(GameContext& context,
           AllOf(Kind::LocallyManaged, Kind::NetChannel, Kind::UniqueNetworkId).NoneOf(Kind::SnapshotData),
           AllOf(Kind::UniqueNetworkId)),
       _snapshotManager(snapshotManager) {
+    if (snapshotManager.StateCount() > GameCore::Entities::Network::Snapshots::MostFlaggedStates)
+        throw Engine::InvalidOperationError("Too many replicated states for a snapshot's flags");
     for (int kind = 0; kind < Kind::TotalComponents; ++kind)
-        _indexMap[kind] = snapshotManager.MapComponentIdToIdx(kind);
+        _indexMap[kind] = static_cast<int8_t>(snapshotManager.MapComponentIdToIdx(kind));
 }
 
 void GameNetStateSubscribeSystem::Process(GameEntity& entity) {
@@ -28,7 +30,7 @@ void GameNetStateSubscribeSystem::Process(GameEntity& entity) {
 void GameNetStateSubscribeSystem::AddBaseline(GameEntity& entity) const {
     using GameCore::Entities::Network::Snapshots::SnapshotState;
     auto& sent = entity.CreateComponent<SnapshotDataComponent>(Kind::SnapshotData);
-    sent.DirtyState.assign(_snapshotManager.StateCount(), false);
+    sent.DirtyStates = 0;
     sent.States.clear();
     for (int idx = 0; idx < _snapshotManager.StateCount(); ++idx) {
         const bool present = entity.HasComponent(_snapshotManager.MapIdxToComponentId(idx));
@@ -40,7 +42,7 @@ void GameNetStateSubscribeSystem::AddBaseline(GameEntity& entity) const {
 void GameNetStateSubscribeSystem::OnComponentReplaced(Ecs::Entity& entity, int index, Ecs::IComponent&,
                                                       Ecs::IComponent&) {
     const int state = _indexMap[index];
-    if (state >= 0) entity.GetComponent<SnapshotDataComponent>(Kind::SnapshotData).DirtyState[state] = true;
+    if (state >= 0) entity.GetComponent<SnapshotDataComponent>(Kind::SnapshotData).DirtyStates |= uint64_t{1} << state;
 }
 
 }

@@ -77,7 +77,7 @@ private:
         using Components::Common::Network::SnapshotDataComponent;
         for (TEntity* entity : entities) {
             auto& sent = entity->template GetComponent<SnapshotDataComponent>(_snapshotDataComponentId);
-            if (!_snapshotManager.MakeDeltaSnapshot(*entity, sent.States, sent.DirtyState, _deltas)) continue;
+            if (!_snapshotManager.MakeDeltaSnapshot(*entity, sent.States, sent.DirtyStates, _deltas)) continue;
             for (size_t group = 0; group < _groups.size(); ++group) {
                 if (_groups[group].States.HasChanges(_deltas)) Send(*entity, group);
             }
@@ -127,7 +127,7 @@ private:
     void OnComponentReplaced(Ecs::Entity& entity, int index, Ecs::IComponent& previous, Ecs::IComponent& current);
 
     SnapshotManager<GameEntity>& _snapshotManager;
-    std::array<int, Kind::TotalComponents> _indexMap;  // From kind to state index, or -1.
+    std::array<int8_t, Kind::TotalComponents> _indexMap;  // From kind to state index, or -1.
 };
 
 }

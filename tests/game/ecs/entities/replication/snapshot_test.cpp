@@ -18,7 +18,7 @@ using Bytes = std::vector<uint8_t>;
 struct SnapshotsOfOneEntity : testing::Test {
     // Everything that changed since the last call, with these states counting as replaced.
     Bytes Delta(std::initializer_list<int> dirtyStates = {}) {
-        for (const int idx : dirtyStates) dirty[idx] = true;
+        for (const int idx : dirtyStates) dirty |= uint64_t{1} << idx;
         std::vector<SnapshotDeltaState> deltas(9);
         MessagePack::Buffer buffer;
         MessagePack::Writer writer(buffer);
@@ -50,7 +50,7 @@ struct SnapshotsOfOneEntity : testing::Test {
     GameEntity& sender = game.CreateEntity();
     GameEntity& receiver = game.CreateEntity();
     std::vector<SnapshotState> sent = std::vector<SnapshotState>(9);
-    std::vector<bool> dirty = std::vector<bool>(9);
+    uint64_t dirty = 0;
 };
 
 TEST_F(SnapshotsOfOneEntity, HaveFixedBytesAndRebuildTheEntity) {

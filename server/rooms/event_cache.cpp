@@ -110,14 +110,15 @@ void EventCache::Add(uint8_t code, int owner, int sender, Online::Bytes content,
     entry.Sender = sender;
     entry.Content.assign(content.begin(), content.end());
     TermsOf(code, table, entry.Terms);
-    entry.Indexed.clear();
-    for (const std::string& term : entry.Terms) entry.Indexed.push_back(AddToIndex(term, added));
+    // The places are linked into the index, so they are all made before the first is linked.
+    entry.Indexed.resize(entry.Terms.size());
+    for (size_t term = 0; term < entry.Terms.size(); ++term) AddToIndex(entry.Terms[term], added, entry.Indexed[term]);
     entry.Footprint = Server::FootprintOf(entry);
     _sizeInBytes += entry.Footprint;
     _sizeBySender[sender] += entry.Footprint;
 }
 
-EventCache::Entry::Place EventCache::AddToIndex(const std::string& term, EntryMap::iterator added) {
+void EventCache::AddToIndex(const std::string& term, EntryMap::iterator added, Entry::Place& place) {
     auto holders = _entriesByTerm.find(term);
     if (holders == _entriesByTerm.end()) {
         if (_spareTerms.empty()) {
@@ -129,14 +130,12 @@ EventCache::Entry::Place EventCache::AddToIndex(const std::string& term, EntryMa
             holders = _entriesByTerm.insert(std::move(node)).position;
         }
     }
-    const uint64_t number = added->first;
-    if (_spareHolders.empty()) return {&*holders, holders->second.emplace_hint(holders->second.end(), number, added)};
-    Holders::node_type node = std::move(_spareHolders.back());
-    _spareHolders.pop_back();
-    node.key() = number;
-    node.mapped() = added;
-    // A table holds each key once, and numbers only grow, so the number is new to this term and goes last.
-    return {&*holders, holders->second.insert(holders->second.end(), std::move(node))};
+    // Numbers only grow, so the newest goes last.
+    Holders& list = holders->second;
+    place = {&*holders, list.Last, nullptr, added};
+    (list.Last ? list.Last->Next : list.First) = &place;
+    list.Last = &place;
+    ++list.Count;
 }
 
 void EventCache::Remove(uint8_t code, const std::vector<int>& owners, const Online::EventTable& filter,
@@ -159,7 +158,7 @@ void EventCache::RemoveOwnedBy(int owner) {
 void EventCache::DropEmptiedTerms() {
     for (Index::value_type* term : _emptiedTerms) {
         term->second.Emptied = false;
-        if (!term->second.empty()) continue;
+        if (term->second.Count > 0) continue;
         auto spare = _entriesByTerm.extract(term->first);
         Trim(spare.key());
         Keep(_spareTerms, std::move(spare));
@@ -174,8 +173,8 @@ void EventCache::FindMatches(const std::vector<int>& owners, const std::vector<s
     const Holders* rarest = nullptr;
     for (const std::string& term : terms) {
         const auto found = _entriesByTerm.find(term);
-        if (found == _entriesByTerm.end() || found->second.empty()) return;
-        if (!rarest || found->second.size() < rarest->size()) rarest = &found->second;
+        if (found == _entriesByTerm.end() || found->second.Count == 0) return;
+        if (!rarest || found->second.Count < rarest->Count) rarest = &found->second;
         _filterIndexed.push_back(&*found);
     }
     const auto matches = [&](EntryMap::iterator candidate) {
@@ -194,7 +193,7 @@ void EventCache::FindMatches(const std::vector<int>& owners, const std::vector<s
         for (auto candidate = _entries.begin(); candidate != _entries.end(); ++candidate) matches(candidate);
         return;
     }
-    for (const auto& held : *rarest) matches(held.second);
+    for (const Entry::Place* held = rarest->First; held; held = held->Next) matches(held->Holder);
 }
 
 void EventCache::Erase(EntryMap::iterator removed) {
@@ -203,11 +202,13 @@ void EventCache::Erase(EntryMap::iterator removed) {
     _sizeInBytes -= entry.Footprint;
     const auto bySender = _sizeBySender.find(entry.Sender);
     if ((bySender->second -= entry.Footprint) == 0) _sizeBySender.erase(bySender);
-    for (const auto& [term, holder] : entry.Indexed) {
-        Keep(_spareHolders, term->second.extract(holder));
-        if (term->second.empty() && !term->second.Emptied) {
-            term->second.Emptied = true;
-            _emptiedTerms.push_back(term);
+    for (Entry::Place& place : entry.Indexed) {
+        Holders& list = place.Term->second;
+        (place.Previous ? place.Previous->Next : list.First) = place.Next;
+        (place.Next ? place.Next->Previous : list.Last) = place.Previous;
+        if (--list.Count == 0 && !list.Emptied) {
+            list.Emptied = true;
+            _emptiedTerms.push_back(place.Term);
         }
     }
     Trim(entry.Content);

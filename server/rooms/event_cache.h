@@ -15,10 +15,6 @@ class EventCache {
     struct Holders;
 
 public:
-    struct Entry;
-    // The entries that hold a term, by number, each with its place among the entries.
-    using EntryPlaces = std::map<uint64_t, std::map<uint64_t, Entry>::iterator>;
-
     struct Entry {
         uint8_t Code;
         int Owner;   // The room's own are kept after their sender leaves.
@@ -26,11 +22,14 @@ public:
         size_t Footprint;
         std::vector<uint8_t> Content;    // As it travels.
         std::vector<std::string> Terms;  // What a removal can ask for.
-        // Where each term is in the index, and this entry among its holders, in the same order. The index's
-        // elements stay where they are while they hold anything, so removing an entry needs no lookups.
+        // Where each term is in the index, in the same order, and this entry's link in the list of the term's
+        // holders. The index's elements stay where they are while they hold anything, and the places while they are
+        // linked, so removing an entry needs no lookups.
         struct Place {
-            std::pair<const std::string, Holders>* Term;
-            EntryPlaces::iterator Holder;
+            std::pair<const std::string, Holders>* Term = nullptr;
+            Place* Previous = nullptr;
+            Place* Next = nullptr;
+            std::map<uint64_t, Entry>::iterator Holder;
         };
         std::vector<Place> Indexed;
     };
@@ -41,6 +40,13 @@ public:
         int Actor;
         bool IsMaster;
     };
+
+    // The index points into the entries, so a cache moves but is not copied.
+    EventCache() = default;
+    EventCache(const EventCache&) = delete;
+    EventCache& operator=(const EventCache&) = delete;
+    EventCache(EventCache&&) = default;
+    EventCache& operator=(EventCache&&) = default;
 
     // `table` is the content's entries, empty when the content is no table.
     void Add(uint8_t code, int owner, int sender, Online::Bytes content, const Online::EventTable& table);
@@ -59,8 +65,12 @@ public:
 private:
     // By a running number, which keeps the order.
     using EntryMap = std::map<uint64_t, Entry>;
-    // So that a removal reaches its candidates without walking the entries' tree.
-    struct Holders : EntryPlaces {
+    // The entries that hold a term, linked through their places in the order they were added, which is the order of
+    // their numbers, so that a removal reaches its candidates without walking the entries' tree.
+    struct Holders {
+        Entry::Place* First = nullptr;
+        Entry::Place* Last = nullptr;
+        size_t Count = 0;
         bool Emptied = false;  // Waits among the emptied terms.
     };
     // Only ever looked up, never walked: every raise and removal asks it for each of its terms, and a hash of a short
@@ -70,7 +80,7 @@ private:
     void FindMatches(const std::vector<int>& owners, const std::vector<std::string>& terms,
                      const std::optional<Changer>& changer);
     void Erase(EntryMap::iterator removed);
-    Entry::Place AddToIndex(const std::string& term, EntryMap::iterator added);
+    void AddToIndex(const std::string& term, EntryMap::iterator added, Entry::Place& place);
     // Drops the terms that the last removal emptied and nothing since has held again.
     void DropEmptiedTerms();
 
@@ -85,7 +95,6 @@ private:
     // kept for what is added next, up to a bound.
     std::vector<std::map<uint64_t, Entry>::node_type> _spareEntries;
     std::vector<Index::node_type> _spareTerms;
-    std::vector<Holders::node_type> _spareHolders;
     std::vector<std::string> _filterTerms;
     std::vector<const Index::value_type*> _filterIndexed;
     std::vector<EntryMap::iterator> _matches;

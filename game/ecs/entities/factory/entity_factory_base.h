@@ -204,7 +204,8 @@ protected:
     void PackEntity(typename Base::SnapshotManager& snapshotManager, TEntity& entity,
                     MessagePack::Writer& writer) override {
         auto& data = entity.template CreateComponent<TSnapshotComponent>(_snapshotComponentIndex);
-        data.States.assign(snapshotManager.StateCount(), Snapshots::SnapshotState::Removed);
+        if (snapshotManager.StateCount() > Snapshots::MostFlaggedStates) throw Engine::IndexOutOfRangeError();
+        data.States.fill(Snapshots::SnapshotState::Removed);
         data.DirtyStates = 0;
         snapshotManager.PackSnapshot(entity, FactorySelectorStrategyWithCache{data.States}, writer);
         entity.ReplaceComponent(_snapshotComponentIndex, data);

@@ -1,8 +1,8 @@
 // What the managing client remembers about an entity's replicated states, so that it can send only what changed.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <vector>
 
 #include "platform/base/enum_names.h"
 
@@ -16,12 +16,13 @@ ENUM_NAMES(SnapshotDeltaState, Skipped, Removed, Replaced, Added)
 enum class SnapshotState : std::uint8_t { Removed = 0, Replaced = 1, Added = 2 };
 ENUM_NAMES(SnapshotState, Removed, Replaced, Added)
 
-// A table of states that a snapshot's flags can name, one bit each.
+// The most states that a table may have for its snapshots to be kept in a record: one bit of flags each.
 inline constexpr int MostFlaggedStates = 64;
 
-// Both go by state index. The flags lie in the record itself, as each replacement of a replicated component sets one.
+// Both go by state index, and lie in the record itself: each replacement of a replicated component sets a flag, and
+// each delta reads the states.
 struct ISnapshotData {
-    std::vector<SnapshotState> States;
+    std::array<SnapshotState, MostFlaggedStates> States{};
     uint64_t DirtyStates = 0;  // A bit for each state replaced since the last delta was made.
 };
 

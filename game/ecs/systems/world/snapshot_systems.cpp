@@ -31,10 +31,10 @@ void GameNetStateSubscribeSystem::AddBaseline(GameEntity& entity) const {
     using GameCore::Entities::Network::Snapshots::SnapshotState;
     auto& sent = entity.CreateComponent<SnapshotDataComponent>(Kind::SnapshotData);
     sent.DirtyStates = 0;
-    sent.States.clear();
+    sent.States.fill(SnapshotState::Removed);
     for (int idx = 0; idx < _snapshotManager.StateCount(); ++idx) {
         const bool present = entity.HasComponent(_snapshotManager.MapIdxToComponentId(idx));
-        sent.States.push_back(present ? SnapshotState::Added : SnapshotState::Removed);
+        sent.States[idx] = present ? SnapshotState::Added : SnapshotState::Removed;
     }
     entity.AddComponent(Kind::SnapshotData, sent);
 }

@@ -1,42 +1,21 @@
 #include "tests/support/game/player/fighter.h"
 
-#include "game/app/scene_loading/i_scene_loader.h"
 #include "game/ecs/systems/system_helpers.h"
 #include "game/gameplay/modes/sessions/i_game_manager.h"
 #include "game/network/session/session_controller.h"
-#include "platform/assets/layers.h"
 #include "platform/base/clock.h"
-#include "platform/di/project_context.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/screen.h"
+#include "tests/support/game/player/match_services.h"
 
 namespace Testing {
 
 using Engine::Key;
 using Engine::Vector3;
-using Entities::EntitySystems::AllOf;
-using Entities::EntitySystems::Kind;
 using GameCore::Network::Sessions::Interfaces::ISessionController;
 
 namespace {
-
-// The match's container while a round is on.
-Di::Container* RunningRound() {
-    using GameCore::SessionModes::Game::Interfaces::IGameManager;
-    const auto scene = Di::ProjectContext::Root().Resolve<GameCore::SceneControllers::ISceneLoader>().SceneController();
-    if (!scene || !scene->IsLoaded()) return nullptr;
-    IGameManager* game = scene->SceneContainer().TryResolve<IGameManager>();
-    return game && game->StateManager().LocalState().IsInState(Common::GameState::RoundActiveStage)
-               ? &scene->SceneContainer()
-               : nullptr;
-}
-
-std::vector<GameEntity*> Living(Di::Container& match) {
-    return match.Resolve<GameContext>()
-        .GetGroup(AllOf(Kind::Character, Kind::Owner, Kind::Position).NoneOf(Kind::Died, Kind::Destroy))
-        .GetEntities();
-}
 
 GameEntity* OwnAvatar(const std::vector<GameEntity*>& living, const GameCore::Network::UserId& player) {
     for (GameEntity* character : living) {
@@ -45,8 +24,9 @@ GameEntity* OwnAvatar(const std::vector<GameEntity*>& living, const GameCore::Ne
     return nullptr;
 }
 
-GameEntity* OwnAvatar(Di::Container& match) {
-    return OwnAvatar(Living(match), match.Resolve<ISessionController>().LocalPlayerId());
+GameEntity* OwnAvatar(MatchServices& match) {
+    std::vector<GameEntity*> living;
+    return OwnAvatar(match.Entities(MatchServices::Watched::Living, living), match.Session().LocalPlayerId());
 }
 
 // `walls` is the mask of the environment's layer.
@@ -58,31 +38,29 @@ bool Sees(const GameEntity& avatar, const GameEntity& enemy, uint32_t walls) {
 }
 
 bool Fighter::CanFight() {
-    Di::Container* match = RunningRound();
+    MatchServices* match = MatchServices::RunningRound();
     return match && OwnAvatar(*match);
 }
 
 void Fighter::Act() {
-    Di::Container* match = RunningRound();
+    MatchServices* match = MatchServices::RunningRound();
     if (!match) {
         _bots.clear();
         _bornAt.clear();
         return LetGo();
     }
-    const std::vector<GameEntity*> characters = Living(*match);
-    // Asked once a frame, as the player asks much of them.
-    const ISessionController& session = match->Resolve<ISessionController>();
+    const std::vector<GameEntity*>& characters = match->Entities(MatchServices::Watched::Living, _characters);
+    const ISessionController& session = match->Session();
     const GameCore::Network::UserId player = session.LocalPlayerId();
     WatchLives(characters, player);
-    WatchBots(characters,
-              match->Resolve<GameContext>().GetGroup(AllOf(Kind::CurrentOwnerTeamId, Kind::Position)).GetEntities());
+    WatchBots(characters, match->Entities(MatchServices::Watched::Owned, _owned));
 
     const GameEntity* avatar = OwnAvatar(characters, player);
     if (!avatar) return LetGo();
     const GameEntity* point = NearestPoint(*match, *avatar);
 
     // One in sight comes before any that is not.
-    const uint32_t walls = 1u << Engine::LayerByName("Environment");
+    const uint32_t walls = match->Walls();
     const GameEntity* enemy = nullptr;
     std::pair<bool, float> best{true, Engine::Infinity};
     for (const GameEntity* other : characters) {
@@ -98,10 +76,9 @@ void Fighter::Act() {
     enemy ? Engage(*avatar, *enemy, isVisible, point) : LetGo();
 }
 
-GameEntity* Fighter::NearestPoint(Di::Container& match, const GameEntity& avatar) {
+GameEntity* Fighter::NearestPoint(MatchServices& match, const GameEntity& avatar) {
     GameEntity* nearest = nullptr;
-    for (GameEntity* point :
-         match.Resolve<GameContext>().GetGroup(AllOf(Kind::CapturePoint, Kind::Position)).GetEntities()) {
+    for (GameEntity* point : match.Entities(MatchServices::Watched::CapturePoints, _points)) {
         const auto distance = [&](const GameEntity* to) {
             return glm::distance(to->position().Value, avatar.position().Value);
         };

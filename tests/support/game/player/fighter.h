@@ -11,11 +11,10 @@
 #include "platform/input/input_event.h"
 
 class GameEntity;
-namespace Di {
-class Container;
-}
 
 namespace Testing {
+
+class MatchServices;
 
 class Fighter {
 public:
@@ -42,7 +41,7 @@ private:
     // Inside this distance of a capture point's middle it counts as holding the point.
     static constexpr float HoldingRadius = 5;
 
-    static GameEntity* NearestPoint(Di::Container& match, const GameEntity& avatar);
+    GameEntity* NearestPoint(MatchServices& match, const GameEntity& avatar);
     float TurnTo(const GameEntity& avatar, Engine::Vector3 place);
     bool StepsAside(const GameEntity& avatar);
     void Approach(const GameEntity& avatar, Engine::Vector3 point);
@@ -70,6 +69,8 @@ private:
     // When the living avatar of each user appeared, by user.
     std::vector<Born> _bornAt, _spareBornAt;
     std::vector<float> _lives, _playerLives;
+    // The frame's entities of each watched group, filled again each frame.
+    std::vector<GameEntity*> _characters, _owned, _points;
 };
 
 }

@@ -1,6 +1,5 @@
 #include "tests/support/game/player/match_watch.h"
 
-#include "game/app/scene_loading/i_scene_loader.h"
 #include "game/core/common/timer_tags.h"
 #include "game/ecs/systems/system_helpers.h"
 #include "game/gameplay/modes/configs/game_mode_info.h"
@@ -8,25 +7,16 @@
 #include "game/network/session/session_controller.h"
 #include "game/network/session/session_data_context.h"
 #include "platform/base/clock.h"
+#include "tests/support/game/player/match_services.h"
 
 namespace Testing {
 
-using Entities::EntitySystems::AllOf;
-using Entities::EntitySystems::Kind;
 using GameCore::Network::Sessions::Interfaces::ISessionDataContext;
 
 namespace {
 
 // The radius of the capture point's trigger.
 constexpr float PointRadius = 8;
-
-Di::Container* LoadedMatch() {
-    const auto scene = ScriptedPlayer::Get<GameCore::SceneControllers::ISceneLoader>().SceneController();
-    if (!scene || !scene->IsLoaded()) return nullptr;
-    return scene->SceneContainer().TryResolve<GameCore::SessionModes::Game::Interfaces::IGameManager>()
-               ? &scene->SceneContainer()
-               : nullptr;
-}
 
 }
 
@@ -74,20 +64,18 @@ MatchBalance MatchWatch::Take(const MatchReport& report) {
 
 void MatchWatch::OnStepped() {
     const float now = Engine::Time::Now(), step = now - std::exchange(_lastStep, now);
-    Di::Container* match = LoadedMatch();
+    MatchServices* match = MatchServices::Loaded();
     if (!match) return;
 
-    auto& context = match->Resolve<GameContext>();
-    std::vector<Engine::Vector3> players;
-    for (const GameEntity* character :
-         context.GetGroup(AllOf(Kind::Character, Kind::Owner, Kind::TeamIndex)).GetEntities()) {
+    std::vector<Engine::Vector3>& players = _players;
+    players.clear();
+    for (const GameEntity* character : match->Entities(MatchServices::Watched::Participants, _entities)) {
         const auto owner = character->owner().Id;
         const bool isBot = owner.Tag == GameCore::Network::UserTag::Bot;
         _participants[owner] = {character->teamIndex().Value, isBot};
         if (!isBot && character->hasPosition() && !character->isDied()) players.push_back(character->position().Value);
     }
-    for (const GameEntity* point :
-         context.GetGroup(AllOf(Kind::CapturePoint, Kind::SceneObjectId, Kind::Position)).GetEntities()) {
+    for (const GameEntity* point : match->Entities(MatchServices::Watched::ScoredPoints, _entities)) {
         const int id = point->sceneObjectId().Value;
         MatchBalance::PointWatch& watch = _balance.Points[id];
         const bool contested = point->isContesting(), wasContested = std::exchange(_contested[id], contested);
@@ -101,9 +89,7 @@ void MatchWatch::OnStepped() {
         if (contested) watch.ContestedSeconds += step;
     }
 
-    const bool finalizing =
-        match->Resolve<GameCore::SessionModes::Game::Interfaces::IGameManager>().StateManager().LocalState().IsInState(
-            Common::GameState::RoundFinalizing);
+    const bool finalizing = match->Game().StateManager().LocalState().IsInState(Common::GameState::RoundFinalizing);
     if (std::exchange(_wasFinalizing, finalizing) || !finalizing) return;
     const auto session = ScriptedPlayer::Get<ISessionDataContext>().SessionController();
     GameCore::Network::NetworkTime::TimerPtr round;

@@ -4,10 +4,13 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "game/network/core/user_id.h"
 #include "platform/base/json/value.h"
 #include "tests/support/game/player/scripted_player.h"
+
+class GameEntity;
 
 namespace Testing {
 
@@ -53,6 +56,9 @@ private:
     std::map<int, bool> _contested;
     bool _wasFinalizing = false;
     float _lastStep = 0;
+    // Filled again each step.
+    std::vector<GameEntity*> _entities;
+    std::vector<Engine::Vector3> _players;
 };
 
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/prefetch.h"
 #include "platform/navigation/mesh.h"
 
 namespace Engine::Navigation {
@@ -9,6 +10,8 @@ namespace Engine::Navigation {
 struct Crowd {
     Mesh Ground;
     std::shared_ptr<dtCrowd> Agents;
+    // The indices of the active agents, in order.
+    std::vector<int> Active;
 };
 
 namespace {
@@ -74,11 +77,15 @@ int rcCrowdAddAgent(Crowd* crowd, glm::vec3 position, const AgentParams* params)
     PolyPosition start{0, position};
     rcNavigationFindNearestPoly(&crowd->Ground, {position, PlacementExtents}, &start);
     const dtCrowdAgentParams agent = CrowdParamsOf(*params);
-    return crowd->Agents->addAgent(&start.Position.x, &agent);
+    const int index = crowd->Agents->addAgent(&start.Position.x, &agent);
+    if (index >= 0) crowd->Active.insert(std::ranges::lower_bound(crowd->Active, index), index);
+    return index;
 }
 
 void rcCrowdRemoveAgent(Crowd* crowd, int index) {
-    if (ActiveAgent(crowd, index)) crowd->Agents->removeAgent(index);
+    if (!ActiveAgent(crowd, index)) return;
+    crowd->Agents->removeAgent(index);
+    std::erase(crowd->Active, index);
 }
 
 bool rcCrowdSetAgentVelocity(Crowd* crowd, int index, glm::vec3 velocity) {
@@ -117,6 +124,17 @@ bool rcCrowdGetAgentProps(Crowd* crowd, int index, AgentPropResult* result) {
                static_cast<CrowdAgentState>(agent->state),
                static_cast<MoveRequestState>(agent->targetState)};
     return true;
+}
+
+void rcCrowdPrefetch(const Crowd* crowd) {
+    if (!crowd) return;
+    PrefetchMesh(crowd->Ground);
+    dtCrowd& agents = *crowd->Agents;
+    for (const int index : crowd->Active) PrefetchBytes(agents.getAgent(index), sizeof(dtCrowdAgent));
+    for (const int index : crowd->Active) {
+        const dtPathCorridor& corridor = agents.getAgent(index)->corridor;
+        PrefetchBytes(corridor.getPath(), corridor.getPathCount() * sizeof(dtPolyRef));
+    }
 }
 
 void rcCrowdUpdate(Crowd* crowd, float seconds) {

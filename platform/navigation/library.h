@@ -57,6 +57,10 @@ bool rcCrowdSetAgentTarget(Crowd* crowd, int index, glm::vec3 target);
 bool rcCrowdSetAgentParams(Crowd* crowd, int index, const AgentParams* params);
 bool rcCrowdGetAgentProps(Crowd* crowd, int index, AgentPropResult* result);
 void rcCrowdUpdate(Crowd* crowd, float seconds);
+// Asks for the memory that a step of the crowd and the queries on its mesh read: the mesh's tiles, the boxes kept for
+// its nearest-polygon searches, the agents and their paths. A frame finds them cold, and the library reads them one
+// through the other; asked for at once, the lines arrive side by side.
+void rcCrowdPrefetch(const Crowd* crowd);
 
 // Debug drawing: the callback outlines the polygons of the mesh last given. Matrices are 16 floats, by columns.
 void SetWorldMatrix(const float* matrix);

@@ -5,8 +5,10 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "platform/base/prefetch.h"
 #include "platform/navigation/tile_bytes.h"
 
 namespace Engine::Navigation {
@@ -53,6 +55,19 @@ size_t AddCheckedTile(Mesh& mesh, std::span<const uint8_t> bytes) {
 const dtQueryFilter* DefaultFilter() {
     static const dtQueryFilter filter;
     return &filter;
+}
+
+void PrefetchMesh(const Mesh& mesh) {
+    auto& blocks = mesh.Memo->Blocks();
+    if (!std::exchange(mesh.Memo->BlocksListed, true)) {
+        for (const dtMeshTile* tile : FilledTiles(*mesh.Tiles)) {
+            blocks.emplace_back(tile, sizeof *tile);
+            blocks.emplace_back(tile->data, tile->dataSize);
+        }
+    }
+    for (const auto& [first, bytes] : blocks) PrefetchBytes(first, bytes);
+    for (const MeshMemo::TileBoxes& boxes : mesh.Memo->AllTileBoxes())
+        PrefetchBytes(boxes.Boxes.data(), boxes.Boxes.size() * sizeof(MeshMemo::PolygonBox));
 }
 
 Mesh* rcNavigationCreateNavmesh(float tileEdge) {

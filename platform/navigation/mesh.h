@@ -59,10 +59,18 @@ public:
     };
     std::vector<Candidate>& Candidates() { return _candidates; }
 
+    // The blocks that the mesh's queries read, with their sizes: each filled tile's record and data, in the mesh's
+    // order. Not yet listed while `BlocksListed` is false.
+    bool BlocksListed = false;
+    std::vector<std::pair<const void*, size_t>>& Blocks() { return _blocks; }
+    const std::vector<TileBoxes>& AllTileBoxes() const { return _tileBoxes; }
+
     void Forget() {
         _nearest = {};
         _openAreas.clear();
         _tileBoxes.clear();
+        _blocks.clear();
+        BlocksListed = false;
     }
 
 private:
@@ -88,6 +96,7 @@ private:
     std::vector<std::pair<uint32_t, float>> _openAreas;
     std::vector<TileBoxes> _tileBoxes;
     std::vector<Candidate> _candidates;
+    std::vector<std::pair<const void*, size_t>> _blocks;
 };
 
 // Copies share the mesh, its query and its memo; whatever changes the mesh must call `Memo->Forget()`.
@@ -96,6 +105,9 @@ struct Mesh {
     std::shared_ptr<dtNavMeshQuery> Query;
     std::shared_ptr<MeshMemo> Memo = std::make_shared<MeshMemo>();
 };
+
+// Asks for every line of the mesh's tiles and of the boxes kept for them.
+void PrefetchMesh(const Mesh& mesh);
 
 // Lets every open polygon through.
 const dtQueryFilter* DefaultFilter();

@@ -1,6 +1,7 @@
 #include "platform/navigation/library.h"
 
 #include <gtest/gtest.h>
+#include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <algorithm>
@@ -157,6 +158,27 @@ TEST_F(WalledFloor, QueriesForgetATileThatIsRemoved) {
         ASSERT_TRUE(rcNavigationFindRandomPoint(mesh, &point));
         EXPECT_FALSE(point.Position.x < 0 && point.Position.z > 0) << point.Position.x << ", " << point.Position.z;
     }
+}
+
+// The blocks asked for ahead of a step are kept with the mesh, so they must follow its tiles.
+TEST_F(WalledFloor, PrefetchFollowsTheTiles) {
+    const auto blocks = [&] {
+        rcCrowdPrefetch(crowd);
+        return mesh->Memo->Blocks();
+    };
+    const auto tileData = [&](int x, int y) -> const void* {
+        const dtMeshTile* tile = mesh->Tiles->getTileAt(x, y, 0);
+        return tile ? tile->data : nullptr;
+    };
+    const void* removed = tileData(-1, 0);
+    ASSERT_NE(removed, nullptr);
+    EXPECT_EQ(blocks().size(), 8u);
+    EXPECT_TRUE(std::ranges::count(blocks(), removed, &std::pair<const void*, size_t>::first) == 1);
+
+    ASSERT_TRUE(rcNavigationRemoveTile(mesh, -1, 0));
+    EXPECT_EQ(blocks().size(), 6u);
+    EXPECT_TRUE(std::ranges::count(blocks(), removed, &std::pair<const void*, size_t>::first) == 0);
+    for (const auto& [first, bytes] : blocks()) EXPECT_GT(bytes, 0u);
 }
 
 // The nearest polygon is searched in boxes kept for each tile; the answer must be the library's own, to the bit, also

@@ -75,7 +75,10 @@ void AiBrainRemoveSystem::Process(GameEntity& bot) {
     bot.RemoveAiBrain();
 }
 
-void AiBrainServiceSystem::Execute() { _aiManager.Service(_timeManager.DeltaTime()); }
+void AiBrainServiceSystem::Execute() {
+    RecastManager::Prefetch();
+    _aiManager.Service(_timeManager.DeltaTime());
+}
 
 }
 
@@ -116,7 +119,11 @@ void AgentVelocitySystem::Process(GameEntity& character) {
                                     character.locomotionDirection().Value * character.speed().MetersPerSecond);
 }
 
-void CrowdUpdateSystem::Execute() { RecastManager::CrowdUpdate(_timeManager.DeltaTime()); }
+// The bots' ticks since the first ask may have pushed some of it out again.
+void CrowdUpdateSystem::Execute() {
+    RecastManager::Prefetch();
+    RecastManager::CrowdUpdate(_timeManager.DeltaTime());
+}
 
 void CrowdUpdateSystem::TearDown() { RecastManager::ClearNavMesh(); }
 

@@ -42,6 +42,7 @@ inline constexpr auto& SetAgentTarget = Library::rcCrowdSetAgentTarget;
 inline constexpr auto& SetAgentParams = Library::rcCrowdSetAgentParams;
 inline constexpr auto& GetAgentProps = Library::rcCrowdGetAgentProps;
 inline constexpr auto& Update = Library::rcCrowdUpdate;
+inline constexpr auto& Prefetch = Library::rcCrowdPrefetch;
 }
 
 constexpr int DtAlign4(int size) { return (size + 3) & ~3; }

@@ -61,4 +61,6 @@ bool RecastCrowd::GetAgentProps(int index, AgentPropResult& result) const {
 
 void RecastCrowd::Update(float deltaTime) { Navigation::Crowd::Update(_crowdPtr, deltaTime); }
 
+void RecastCrowd::Prefetch() const { Navigation::Crowd::Prefetch(_crowdPtr); }
+
 }

@@ -73,6 +73,8 @@ public:
     bool ReplaceAgentParams(int index, const NavMeshAgentSettings& settings);
     bool GetAgentProps(int index, AgentPropResult& result) const;
     void Update(float deltaTime);
+    // Asks for the memory that an update and the queries on the mesh read, so that it arrives at once.
+    void Prefetch() const;
 
 private:
     Engine::Navigation::Crowd* _crowdPtr;

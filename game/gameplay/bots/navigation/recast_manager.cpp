@@ -107,6 +107,10 @@ void RecastManager::CrowdUpdate(float deltaTime) {
     if (_crowd) _crowd->Update(deltaTime);
 }
 
+void RecastManager::Prefetch() {
+    if (_crowd) _crowd->Prefetch();
+}
+
 bool RecastManager::GetAgentProps(int agentId, AgentPropResult& result) {
     return _crowd && _crowd->GetAgentProps(agentId, result);
 }

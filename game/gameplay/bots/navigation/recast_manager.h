@@ -37,6 +37,8 @@ public:
     static void ReplaceAgentParams(int agentId, const NavMeshAgentSettings& settings);
     static void ReturnAgent(int agentId);
     static void CrowdUpdate(float deltaTime);
+    // Asks for the memory of the mesh and the crowd, before the bots think and the crowd steps.
+    static void Prefetch();
     static bool GetAgentProps(int agentId, AgentPropResult& result);
     static void SetAgentVelocity(int agentId, Engine::Vector3 velocity);
     static void SetAgentTarget(int agentId, Engine::Vector3 target);

@@ -37,7 +37,7 @@ void AimSolver::AskForOwnMemory() const {
 
 // Only a guess: the branch is climbed again, and the asking never changes what a solve does.
 void AimSolver::AskForListed() const {
-    for (const Transform* joint : _lastBranch) PrefetchBytes(joint, sizeof(Transform));
+    for (const Transform* joint : _lastBranch) AskForPose(*joint);
 }
 
 std::vector<Ref<Transform>> AimSolver::Bones() const {
@@ -77,8 +77,8 @@ void AimSolver::FindBranch() {
     if (branch.Empty()) branch.Reset(*_aimed, *_aimed);
     places.clear();
     for (const Link& link : _chain) places.push_back(branch.IndexOf(*link.bone));
-    _lastBranch.clear();
-    for (size_t i = 0; i <= branch.EndIndex(); ++i) _lastBranch.push_back(&branch.Joint(i));
+    _lastBranch.resize(branch.EndIndex() + 1);
+    for (size_t i = 0; i < _lastBranch.size(); ++i) _lastBranch[i] = &branch.Joint(i);
 }
 
 Vector3 AimSolver::BonePosition(size_t link) {

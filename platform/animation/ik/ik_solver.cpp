@@ -65,18 +65,25 @@ void IkSolver::AskAhead() const {
     PostUpdate.AskForList();
 }
 
+// A transform's pose lies past its first line, which holds only what it has of a component.
+void IkSolver::AskForPose(const Transform& joint) {
+    PrefetchBytes(reinterpret_cast<const char*>(&joint) + CacheLineBytes, sizeof(Transform) - CacheLineBytes);
+}
+
 void IkSolver::AskFurther() const {
     for (const Bone& bone : _bones) {
         bone.Life.Prefetch();
-        PrefetchBytes(bone.Joint, sizeof(Transform));
+        AskForPose(*bone.Joint);
     }
     PostUpdate.AskForListeners();
     AskForListed();
+    _askedFurther = true;
 }
 
 void IkSolver::Update() {
     if (!_initiated) Initiate();
-    AskFurther();
+    if (!_askedFurther) AskFurther();
+    _askedFurther = false;
     UndoLastSolve();
     if (_target) _ikPosition = _target->Position();
     Solve();

@@ -72,7 +72,7 @@ public:
     void Update();
     // Asks for what an update reads, without waiting for any of it: first for the solver's own memory, its bones'
     // records and its target, then, once those are at hand, for what they point to. A caller that updates several
-    // solvers asks each of them before the first update. Update asks for the second part itself.
+    // solvers asks each of them before the first update. Update asks for the second part itself unless it was asked.
     void AskAhead() const;
     void AskFurther() const;
 
@@ -84,6 +84,8 @@ protected:
     // The solver's own memory and its lists; then what those lists point to, beyond the bones.
     virtual void AskForOwnMemory() const = 0;
     virtual void AskForListed() const {}
+    // The lines of a transform that reading, writing and composing its pose touch.
+    static void AskForPose(const Transform& joint);
 
 private:
     struct LocalPose {
@@ -119,6 +121,7 @@ private:
     // The default pose of each bone, apart, as only FixTransforms reads it.
     std::vector<LocalPose> _defaults;
     bool _initiated = false;
+    mutable bool _askedFurther = false;
 };
 
 }

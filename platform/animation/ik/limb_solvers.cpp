@@ -58,7 +58,9 @@ void BipedSolver::OnLoaded() {
     for (size_t i = 0; i < _effectors.size(); ++i) _effectors[i].bone = joints[i];
 }
 
-void BipedSolver::AddModifier(OffsetModifier& modifier) { _modifiers.push_back({&modifier, Owner(modifier)}); }
+void BipedSolver::AddModifier(OffsetModifier& modifier) {
+    _modifiers.push_back({&modifier, Owner(modifier), modifier.Footprint()});
+}
 
 // The effectors fill most of the solver, and a solve reads all of them.
 void BipedSolver::AskForOwnMemory() const {
@@ -69,7 +71,7 @@ void BipedSolver::AskForOwnMemory() const {
 void BipedSolver::AskForListed() const {
     for (const Modifier& modifier : _modifiers) {
         modifier.life.Prefetch();
-        PrefetchBytes(modifier.modifier, sizeof(OffsetModifier));
+        PrefetchBytes(modifier.modifier, modifier.bytes);
     }
 }
 

@@ -95,6 +95,7 @@ private:
     struct Modifier {
         OffsetModifier* modifier;
         Owner life;
+        size_t bytes;
     };
     std::vector<Modifier> _modifiers;
 };
@@ -112,6 +113,8 @@ public:
 protected:
     void OnAwake() override;
     virtual void OnModifyOffset() = 0;
+    // How much of the object a modification reads, from its start, for the solver to ask for ahead.
+    virtual size_t Footprint() const { return sizeof(OffsetModifier); }
 
 private:
     friend class BipedSolver;

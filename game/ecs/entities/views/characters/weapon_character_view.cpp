@@ -93,12 +93,15 @@ void WeaponCharacterView::TriggerRecoil(float magnitude, float animationWeight, 
 
 void WeaponCharacterView::OnIkSolve() {
     // What both solvers read is asked for at once, before the first of them waits for any of it.
+    _aimIk.Life().Prefetch();
+    _fbbIk.Life().Prefetch();
+    _aimTarget.Life().Prefetch();
     const AimSolver* const aim = _aimIk.Get();
     const BipedSolver* const body = _fbbIk.Get();
     if (aim) aim->AskAhead();
     if (body) body->AskAhead();
     if (_signPosition) _aimTarget->SetPosition(*_signPosition);
-    if (aim) aim->AskFurther();
+    // The aim solver's update, which asks for the rest of its own, comes first.
     if (body) body->AskFurther();
     if (std::exchange(_canFixIkTransform, true)) {
         _aimIk->FixTransforms();

@@ -60,6 +60,7 @@ public:
 
 private:
     void OnModifyOffset() override;
+    size_t Footprint() const override { return sizeof(*this); }
     void AfterFullBody();
     void AfterAim();
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -156,6 +157,12 @@ public:
 
     // Whether a child in a content file gets this kind of transform when it names none.
     virtual bool IsInherited() const { return false; }
+
+    // Plain transforms lie side by side in blocks, each taking the lowest free place, so that the bones of a model
+    // made at once lie in the order of its tree and a walk over them reads memory in order. A kind of transform of
+    // another size comes from the heap.
+    static void* operator new(std::size_t bytes, std::align_val_t alignment);
+    static void operator delete(void* memory, std::size_t bytes, std::align_val_t alignment);
 
 protected:
     // For a subclass whose local position depends on more than SetLocalPosition: marks the subtree's poses stale.

@@ -1,3 +1,7 @@
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 #include "platform/base/errors.h"
 #include "platform/scene/compose.h"
 #include "platform/scene/node.h"
@@ -6,6 +10,77 @@ namespace Engine {
 
 // The order of a transform's fields, which puts what a local pose's change reads on one cache line, is made for these.
 static_assert(sizeof(Component) == 96 && sizeof(Transform) == 256, "Order the transform's fields again");
+
+namespace {
+
+// A block of 16 KB on its own alignment, so that a place finds its block by its address: the first 256 bytes say which
+// places are free, the other 63 hold transforms. Blocks are never given back; their places are taken again.
+struct TransformBlock {
+    static constexpr std::size_t Bytes = 16384;
+    static constexpr int Places = Bytes / sizeof(Transform) - 1;
+    static constexpr std::uint64_t AllFree = (std::uint64_t{1} << Places) - 1;
+
+    std::uint64_t free = AllFree;
+    std::size_t index = 0;
+
+    void* Place(int place) { return reinterpret_cast<char*>(this) + (place + 1) * sizeof(Transform); }
+    static TransformBlock& Of(void* memory) {
+        return *reinterpret_cast<TransformBlock*>(reinterpret_cast<std::uintptr_t>(memory) & ~(Bytes - 1));
+    }
+};
+static_assert(sizeof(TransformBlock) <= sizeof(Transform));
+
+struct TransformBlocks {
+    // In the order they were made; the first that may have a free place.
+    std::vector<TransformBlock*> blocks;
+    std::size_t firstWithRoom = 0;
+
+    void* Take() {
+        while (firstWithRoom < blocks.size() && blocks[firstWithRoom]->free == 0) ++firstWithRoom;
+        if (firstWithRoom == blocks.size()) {
+            void* const memory = ::operator new (TransformBlock::Bytes, std::align_val_t{TransformBlock::Bytes});
+            blocks.push_back(new (memory) TransformBlock{.index = blocks.size()});
+        }
+        TransformBlock& block = *blocks[firstWithRoom];
+        const int place = std::countr_zero(block.free);
+        block.free &= block.free - 1;
+        return block.Place(place);
+    }
+
+    void Give(void* memory) {
+        TransformBlock& block = TransformBlock::Of(memory);
+        const auto place = (static_cast<char*>(memory) - static_cast<char*>(block.Place(0))) / sizeof(Transform);
+        block.free |= std::uint64_t{1} << place;
+        firstWithRoom = std::min(firstWithRoom, block.index);
+    }
+};
+
+// Never destroyed, since transforms may go while the program's statics do.
+TransformBlocks& Blocks() {
+    static auto& blocks = *new TransformBlocks;
+    return blocks;
+}
+
+// The address checker watches each transform's own memory instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool InBlocks = false;
+#else
+constexpr bool InBlocks = true;
+#endif
+
+}
+
+void* Transform::operator new(std::size_t bytes, std::align_val_t alignment) {
+    if (!InBlocks || bytes != sizeof(Transform) || alignment != std::align_val_t{alignof(Transform)})
+        return ::operator new(bytes, alignment);
+    return Blocks().Take();
+}
+
+void Transform::operator delete(void* memory, std::size_t bytes, std::align_val_t alignment) {
+    if (!InBlocks || bytes != sizeof(Transform) || alignment != std::align_val_t{alignof(Transform)})
+        return ::operator delete(memory, bytes, alignment);
+    Blocks().Give(memory);
+}
 
 void Transform::KeepLocalPosition(Vector3 position) {
     if (std::exchange(_localPosition, position) != position) PoseChanged();

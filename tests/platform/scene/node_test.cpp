@@ -335,6 +335,43 @@ TEST(Node, ADestroyedNodeAndItsTransformLoseTheirParentTogether) {
     Loop::Step();
 }
 
+// Transforms share blocks: a place is never given twice, and the place of a released transform is taken again first.
+TEST(Node, TransformsNeverShareMemoryAndTakeBackTheLowestFreePlace) {
+    const Ref<Node> root = Node::Create("root");
+    std::vector<Ref<Node>> nodes;
+    for (int i = 0; i < 200; ++i) nodes.push_back(Node::Create("n" + std::to_string(i), root));
+    const auto poseOf = [](int i) { return Vector3(static_cast<float>(i), 1, 2); };
+    const auto checkEveryPose = [&] {
+        for (size_t i = 0; i < nodes.size(); ++i) nodes[i]->GetTransform().SetLocalPosition(poseOf(int(i)));
+        for (size_t i = 0; i < nodes.size(); ++i) ASSERT_EQ(nodes[i]->GetTransform().Position(), poseOf(int(i)));
+    };
+    checkEveryPose();
+
+    std::vector<const Transform*> released;
+    for (const int i : {150, 7, 64}) {
+        released.push_back(&nodes[i]->GetTransform());
+        DestroyNow(nodes[i]);
+    }
+    Loop::Step();
+    std::vector<const Transform*> taken;
+    for (const int i : {150, 7, 64}) {
+        nodes[i] = Node::Create("again", root);
+        taken.push_back(&nodes[i]->GetTransform());
+    }
+#if !defined(__SANITIZE_ADDRESS__)
+    std::ranges::sort(released);
+    std::ranges::sort(taken);
+    EXPECT_EQ(taken, released);
+#endif
+    checkEveryPose();
+    std::vector<const Transform*> all;
+    for (const Ref<Node>& node : nodes) all.push_back(&node->GetTransform());
+    std::ranges::sort(all);
+    EXPECT_EQ(std::ranges::adjacent_find(all), all.end());
+    DestroyNow(root);
+    Loop::Step();
+}
+
 TEST(Node, AConstraintFollowsItsSourceUntilThatIsGone) {
     const Ref<Node> leader = Node::Create(), follower = Node::Create();
     const auto constraint = follower->AddComponent<ParentConstraint>();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/maths.h"
+#include "platform/base/prefetch.h"
 #include "platform/base/routine.h"
 #include "platform/scene/cast.h"
 #include "platform/scene/object.h"
@@ -140,6 +141,9 @@ public:
     Vector3 TransformDirection(Vector3 direction) const { return Rotation() * direction; }
     Vector3 InverseTransformDirection(Vector3 direction) const { return Inverse(Rotation()) * direction; }
 
+    // Asks for the line of this transform that writing its local pose reads, ahead of a write.
+    void AskForLocalPose() const { PrefetchLine(&_localRotation); }
+
     // Differs from its last reading whenever the world pose may have changed.
     uint32_t PoseVersion() const;
 
@@ -246,6 +250,8 @@ public:
     bool IsTemplate() const { return _scene == nullptr; }
 
     Transform& GetTransform() const { return *_transform; }
+    // Asks for what GetTransform reads, ahead of it.
+    void AskForTransform() const { PrefetchLine(&_transform); }
     Ref<Node> Parent() const { return _parent; }
     // Without a parent, the node goes to the top of its scene.
     void SetParent(const Ref<Node>& parent, bool keepWorldPose = true);

@@ -3,6 +3,7 @@
 #include "game/ecs/entities/views/physics/character_physics.h"
 #include "game/ecs/systems/system_helpers.h"
 #include "platform/assets/layers.h"
+#include "platform/base/prefetch.h"
 #include "platform/ecs/entity_link.h"
 
 namespace Entities::EntitySystems {
@@ -49,6 +50,22 @@ namespace Physics {
 
 HitBoxPositionUpdateSystem::HitBoxPositionUpdateSystem(GameContext& context)
     : GameReactiveSystem(context, AllOf(Kind::Position, Kind::HitBox)) {}
+
+// Each step reads, for all the characters at once, what the step before asked for: their positions and hit boxes,
+// each box's node, and the part of its transform that a new position is written to.
+void HitBoxPositionUpdateSystem::Execute(const GameEntities& characters) {
+    for (const GameEntity* character : characters) {
+        Engine::PrefetchLine(&character->position());
+        Engine::PrefetchLine(&character->hitBox());
+    }
+    for (const GameEntity* character : characters) {
+        if (const auto* hitBox = character->hitBox().Value.Get()) hitBox->GetNode().AskForTransform();
+    }
+    for (const GameEntity* character : characters) {
+        if (const auto* hitBox = character->hitBox().Value.Get()) hitBox->GetTransform().AskForLocalPose();
+    }
+    for (GameEntity* character : characters) Process(*character);
+}
 
 void HitBoxPositionUpdateSystem::Process(GameEntity& character) {
     character.hitBox().Value->SetPosition(character.position().Value);

@@ -37,6 +37,7 @@ public:
     explicit HitBoxPositionUpdateSystem(GameContext& context);
 
 private:
+    void Execute(const GameEntities& characters) override;
     void Process(GameEntity& character) override;
 };
 

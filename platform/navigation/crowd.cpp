@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/base/prefetch.h"
 #include "platform/navigation/mesh.h"
 
 namespace Engine::Navigation {
@@ -130,10 +129,10 @@ void rcCrowdPrefetch(const Crowd* crowd) {
     if (!crowd) return;
     PrefetchMesh(crowd->Ground);
     dtCrowd& agents = *crowd->Agents;
-    for (const int index : crowd->Active) PrefetchBytes(agents.getAgent(index), sizeof(dtCrowdAgent));
+    for (const int index : crowd->Active) PrefetchBlock(agents.getAgent(index), sizeof(dtCrowdAgent));
     for (const int index : crowd->Active) {
         const dtPathCorridor& corridor = agents.getAgent(index)->corridor;
-        PrefetchBytes(corridor.getPath(), corridor.getPathCount() * sizeof(dtPolyRef));
+        PrefetchBlock(corridor.getPath(), corridor.getPathCount() * sizeof(dtPolyRef));
     }
 }
 

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/base/prefetch.h"
 #include "platform/navigation/tile_bytes.h"
 
 namespace Engine::Navigation {
@@ -65,9 +64,9 @@ void PrefetchMesh(const Mesh& mesh) {
             blocks.emplace_back(tile->data, tile->dataSize);
         }
     }
-    for (const auto& [first, bytes] : blocks) PrefetchBytes(first, bytes);
+    for (const auto& [first, bytes] : blocks) PrefetchBlock(first, bytes);
     for (const MeshMemo::TileBoxes& boxes : mesh.Memo->AllTileBoxes())
-        PrefetchBytes(boxes.Boxes.data(), boxes.Boxes.size() * sizeof(MeshMemo::PolygonBox));
+        PrefetchBlock(boxes.Boxes.data(), boxes.Boxes.size() * sizeof(MeshMemo::PolygonBox));
 }
 
 Mesh* rcNavigationCreateNavmesh(float tileEdge) {

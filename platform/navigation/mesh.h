@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/base/prefetch.h"
 #include "platform/navigation/library.h"
 
 class dtNavMesh;
@@ -108,6 +109,23 @@ struct Mesh {
 
 // Asks for every line of the mesh's tiles and of the boxes kept for them.
 void PrefetchMesh(const Mesh& mesh);
+
+// Asks for every line of a block, four lines a turn: the blocks are long, so that the loop would otherwise cost more
+// instructions than the asking.
+inline void PrefetchBlock(const void* first, size_t bytes) {
+    if (bytes == 0) return;
+    const char* const start = static_cast<const char*>(first);
+    constexpr size_t Turn = 4 * CacheLineBytes;
+    size_t offset = 0;
+    for (; offset + Turn <= bytes; offset += Turn) {
+        PrefetchLine(start + offset);
+        PrefetchLine(start + offset + CacheLineBytes);
+        PrefetchLine(start + offset + 2 * CacheLineBytes);
+        PrefetchLine(start + offset + 3 * CacheLineBytes);
+    }
+    for (; offset < bytes; offset += CacheLineBytes) PrefetchLine(start + offset);
+    PrefetchLine(start + bytes - 1);
+}
 
 // Lets every open polygon through.
 const dtQueryFilter* DefaultFilter();

@@ -4,6 +4,7 @@
 
 #include "platform/assets/layers.h"
 #include "platform/base/log.h"
+#include "platform/base/prefetch.h"
 
 namespace Engine {
 namespace {
@@ -155,14 +156,31 @@ const Collision::World& ColliderSet::World() {
 
 Collision::Candidates ColliderSet::CandidatesFor(LayerMask layers, bool withTriggers) {
     _chosen.clear();
-    for (uint32_t bits = layers.bits; bits != 0; bits &= bits - 1) {
-        const int layer = std::countr_zero(bits);
-        for (const int listing : {2 * layer, withTriggers ? 2 * layer + 1 : -1}) {
-            if (listing >= 0 && !_listings[listing].Candidates.empty())
-                _chosen.emplace_back(_listings[listing].Candidates);
-        }
-    }
+    ForEachListing(layers, withTriggers, [&](const Listing& listing) { _chosen.emplace_back(listing.Candidates); });
     return _chosen;
+}
+
+// Each step reads only what the one before asked for, so that the misses of all the colliders overlap.
+void ColliderSet::Prefetch(LayerMask layers, bool withTriggers) {
+    const auto owners = [&](auto each) {
+        ForEachListing(layers, withTriggers, [&](const Listing& listing) {
+            for (Collider* owner : listing.Owners) each(*owner);
+        });
+    };
+    ForEachListing(layers, withTriggers, [](const Listing& listing) {
+        PrefetchBytes(listing.Owners.data(), listing.Owners.size() * sizeof(Collider*));
+        for (const Collision::Candidate& candidate : listing.Candidates) Collision::Prefetch(candidate);
+    });
+    owners([](const Collider& owner) { PrefetchLine(&owner); });
+    owners([](const Collider& owner) { PrefetchLine(&owner.GetNode()); });
+    owners([](const Collider& owner) {
+        const auto& components = owner.GetNode().Components();
+        if (!components.empty()) PrefetchLine(&components.back());
+    });
+    owners([](const Collider& owner) {
+        const auto& components = owner.GetNode().Components();
+        if (!components.empty()) PrefetchLine(components.back().get());
+    });
 }
 
 // Only the colliders whose transforms told of a change, or whose shapes changed, are read.

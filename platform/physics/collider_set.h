@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <span>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     // The bodies of the enabled colliders on these layers, triggers only if asked for: a list for each layer, and
     // each in the order the colliders were enabled. Valid until the next call, and as of the last call to World().
     Collision::Candidates CandidatesFor(LayerMask layers, bool withTriggers);
+    // Asks for what queries read of the bodies on these layers and of their colliders, step by step for all of them.
+    void Prefetch(LayerMask layers, bool withTriggers);
     void Sync();
     void RaiseTriggerEvents();
 
@@ -46,6 +49,16 @@ private:
         std::vector<Collider*> Owners;
     };
 
+    // The lists that are not empty, of the layers in order, each layer's triggers after the rest.
+    template <class Each>
+    void ForEachListing(LayerMask layers, bool withTriggers, Each each) const {
+        for (uint32_t bits = layers.bits; bits != 0; bits &= bits - 1) {
+            const int layer = std::countr_zero(bits);
+            for (const int listing : {2 * layer, withTriggers ? 2 * layer + 1 : -1}) {
+                if (listing >= 0 && !_listings[listing].Candidates.empty()) each(_listings[listing]);
+            }
+        }
+    }
     // Told by the transforms of the enabled colliders' nodes, which are watched, and by the nodes of their layers.
     void PoseGoneStale(const Transform& transform);
     void LayerChanged(const Node& node);

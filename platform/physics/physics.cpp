@@ -174,6 +174,8 @@ int SphereCastAll(Vector3 origin, float radius, Vector3 direction, std::span<Ray
     return nearest.Count();
 }
 
+void Prefetch(Filter filter) { ColliderSet::Instance().Prefetch(filter.layers, filter.triggers == Triggers::Include); }
+
 int OverlapSphere(Vector3 center, float radius, std::span<Ref<Collider>> colliders, Filter filter) {
     Overlaps overlaps(filter, colliders);
     TouchSphere(center, radius, overlaps);

@@ -59,5 +59,10 @@ int SphereCastAll(Vector3 origin, float radius, Vector3 direction, std::span<Ray
 // One entry per collider, oldest first.
 int OverlapSphere(Vector3 center, float radius, std::span<Ref<Collider>> colliders, Filter filter = {});
 
+// Asks, for all the colliders that the filter takes at once, for what a query reads of those it meets: their bodies,
+// the colliders and their nodes, and the last component of each node. Queries that follow on a frame that starts with
+// cold caches then wait for that memory once, rather than once for each collider met. Changes nothing else.
+void Prefetch(Filter filter);
+
 }
 }

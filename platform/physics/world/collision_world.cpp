@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/base/prefetch.h"
+
 namespace Engine::Collision {
 
 namespace {
@@ -555,6 +557,13 @@ void Body::KeepBounds() {
     _parts->Low = volume.Mins();
     _parts->High = volume.Maxs();
     _parts->Outline.Pose = _parts->Object.getWorldTransform();
+}
+
+// Its boxes, its outline and its owner; taking their addresses reads nothing.
+void Prefetch(const Candidate& candidate) {
+    const Body::Parts& parts = *candidate.Item;
+    const auto* const start = reinterpret_cast<const char*>(&parts);
+    PrefetchBytes(start, size_t(reinterpret_cast<const char*>(&parts.Owner + 1) - start));
 }
 
 Candidate Body::AsCandidate() const {

@@ -98,6 +98,9 @@ struct Candidate {
 // The bodies that a query is to consider, in lists.
 using Candidates = std::span<const std::span<const Candidate>>;
 
+// Asks for what a query reads of the body where its box is met.
+void Prefetch(const Candidate& candidate);
+
 // No query allocates. Directions are unit vectors.
 class World {
 public:

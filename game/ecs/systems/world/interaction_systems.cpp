@@ -45,8 +45,45 @@ void CharacterInteractionCreateSystem::Process(GameEntity& character) {
 
 InterestOverlappingSystem::InterestOverlappingSystem(
     GameContext& context, GameCore::InteractionSystem::InteractionManagerBase<GameEntity>& interactionSystem)
-    : GameGroupSystem(context, AllOf(Kind::InteractionActor, Kind::Position, Kind::LocallyManaged)),
-      _interactionSystem(interactionSystem) {}
+    : HandleGroupSystem(context), _interactionSystem(interactionSystem) {}
+
+Ecs::Matcher<GameEntity> InterestOverlappingSystem::GetMatcher() {
+    return AllOf(Kind::InteractionActor, Kind::Position, Kind::LocallyManaged);
+}
+
+void InterestOverlappingSystem::Execute(const GameEntities& actors) {
+    if (actors.empty()) return;
+    Prefetch(actors);
+    for (GameEntity* actor : actors) Process(*actor);
+}
+
+// Each loop reads only what the one before asked for, so that the misses of all the actors and all the colliders that
+// they may meet overlap, instead of waiting on one another actor by actor and collider by collider. The two choosers
+// that are refreshed next are asked for too.
+void InterestOverlappingSystem::Prefetch(const GameEntities& actors) const {
+    _interactionSystem.PrefetchInteractables();
+    for (GameEntity* actor : actors) {
+        Engine::PrefetchLine(&actor->interactionActor());
+        Engine::PrefetchLine(&actor->position());
+        if (actor->hasVisionPointYOffset()) Engine::PrefetchLine(&actor->visionPointYOffset());
+        if (actor->hasOwner()) Engine::PrefetchLine(&actor->owner());
+        if (actor->hasTargetingManager()) Engine::PrefetchLine(&actor->targetingManager());
+        if (actor->hasInteractionManager()) Engine::PrefetchLine(&actor->interactionManager());
+    }
+    for (GameEntity* actor : actors) {
+        const void* const managers[] = {
+            actor->interactionActor().InterestManager.get(),
+            actor->hasTargetingManager() ? actor->targetingManager().Value.get() : nullptr,
+            actor->hasInteractionManager() ? actor->interactionManager().Value.get() : nullptr};
+        for (const void* manager : managers) {
+            if (manager) Engine::PrefetchLine(manager);
+        }
+    }
+    using Manager = GameCore::InteractionSystem::InterestManagement::InterestManager<GameEntity>;
+    for (int step = 0; step < Manager::PrefetchSteps; ++step) {
+        for (GameEntity* actor : actors) actor->interactionActor().InterestManager->Prefetch(step);
+    }
+}
 
 void InterestOverlappingSystem::Process(GameEntity& entity) {
     auto& interest = *entity.interactionActor().InterestManager;

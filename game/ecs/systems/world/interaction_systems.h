@@ -40,13 +40,19 @@ private:
 };
 
 // Only the client that manages a character looks around for it.
-class InterestOverlappingSystem final : public GameGroupSystem {
+class InterestOverlappingSystem final : public Utility::ECS_Ecsara::HandleGroupSystem<GameEntity> {
 public:
+    using HandleGroupSystem::Execute;
+
     InterestOverlappingSystem(GameContext& context,
                               GameCore::InteractionSystem::InteractionManagerBase<GameEntity>& interactionSystem);
 
 private:
-    void Process(GameEntity& entity) override;
+    Ecs::Matcher<GameEntity> GetMatcher() override;
+    void Execute(const GameEntities& actors) override;
+    // What the overlaps read lies scattered, and a frame after a rest finds none of it in the caches.
+    void Prefetch(const GameEntities& actors) const;
+    void Process(GameEntity& entity);
 
     GameCore::InteractionSystem::InteractionManagerBase<GameEntity>& _interactionSystem;
     GameEntities _interactionBuffer;

@@ -145,6 +145,9 @@ public:
         return count;
     }
 
+    // Asks ahead, for all of them at once, for what OverlapInteraction reads of the colliders that it may meet.
+    void PrefetchInteractables() const { Engine::Physics::Prefetch(_configuration->InteractionMask()); }
+
 protected:
     // The point of an entity that has to be visible for it to count as seen.
     virtual Vector3 GetVisionPoint(TEntity& entity) const = 0;

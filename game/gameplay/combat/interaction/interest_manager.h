@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/errors.h"
+#include "platform/base/prefetch.h"
 #include "platform/ecs/handle.h"
 
 namespace GameCore::InteractionSystem::InterestManagement {
@@ -54,6 +55,15 @@ public:
         return !_filterPredicate || _filterPredicate(source, entity);
     }
     const InterestGroupFilter<TEntity>& Filter() const { return _filterPredicate; }
+
+    // Asks for the lists that the next refresh reads and writes.
+    void Prefetch() const {
+        for (const void* list :
+             {static_cast<const void*>(_interestBuffer.data()), static_cast<const void*>(_previous.data()),
+              static_cast<const void*>(_entering.data())}) {
+            if (list) Engine::PrefetchLine(list);
+        }
+    }
 
     // Exits come before entries. A listener's failures are raised together, once the group is consistent.
     void HandleInterest(TEntity& source, const std::vector<TEntity*>& array, int size) {
@@ -120,6 +130,21 @@ public:
         _groups.insert(place, {radius * radius, group->Filter(), group, std::move(tag)});
         _interestRadius = std::max(_interestRadius, radius);
         return group;
+    }
+
+    // Asks for what a refresh reads of the manager's groups, a step at a time, each step reading only what the one
+    // before asked for: so that the steps of many managers, taken in turns, wait for their memory side by side.
+    static constexpr int PrefetchSteps = 3;
+    void Prefetch(int step) const {
+        if (step == 0) {
+            Engine::PrefetchBytes(_groups.data(), _groups.size() * sizeof(InterestGroupRecord));
+            if (!_interestDistances.empty()) Engine::PrefetchLine(_interestDistances.data());
+        } else {
+            for (const InterestGroupRecord& record : _groups) {
+                if (step == 1) Engine::PrefetchLine(record.Group.get());
+                if (step == 2) record.Group->Prefetch();
+            }
+        }
     }
 
     // Whether some group would take the entity. Whether one that none would take is in sight can change nothing, so

@@ -146,7 +146,8 @@ void TargetingInterestGroupCreationSystem::Process(GameEntity& character) {
     character.AddAvatarsInterestGroup(character.interactionActor().InterestManager->CreateGroup(
         "EnemyAvatars", character.targetingAreaData().Radius,
         std::dynamic_pointer_cast<InterestListener>(character.targetingManager().Value),
-        std::bind_front(&TargetingInterestGroupCreationSystem::EnemyPredicate, this)));
+        // A filter of one pointer lies inside the function object, which the interest records hold side by side.
+        [this](GameEntity& source, GameEntity& entity) { return EnemyPredicate(source, entity); }));
 }
 
 bool TargetingInterestGroupCreationSystem::EnemyPredicate(GameEntity& source, GameEntity& entity) const {

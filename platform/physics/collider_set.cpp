@@ -136,7 +136,22 @@ void ColliderSet::Queue(Collider& collider) {
 }
 
 void ColliderSet::PlaceQueued(bool onlyReshaped) {
+    // What placing reads lies scattered, and a step after a rest between frames finds it cold: it is asked for a step
+    // at a time for all the colliders, so that their misses overlap rather than wait on one another.
+    for (const Collider* collider : _queue) PrefetchLine(collider);
     std::ranges::sort(_queue, {}, &Collider::_enabledOrder);
+    if (!onlyReshaped) {
+        for (const Collider* collider : _queue) {
+            PrefetchLine(&collider->GetNode());
+            if (collider->_body) PrefetchLine(collider->_body.get());
+        }
+        for (const Collider* collider : _queue) PrefetchBytes(&collider->GetTransform(), 2 * CacheLineBytes);
+        for (int step = 0; step < Collision::Body::PrefetchSteps; ++step) {
+            for (const Collider* collider : _queue) {
+                if (collider->_body) collider->_body->Prefetch(step);
+            }
+        }
+    }
     size_t kept = 0;
     for (Collider* collider : _queue) {
         if (onlyReshaped && !collider->_shapeChanged) {

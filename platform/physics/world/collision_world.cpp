@@ -551,6 +551,18 @@ void Body::MoveTo(const Pose& pose) {
     KeepBounds();
 }
 
+void Body::Prefetch(int step) const {
+    const Parts& parts = *_parts;
+    if (step == 0) {
+        PrefetchBytes(&parts, sizeof(Parts));
+    } else if (step == 1) {
+        PrefetchLine(parts.Geometry.get());
+        if (const btBroadphaseProxy* proxy = parts.Object.getBroadphaseHandle()) PrefetchLine(proxy);
+    } else if (const auto* proxy = static_cast<const btDbvtProxy*>(parts.Object.getBroadphaseHandle())) {
+        if (proxy->leaf) PrefetchBytes(proxy->leaf, sizeof(btDbvtNode));
+    }
+}
+
 // The broad phase holds a moving body in a box with room to spare, and renews it only when the body leaves it.
 void Body::KeepBounds() {
     const btDbvtVolume& volume = static_cast<const btDbvtProxy*>(_parts->Object.getBroadphaseHandle())->leaf->volume;

@@ -68,6 +68,10 @@ public:
     const Shape& GetShape() const { return _shape; }
     const Pose& GetPose() const { return _pose; }
     void MoveTo(const Pose& pose);
+    // Asks for what MoveTo reads and writes, a step at a time, each step reading only what the one before asked for:
+    // so that the steps of many bodies, taken in turns, wait for their memory side by side.
+    static constexpr int PrefetchSteps = 3;
+    void Prefetch(int step) const;
     // As of its last placing.
     Candidate AsCandidate() const;
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/base/prefetch.h"
@@ -636,15 +637,23 @@ void World::Sweep(const Shape& capsule, glm::vec3 origin, glm::vec3 direction, f
 }
 
 void World::Overlap(float radius, glm::vec3 centre, Candidates among, IQuery& query) const {
-    btCapsuleShape geometry = CapsuleOf(Shape::Sphere(radius));
-    btCollisionObject probe;
-    probe.setCollisionShape(&geometry);
-    probe.setWorldTransform(Precise(Pose{centre}));
-    OverlapReporter reporter(query, probe);
+    // The probe of the exact test, made only for a body that the plain tests leave unsettled, which few are.
+    struct Probe {
+        Probe(const Shape& shape, glm::vec3 at, IQuery& query) : Geometry(CapsuleOf(shape)), Reporter(query, Object) {
+            Object.setCollisionShape(&Geometry);
+            Object.setWorldTransform(Precise(Pose{at}));
+        }
+
+        btCapsuleShape Geometry;
+        btCollisionObject Object;
+        OverlapReporter Reporter;
+    };
+    std::optional<Probe> probe;
 
     // A body is settled by its shape wherever that is plain, and a plain overlap is reported without a contact point
-    // when the query needs none. The rest goes to the exact test, as the broad phase would have passed it on.
-    const Sphere sphere{probe.getWorldTransform().getOrigin(), geometry.getRadius()};
+    // when the query needs none. The rest goes to the exact test, as the broad phase would have passed it on. The
+    // sphere is the probe's: its centre where the probe is placed, and the radius that its shape is given.
+    const Sphere sphere{Precise(centre), std::max<btScalar>(radius, Margin)};
     const btVector3 extent(sphere.Radius, sphere.Radius, sphere.Radius);
     const btDbvtVolume box = btDbvtVolume::FromMM(sphere.Centre - extent, sphere.Centre + extent);
     for (const std::span<const Candidate> list : among) {
@@ -658,7 +667,8 @@ void World::Overlap(float radius, glm::vec3 centre, Candidates among, IQuery& qu
                 query.Report({body.Owner});
                 continue;
             }
-            _parts->Objects.contactPairTest(&probe, &body.Object, reporter);
+            if (!probe) probe.emplace(Shape::Sphere(radius), centre, query);
+            _parts->Objects.contactPairTest(&probe->Object, &body.Object, probe->Reporter);
         }
     }
 }

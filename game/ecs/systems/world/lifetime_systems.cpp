@@ -1,9 +1,12 @@
 #include "game/ecs/systems/world/lifetime_systems.h"
 
+#include <algorithm>
+
 #include "game/gameplay/combat/items/infos/item_logic.h"
 #include "game/network/core/network_time.h"
 #include "platform/base/clock.h"
 #include "platform/base/maths.h"
+#include "platform/base/prefetch.h"
 
 namespace Entities::EntitySystems {
 
@@ -45,8 +48,13 @@ void LifetimeUpdateSystem::Execute() {
     if (_members.MembershipChanges() != _followedAt || !_changed.empty()) Follow();
 
     const float delta = _timeManager.DeltaTime();
-    // What ends here leaves the members at once, and the list follows at the next run, as a copy of them would.
+    // What ends here leaves the members at once, and the list follows at the next run, as a copy of them would. The
+    // lifetimes lie apart, each on a line of its own: those a few entries ahead are asked for while one is aged.
+    constexpr std::size_t ahead = 8;
+    for (std::size_t i = 0, count = _aging.size(); i < std::min(ahead, count); ++i)
+        Engine::PrefetchLine(_aging[i].Lifetime);
     for (std::size_t i = 0, count = _aging.size(); i < count; ++i) {
+        if (i + ahead < count) Engine::PrefetchLine(_aging[i + ahead].Lifetime);
         const Aging aging = _aging[i];
         aging.Lifetime->Seconds += delta;
         if (aging.Lifetime->Seconds > aging.Limit) aging.Entity->SetIsDestroy(true);

@@ -149,6 +149,13 @@ bool Animator::IsOpen(const Transition& transition, const PlayingState& current)
 
 // At most one per layer. A trigger is used up only afterwards, so that every layer sees it.
 void Animator::TakeTransitions() {
+    // Each transition's conditions and states lie in blocks of their own: asked for together, they come in together.
+    for (const LayerState& layer : _layers) {
+        for (const Transition& transition : layer.Definition->transitions) {
+            if (!transition.when.empty()) PrefetchLine(transition.when.data());
+            if (!transition.from.empty()) PrefetchLine(transition.from.data());
+        }
+    }
     for (LayerState& layer : _layers) {
         for (const Transition& transition : layer.Definition->transitions) {
             if (!IsOpen(transition, layer.Playing.back())) continue;

@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <optional>
+#include <new>
 #include <vector>
 
 #include "platform/base/prefetch.h"
@@ -648,7 +648,19 @@ void World::Overlap(float radius, glm::vec3 centre, Candidates among, IQuery& qu
         btCollisionObject Object;
         OverlapReporter Reporter;
     };
-    std::optional<Probe> probe;
+    // Its room is left as it is until then: an empty optional of it would be cleared, hundreds of bytes a query.
+    struct Room {
+        Room() {}
+        ~Room() {
+            if (Made) Made->~Probe();
+        }
+        Probe* operator->() const { return Made; }
+        explicit operator bool() const { return Made != nullptr; }
+        void emplace(const Shape& shape, glm::vec3 at, IQuery& query) { Made = new (Bytes) Probe(shape, at, query); }
+
+        alignas(Probe) unsigned char Bytes[sizeof(Probe)];
+        Probe* Made = nullptr;
+    } probe;
 
     // A body is settled by its shape wherever that is plain, and a plain overlap is reported without a contact point
     // when the query needs none. The rest goes to the exact test, as the broad phase would have passed it on. The

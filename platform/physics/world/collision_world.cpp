@@ -3,9 +3,14 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <new>
 #include <vector>
@@ -475,10 +480,26 @@ void WalkAlong(const btVector3& from, const btVector3& to, const btVector3& low,
     reachHigh += high + slack;
     const glm::vec3 nearest{Down(reachLow.x()), Down(reachLow.y()), Down(reachLow.z())};
     const glm::vec3 farthest{Up(reachHigh.x()), Up(reachHigh.y()), Up(reachHigh.z())};
+#if defined(__SSE2__)
+    // The same comparisons, three lanes at a time: a candidate's first four floats against the far corner, and the
+    // four from its high corner on (the last of them part of its pointer) against the near one; the fourth lanes, put
+    // against infinities, never count.
+    static_assert(offsetof(Candidate, High) == 3 * sizeof(float) && sizeof(Candidate) >= 8 * sizeof(float));
+    const float infinity = std::numeric_limits<float>::infinity();
+    const __m128 farCorner = _mm_setr_ps(farthest.x, farthest.y, farthest.z, infinity);
+    const __m128 nearCorner = _mm_setr_ps(nearest.x, nearest.y, nearest.z, -infinity);
+    const auto beside = [&](const Candidate& candidate) {
+        const auto* const floats = reinterpret_cast<const float*>(&candidate);
+        const __m128 above = _mm_cmpgt_ps(_mm_loadu_ps(floats), farCorner);
+        const __m128 below = _mm_cmplt_ps(_mm_loadu_ps(floats + 3), nearCorner);
+        return _mm_movemask_ps(_mm_or_ps(above, below)) != 0;
+    };
+#else
     const auto beside = [&](const Candidate& candidate) {
         return (candidate.Low.x > farthest.x) | (candidate.Low.y > farthest.y) | (candidate.Low.z > farthest.z) |
                (candidate.High.x < nearest.x) | (candidate.High.y < nearest.y) | (candidate.High.z < nearest.z);
     };
+#endif
     for (const std::span<const Candidate> list : among) {
         for (const Candidate& candidate : list) {
             if (beside(candidate) || !meets(Precise(candidate.Low), Precise(candidate.High))) continue;

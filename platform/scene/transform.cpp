@@ -95,13 +95,15 @@ void Transform::SetLocalScale(Vector3 scale) {
 }
 
 // A stale transform has only stale ones below it, so marking stops early, and below a fresh one only the children
-// on its list can be fresh.
+// on its list can be fresh. The next child on the list is asked for before the branch of the one before is marked,
+// so that its line arrives meanwhile.
 void Transform::PoseChanged() {
     if (std::exchange(_stale, true)) return;
     if (_watched) [[unlikely]]
         TellWatcher();
     for (Transform* child = std::exchange(_firstFreshChild, nullptr); child;) {
         Transform* const next = std::exchange(child->_nextFreshSibling, nullptr);
+        if (next) next->AskForLocalPose();
         child->_freshLink = nullptr;
         child->PoseChanged();
         child = next;
@@ -134,7 +136,12 @@ void Transform::ForgetFreshChildren() {
 void Transform::UpdateWorldPose() const {
     if (!_stale) return;
     const Transform* above = _parentTransform;
-    if (above) above->UpdateWorldPose();
+    if (above) {
+        // The lines that composing writes, asked for while the poses above are composed.
+        PrefetchLine(&_rotation);
+        PrefetchLine(&_localToWorld);
+        above->UpdateWorldPose();
+    }
     const Matrix4 local = Compose::LocalMatrix(LocalPosition(), _localRotation, _localScale);
     if (above) {
         Compose::Product(above->_localToWorld, local, _localToWorld);

@@ -95,10 +95,15 @@ public:
 protected:
     using MethodKey = std::array<char, 2 * sizeof(void*)>;
 
+    // A handler that is an object's method is called through `call` on `object`, with the method taken back from its
+    // key, so that a raise reads the handler alone and no function object of its own; what a raise reads lies at the
+    // front. Any other handler is a function object of the event's type.
     struct Handler : IDisposable {
         void Dispose() override { owner = {}; }
 
         Owner owner;
+        void* object = nullptr;
+        void (*call)() = nullptr;
         MethodKey method{};
     };
     using Handlers = std::vector<std::shared_ptr<Handler>>;
@@ -133,7 +138,10 @@ public:
 
     template <class T, class Method>
     requires std::is_member_function_pointer_v<Method> Subscription Add(T* owner, Method method) {
-        return AddFunction(owner, KeyOf(method), [owner, method](Args... args) { (owner->*method)(args...); });
+        auto handler = std::make_shared<Typed>();
+        handler->object = const_cast<std::remove_cv_t<T>*>(owner);
+        handler->call = reinterpret_cast<void (*)()>(&CallMethod<T, Method>);
+        return AddHandler(std::move(handler), owner, KeyOf(method));
     }
 
     Subscription Add(const Callback<Args...>& callback) { return AddFunction(callback.GetOwner(), {}, callback); }
@@ -143,7 +151,11 @@ public:
         if (!_handlers || _handlers->empty()) return;
         const auto snapshot = _handlers;
         for (const auto& handler : *snapshot) {
-            if (handler->owner.IsAlive()) static_cast<const Typed&>(*handler).function(args...);
+            if (!handler->owner.IsAlive()) continue;
+            if (handler->call)
+                reinterpret_cast<MethodCall>(handler->call)(*handler, args...);
+            else
+                static_cast<const Typed&>(*handler).function(args...);
         }
     }
     void operator()(Args... args) const { Invoke(args...); }
@@ -152,6 +164,14 @@ private:
     struct Typed : Handler {
         std::function<void(Args...)> function;
     };
+    using MethodCall = void (*)(const Handler&, Args...);
+
+    template <class T, class Method>
+    static void CallMethod(const Handler& handler, Args... args) {
+        Method method;
+        std::memcpy(&method, handler.method.data(), sizeof method);
+        (static_cast<T*>(handler.object)->*method)(args...);
+    }
 
     Subscription AddFunction(Owner owner, MethodKey method, std::function<void(Args...)> function) {
         auto handler = std::make_shared<Typed>();

@@ -88,6 +88,36 @@ struct Whole : Listener, Part {
     using Listener::Listener;
 };
 
+struct Counter : Tracked {
+    virtual void Count(int amount, int& total) { total += amount; }
+};
+
+// Its counter lies after another base, so that calling a counter's method on it has to find the counter first.
+struct Doubler : Part, Counter {
+    void Count(int amount, int& total) override { total += 2 * amount; }
+    void Note(const std::string& text) const { notes += text; }
+    mutable std::string notes;
+};
+
+TEST(Event, AMethodGetsTheArgumentsAndIsCalledAsTheObjectsOwn) {
+    Counter counter;
+    Doubler doubler;
+    Event<int, int&> counted;
+    counted.Add(&counter, &Counter::Count);
+    counted.Add(&doubler, &Counter::Count);
+    int total = 0;
+    counted(3, total);
+    EXPECT_EQ(total, 9);
+
+    const Doubler& constant = doubler;
+    Event<std::string> noted;
+    noted.Add(&constant, &Doubler::Note);
+    noted("x");
+    noted.Remove(&constant, &Doubler::Note);
+    noted("y");
+    EXPECT_EQ(doubler.notes, "x");
+}
+
 TEST(Ref, ASharedRefEndsWithItsTarget) {
     std::string heard;
     auto whole = std::make_unique<Whole>(heard, 'w');

@@ -35,6 +35,7 @@ struct LoopState {
     uint64_t hooksGiven = 0;
     std::vector<std::pair<ResetHook::Stage, void (*)()>> resets;
     std::vector<std::shared_ptr<void>> released;
+    std::vector<std::function<void()>> pruned;  // Kept empty between prunings, for its room.
     std::mutex postLock;
     std::vector<Callback<>> posted;
     int targetFrameRate = -1;
@@ -80,7 +81,7 @@ void Admit(PhaseHooks& hooks) {
 // What a dropped hook holds goes only once the list is whole again, as letting go of it may dispose other hooks.
 void Prune(PhaseHooks& hooks) {
     std::vector<PhaseHook>& list = hooks.running;
-    std::vector<std::function<void()>> gone;
+    std::vector<std::function<void()>> gone = std::exchange(TheLoop().pruned, {});
     size_t kept = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         if (!list[i].owner.IsAlive()) {
@@ -91,6 +92,8 @@ void Prune(PhaseHooks& hooks) {
         }
     }
     list.resize(kept);
+    gone.clear();
+    TheLoop().pruned = std::move(gone);
 }
 
 // A hook whose owner has gone is dropped after the run that finds it gone.

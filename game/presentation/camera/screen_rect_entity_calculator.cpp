@@ -3,6 +3,7 @@
 #include "game/ecs/entities/views/i_view.h"
 #include "game/ecs/entities/views/transform_trackers.h"
 #include "game/ecs/model/game/game_entity.h"
+#include "platform/base/prefetch.h"
 
 namespace GameLayer::GameCameras::Utils {
 
@@ -18,7 +19,37 @@ void ScreenRectEntityCalculator::Dispose() {
     if (_instance.Get() == this) _instance = {};
 }
 
+void ScreenRectEntityCalculator::LateTick() {
+    ScreenRectCalculatorBase::LateTick();
+    _askedThisFrame = false;
+    ++_frame;
+}
+
+void ScreenRectEntityCalculator::AskForKnownBones() const {
+    const auto framedLastFrame = [this](const KnownZone& known) { return known.Frame + 1 == _frame; };
+    for (const KnownZone& known : _zones) {
+        if (!framedLastFrame(known)) continue;
+        known.Life.Prefetch();
+        known.Zone.Life().Prefetch();
+        for (const auto& bone : known.Bones) bone.Life().Prefetch();
+    }
+    // A transform's freshness and its world pose lie on the two lines after its first.
+    for (const KnownZone& known : _zones) {
+        if (!framedLastFrame(known)) continue;
+        for (const auto& bone : known.Bones) {
+            const char* const transform = reinterpret_cast<const char*>(bone.Get());
+            if (!transform) continue;
+            Engine::PrefetchLine(transform + Engine::CacheLineBytes);
+            Engine::PrefetchLine(transform + 2 * Engine::CacheLineBytes);
+        }
+    }
+}
+
 bool ScreenRectEntityCalculator::TryGetCorners(const GameEntity& target, Engine::Vector2& min, Engine::Vector2& max) {
+    if (!_askedThisFrame) {
+        _askedThisFrame = true;
+        AskForKnownBones();
+    }
     if (target.hasEntityView()) {
         std::tie(min, max) = CornersOf(*target.entityView().Value);
     } else if (target.hasPosition()) {
@@ -29,26 +60,33 @@ bool ScreenRectEntityCalculator::TryGetCorners(const GameEntity& target, Engine:
     return true;
 }
 
-const EntityTrackedZone* ScreenRectEntityCalculator::ZoneOf(const IView& view) {
+const ScreenRectEntityCalculator::KnownZone* ScreenRectEntityCalculator::ZoneOf(const IView& view) {
     constexpr size_t MostKept = 64;
     auto known = std::ranges::find(_zones, &view, &KnownZone::View);
+    if (known != _zones.end()) known->Frame = _frame;
     if (known != _zones.end() && known->Life.IsAlive() && static_cast<bool>(known->Zone) == known->HasZone)
-        return known->Zone.Get();
+        return &*known;
     if (known == _zones.end()) {
         if (_zones.size() >= MostKept)
             std::erase_if(_zones, [](const KnownZone& zone) { return !zone.Life.IsAlive(); });
-        known = _zones.insert(_zones.end(), {&view, {}, {}, false});
+        known = _zones.insert(_zones.end(), {&view, {}, {}, false, {}, _frame});
     }
     known->Life = Engine::Owner(dynamic_cast<const Engine::Tracked*>(&view));
     known->HasZone = view.TryGetComponent(known->Zone);
-    return known->Zone.Get();
+    known->Bones.clear();
+    if (known->HasZone) known->Bones = known->Zone->AllBones();
+    return &*known;
 }
 
 GameCore::Cameras::Utils::MinMax ScreenRectEntityCalculator::CornersOf(const IView& view) {
-    const EntityTrackedZone* const zone = ZoneOf(view);
-    if (!zone || zone->AllTrackers().empty()) return GetMinMax(view.Bounds());
+    const KnownZone* const known = ZoneOf(view);
+    if (!known->HasZone || known->Bones.empty()) return GetMinMax(view.Bounds());
     _pointBuffer.clear();
-    for (const auto& tracker : zone->AllTrackers()) _pointBuffer.push_back(tracker->Position());
+    // As each bone's tracker answers: the origin once its transform is gone.
+    for (const auto& bone : known->Bones) {
+        const Engine::Transform* const transform = bone.Get();
+        _pointBuffer.push_back(transform ? transform->Position() : Engine::Vector3());
+    }
     return GetMinMax(_pointBuffer, 0, static_cast<int>(_pointBuffer.size()));
 }
 

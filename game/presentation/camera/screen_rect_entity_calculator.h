@@ -27,26 +27,36 @@ public:
     static const Engine::Ref<ScreenRectEntityCalculator>& Instance() { return _instance; }
 
     void Dispose() override;
+    void LateTick() override;
 
 private:
     bool TryGetCorners(const GameEntity& target, Engine::Vector2& min, Engine::Vector2& max) override;
     GameCore::Cameras::Utils::MinMax CornersOf(const GameCore::Entities::Views::IView& view);
 
     // A view's components are settled when it wakes, so its tracked zone, or that it has none, holds for as long as
-    // the view lives. The markers frame the same few views every frame.
+    // the view lives, and so do the zone's bones. The markers frame the same few views every frame.
     struct KnownZone {
         const GameCore::Entities::Views::IView* View;
         Engine::Owner Life;
         Engine::Ref<GameCore::Entities::Views::Components::TransformTrackers::EntityTrackedZone> Zone;
         bool HasZone;
+        std::vector<Engine::Ref<Engine::Transform>> Bones;
+        // The frame in which the view was last framed.
+        uint64_t Frame;
     };
 
-    const GameCore::Entities::Views::Components::TransformTrackers::EntityTrackedZone* ZoneOf(
-        const GameCore::Entities::Views::IView& view);
+    // Before the first view of a frame is framed: asks at once for the poses of the bones framed in the frame before,
+    // so that the markers wait for their characters' memory side by side rather than one bone after the other.
+    void AskForKnownBones() const;
+
+    // Kept until the view goes; its zone is missing when HasZone is false.
+    const KnownZone* ZoneOf(const GameCore::Entities::Views::IView& view);
 
     static inline Engine::Ref<ScreenRectEntityCalculator> _instance;
     std::vector<Engine::Vector3> _pointBuffer;
     std::vector<KnownZone> _zones;
+    bool _askedThisFrame = false;
+    uint64_t _frame = 0;
 };
 
 }

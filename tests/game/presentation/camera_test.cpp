@@ -147,8 +147,18 @@ TEST_F(ScreenRects, FramesFollowTheCameraAndTheEntitysView) {
 
     entity.ReplaceEntityView(Testing::Views::Make(body + "EntityTrackedZone: {}"));
     nextFrame("the view has no bones");
-    entity.ReplaceEntityView(Testing::Views::Make(body + "EntityTrackedZone: {zones: [{bone: Top}]}"));
+    const auto boned = Testing::Views::Make(body + "EntityTrackedZone: {zones: [{bone: .}, {bone: Top}]}");
+    entity.ReplaceEntityView(boned);
     nextFrame("the view has other bones");
+    const Engine::Ref<Engine::Node> top = boned->GetNode().Find("Top");
+    before = Framed(entity);
+    top->GetTransform().SetLocalPosition({3, 6, 0});
+    nextFrame("a bone moved");
+    EXPECT_NE(Framed(entity), before);
+    before = Framed(entity);
+    Engine::DestroyNow(top);
+    nextFrame("a bone is gone");
+    EXPECT_NE(Framed(entity), before);
 }
 
 }

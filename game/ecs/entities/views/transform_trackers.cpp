@@ -34,8 +34,13 @@ void EntityTrackedZone::OnLoaded() {
     _trackers.clear();
     _allZones.clear();
     _allTrackers.clear();
+    _allBones.clear();
     for (const TrackedBoneData& entry : _zones)
         _trackers[entry.Zone()].push_back(TransformTracker::Create(entry.Bone()));
+    // Zone by zone, each zone's in the order of its entries, as its trackers lie.
+    for (const auto& [zone, trackers] : _trackers)
+        for (const TrackedBoneData& entry : _zones)
+            if (entry.Zone() == zone) _allBones.push_back(entry.Bone());
     for (const auto& [zone, trackers] : _trackers) {
         _allZones.push_back(zone);
         _allTrackers.insert(_allTrackers.end(), trackers.begin(), trackers.end());

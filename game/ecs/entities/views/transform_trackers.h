@@ -69,6 +69,8 @@ public:
     const std::vector<TrackZoneType>& AllZones() const { return _allZones; }
     // Zone by zone.
     const Trackers& AllTrackers() const { return _allTrackers; }
+    // The transforms that AllTrackers follow, in the same order, for a reader that frames them all each frame.
+    const std::vector<Engine::Ref<Engine::Transform>>& AllBones() const { return _allBones; }
     // The entries of the template, whatever their zones.
     int TrackedBonesCount() const { return _trackedBonesCount; }
 
@@ -93,6 +95,7 @@ private:
     Engine::OrderedMap<TrackZoneType, Trackers> _trackers;
     std::vector<TrackZoneType> _allZones;
     Trackers _allTrackers;
+    std::vector<Engine::Ref<Engine::Transform>> _allBones;
 };
 
 }

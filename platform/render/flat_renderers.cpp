@@ -2,6 +2,7 @@
 
 #include "platform/assets/registry.h"
 #include "platform/base/loop.h"
+#include "platform/base/prefetch.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"
@@ -61,6 +62,10 @@ void TrailRenderer::OnDisable() {
 }
 
 void TrailRenderer::Follow() {
+    // The samples, the drawn points and the node lie apart: ask for them all before the first is read.
+    PrefetchBytes(_samples.data(), _samples.size() * sizeof(Sample));
+    PrefetchBytes(Positions().data(), Positions().size() * sizeof(Vector3));
+    GetNode().AskForTransform();
     if (Time::Delta() <= 0) return;
     for (Sample& sample : _samples) sample.Age += Time::Delta();
     _samples.insert(_samples.begin(), {GetTransform().Position(), 0});

@@ -62,13 +62,17 @@ bool ScreenRectEntityCalculator::TryGetCorners(const GameEntity& target, Engine:
 
 const ScreenRectEntityCalculator::KnownZone* ScreenRectEntityCalculator::ZoneOf(const IView& view) {
     constexpr size_t MostKept = 64;
-    auto known = std::ranges::find(_zones, &view, &KnownZone::View);
+    auto known = _zones.begin() + (std::ranges::find(_zoneViews, &view) - _zoneViews.begin());
     if (known != _zones.end()) known->Frame = _frame;
     if (known != _zones.end() && known->Life.IsAlive() && static_cast<bool>(known->Zone) == known->HasZone)
         return &*known;
     if (known == _zones.end()) {
-        if (_zones.size() >= MostKept)
+        if (_zones.size() >= MostKept) {
             std::erase_if(_zones, [](const KnownZone& zone) { return !zone.Life.IsAlive(); });
+            _zoneViews.clear();
+            for (const KnownZone& zone : _zones) _zoneViews.push_back(zone.View);
+        }
+        _zoneViews.push_back(&view);
         known = _zones.insert(_zones.end(), {&view, {}, {}, false, {}, _frame});
     }
     known->Life = Engine::Owner(dynamic_cast<const Engine::Tracked*>(&view));

@@ -55,6 +55,8 @@ private:
     static inline Engine::Ref<ScreenRectEntityCalculator> _instance;
     std::vector<Engine::Vector3> _pointBuffer;
     std::vector<KnownZone> _zones;
+    // The views of _zones, in the same order, looked through in a few lines.
+    std::vector<const GameCore::Entities::Views::IView*> _zoneViews;
     bool _askedThisFrame = false;
     uint64_t _frame = 0;
 };

@@ -161,5 +161,33 @@ TEST_F(ScreenRects, FramesFollowTheCameraAndTheEntitysView) {
     EXPECT_NE(Framed(entity), before);
 }
 
+// The calculator keeps what it learnt of a few dozen views, and forgets the gone ones once it holds many.
+TEST_F(ScreenRects, ManyViewsThatComeAndGoAreEachFramedByTheirOwnBones) {
+    const auto make = [&](int height) {
+        GameEntity& entity = _context.CreateEntity();
+        const auto view = Testing::Views::Make(
+            "position: [0, 0, 10]\nEntityView: {viewRenderer: .}\nMeshRenderer: {mesh: {box: 2}}\n"
+            "children: [{name: Top, position: [0, " +
+            std::to_string(height) + ", 0]}]\nEntityTrackedZone: {zones: [{bone: .}, {bone: Top}]}");
+        entity.AddEntityView(view);
+        return std::pair<GameEntity*, Engine::Ref<Entities::Views::EntityView>>{&entity, view};
+    };
+    const auto framedAfresh = [&](GameEntity& entity) {
+        GameLayer::GameCameras::Utils::ScreenRectEntityCalculator fresh{_camera};
+        fresh.Initialize();
+        Rect rect;
+        EXPECT_TRUE(fresh.TryGetScreenRect(&entity, {1600, 900}, {20, 20}, rect));
+        return Rect{std::round(rect.x), std::round(rect.y), std::round(rect.width), std::round(rect.height)};
+    };
+    std::vector<std::pair<GameEntity*, Engine::Ref<Entities::Views::EntityView>>> views;
+    for (int index = 0; index < 60; ++index) views.push_back(make(1 + index % 5));
+    for (const auto& [entity, view] : views) EXPECT_EQ(Framed(*entity), framedAfresh(*entity));
+    for (int index = 0; index < 40; ++index) Engine::DestroyNow(views[index].second->GetNode());
+    views.erase(views.begin(), views.begin() + 40);
+    for (int index = 0; index < 20; ++index) views.push_back(make(1 + index % 3));
+    _calculator.LateTick();
+    for (const auto& [entity, view] : views) EXPECT_EQ(Framed(*entity), framedAfresh(*entity));
+}
+
 }
 }

@@ -93,11 +93,14 @@ public:
     GameGroupSystem(GameContext& context, Ecs::Matcher<GameEntity> members)
         : HandleGroupSystem(context), _members(members) {}
 
-private:
-    Ecs::Matcher<GameEntity> GetMatcher() final { return _members; }
-    void Execute(const GameEntities& entities) final {
+protected:
+    // A system that prepares its members as a whole overrides this, and calls it.
+    void Execute(const GameEntities& entities) override {
         for (GameEntity* entity : entities) Process(*entity);
     }
+
+private:
+    Ecs::Matcher<GameEntity> GetMatcher() final { return _members; }
     virtual void Process(GameEntity& entity) = 0;
 
     Ecs::Matcher<GameEntity> _members;

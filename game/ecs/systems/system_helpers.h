@@ -16,6 +16,14 @@ inline float GameTime(const INetworkTimeManager& timeManager) { return timeManag
 
 inline Vector3 LookDirection(const GameEntity& entity) { return entity.lookRotation().Value * Engine::Axis::Forward; }
 
+// Asks for a component of each entity before a pass reads them one by one: a frame finds them cold, and the misses then
+// overlap instead of waiting one after another. An entity without the kind is passed by.
+inline void PrefetchComponents(const GameEntities& entities, int kind) {
+    for (const GameEntity* entity : entities) {
+        if (entity->HasComponent(kind)) __builtin_prefetch(&entity->GetComponent(kind));
+    }
+}
+
 // Empty when the entity has no view, or its view has no such component.
 template <class T>
 Engine::Ref<T> ViewComponent(const GameEntity& entity) {

@@ -87,6 +87,13 @@ void WeaponProcessorSystem::Execute(const GameEntities& avatars) {
     const long long changes = _equipmentManager.EquipmentChanges();
     if (changes < 0 || changes != _quietSince) _quiet.clear();
     _quietSince = changes;
+    // Each quiet character costs a look at its queue, which the frame has not read yet: ask for all of them at once, so
+    // that the misses overlap instead of waiting one after another.
+    for (const Quiet& quiet : _quiet) {
+        const auto* queue = reinterpret_cast<const char*>(quiet.Queue);
+        __builtin_prefetch(queue);
+        __builtin_prefetch(queue + 48);
+    }
     for (GameEntity* avatar : avatars) {
         const auto quiet = std::ranges::find(_quiet, avatar, &Quiet::Avatar);
         if (quiet == _quiet.end()) {

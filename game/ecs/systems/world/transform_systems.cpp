@@ -20,6 +20,11 @@ SetPositionToRemoteSystem::SetPositionToRemoteSystem(GameContext& context)
     : GameReactiveSystem(context, AllOf(Kind::LocallyManaged, Kind::Position).AddedOrRemoved(),
                          AllOf(Kind::LocallyManaged)) {}
 
+void SetPositionToRemoteSystem::Execute(const GameEntities& entities) {
+    PrefetchComponents(entities, Kind::Position);
+    GameReactiveSystem::Execute(entities);
+}
+
 void SetPositionToRemoteSystem::Process(GameEntity& entity) {
     if (entity.hasPosition())
         entity.ReplaceNetworkPosition(entity.position().Value);
@@ -30,6 +35,12 @@ void SetPositionToRemoteSystem::Process(GameEntity& entity) {
 SetLocalVelocityToRemoteSystem::SetLocalVelocityToRemoteSystem(GameContext& context)
     : GameReactiveSystem(context, AllOf(Kind::LocallyManaged, Kind::Velocity).AddedOrRemoved(),
                          AllOf(Kind::LocallyManaged)) {}
+
+void SetLocalVelocityToRemoteSystem::Execute(const GameEntities& entities) {
+    PrefetchComponents(entities, Kind::Velocity);
+    PrefetchComponents(entities, Kind::NetworkVelocity);
+    GameReactiveSystem::Execute(entities);
+}
 
 void SetLocalVelocityToRemoteSystem::Process(GameEntity& entity) {
     if (!entity.hasVelocity()) {
@@ -48,6 +59,11 @@ void SetLocalVelocityToRemoteSystem::Process(GameEntity& entity) {
 SetLookDirectionToRemoteSystem::SetLookDirectionToRemoteSystem(GameContext& context)
     : GameReactiveSystem(context, AllOf(Kind::LocallyManaged, Kind::LookRotation).AddedOrRemoved(),
                          AllOf(Kind::LocallyManaged)) {}
+
+void SetLookDirectionToRemoteSystem::Execute(const GameEntities& entities) {
+    PrefetchComponents(entities, Kind::LookRotation);
+    GameReactiveSystem::Execute(entities);
+}
 
 void SetLookDirectionToRemoteSystem::Process(GameEntity& entity) {
     if (entity.hasLookRotation())
@@ -70,6 +86,15 @@ SaveLocalInterpolatorState::SaveLocalInterpolatorState(GameContext& context, INe
     : GameGroupSystem(
           context, AllOf(Kind::LocallyManaged, Kind::Interpolator, Kind::Position, Kind::Velocity, Kind::LookRotation)),
       _timeManager(timeManager) {}
+
+void SaveLocalInterpolatorState::Execute(const GameEntities& entities) {
+    // The interpolator lies two loads away: its component first, then, once those came, what they point at.
+    PrefetchComponents(entities, Kind::Interpolator);
+    for (const GameEntity* entity : entities) {
+        if (entity->hasInterpolator()) __builtin_prefetch(entity->interpolator().Value.get());
+    }
+    GameGroupSystem::Execute(entities);
+}
 
 void SaveLocalInterpolatorState::Process(GameEntity& entity) {
     const float now = GameTime(_timeManager);

@@ -13,6 +13,7 @@ public:
     explicit SetPositionToRemoteSystem(GameContext& context);
 
 private:
+    void Execute(const GameEntities& entities) override;
     void Process(GameEntity& entity) override;
 };
 
@@ -22,6 +23,7 @@ public:
     explicit SetLocalVelocityToRemoteSystem(GameContext& context);
 
 private:
+    void Execute(const GameEntities& entities) override;
     void Process(GameEntity& entity) override;
 };
 
@@ -30,6 +32,7 @@ public:
     explicit SetLookDirectionToRemoteSystem(GameContext& context);
 
 private:
+    void Execute(const GameEntities& entities) override;
     void Process(GameEntity& entity) override;
 };
 
@@ -50,6 +53,7 @@ public:
     SaveLocalInterpolatorState(GameContext& context, INetworkTimeManager& timeManager);
 
 private:
+    void Execute(const GameEntities& entities) override;
     void Process(GameEntity& entity) override;
 
     INetworkTimeManager& _timeManager;

@@ -2,6 +2,7 @@
 
 #include "game/core/logging/debug_log.h"
 #include "game/ecs/model/game/game_entity.h"
+#include "platform/base/prefetch.h"
 
 namespace GameLayer::UserInterface::Panels::GameHud::Highlights {
 
@@ -49,6 +50,9 @@ void HighlightPresenterBase::DropMarkers() {
 
 void HighlightPresenterBase::LateTick() {
     if (!_localAvatar || !_localAvatar->hasPosition()) return;
+    // The markers lie apart: ask for them all before the first is refreshed.
+    for (const ContextPtr& marker : _highlightCollection)
+        Engine::PrefetchBytes(marker.get(), sizeof(EntityHighlightDataContextBase));
     const Engine::Rect canvas = _mainUiManager.CanvasRect();
     for (const ContextPtr& marker : _highlightCollection) marker->RefreshContext(canvas, *_localAvatar);
 }

@@ -114,6 +114,13 @@ AgentVelocitySystem::AgentVelocitySystem(GameContext& context)
           context,
           AllOf(Kind::NavigationAgent, Kind::LocomotionDirection, Kind::Speed).NoneOf(Kind::TargetNavigationPoint)) {}
 
+void AgentVelocitySystem::Execute(const GameEntities& characters) {
+    PrefetchComponents(characters, Kind::NavigationAgent);
+    PrefetchComponents(characters, Kind::LocomotionDirection);
+    PrefetchComponents(characters, Kind::Speed);
+    GameReactiveSystem::Execute(characters);
+}
+
 void AgentVelocitySystem::Process(GameEntity& character) {
     RecastManager::SetAgentVelocity(character.navigationAgent().RentId,
                                     character.locomotionDirection().Value * character.speed().MetersPerSecond);
@@ -129,6 +136,13 @@ void CrowdUpdateSystem::TearDown() { RecastManager::ClearNavMesh(); }
 
 RefreshCrowdBasedDataSystem::RefreshCrowdBasedDataSystem(GameContext& context)
     : GameGroupSystem(context, AllOf(Kind::NavigationAgent)) {}
+
+void RefreshCrowdBasedDataSystem::Execute(const GameEntities& characters) {
+    PrefetchComponents(characters, Kind::NavigationAgent);
+    PrefetchComponents(characters, Kind::Position);
+    PrefetchComponents(characters, Kind::Velocity);
+    GameGroupSystem::Execute(characters);
+}
 
 void RefreshCrowdBasedDataSystem::Process(GameEntity& character) {
     constexpr double LeastSqrSpeed = 1e-6;

@@ -83,6 +83,7 @@ public:
     explicit AgentVelocitySystem(GameContext& context);
 
 private:
+    void Execute(const GameEntities& characters) override;
     void Process(GameEntity& character) override;
 };
 
@@ -102,6 +103,7 @@ public:
     explicit RefreshCrowdBasedDataSystem(GameContext& context);
 
 private:
+    void Execute(const GameEntities& characters) override;
     void Process(GameEntity& character) override;
 };
 

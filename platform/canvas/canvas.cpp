@@ -2,6 +2,7 @@
 
 #include "platform/assets/registry.h"
 #include "platform/base/loop.h"
+#include "platform/base/prefetch.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/scene/tree_version.h"
@@ -45,9 +46,18 @@ const std::vector<Canvas*>& Canvas::Roots() {
     if (KnownRoots.TreeVersion != version) {
         KnownRoots.TreeVersion = version;
         KnownRoots.Canvases.clear();
+        AskWhetherRoots(EnabledCanvases);
         std::ranges::copy_if(EnabledCanvases, std::back_inserter(KnownRoots.Canvases), &Canvas::IsRoot);
     }
     return KnownRoots.Canvases;
+}
+
+void Canvas::AskWhetherRoots(std::span<Canvas* const> canvases) {
+    for (const Canvas* canvas : canvases) {
+        const char* const first = reinterpret_cast<const char*>(&canvas->_rootFoundAt);
+        PrefetchBytes(first, static_cast<size_t>(reinterpret_cast<const char*>(&canvas->_topShape + 1) - first));
+    }
+    for (const Canvas* canvas : canvases) canvas->_top.Life().Prefetch();
 }
 
 // Asked of every canvas several times a frame, so the answer is kept until the tree changes, and past that while the

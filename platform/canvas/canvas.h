@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "platform/canvas/rect_transform.h"
 
 namespace Engine {
@@ -62,6 +64,11 @@ private:
     Vector2 _referenceSize{1920, 1080};
     int _order = 0;
     bool _overrideSorting = false;
+    // Asks for what IsRoot reads once the tree has changed, for many canvases at once: the canvases, and then the
+    // lives of the tops of their trees.
+    static void AskWhetherRoots(std::span<Canvas* const> canvases);
+
+    // What IsRoot reads, side by side, from here to the end.
     mutable uint64_t _rootFoundAt = 0;  // the tree's version when IsRoot was last worked out
     mutable bool _isRoot = true;
     // The top of the tree that the canvas was in then, and that top's shape version: while it keeps it, nothing above

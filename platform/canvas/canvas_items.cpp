@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "platform/base/loop.h"
+#include "platform/base/prefetch.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/controls/button.h"
 #include "platform/canvas/events/pointer_relay.h"
@@ -102,6 +103,7 @@ struct CanvasOutline {
     struct Part {
         Component* Self;
         const ComponentClasses* Is;
+        Graphic* Picture;  // the component as a graphic, if it is one: asked for ahead of a walk without reading Is
         // False for a graphic that can never be hit and handles no pointer, which a hit test passes over.
         bool ForHits;
     };
@@ -155,9 +157,9 @@ private:
             if (part == transform) continue;
             const ComponentClasses& is = ComponentClasses::Of(part);
             if (!is.Any()) continue;
-            const Graphic* const picture = is.As<Graphic>(part);
+            Graphic* const picture = is.As<Graphic>(part);
             const bool forHits = !picture || picture->MayTakeHits() || is.As<IPointerHandler>(part);
-            Parts.push_back({part, &is, forHits});
+            Parts.push_back({part, &is, picture, forHits});
             hittable |= forHits && is.Hittable();
         }
         Places[at].EndPart = static_cast<uint32_t>(Parts.size());
@@ -233,7 +235,7 @@ struct NodeRoles {
 // A hit test needs no tint, so it asks no control for its state.
 NodeRoles Inherit(std::span<const CanvasOutline::Part> parts, CanvasItem& item, bool forHits) {
     NodeRoles roles;
-    for (const auto& [part, classes, takesPart] : parts) {
+    for (const auto& [part, classes, asPicture, takesPart] : parts) {
         if (forHits && !takesPart) continue;
         const ComponentClasses& is = *classes;
         if (Graphic* picture = is.As<Graphic>(part); picture && picture->Enabled()) {
@@ -298,7 +300,7 @@ void AddGraphics(std::span<const CanvasOutline::Part> parts, const NodeRoles& ro
         for (size_t index = 0; index < roles.PictureCount; ++index) AddGraphic(roles.Pictures[index], inherited, walk);
         return;
     }
-    for (const auto& [part, is, forHits] : parts) {
+    for (const auto& [part, is, asPicture, forHits] : parts) {
         if (walk.HitPoint && !forHits) continue;
         Graphic* const picture = is->As<Graphic>(part);
         if (picture && picture->Enabled()) AddGraphic(picture, inherited, walk);
@@ -324,6 +326,34 @@ void Collect(const CanvasOutline& outline, size_t at, CanvasItem item, Walk& wal
     }
 }
 
+// A walk reads a line of each node that it passes and one or two of each component that it asks about, scattered over
+// the heap, and a frame that follows a rest finds none of them in the caches. So before a walk they are asked for a
+// level at a time: the nodes that it may pass, and then the components of those that it will pass (active, below active
+// ones), so that the misses of a level go out side by side instead of one after another. A hit test asks only for the
+// branches and the components that it can find something in.
+void AskAhead(const CanvasOutline& outline, bool forHits) {
+    const std::vector<CanvasOutline::Place>& places = outline.Places;
+    for (size_t at = 0; at < places.size(); at = forHits && !places[at].Hittable ? places[at].End : at + 1) {
+        places[at].Self->AskForActivity();
+    }
+    for (size_t at = 0; at < places.size();) {
+        const CanvasOutline::Place& place = places[at];
+        if ((forHits && !place.Hittable) || (at > 0 && !place.Self->ActiveSelf())) {
+            at = place.End;
+            continue;
+        }
+        for (const auto& [part, is, picture, takesPart] : outline.PartsOf(place)) {
+            if (forHits && !takesPart) continue;
+            PrefetchLine(is);
+            if (picture)
+                picture->AskForHitTest();
+            else
+                part->AskForEnabled();
+        }
+        ++at;
+    }
+}
+
 void CollectAll(Walk walk) {
     walk.Items.clear();
     for (CanvasOutline& outline : outlines) outline.Used = false;
@@ -334,6 +364,7 @@ void CollectAll(Walk walk) {
         if (root->Mode() == CanvasMode::World && !camera) continue;
         const CanvasOutline& outline = OutlineOf(*root);
         if (walk.HitPoint && !outline.Places.front().Hittable) continue;
+        AskAhead(outline, walk.HitPoint.has_value());
         Collect(outline, 0, {.View = camera, .PixelsPerUnit = root->ScaleFactor(), .Order = root->SortingOrder()},
                 walk);
     }

@@ -40,6 +40,8 @@ public:
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
+    // Asks for what Enabled reads, ahead of it.
+    void AskForEnabled() const { PrefetchLine(&_enabled); }
     bool IsActiveAndEnabled() const;
 
     // Lower runs first, in waking and in every frame.
@@ -245,6 +247,8 @@ public:
     void SetHidden(bool hidden) { _hidden = hidden; }
 
     bool ActiveSelf() const { return _activeSelf; }
+    // Asks for what ActiveSelf reads, ahead of it.
+    void AskForActivity() const { PrefetchLine(&_activeSelf); }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
     bool IsTemplate() const { return _scene == nullptr; }

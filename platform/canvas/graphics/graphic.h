@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/prefetch.h"
 #include "platform/canvas/mesh/ui_mesh.h"
 #include "platform/canvas/rect_transform.h"
 
@@ -22,6 +23,13 @@ public:
     // False for a graphic that pointers never stop at: one told not to take hits, or of a kind that is never solid.
     // Fixed once its fields are loaded.
     bool MayTakeHits() const { return _hit ? *_hit : MayBeSolid(); }
+    // Asks for what Enabled and RaycastTarget read, ahead of a hit test: a kind of graphic keeps what its IsSolid
+    // reads in the first 64 bytes of its own fields.
+    void AskForHitTest() const {
+        AskForEnabled();
+        PrefetchLine(&_hit);
+        PrefetchBytes(reinterpret_cast<const char*>(this) + sizeof(Graphic), 64);
+    }
 
     // None: the canvas's own.
     const Ref<Material>& GetMaterial() const { return _material; }

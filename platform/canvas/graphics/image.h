@@ -48,6 +48,8 @@ private:
     void ApplyGradient(UiMesh& mesh, const Rect& rect) const;
     void ApplyFill(UiMesh& mesh, const Rect& rect) const;
 
+    // What IsSolid reads, first and side by side, for Graphic::AskForHitTest.
+    bool _showsSprites = false;  // once code has set its sprite, it is empty without one, not a blank panel
     Ref<Sprite> _sprite;
     IconName _icon;
     float _radius = 0;
@@ -60,7 +62,6 @@ private:
     float _slant = 0;     // how far the top leans to the right of the bottom
     float _fill = 1;
     FillMethod _fillMethod = FillMethod::LeftToRight;
-    bool _showsSprites = false;  // once code has set its sprite, it is empty without one, not a blank panel
 };
 
 // A whole texture, stretched over the rectangle.

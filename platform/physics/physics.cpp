@@ -2,6 +2,10 @@
 
 #include "platform/physics/collider_set.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace Engine::Physics {
 namespace {
 
@@ -84,21 +88,40 @@ private:
     Collision::IQuery& _inner;
 };
 
+// The colliders met, once each, as they are reported; written to the caller's list in the order of their ids. They
+// are kept as plain pointers with their ids until then, so that a report reads the collider once and a sort reads
+// none.
 class Overlaps final : public FilteredQuery {
 public:
-    Overlaps(Filter filter, std::span<Ref<Collider>> colliders) : FilteredQuery(filter), _colliders(colliders) {}
-
-    std::span<Ref<Collider>> Found() const { return _colliders.first(_count); }
+    Overlaps(Filter filter, std::span<Ref<Collider>> colliders) : FilteredQuery(filter), _colliders(colliders) {
+        Found().clear();
+    }
 
     bool NeedsGeometry() const override { return false; }
     void Report(const Collision::Contact& contact) override {
-        const Ref<Collider> collider = contact.Owner;
-        if (_count < _colliders.size() && std::ranges::count(Found(), collider) == 0) _colliders[_count++] = collider;
+        auto& found = Found();
+        if (found.size() >= _colliders.size() || std::ranges::find(found, contact.Owner, &Met::second) != found.end())
+            return;
+        found.emplace_back(contact.Owner->InstanceId(), contact.Owner);
+    }
+
+    int Finish() const {
+        auto& found = Found();
+        std::ranges::sort(found, {}, &Met::first);
+        for (size_t i = 0; i < found.size(); ++i) _colliders[i] = found[i].second;
+        return static_cast<int>(found.size());
     }
 
 private:
+    using Met = std::pair<int, Collider*>;
+
+    // Shared by all the queries of a thread, which do not nest; it keeps its room.
+    static std::vector<Met>& Found() {
+        thread_local std::vector<Met> found;
+        return found;
+    }
+
     std::span<Ref<Collider>> _colliders;
-    size_t _count = 0;
 };
 
 // A cast's path, made fit for the collision world.
@@ -179,8 +202,7 @@ void Prefetch(Filter filter) { ColliderSet::Instance().Prefetch(filter.layers, f
 int OverlapSphere(Vector3 center, float radius, std::span<Ref<Collider>> colliders, Filter filter) {
     Overlaps overlaps(filter, colliders);
     TouchSphere(center, radius, overlaps);
-    std::ranges::sort(overlaps.Found(), {}, [](const Ref<Collider>& collider) { return collider->InstanceId(); });
-    return static_cast<int>(overlaps.Found().size());
+    return overlaps.Finish();
 }
 
 }

@@ -11,8 +11,10 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "platform/base/prefetch.h"
@@ -40,6 +42,17 @@ struct World::Parts {
     btNullPairCache NoPairs;
     btDbvtBroadphase Broadphase{&NoPairs};
     btCollisionWorld Objects{&Dispatcher, &Broadphase, &Configuration};
+
+    // The capsules that sweeps are made with, kept from one sweep to the next: a query changes nothing in a shape,
+    // so a kept one of the same radius and height answers as a new one would, without building and destroying it.
+    struct Kept {
+        btScalar Radius = 0, Height = 0;
+        std::optional<btCapsuleShape> Capsule;
+    };
+    std::array<Kept, 4> Capsules;
+    size_t NextCapsule = 0;
+
+    const btCapsuleShape& CapsuleOf(const Shape& shape);
 };
 
 // The faces of a convex mesh, as planes in its own space, so that many a line can be settled without the exact cast
@@ -105,9 +118,11 @@ btTransform Precise(const Pose& pose) {
     return btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), Precise(pose.Position));
 }
 
-btCapsuleShape CapsuleOf(const Shape& shape) {
-    return {std::max<btScalar>(shape.Radius, Margin), std::max<btScalar>(2 * shape.HalfLength, 0)};
-}
+btScalar RadiusOf(const Shape& shape) { return std::max<btScalar>(shape.Radius, Margin); }
+
+btScalar HeightOf(const Shape& shape) { return std::max<btScalar>(2 * shape.HalfLength, 0); }
+
+btCapsuleShape CapsuleOf(const Shape& shape) { return {RadiusOf(shape), HeightOf(shape)}; }
 
 std::unique_ptr<btCollisionShape> BoxOf(const Shape& shape) {
     btVector3 halfExtents = Precise(shape.HalfExtents);
@@ -447,6 +462,44 @@ float Up(double value) {
     return double(rounded) < value ? std::nextafter(rounded, std::numeric_limits<float>::infinity()) : rounded;
 }
 
+// Whether a candidate's box lies wholly outside a box of doubles, rounded outwards to floats: a few comparisons of
+// floats that read nothing but the candidate.
+class Beside {
+public:
+    Beside(const btVector3& low, const btVector3& high)
+        : _nearest{Down(low.x()), Down(low.y()), Down(low.z())}, _farthest{Up(high.x()), Up(high.y()), Up(high.z())} {
+#if defined(__SSE2__)
+        const float infinity = std::numeric_limits<float>::infinity();
+        _farCorner = _mm_setr_ps(_farthest.x, _farthest.y, _farthest.z, infinity);
+        _nearCorner = _mm_setr_ps(_nearest.x, _nearest.y, _nearest.z, -infinity);
+#endif
+    }
+
+#if defined(__SSE2__)
+    // Three lanes at a time: a candidate's first four floats against the far corner, and the four from its high corner
+    // on (the last of them part of its pointer) against the near one; the fourth lanes, put against infinities, never
+    // count.
+    bool operator()(const Candidate& candidate) const {
+        static_assert(offsetof(Candidate, High) == 3 * sizeof(float) && sizeof(Candidate) >= 8 * sizeof(float));
+        const auto* const floats = reinterpret_cast<const float*>(&candidate);
+        const __m128 above = _mm_cmpgt_ps(_mm_loadu_ps(floats), _farCorner);
+        const __m128 below = _mm_cmplt_ps(_mm_loadu_ps(floats + 3), _nearCorner);
+        return _mm_movemask_ps(_mm_or_ps(above, below)) != 0;
+    }
+#else
+    bool operator()(const Candidate& candidate) const {
+        return (candidate.Low.x > _farthest.x) | (candidate.Low.y > _farthest.y) | (candidate.Low.z > _farthest.z) |
+               (candidate.High.x < _nearest.x) | (candidate.High.y < _nearest.y) | (candidate.High.z < _nearest.z);
+    }
+#endif
+
+private:
+    glm::vec3 _nearest, _farthest;
+#if defined(__SSE2__)
+    __m128 _farCorner, _nearCorner;
+#endif
+};
+
 // Visits the bodies whose boxes the segment crosses, with the broad phase's own test, until `visit` says that the
 // answer is found. A swept shape grows each box by its own, from `low` to `high` about its centre, as the broad phase
 // does; a ray passes zeros. A candidate's box of floats holds the body's own, so the test on it, which reads no body,
@@ -478,28 +531,7 @@ void WalkAlong(const btVector3& from, const btVector3& to, const btVector3& low,
     reachHigh.setMax(to);
     reachLow += low - slack;
     reachHigh += high + slack;
-    const glm::vec3 nearest{Down(reachLow.x()), Down(reachLow.y()), Down(reachLow.z())};
-    const glm::vec3 farthest{Up(reachHigh.x()), Up(reachHigh.y()), Up(reachHigh.z())};
-#if defined(__SSE2__)
-    // The same comparisons, three lanes at a time: a candidate's first four floats against the far corner, and the
-    // four from its high corner on (the last of them part of its pointer) against the near one; the fourth lanes, put
-    // against infinities, never count.
-    static_assert(offsetof(Candidate, High) == 3 * sizeof(float) && sizeof(Candidate) >= 8 * sizeof(float));
-    const float infinity = std::numeric_limits<float>::infinity();
-    const __m128 farCorner = _mm_setr_ps(farthest.x, farthest.y, farthest.z, infinity);
-    const __m128 nearCorner = _mm_setr_ps(nearest.x, nearest.y, nearest.z, -infinity);
-    const auto beside = [&](const Candidate& candidate) {
-        const auto* const floats = reinterpret_cast<const float*>(&candidate);
-        const __m128 above = _mm_cmpgt_ps(_mm_loadu_ps(floats), farCorner);
-        const __m128 below = _mm_cmplt_ps(_mm_loadu_ps(floats + 3), nearCorner);
-        return _mm_movemask_ps(_mm_or_ps(above, below)) != 0;
-    };
-#else
-    const auto beside = [&](const Candidate& candidate) {
-        return (candidate.Low.x > farthest.x) | (candidate.Low.y > farthest.y) | (candidate.Low.z > farthest.z) |
-               (candidate.High.x < nearest.x) | (candidate.High.y < nearest.y) | (candidate.High.z < nearest.z);
-    };
-#endif
+    const Beside beside(reachLow, reachHigh);
     for (const std::span<const Candidate> list : among) {
         for (const Candidate& candidate : list) {
             if (beside(candidate) || !meets(Precise(candidate.Low), Precise(candidate.High))) continue;
@@ -520,6 +552,20 @@ bool Near(const Sphere& sphere, const btDbvtVolume& box, const btVector3& low, c
     return !((nearest - sphere.Centre).length2() > reach * reach) && Intersect(btDbvtVolume::FromMM(low, high), box);
 }
 
+}
+
+const btCapsuleShape& World::Parts::CapsuleOf(const Shape& shape) {
+    const btScalar radius = RadiusOf(shape), height = HeightOf(shape);
+    // To the bit, so that a zero kept is never taken for one of the other sign.
+    const auto same = [](btScalar a, btScalar b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const Kept& kept : Capsules) {
+        if (kept.Capsule && same(kept.Radius, radius) && same(kept.Height, height)) return *kept.Capsule;
+    }
+    Kept& kept = Capsules[NextCapsule];
+    NextCapsule = (NextCapsule + 1) % Capsules.size();
+    kept.Radius = radius;
+    kept.Height = height;
+    return kept.Capsule.emplace(radius, height);
 }
 
 bool Shape::operator==(const Shape& other) const {
@@ -629,7 +675,7 @@ void World::Ray(glm::vec3 origin, glm::vec3 direction, float distance, Candidate
 }
 
 void World::Sweep(const Shape& capsule, glm::vec3 origin, glm::vec3 direction, float distance, IQuery& query) const {
-    const btCapsuleShape swept = CapsuleOf(capsule);
+    const btCapsuleShape& swept = _parts->CapsuleOf(capsule);
     SweepReporter reporter(query);
     reporter.Distance = distance;
     _parts->Objects.convexSweepTest(&swept, Precise(Pose{origin}), Precise(Pose{origin + direction * distance}),
@@ -638,7 +684,7 @@ void World::Sweep(const Shape& capsule, glm::vec3 origin, glm::vec3 direction, f
 
 void World::Sweep(const Shape& capsule, glm::vec3 origin, glm::vec3 direction, float distance, Candidates among,
                   IQuery& query) const {
-    const btCapsuleShape swept = CapsuleOf(capsule);
+    const btCapsuleShape& swept = _parts->CapsuleOf(capsule);
     SweepReporter reporter(query);
     reporter.Distance = distance;
     const btTransform from = Precise(Pose{origin}), to = Precise(Pose{origin + direction * distance});
@@ -689,9 +735,13 @@ void World::Overlap(float radius, glm::vec3 centre, Candidates among, IQuery& qu
     const Sphere sphere{Precise(centre), std::max<btScalar>(radius, Margin)};
     const btVector3 extent(sphere.Radius, sphere.Radius, sphere.Radius);
     const btDbvtVolume box = btDbvtVolume::FromMM(sphere.Centre - extent, sphere.Centre + extent);
+    // Most boxes lie farther from the centre than the sphere's reach on some axis, which Near never passes; the reach
+    // is grown by the slack once more, far beyond the rounding of Near's own arithmetic.
+    const btScalar far = sphere.Radius + 2 * Slack;
+    const Beside beside(sphere.Centre - btVector3(far, far, far), sphere.Centre + btVector3(far, far, far));
     for (const std::span<const Candidate> list : among) {
         for (const Candidate& candidate : list) {
-            if (!Near(sphere, box, Precise(candidate.Low), Precise(candidate.High))) continue;
+            if (beside(candidate) || !Near(sphere, box, Precise(candidate.Low), Precise(candidate.High))) continue;
             Body::Parts& body = *candidate.Item;
             if (!Near(sphere, box, body.Low, body.High)) continue;
             const Verdict verdict = Against(sphere, body.Outline);

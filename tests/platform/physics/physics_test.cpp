@@ -172,6 +172,37 @@ TEST(Physics, OverlapHonoursMasksTriggersAndExactShapes) {
     EXPECT_EQ(found[0]->Name(), "near");
 }
 
+// Each collider once, in the order of their ids whatever the order they are met in, and a full buffer filled.
+TEST(Physics, OverlapGivesEachColliderOnceByIdAndNothingOfTheQueryBefore) {
+    std::vector<Ref<Node>> boxes;
+    for (const char* name : {"a", "b", "c", "d"}) boxes.push_back(HitBox(name, {float(boxes.size()), 0, 0}));
+    // Enabled again, the first is met last.
+    boxes[0]->SetActive(false);
+    boxes[0]->SetActive(true);
+    Ref<Collider> found[8];
+    const auto names = [&](int count) {
+        std::string text;
+        for (const Ref<Collider>& collider : std::span(found, size_t(count))) text += collider->Name();
+        return text;
+    };
+    EXPECT_EQ(names(Physics::OverlapSphere({1.5f, 1, 0}, 2.5f, found)), "abcd");
+    EXPECT_EQ(names(Physics::OverlapSphere({1.5f, 1, 0}, 2.5f, std::span(found, 2))), "bc");
+    EXPECT_EQ(names(Physics::OverlapSphere({3, 1, 0}, 0.3f, found)), "d");
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 30}, 2, found), 0);
+}
+
+// A swept sphere keeps no shape of an earlier sweep: radii in turn, more than are ever kept at once, each stop at their
+// own distance from a wall.
+TEST(Physics, SweepsOfManyRadiiInTurnStopEachAtItsOwnDistance) {
+    Place("wall", "{layer: Environment, position: [0, 0, 10], BoxCollider: {size: [20, 20, 1]}}");
+    Physics::SyncTransforms();
+    for (const float radius : {0.1f, 0.5f, 1.0f, 1.5f, 2.0f, 0.1f, 2.0f, 0.5f, 1.2f, 0.3f, 0.1f}) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, radius, Axis::Forward, hit, 20)) << radius;
+        EXPECT_NEAR(hit.distance, 9.5f - radius, 0.01f) << radius;
+    }
+}
+
 // Queries pick their bodies from lists kept by layer, triggers apart, so each change of layer, of being a trigger, of
 // place or of life has to move a body's entry.
 TEST(Physics, QueriesFollowAColliderAcrossLayersTriggersAndPlaces) {

@@ -151,6 +151,11 @@ void ColliderSet::PlaceQueued(bool onlyReshaped) {
                 if (collider->_body) collider->_body->Prefetch(step);
             }
         }
+        _placing.clear();
+        for (const Collider* collider : _queue) {
+            if (collider->_body) _placing.push_back(collider->_body.get());
+        }
+        Collision::Body::PrefetchBranches(_placing);
     }
     size_t kept = 0;
     for (Collider* collider : _queue) {

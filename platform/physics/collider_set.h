@@ -78,6 +78,7 @@ private:
     std::vector<std::pair<const Node*, Collider*>> _byNode;
     // Those whose pose or shape may have changed since they were last placed, in no order.
     std::vector<Collider*> _queue;
+    std::vector<const Collision::Body*> _placing;  // the bodies of those about to be placed, while they are
     uint64_t _lastOrder = 0;
     std::vector<Touch> _touches;
     std::array<Listing, 64> _listings;  // by layer, then triggers after the rest

@@ -631,6 +631,39 @@ void Body::Prefetch(int step) const {
     }
 }
 
+void Body::PrefetchBranches(std::span<const Body* const> bodies) {
+    // Deep enough for any tree that a scene builds; a deeper one is asked for only this far.
+    constexpr int MostLevels = 64;
+    constexpr size_t Batch = 64;
+    std::array<const btDbvtNode*, Batch> nodes{};
+    for (size_t first = 0; first < bodies.size(); first += Batch) {
+        const size_t count = std::min(Batch, bodies.size() - first);
+        for (size_t i = 0; i < count; ++i) {
+            const auto* proxy =
+                static_cast<const btDbvtProxy*>(bodies[first + i]->_parts->Object.getBroadphaseHandle());
+            nodes[i] = proxy ? proxy->leaf : nullptr;
+        }
+        // Each level reads only what the one before asked for: a node's parent, and then both of the parent's
+        // children, whose boxes the walk down compares.
+        for (int level = 0; level < MostLevels; ++level) {
+            bool any = false;
+            for (size_t i = 0; i < count; ++i) {
+                const btDbvtNode* node = nodes[i];
+                if (!node) continue;
+                if (node->isinternal()) {
+                    PrefetchBytes(node->childs[0], sizeof(btDbvtVolume));
+                    PrefetchBytes(node->childs[1], sizeof(btDbvtVolume));
+                }
+                node = node->parent;
+                if (node) PrefetchBytes(node, sizeof(btDbvtNode));
+                nodes[i] = node;
+                any = any || node;
+            }
+            if (!any) break;
+        }
+    }
+}
+
 // The broad phase holds a moving body in a box with room to spare, and renews it only when the body leaves it.
 void Body::KeepBounds() {
     const btDbvtVolume& volume = static_cast<const btDbvtProxy*>(_parts->Object.getBroadphaseHandle())->leaf->volume;

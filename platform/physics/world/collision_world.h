@@ -72,6 +72,9 @@ public:
     // so that the steps of many bodies, taken in turns, wait for their memory side by side.
     static constexpr int PrefetchSteps = 3;
     void Prefetch(int step) const;
+    // Then, for bodies about to move, asks for the broad phase's boxes above each one's and beside them, a level at a
+    // time for all of them: what renewing a box that a body has left walks, up from it and down again to its new place.
+    static void PrefetchBranches(std::span<const Body* const> bodies);
     // As of its last placing.
     Candidate AsCandidate() const;
 

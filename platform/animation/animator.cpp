@@ -51,9 +51,10 @@ bool Animator::IsInState(AnimatorKey state, int layer) {
 
 void Animator::Update(float seconds) {
     EnsureStarted();
-    Prefetch();
+    Prefetch(0);
     seconds *= _speed;
     TakeTransitions();
+    Prefetch(1);
 
     RootMotion motion;
     for (LayerState& layer : _layers) {
@@ -63,23 +64,42 @@ void Animator::Update(float seconds) {
             if (&layer == &_layers.front()) motion = {motion.move + step.move, motion.turn + step.turn};
         }
         _rig.EndLayer(layer.Weight, layer.Definition->additive);
+        if (&layer == &_layers.front()) Prefetch(2);
     }
+    Prefetch(3);
     _rig.Apply();
     Move(motion);
     Announce();
 }
 
-// What a step reads of this animator lies in a dozen small blocks; asked for together, they come in together.
-void Animator::Prefetch() const {
-    if (!_values.empty()) PrefetchLine(_values.data());
-    for (const LayerState& layer : _layers) {
-        if (!layer.Playing.empty()) PrefetchLine(layer.Playing.data());
+// What a step reads of this animator lies in a dozen small blocks, some of which are found only through others: the
+// first level is asked for together at the start, and each further level once the work between has given the level
+// before time to come in, so that no read waits on a chain of misses.
+void Animator::Prefetch(int level) const {
+    switch (level) {
+        case 0:
+            if (!_values.empty()) PrefetchLine(_values.data());
+            for (const LayerState& layer : _layers) {
+                if (!layer.Playing.empty()) PrefetchLine(layer.Playing.data());
+            }
+            if (!_weighings.empty()) PrefetchLine(_weighings.data());
+            _rig.Prefetch(0);
+            Moved.AskAhead(0);
+            break;
+        case 1:
+            for (const Weighing& weighing : _weighings) {
+                if (!weighing.Weights.empty()) PrefetchLine(weighing.Weights.data());
+            }
+            _rig.Prefetch(1);
+            Moved.AskAhead(1);
+            PrefetchBytes(&GetTransform(), sizeof(Transform));
+            break;
+        case 2:
+            _rig.Prefetch(2);
+            Moved.AskAhead(2);
+            break;
+        default: Moved.AskAhead(3); break;
     }
-    if (!_weighings.empty()) PrefetchLine(_weighings.data());
-    for (const Weighing& weighing : _weighings) {
-        if (!weighing.Weights.empty()) PrefetchLine(weighing.Weights.data());
-    }
-    _rig.Prefetch();
 }
 
 void Animator::Rebind() {

@@ -87,7 +87,7 @@ private:
     void OnDisable() override;
 
     void EnsureStarted();
-    void Prefetch() const;
+    void Prefetch(int level) const;
     LayerState* FindLayer(int layer);
     float Value(int parameter, float fallback) const { return parameter < 0 ? fallback : _values[parameter]; }
     bool IsOpen(const Transition& transition, const PlayingState& current) const;

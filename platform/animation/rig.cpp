@@ -132,13 +132,19 @@ void Rig::Apply() {
     }
 }
 
-// In two rounds: whether a target lives lies in memory of its own, which is asked for all at once before the first
-// is read.
-void Rig::Prefetch() const {
-    if (!_channels.empty()) PrefetchBytes(_channels.data(), _channels.size() * sizeof(Channel));
-    for (const Channel& channel : _channels) channel.Target.Life().Prefetch();
-    for (const Channel& channel : _channels) {
-        if (const Transform* target = channel.Target.Get()) PrefetchBytes(target, sizeof(Transform));
+void Rig::Prefetch(int level) const {
+    switch (level) {
+        case 0:
+            if (!_channels.empty()) PrefetchBytes(_channels.data(), _channels.size() * sizeof(Channel));
+            break;
+        case 1:
+            for (const Channel& channel : _channels) channel.Target.Life().Prefetch();
+            break;
+        default:
+            for (const Channel& channel : _channels) {
+                if (const Transform* target = channel.Target.Get()) PrefetchBytes(target, sizeof(Transform));
+            }
+            break;
     }
 }
 

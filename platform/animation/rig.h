@@ -21,8 +21,10 @@ public:
     // Writes every bound channel; those that no layer touched go back to rest.
     void Apply();
     // Asks for the memory that a step reads, the bound transforms' above all, so that its reads overlap one another
-    // and the sampling before Apply.
-    void Prefetch() const;
+    // and the sampling before Apply. It lies three levels deep: the channels (0), whether their targets live (1), and
+    // the targets (2); a level reads what the one before asked for, so a step asks for each in turn, with other work
+    // between.
+    void Prefetch(int level) const;
 
 private:
     struct Channel {

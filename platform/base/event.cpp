@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/base/prefetch.h"
+
 namespace Engine {
 namespace {
 
@@ -46,6 +48,23 @@ void EventBase::RemoveAll(const Owner& owner) {
 
 bool EventBase::HasHandlers() const {
     return _handlers && std::ranges::any_of(*_handlers, [](const auto& handler) { return handler->owner.IsAlive(); });
+}
+
+void EventBase::AskAhead(int level) const {
+    if (!_handlers) return;
+    const Handlers& handlers = *_handlers;
+    switch (level) {
+        case 0: PrefetchLine(&handlers); break;
+        case 1:
+            if (!handlers.empty()) PrefetchBytes(handlers.data(), handlers.size() * sizeof(handlers.front()));
+            break;
+        case 2:
+            for (const auto& handler : handlers) PrefetchLine(handler.get());
+            break;
+        default:
+            for (const auto& handler : handlers) handler->owner.Prefetch();
+            break;
+    }
 }
 
 EventBase::Handlers& EventBase::Writable() {

@@ -89,6 +89,10 @@ public:
     void RemoveAll(const Owner& owner);
     void Clear() { _handlers.reset(); }
     bool HasHandlers() const;
+    // Asks for one level of what HasHandlers reads: the list (0), where it keeps its entries (1), the handlers (2) and
+    // their owners' lives (3). A level reads what the level before asked for, so a caller that asks for each in turn,
+    // with other work between, finds the check's memory at hand instead of waiting on each level after the last.
+    void AskAhead(int level) const;
     // Whether a raise calls nobody, known without asking the handlers' owners.
     bool IsEmpty() const { return !_handlers || _handlers->empty(); }
 

@@ -85,8 +85,20 @@ void Animator::Prefetch(int level) const {
             if (!_weighings.empty()) PrefetchLine(_weighings.data());
             _rig.Prefetch(0);
             Moved.AskAhead(0);
+            // The states that play are found through the lines just asked for, so they come last.
+            for (const LayerState& layer : _layers) {
+                for (const PlayingState& playing : layer.Playing)
+                    PrefetchBytes(&layer.Definition->states[playing.Index], sizeof(State));
+            }
             break;
         case 1:
+            for (const LayerState& layer : _layers) {
+                for (const PlayingState& playing : layer.Playing) {
+                    const State& state = layer.Definition->states[playing.Index];
+                    if (!state.motions.empty())
+                        PrefetchBytes(state.motions.data(), state.motions.size() * sizeof(state.motions.front()));
+                }
+            }
             for (const Weighing& weighing : _weighings) {
                 if (!weighing.Weights.empty()) PrefetchLine(weighing.Weights.data());
             }

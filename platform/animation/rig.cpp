@@ -81,6 +81,7 @@ void Rig::Add(const AnimationClip& clip, float phase, float weight) {
     const size_t index = at - bindings.clips.begin();
     const int32_t* channels = bindings.channels.data() + bindings.firsts[index];
     const size_t count = bindings.firsts[index + 1] - bindings.firsts[index];
+    if (count > 0) PrefetchBytes(channels, count * sizeof(int32_t));
     clip.SampleTracks(clip.Wrapped(phase), [&](size_t track, Vector3 value) {
         // A clip whose tracks changed after it was bound moves only those that were bound.
         if (track >= count || channels[track] < 0) return;
@@ -136,9 +137,14 @@ void Rig::Prefetch(int level) const {
     switch (level) {
         case 0:
             if (!_channels.empty()) PrefetchBytes(_channels.data(), _channels.size() * sizeof(Channel));
+            if (_bindings) PrefetchBytes(_bindings.get(), sizeof(Bindings));
             break;
         case 1:
             for (const Channel& channel : _channels) channel.Target.Life().Prefetch();
+            if (_bindings) {
+                PrefetchBytes(_bindings->clips.data(), _bindings->clips.size() * sizeof(_bindings->clips.front()));
+                PrefetchBytes(_bindings->firsts.data(), _bindings->firsts.size() * sizeof(_bindings->firsts.front()));
+            }
             break;
         default:
             for (const Channel& channel : _channels) {

@@ -44,9 +44,10 @@ void RectTransform::SetOffsets(Vector2 min, Vector2 max) {
     SetAnchoredPosition(min + _sizeDelta * Pivot());
 }
 
+// From the parent's transform, which this one keeps, so that a climb through rectangles that stretch over their parents
+// reads no node on the way.
 Rect RectTransform::ParentRect() const {
-    const Node* parent = GetNode().Parent().Get();
-    const RectTransform* rect = parent ? Of(*parent) : nullptr;
+    const RectTransform* rect = As<RectTransform>(Parent().Get());
     return rect ? rect->LocalRect() : Rect{};
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/base/prefetch.h"
 #include "platform/canvas/alignment.h"
 #include "platform/scene/node.h"
 
@@ -45,6 +46,11 @@ public:
     void SetOffsetMax(Vector2 offset) { SetOffsets(OffsetMin(), offset); }
 
     Vector2 Size() const;
+    // Asks for what Size reads of this rectangle, ahead of it.
+    void AskForSize() const {
+        const char* const first = reinterpret_cast<const char*>(&_anchorMin);
+        PrefetchBytes(first, static_cast<size_t>(reinterpret_cast<const char*>(&_sizeDelta + 1) - first));
+    }
     // In its own space, whose origin is the pivot.
     Rect LocalRect() const;
     void SetSizeKeepingAnchors(UiAxis axis, float size);

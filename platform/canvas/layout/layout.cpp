@@ -2,6 +2,7 @@
 
 #include "platform/assets/registry.h"
 #include "platform/base/loop.h"
+#include "platform/base/prefetch.h"
 #include "platform/canvas/layout/layout_group.h"
 
 namespace Engine {
@@ -35,9 +36,22 @@ const Node& OutermostGroup(const Node& node) {
     return parent && parent->GetComponent<LayoutGroup>() ? OutermostGroup(*parent) : node;
 }
 
+// The controllers lie apart, each on its node and with its rectangle elsewhere, and the checks find none of them in the
+// caches after a rest: what the checks read is asked for a level at a time first, so that the misses of each level go
+// out side by side.
+void AskForChecks(const std::vector<LayoutController*>& controllers) {
+    for (const LayoutController* controller : controllers) controller->AskForCheck();
+    for (const LayoutController* controller : controllers) controller->GetNode().AskForTransform();
+    for (const LayoutController* controller : controllers) PrefetchLine(&controller->GetNode().GetTransform());
+    for (const LayoutController* controller : controllers) {
+        if (const RectTransform* rect = RectTransform::Of(controller->GetNode())) rect->AskForSize();
+    }
+}
+
 // A rebuild can resize a rectangle that was visited before it, which the second round catches. A round that rebuilt
 // nothing changed nothing, so a second one would find nothing either.
 void RebuildChangedLayouts() {
+    AskForChecks(EnabledControllers);
     for (int round = 0; round < 2; ++round) {
         bool rebuilt = false;
         for (size_t i = 0; i < EnabledControllers.size(); ++i) {

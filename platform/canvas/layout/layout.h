@@ -40,6 +40,11 @@ class LayoutController : public UiComponent {
 public:
     void MarkDirty() { _dirty = true; }
     bool NeedsRebuild() const { return _dirty || GetRectTransform().Size() != _arrangedSize; }
+    // Asks for what NeedsRebuild reads of the controller itself, ahead of it.
+    void AskForCheck() const {
+        PrefetchBytes(this, static_cast<size_t>(reinterpret_cast<const char*>(&_dirty + 1) -
+                                                reinterpret_cast<const char*>(this)));
+    }
     void Run(UiAxis axis);
 
 protected:

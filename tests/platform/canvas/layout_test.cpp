@@ -48,6 +48,27 @@ TEST(RectTransform, PositionsStayConsistentWithoutDepthScale) {
     ExpectAt(box.GetNode(), {1000, 500, 220, 200});
 }
 
+// A rectangle finds its parent's through the parent transform that its own keeps, which must follow every move and
+// every change of the parent's kind of transform.
+TEST(RectTransform, StretchesOverTheParentItHasNow) {
+    const auto root = Show(R"(
+children:
+  - {name: Wide, RectTransform: {size: [800, 100]}, children: [{name: Fill, RectTransform: {margin: 10}}]}
+  - {name: Tall, RectTransform: {size: [100, 600]}}
+)");
+    const RectTransform& fill = *RectTransform::Of(*root->Find("Wide/Fill"));
+    EXPECT_EQ(fill.Size(), Vector2(780, 80));
+    fill.GetNode().SetParent(root->Find("Tall"), false);
+    EXPECT_EQ(fill.Size(), Vector2(80, 580));
+    const Ref<Node> plain = Node::Create("Plain", root);
+    fill.GetNode().SetParent(plain, false);
+    EXPECT_EQ(fill.Size(), Vector2(-20, -20)) << "below a plain transform there is nothing to stretch over";
+    const Ref<RectTransform> given = plain->AddComponent<RectTransform>();
+    given->Pin(Anchor::Center);
+    given->SetSizeDelta({300, 200});
+    EXPECT_EQ(fill.Size(), Vector2(280, 180)) << "the parent's new rectangle";
+}
+
 // Whether a canvas is a root is kept between frames, so it must follow every change of the tree above it.
 TEST(Canvas, IsARootExactlyWhileNoCanvasIsAboveIt) {
     const auto root = Show("children: [{name: Holder, children: [{name: Inner, Canvas: {}}]}]");

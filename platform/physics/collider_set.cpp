@@ -60,6 +60,7 @@ int ListingOf(const Collider& collider) { return collider.GetNode().Layer() * 2 
 void ColliderSet::Add(Collider& collider) {
     collider._enabledOrder = ++_lastOrder;
     _colliders.push_back(&collider);
+    if (collider.IsTrigger()) _triggers.push_back(&collider);
     const Node* const node = &collider.GetNode();
     _byNode.insert(std::ranges::upper_bound(_byNode, node, {}, NodeOf), {node, &collider});
     collider.GetTransform().SetWatched(true);
@@ -68,6 +69,7 @@ void ColliderSet::Add(Collider& collider) {
 
 void ColliderSet::Remove(Collider& collider) {
     std::erase(_colliders, &collider);
+    std::erase(_triggers, &collider);
     const Node* const node = &collider.GetNode();
     const auto [first, last] = std::ranges::equal_range(_byNode, node, {}, NodeOf);
     if (const auto entry = std::find(first, last, std::pair<const Node*, Collider*>(node, &collider)); entry != last)
@@ -89,6 +91,11 @@ void ColliderSet::NoteChangedShape(Collider& collider) {
 }
 
 void ColliderSet::NoteChangedTrigger(Collider& collider) {
+    std::erase(_triggers, &collider);
+    if (collider.IsTrigger()) {
+        _triggers.insert(std::ranges::upper_bound(_triggers, collider._enabledOrder, {}, &Collider::_enabledOrder),
+                         &collider);
+    }
     if (collider._listing >= 0) Relist(collider);
 }
 
@@ -232,11 +239,12 @@ bool ColliderSet::IsScenery(const Collider& collider) const {
     return !collider._hasMoved && (layer == 0 || layer == LayerByName("Environment") || layer == LayerByName("Floor"));
 }
 
-// In the order of enabling, not of the broad phase, so that every run raises the same events in the same order.
+// In the order of enabling, not of the broad phase, so that every run raises the same events in the same order. Only
+// the triggers are read, not every collider.
 std::vector<ColliderSet::Touch> ColliderSet::FindTouches() const {
     std::vector<Touch> touches;
-    for (Collider* trigger : _colliders) {
-        if (!trigger->IsTrigger() || !trigger->_body) continue;
+    for (Collider* trigger : _triggers) {
+        if (!trigger->_body) continue;
         TouchFinder finder(*this);
         _world.Overlap(*trigger->_body, finder);
         if (finder.Found.empty()) continue;

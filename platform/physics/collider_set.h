@@ -74,6 +74,7 @@ private:
 
     Collision::World _world;
     std::vector<Collider*> _colliders;  // in the order they were enabled
+    std::vector<Collider*> _triggers;   // those that are triggers, in the same order
     // The enabled colliders by their nodes, ordered by the nodes' addresses, which only finding them depends on.
     std::vector<std::pair<const Node*, Collider*>> _byNode;
     // Those whose pose or shape may have changed since they were last placed, in no order.

@@ -279,6 +279,33 @@ TEST(Physics, CapsulesMovedByTheirTransformsEnterAndLeaveATriggerButTheFloorDoes
     EXPECT_EQ(step(), "+a");
 }
 
+// The triggers are kept apart from the other colliders, in the order they were enabled, whenever one is made a trigger.
+TEST(Physics, AColliderMadeATriggerWhileEnabledTakesItsPlaceAmongTheTriggers) {
+    Floor();
+    const Ref<Node> first = Place("first", "{BoxCollider: {size: 6}}");
+    Place("second", "{BoxCollider: {isTrigger: true, size: 6}}");
+    const Ref<Node> a = HitBox("a", {});
+    const auto log = a->AddComponent<TouchLog>();
+    const auto step = [&] {
+        Physics::Simulate();
+        return std::exchange(log->Text, "");
+    };
+    EXPECT_EQ(step(), "+second");
+    first->GetComponent<Collider>()->SetTrigger(true);
+    EXPECT_EQ(step(), "+first");
+    a->GetTransform().SetPosition({20, 0, 0});
+    EXPECT_EQ(step(), "-first-second");
+    a->GetTransform().SetPosition({});
+    EXPECT_EQ(step(), "+first+second");
+    first->GetComponent<Collider>()->SetTrigger(false);
+    EXPECT_EQ(step(), "-first");
+    first->SetActive(false);
+    first->GetComponent<Collider>()->SetTrigger(true);
+    EXPECT_EQ(step(), "");
+    first->SetActive(true);
+    EXPECT_EQ(step(), "+first");
+}
+
 TEST(Physics, MoverSlidesAlongAWall) {
     Floor();
     Place("wall", "{position: [3, 0, 0], BoxCollider: {size: [2, 9, 40]}}");

@@ -181,6 +181,11 @@ private:
     friend class Node;
     friend class PoseChain;
 
+    // A walk that marks the fresh transforms below stale, and what it learns of where they lie.
+    struct Branch;
+    void MarkFreshBranch();
+    static void MarkFreshChildren(Transform* first, Branch& branch);
+
     void UpdateWorldPose() const;
     // Once the world pose has been composed, with the parent's fresh: lists this transform as fresh.
     void BecomeFresh() const;
@@ -216,6 +221,10 @@ private:
     // Set by the node for a transform of this very class, whose local position is the one kept here.
     bool _plain = false;
     bool _watched = false;
+    // Which places of its block, about the first of this transform's fresh children, the last walk that marked them
+    // stale read: the next walk asks for all of them at once, so that their misses overlap instead of each waiting for
+    // the line before it. Only a guess of what to ask for; it changes nothing that is read.
+    uint8_t _branchReach = 0;
     Quaternion _localRotation;
     Vector3 _localPosition;
 

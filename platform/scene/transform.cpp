@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <vector>
 
 #include "platform/base/errors.h"
+#include "platform/base/prefetch.h"
 #include "platform/scene/compose.h"
 #include "platform/scene/node.h"
 
@@ -94,18 +96,78 @@ void Transform::SetLocalScale(Vector3 scale) {
     if (std::exchange(_localScale, scale) != scale) PoseChanged();
 }
 
+// The places of one block about the first fresh child of a walk: those before it and after it that the walk read.
+struct Transform::Branch {
+    static constexpr int MostBefore = 3, MostAfter = 63;
+
+    std::uintptr_t block = 0;
+    int first = 0, lowest = 0, highest = 0;
+
+    explicit Branch(const Transform& child) {
+        const auto address = reinterpret_cast<std::uintptr_t>(&child);
+        block = address & ~(TransformBlock::Bytes - 1);
+        first = lowest = highest = PlaceAt(address);
+    }
+    static int PlaceAt(std::uintptr_t address) {
+        return static_cast<int>((address & (TransformBlock::Bytes - 1)) / sizeof(Transform)) - 1;
+    }
+    void Note(const Transform& child) {
+        const auto address = reinterpret_cast<std::uintptr_t>(&child);
+        if ((address & ~(TransformBlock::Bytes - 1)) != block) return;
+        const int place = PlaceAt(address);
+        lowest = std::min(lowest, place);
+        highest = std::max(highest, place);
+    }
+    uint8_t Reach() const {
+        return static_cast<uint8_t>(std::min(first - lowest, MostBefore) << 6 | std::min(highest - first, MostAfter));
+    }
+    // The line that marking reads, of each place that the reach covers.
+    void AskFor(uint8_t reach, std::size_t lineOffset) const {
+        const int from = std::max(first - (reach >> 6), 0);
+        const int to = std::min(first + (reach & MostAfter), TransformBlock::Places - 1);
+        for (int place = from; place <= to; ++place)
+            PrefetchLine(reinterpret_cast<const char*>(block + (place + 1) * sizeof(Transform)) + lineOffset);
+    }
+};
+
 // A stale transform has only stale ones below it, so marking stops early, and below a fresh one only the children
-// on its list can be fresh. The next child on the list is asked for before the branch of the one before is marked,
-// so that its line arrives meanwhile.
+// on its list can be fresh. Before the walk, the places of the block that the last walk from here read are asked for
+// all at once; during it, the next child on a list is asked for before the branch of the one before is marked, so
+// that its line arrives meanwhile.
 void Transform::PoseChanged() {
     if (std::exchange(_stale, true)) return;
     if (_watched) [[unlikely]]
         TellWatcher();
-    for (Transform* child = std::exchange(_firstFreshChild, nullptr); child;) {
+    if (_firstFreshChild) MarkFreshBranch();
+}
+
+// Out of line, so that the check above stays small wherever it is inlined.
+[[gnu::noinline]] void Transform::MarkFreshBranch() {
+    Transform* const first = std::exchange(_firstFreshChild, nullptr);
+    // Only a plain transform lies in a block.
+    const bool inBlock = InBlocks && first->_plain;
+    Branch branch(*first);
+    // A walk of one or two is asked for well enough as it goes.
+    if (inBlock && _branchReach > 1) {
+        branch.AskFor(_branchReach,
+                      reinterpret_cast<const char*>(&first->_localRotation) - reinterpret_cast<const char*>(first));
+    }
+    MarkFreshChildren(first, branch);
+    if (inBlock) _branchReach = branch.Reach();
+}
+
+void Transform::MarkFreshChildren(Transform* child, Branch& branch) {
+    while (child) {
         Transform* const next = std::exchange(child->_nextFreshSibling, nullptr);
         if (next) next->AskForLocalPose();
         child->_freshLink = nullptr;
-        child->PoseChanged();
+        branch.Note(*child);
+        if (!std::exchange(child->_stale, true)) {
+            if (child->_watched) [[unlikely]]
+                child->TellWatcher();
+            if (Transform* const below = std::exchange(child->_firstFreshChild, nullptr))
+                MarkFreshChildren(below, branch);
+        }
         child = next;
     }
 }

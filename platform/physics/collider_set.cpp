@@ -119,16 +119,19 @@ void ColliderSet::Relist(Collider& collider) {
     const auto at = static_cast<size_t>(place - list.Owners.begin());
     list.Owners.insert(place, &collider);
     list.Candidates.insert(list.Candidates.begin() + static_cast<ptrdiff_t>(at), collider._body->AsCandidate());
+    _filled |= uint64_t(1) << listing;
     collider._listing = listing;
     for (size_t later = at; later < list.Owners.size(); ++later) list.Owners[later]->_listedAt = uint32_t(later);
 }
 
 void ColliderSet::Unlist(Collider& collider) {
     if (collider._listing < 0) return;
-    Listing& list = _listings[std::exchange(collider._listing, -1)];
+    const int listing = std::exchange(collider._listing, -1);
+    Listing& list = _listings[listing];
     const size_t at = collider._listedAt;
     list.Owners.erase(list.Owners.begin() + static_cast<ptrdiff_t>(at));
     list.Candidates.erase(list.Candidates.begin() + static_cast<ptrdiff_t>(at));
+    if (list.Owners.empty()) _filled &= ~(uint64_t(1) << listing);
     for (size_t later = at; later < list.Owners.size(); ++later) list.Owners[later]->_listedAt = uint32_t(later);
 }
 

@@ -50,14 +50,18 @@ private:
     };
 
     // The lists that are not empty, of the layers in order, each layer's triggers after the rest.
+    // A layer's lists are at twice its number and the next, so a mask of lists spreads each layer's bit over two.
     template <class Each>
     void ForEachListing(LayerMask layers, bool withTriggers, Each each) const {
-        for (uint32_t bits = layers.bits; bits != 0; bits &= bits - 1) {
-            const int layer = std::countr_zero(bits);
-            for (const int listing : {2 * layer, withTriggers ? 2 * layer + 1 : -1}) {
-                if (listing >= 0 && !_listings[listing].Candidates.empty()) each(_listings[listing]);
-            }
-        }
+        uint64_t spread = layers.bits;
+        spread = (spread | spread << 16) & 0x0000'FFFF'0000'FFFFu;
+        spread = (spread | spread << 8) & 0x00FF'00FF'00FF'00FFu;
+        spread = (spread | spread << 4) & 0x0F0F'0F0F'0F0F'0F0Fu;
+        spread = (spread | spread << 2) & 0x3333'3333'3333'3333u;
+        spread = (spread | spread << 1) & 0x5555'5555'5555'5555u;
+        if (withTriggers) spread |= spread << 1;
+        for (uint64_t bits = spread & _filled; bits != 0; bits &= bits - 1)
+            each(_listings[size_t(std::countr_zero(bits))]);
     }
     // Told by the transforms of the enabled colliders' nodes, which are watched, and by the nodes of their layers.
     void PoseGoneStale(const Transform& transform);
@@ -83,6 +87,7 @@ private:
     uint64_t _lastOrder = 0;
     std::vector<Touch> _touches;
     std::array<Listing, 64> _listings;  // by layer, then triggers after the rest
+    uint64_t _filled = 0;               // a bit for each listing that is not empty, so that empty ones are not read
     std::vector<std::span<const Collision::Candidate>> _chosen;
     bool _anyShapeChanged = false;
 };

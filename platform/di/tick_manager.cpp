@@ -4,6 +4,7 @@
 
 #include "platform/base/log.h"
 #include "platform/base/loop.h"
+#include "platform/base/prefetch.h"
 
 namespace Di {
 
@@ -34,6 +35,8 @@ void TickManager::List<Contract>::Run(void (Contract::*tick)()) {
         __builtin_prefetch(entry.Object);
     }
     std::erase_if(_running, [](const Entry& entry) { return !entry.Object || !entry.Owner.IsAlive(); });
+    // Then, with the objects there, for the slot of the table through which each is called.
+    for (const Entry& entry : _running) Engine::PrefetchVirtualSlot(entry.Object, tick);
     for (Entry& entry : _added) {
         const auto place = std::ranges::upper_bound(_running, entry.Order, {}, &Entry::Order);
         _running.insert(place, std::move(entry));

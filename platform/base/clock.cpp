@@ -1,5 +1,7 @@
 #include "platform/base/clock.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -15,6 +17,15 @@ constexpr float DeltaSmoothing = 0.2f;
 int64_t SystemMilliseconds() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// The steady clock, read from the C library itself: a frame starts cold, and the standard library's wrapper is one
+// more page of code to fetch on the way, for the same reading.
+std::chrono::steady_clock::time_point SteadyNow() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::chrono::steady_clock::time_point(std::chrono::seconds(now.tv_sec) +
+                                                 std::chrono::nanoseconds(now.tv_nsec));
 }
 
 struct Clocks {
@@ -49,7 +60,7 @@ void Spend(double seconds) { clocks.spent += seconds; }
 
 double RealSeconds() {
     if (clocks.isVirtual) return clocks.spent;
-    return clocks.spent + std::chrono::duration<double>(std::chrono::steady_clock::now() - clocks.realStart).count();
+    return clocks.spent + std::chrono::duration<double>(SteadyNow() - clocks.realStart).count();
 }
 
 int64_t UtcMilliseconds() { return clocks.utcAtStart + static_cast<int64_t>(RealSeconds() * 1000); }
@@ -58,7 +69,7 @@ void SetUtcMilliseconds(int64_t now) { clocks.utcAtStart += now - UtcMillisecond
 void UseRealClock() {
     if (!clocks.isVirtual) return;
     clocks.isVirtual = false;
-    clocks.realStart = std::chrono::steady_clock::now();
+    clocks.realStart = SteadyNow();
 }
 
 void BeginFrame() {

@@ -20,11 +20,14 @@ FixedTimeUpdate FixedTimeUpdate::UpdatePerSecond(OnFixedUpdateCallback callback,
     return TimeStepUpdate(std::move(callback), 1 / updatePerSecond, maxAllowedTimeSteps);
 }
 
+// The clock is read only when a step is owed, and the budget checked only once a step has spent some of it: the
+// first owed step always fits a budget that nothing has spent yet.
 void FixedTimeUpdate::Update(float deltaTime) {
     _timer -= deltaTime;
+    if (_timer >= 0) return;
     const double start = Engine::Time::RealSeconds();
-    while (_timer < 0) {
-        if (_maxAllowedTimeStep > 0 && Engine::Time::RealSeconds() >= start + _maxAllowedTimeStep) return;
+    for (bool first = true; _timer < 0; first = false) {
+        if (!first && _maxAllowedTimeStep > 0 && Engine::Time::RealSeconds() >= start + _maxAllowedTimeStep) return;
         _callback(static_cast<float>(start) - _timer, _fixedTimeStep);
         _timer += _fixedTimeStep;
     }

@@ -28,8 +28,15 @@ void NodeParentBase::End() { throw Engine::NotImplementedError("This node cannot
 
 INodeComposite& NodeParentBase::AddChild(std::shared_ptr<Tasks::ITask> child) {
     const bool hasRoom = MaxChildren() < 0 || ChildCount() < MaxChildren();
-    if (child->Enabled() && hasRoom) _children.push_back(std::move(child));
+    if (!child->Enabled() || !hasRoom) return *this;
+    ShapeWillChange();
+    _children.push_back(std::move(child));
     return *this;
+}
+
+void NodeParentBase::RemoveAllChild() {
+    ShapeWillChange();
+    _children.clear();
 }
 
 void NodeParentBase::KeepChildrenIn(NodeArena& arena) {
@@ -39,12 +46,14 @@ void NodeParentBase::KeepChildrenIn(NodeArena& arena) {
 
 void NodeParentBase::RemoveChildAt(int idx) {
     if (idx < 0 || idx >= ChildCount()) throw Engine::ArgumentOutOfRangeError("Index was out of range.", "index");
+    ShapeWillChange();
     _children.erase(_children.begin() + idx);
 }
 
 void NodeParentBase::SwapChild(int idxFrom, int idxTo) {
     CheckChildIndex(idxFrom);
     CheckChildIndex(idxTo);
+    ShapeWillChange();
     std::swap(_children[idxFrom], _children[idxTo]);
 }
 
@@ -67,13 +76,13 @@ void PrefetchFrom(std::span<const std::shared_ptr<Tasks::ITask>> children, int f
 }
 
 void CompositeBase::End() {
-    if (_childIndex < ChildCount()) Children()[_childIndex]->End();
+    if (ChildIndex() < ChildCount()) Children()[ChildIndex()]->End();
 }
 
 TaskStatus CompositeBase::RunWhile(TaskStatus passed) {
-    PrefetchFrom(Children(), _childIndex);
-    for (; _childIndex < ChildCount(); ++_childIndex) {
-        const TaskStatus status = Children()[_childIndex]->Update();
+    PrefetchFrom(Children(), ChildIndex());
+    for (; State().childIndex < ChildCount(); ++State().childIndex) {
+        const TaskStatus status = Children()[State().childIndex]->Update();
         if (status != passed) return status;
     }
     return passed;
@@ -94,11 +103,11 @@ void SelectorRandom::ShuffleChildren() {
 }
 
 TaskStatus FlexSequence::OnUpdate() {
-    if (_childIndex >= ChildCount()) return TaskStatus::Success;
-    PrefetchFrom(Children(), _childIndex);
-    TaskStatus previous = Children()[_childIndex++]->Update();
-    for (; _childIndex < ChildCount(); ++_childIndex) {
-        const TaskStatus status = Children()[_childIndex]->Update();
+    if (ChildIndex() >= ChildCount()) return TaskStatus::Success;
+    PrefetchFrom(Children(), ChildIndex());
+    TaskStatus previous = Children()[State().childIndex++]->Update();
+    for (; State().childIndex < ChildCount(); ++State().childIndex) {
+        const TaskStatus status = Children()[State().childIndex]->Update();
         if (status == TaskStatus::Process) return status;
         if (status == previous) return TaskStatus::Failure;
         previous = status;

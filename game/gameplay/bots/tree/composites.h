@@ -34,7 +34,7 @@ public:
     virtual int MaxChildren() const { return -1; }
     std::span<const std::shared_ptr<Tasks::ITask>> Children() const final { return _children; }
     INodeComposite& AddChild(std::shared_ptr<Tasks::ITask> child) override;
-    void RemoveAllChild() override { _children.clear(); }
+    void RemoveAllChild() override;
     void RemoveChildAt(int idx) override;
     void SwapChild(int idxFrom, int idxTo) override;
     // For a node that lives in the arena, so that a tick finds its children's list there too. Only before the first
@@ -65,15 +65,13 @@ namespace Composites {
 // Keeps its place among its children while one of them is running.
 class CompositeBase : public NodeParentBase {
 public:
-    int ChildIndex() const { return _childIndex; }
+    int ChildIndex() const { return State().childIndex; }
     void End() override;
-    void Reset() override { _childIndex = 0; }
+    void Reset() override { State().childIndex = 0; }
 
 protected:
     // Goes on from the current child for as long as children give `passed`; gives the first other status.
     Tasks::TaskStatus RunWhile(Tasks::TaskStatus passed);
-
-    int _childIndex = 0;
 };
 
 // Succeeds when every child does.

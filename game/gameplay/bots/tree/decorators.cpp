@@ -16,12 +16,19 @@ Tasks::TaskStatus DecoratorBase::Update() {
 
 TaskParents::INodeComposite& DecoratorBase::AddChild(std::shared_ptr<Tasks::ITask> child) {
     if (_child) throw Engine::InvalidOperationError("Can't add more than one decorated node in decorator node");
+    ShapeWillChange();
     _child = std::move(child);
     return *this;
 }
 
 void DecoratorBase::RemoveChildAt(int idx) {
     CheckChildIndex(idx);
+    ShapeWillChange();
+    _child.reset();
+}
+
+void DecoratorBase::RemoveAllChild() {
+    ShapeWillChange();
     _child.reset();
 }
 

@@ -18,7 +18,7 @@ public:
 
     std::span<const std::shared_ptr<Tasks::ITask>> Children() const final { return {&_child, _child ? 1u : 0u}; }
     INodeComposite& AddChild(std::shared_ptr<Tasks::ITask> child) override;
-    void RemoveAllChild() override { _child.reset(); }
+    void RemoveAllChild() override;
     void RemoveChildAt(int idx) override;
     void SwapChild(int idxFrom, int idxTo) override;
 

@@ -32,18 +32,34 @@ void CommonTaskBase::SetName(std::string name) {
     _name = &*kept.names.insert(std::move(name)).first;
 }
 
+void CommonTaskBase::SetParentTree(BehaviorTree::IBehaviorTree* tree) {
+    if (tree != _parentTree) ShapeWillChange();
+    _parentTree = tree;
+}
+
 TaskStatus CommonTaskBase::Update() {
     if (_parentTree) _parentTree->NoteRead(this);
-    _hasBeenActive = true;
+    _state->hasBeenActive = true;
     return TaskStatus::Success;
+}
+
+void CommonTaskBase::MoveStateTo(NodeState* place) {
+    if (!place) place = &_ownState;
+    if (place == _state) return;
+    *place = *_state;
+    _state = place;
 }
 
 void CommonTaskBase::ResetIfTreeWasReset() {
     if (!_parentTree) return;
     const int tickCount = _parentTree->TickCount();
-    if (_lastTickCount == tickCount) return;
+    if (_state->lastTickCount == tickCount) return;
     Reset();
-    _lastTickCount = tickCount;
+    _state->lastTickCount = tickCount;
+}
+
+void CommonTaskBase::ShapeWillChange() {
+    if (StateIsElsewhere() && _parentTree) _parentTree->ShapeChanged();
 }
 
 TaskStatus TaskBase::Update() {

@@ -18,6 +18,16 @@ enum class TaskStatus : uint8_t { Success, Failure, Process, None };
 
 constexpr TaskStatus SuccessIf(bool condition) { return condition ? TaskStatus::Success : TaskStatus::Failure; }
 
+// What a node remembers from one tick to the next. A tree that ticks from a plan keeps the states of the nodes that it
+// runs itself beside its plan's entries, where a tick finds them without reading the node.
+struct NodeState {
+    int lastTickCount = 0;
+    // Of a composite: the child that runs, or runs next.
+    int childIndex = 0;
+    TaskStatus lastStatus = TaskStatus::Success;
+    bool hasBeenActive = false;
+};
+
 class ITask : public std::enable_shared_from_this<ITask> {
 public:
     virtual ~ITask() = default;
@@ -40,30 +50,43 @@ public:
 
 class CommonTaskBase : public ITask {
 public:
+    CommonTaskBase() = default;
+    CommonTaskBase(const CommonTaskBase&) = delete;
+    CommonTaskBase& operator=(const CommonTaskBase&) = delete;
+
     const std::string& Name() const final { return *_name; }
     void SetName(std::string name) final;
     bool Enabled() const final { return _enabled; }
     void SetEnabled(bool enabled) final { _enabled = enabled; }
     BehaviorTree::IBehaviorTree* ParentTree() const final { return _parentTree; }
-    void SetParentTree(BehaviorTree::IBehaviorTree* tree) final { _parentTree = tree; }
-    TaskStatus LastStatus() const final { return _lastStatus; }
-    bool HasBeenActive() const final { return _hasBeenActive; }
+    // A node that leaves a tree which keeps its state takes the state back first.
+    void SetParentTree(BehaviorTree::IBehaviorTree* tree) final;
+    TaskStatus LastStatus() const final { return _state->lastStatus; }
+    bool HasBeenActive() const final { return _state->hasBeenActive; }
 
     TaskStatus Update() override;
 
+    // For the tree that runs this node from its plan: the state goes on at `place` (copied there), or, with null, back
+    // in the node.
+    void MoveStateTo(NodeState* place);
+    bool StateIsElsewhere() const { return _state != &_ownState; }
+
 protected:
-    TaskStatus Record(TaskStatus status) { return _lastStatus = status; }
+    NodeState& State() { return *_state; }
+    const NodeState& State() const { return *_state; }
+    TaskStatus Record(TaskStatus status) { return _state->lastStatus = status; }
     // A tree does not visit its nodes to reset them: each notices, when next updated, that the tick count has moved.
     void ResetIfTreeWasReset();
+    // Before a node's children are added, removed or moved: a tree that runs the node from its plan lays it out again.
+    void ShapeWillChange();
 
 private:
     static const std::string& Unnamed();
 
     BehaviorTree::IBehaviorTree* _parentTree = nullptr;
-    int _lastTickCount = 0;
-    TaskStatus _lastStatus = TaskStatus::Success;
+    NodeState* _state = &_ownState;
+    NodeState _ownState;
     bool _enabled = true;
-    bool _hasBeenActive = false;
     // Names are few, and fixed by the code that builds trees: each is kept once for the process, so that a node holds
     // only its address, and a tick reads fewer lines.
     const std::string* _name = &Unnamed();

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "game/gameplay/bots/tree/leaves.h"
@@ -108,8 +110,8 @@ TEST_F(Tree, ALargeTreeRunsInOrderAndItsNodesOutliveIt) {
     EXPECT_EQ(children.back()->LastStatus(), Success);
 }
 
-// What a tick read is asked for before the next: the nodes that ran and their lists of children, renewed by each tick
-// and never more than there is room for.
+// What a tick read is asked for before the next: the lines of the plan that it ran through and the leaves that ran,
+// renewed by each tick and never more than there is room for.
 TEST_F(Tree, EachTickNotesWhatItReadForTheNext) {
     Sequence(b, [&] {
         Leaf('a', Success);
@@ -117,17 +119,25 @@ TEST_F(Tree, EachTickNotesWhatItReadForTheNext) {
         Leaf('c', Success);
     });
     const BehaviorTree::BehaviorTree& tree = *b.Build();
-    const auto& root = tree.Root();
-    const auto& sequence = dynamic_cast<const TaskParents::NodeParentBase&>(*root.Children().front());
+    const auto& sequence = dynamic_cast<const TaskParents::NodeParentBase&>(*tree.Root().Children().front());
     const auto& leaves = sequence.Children();
-    const std::vector<const void*> expected{&root,         root.Children().data(), &sequence,
-                                            leaves.data(), leaves[0].get(),        leaves[1].get()};
+    const auto leavesNoted = [&] {
+        std::vector<const void*> noted;
+        for (const void* memory : tree.LastRead()) {
+            if (std::ranges::any_of(leaves, [&](const auto& leaf) { return leaf.get() == memory; }))
+                noted.push_back(memory);
+        }
+        return noted;
+    };
     tree.PrefetchNodes();
-    for (int tick = 0; tick < 2; ++tick) {
-        Tick();
-        EXPECT_EQ(std::vector(tree.LastRead().begin(), tree.LastRead().end()), expected);
-        tree.PrefetchNodes();
-    }
+    Tick();
+    const std::vector first(tree.LastRead().begin(), tree.LastRead().end());
+    EXPECT_EQ(leavesNoted(), (std::vector<const void*>{leaves[0].get(), leaves[1].get()}));
+    // The root, the sequence and the leaves' entries: no more than a line or two of the plan.
+    EXPECT_LE(first.size(), 5u);
+    tree.PrefetchNodes();
+    Tick();
+    EXPECT_EQ(std::vector(tree.LastRead().begin(), tree.LastRead().end()), first);
 
     b = b.Create("long");
     Sequence(b, [&] {
@@ -135,8 +145,80 @@ TEST_F(Tree, EachTickNotesWhatItReadForTheNext) {
     });
     Tick();
     const auto& many = dynamic_cast<const TaskParents::NodeParentBase&>(*b.Build()->Root().Children().front());
-    ASSERT_LT(b.Build()->LastRead().size(), 100u);
-    EXPECT_EQ(b.Build()->LastRead().back(), many.Children()[b.Build()->LastRead().size() - 5].get());
+    const auto noted = b.Build()->LastRead();
+    ASSERT_LT(noted.size(), 100u);
+    // The first leaves, in order, between the lines of the plan.
+    size_t inOrder = 0, found = 0;
+    for (const void* memory : noted) {
+        found += std::ranges::any_of(many.Children(), [&](const auto& leaf) { return leaf.get() == memory; });
+        if (inOrder < many.Children().size() && memory == many.Children()[inOrder].get()) ++inOrder;
+    }
+    EXPECT_GT(found, noted.size() / 2);
+    EXPECT_EQ(inOrder, found);
+}
+
+// The plan follows the tree: children added, removed or swapped after a tick run on the next, and the nodes' states
+// are theirs again once the tree has let them go.
+TEST_F(Tree, APlanIsLaidOutAgainWhenTheTreeChanges) {
+    std::shared_ptr<TaskParents::Composites::Selector> selector;
+    Sequence(b, [&] {
+        Leaf('a', Success);
+        Selector(b, "choice", [&] {
+            Leaf('b', Failure);
+            Leaf('c', Success);
+        });
+        selector = std::dynamic_pointer_cast<TaskParents::Composites::Selector>(
+            dynamic_cast<const TaskParents::INodeComposite&>(*b.Build()->Root().Children().front()).Children().back());
+    });
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(Tick(), Success);
+    EXPECT_EQ(ran, "abc");
+    EXPECT_EQ(selector->LastStatus(), Success);
+
+    selector->SwapChild(0, 1);
+    ran.clear();
+    EXPECT_EQ(Tick(), Success);
+    EXPECT_EQ(ran, "ac");
+
+    selector->RemoveChildAt(0);
+    ran.clear();
+    EXPECT_EQ(Tick(), Failure);
+    EXPECT_EQ(ran, "ab");
+    EXPECT_EQ(selector->LastStatus(), Failure);
+
+    const auto added = std::make_shared<Tasks::Actions::ActionGeneric>();
+    added->updateLogic = [this] {
+        ran += 'd';
+        return Success;
+    };
+    b.Build()->AddNode(*selector, added);
+    ran.clear();
+    EXPECT_EQ(Tick(), Success);
+    EXPECT_EQ(ran, "abd");
+
+    // A leaf that changes a planned node's children while the tree ticks stops the tick; the next runs the new shape.
+    const auto changer = std::make_shared<Tasks::Actions::ActionGeneric>();
+    changer->updateLogic = [&] {
+        selector->RemoveChildAt(2);
+        return Failure;
+    };
+    b.Build()->AddNode(*selector, changer);
+    selector->SwapChild(0, 2);
+    ran.clear();
+    EXPECT_THROW(Tick(), Engine::InvalidOperationError);
+    b.Build()->Reset();
+    changer->updateLogic = [this] {
+        ran += 'e';
+        return Failure;
+    };
+    ran.clear();
+    EXPECT_EQ(Tick(), Success);
+    EXPECT_EQ(ran, "aed");
+
+    b = b.Create("next");
+    EXPECT_EQ(selector->LastStatus(), Success);
+    EXPECT_TRUE(selector->HasBeenActive());
+    EXPECT_EQ(selector->ChildIndex(), 0);
 }
 
 // A tree's first block is as large as the largest tree before it: a larger one goes on past it, a smaller one fits.

@@ -81,11 +81,11 @@ private:
     void BuildChase(IBehaviorBuilder& b);
     void BuildRotation(IBehaviorBuilder& b);
     void BuildStopMoving(IBehaviorBuilder& b);
-    // The node holds the brain's address and the function, and calls it without a wrapper in between.
+    // The node holds the brain's address, and calls the function without a wrapper in between.
     template <bool (SimpleAiBrain::*leaf)()>
     void Leaf(IBehaviorBuilder& b, std::string name) {
-        b.AddLeaf<Utility::TarnwickBehaviorTree::Runtime::Tasks::Actions::MemberAction<SimpleAiBrain>>(std::move(name),
-                                                                                                       *this, leaf);
+        b.AddLeaf<Utility::TarnwickBehaviorTree::Runtime::Tasks::Actions::MemberAction<SimpleAiBrain, leaf>>(
+            std::move(name), *this);
     }
 
     // Its leaves. None lasts longer than a tick, so each just succeeds or fails.

@@ -101,17 +101,15 @@ struct MappingOf<Decorators::MappingDecorator<S, F, N>> {
     static Mapping Get() { return {typeid(Decorators::MappingDecorator<S, F, N>), S, F, N}; }
 };
 
-const std::array<Mapping, 6>& Mappings() {
-    static const std::array<Mapping, 6> mappings{
-        MappingOf<Decorators::Inverter>::Get(),           MappingOf<Decorators::ReturnSuccess>::Get(),
-        MappingOf<Decorators::ReturnFailure>::Get(),      MappingOf<Decorators::RepeatForever>::Get(),
-        MappingOf<Decorators::RepeatUntilSuccess>::Get(), MappingOf<Decorators::RepeatUntilFailure>::Get()};
-    return mappings;
-}
+const std::array<Mapping, 6> mappings{
+    MappingOf<Decorators::Inverter>::Get(),           MappingOf<Decorators::ReturnSuccess>::Get(),
+    MappingOf<Decorators::ReturnFailure>::Get(),      MappingOf<Decorators::RepeatForever>::Get(),
+    MappingOf<Decorators::RepeatUntilSuccess>::Get(), MappingOf<Decorators::RepeatUntilFailure>::Get()};
 
 }
 
 void BehaviorTree::LayOutPlan() {
+    static_assert(sizeof(Entry) <= 48, "Four entries to three lines of the plan, or better");
     DropPlan();
     LayOut(*_root);
     // Only now do the entries stay where they are. A node met twice runs from its first entry, and its second runs the
@@ -125,6 +123,12 @@ void BehaviorTree::LayOutPlan() {
         }
         node.MoveStateTo(&entry.state);
     }
+    for (uint32_t index = 0; index < _plan.size(); ++index) {
+        Entry& entry = _plan[index];
+        if (entry.kind == Kind::Node) continue;
+        for (uint32_t child = index + 1; child < entry.end; child = _plan[child].end)
+            entry.childNodes = entry.childNodes || _plan[DecoratedLeaf(child)].kind == Kind::Node;
+    }
     _planned = true;
 }
 
@@ -133,7 +137,7 @@ void BehaviorTree::LayOut(Tasks::ITask& node) {
     _plan.emplace_back().node = &node;
     Kind kind = Kind::Node;
     const std::type_info& type = typeid(node);
-    Tasks::TaskStatus onSuccess{}, onFailure{}, onNone{};
+    uint8_t mapping = 0;
     if (node.ParentTree() != this) {
         // Someone else's: it runs as its tree would run it.
     } else if (type == typeid(TaskParents::NodeRoot)) {
@@ -145,16 +149,20 @@ void BehaviorTree::LayOut(Tasks::ITask& node) {
     } else if (type == typeid(TaskParents::Composites::FlexSequence)) {
         kind = Kind::FlexSequence;
     } else {
-        for (const Mapping& mapping : Mappings()) {
-            if (type != mapping.type) continue;
+        for (uint8_t index = 0; index < mappings.size(); ++index) {
+            if (type != mappings[index].type) continue;
             kind = Kind::Mapping;
-            onSuccess = mapping.onSuccess;
-            onFailure = mapping.onFailure;
-            onNone = mapping.onNone;
+            mapping = index;
         }
     }
+    Tasks::PlannedLeaf leaf;
+    if (kind == Kind::Node && node.ParentTree() == this) {
+        if (const auto* task = dynamic_cast<const Tasks::TaskBase*>(&node)) leaf = task->Planned();
+        if (leaf.function) kind = Kind::Leaf;
+    }
     std::span<const std::shared_ptr<Tasks::ITask>> children;
-    if (kind != Kind::Node) children = dynamic_cast<const TaskParents::INodeComposite&>(node).Children();
+    const bool parent = kind != Kind::Node && kind != Kind::Leaf;
+    if (parent) children = dynamic_cast<const TaskParents::INodeComposite&>(node).Children();
     if (children.size() > std::numeric_limits<uint16_t>::max()) kind = Kind::Node;
     if (kind != Kind::Node) {
         for (const auto& child : children) LayOut(*child);
@@ -163,9 +171,13 @@ void BehaviorTree::LayOut(Tasks::ITask& node) {
     entry.kind = kind;
     entry.end = static_cast<uint32_t>(_plan.size());
     entry.children = kind == Kind::Node ? 0 : static_cast<uint16_t>(children.size());
-    entry.onSuccess = onSuccess;
-    entry.onFailure = onFailure;
-    entry.onNone = onNone;
+    entry.mapping = mapping;
+    entry.leaf = leaf;
+}
+
+uint32_t BehaviorTree::DecoratedLeaf(uint32_t index) const {
+    while (_plan[index].kind == Kind::Mapping && _plan[index].children != 0) ++index;
+    return index;
 }
 
 void BehaviorTree::DropPlan() {
@@ -200,15 +212,32 @@ Tasks::TaskStatus BehaviorTree::Run(uint32_t index) {
     }
     Tasks::NodeState& state = entry.state;
     state.hasBeenActive = true;
+    if (entry.kind == Kind::Leaf) {
+        // `TaskBase::Update` of a leaf whose init, start, exit and reset do nothing, and which never keeps running.
+        if (const int tickCount = TickCount(); state.lastTickCount != tickCount) {
+            state.active = state.start = state.exit = false;
+            state.lastTickCount = tickCount;
+        }
+        state.init = true;
+        if (!state.start) state.start = state.exit = true;
+        const Tasks::TaskStatus status = state.lastStatus = Tasks::SuccessIf(entry.leaf.function(entry.leaf.owner));
+        if (state.active) RemoveActiveTask(*entry.node);
+        state.active = state.start = state.exit = false;
+        if (_shapeChangedInTick)
+            throw Engine::InvalidOperationError("The tree " + _name +
+                                                " changed the children of a node while it ticked");
+        return status;
+    }
     if (entry.kind == Kind::Mapping) {
         if (entry.children == 0)
             throw Engine::NullReferenceError("The decorator " + entry.node->Name() + " has no child");
+        const Mapping& mapping = mappings[entry.mapping];
         Tasks::TaskStatus status;
         switch (Run(index + 1)) {
-            case Success: status = entry.onSuccess; break;
-            case Failure: status = entry.onFailure; break;
+            case Success: status = mapping.onSuccess; break;
+            case Failure: status = mapping.onFailure; break;
             case Process: status = Process; break;
-            default: status = entry.onNone; break;
+            default: status = mapping.onNone; break;
         }
         return state.lastStatus = status;
     }
@@ -234,11 +263,11 @@ uint32_t BehaviorTree::CurrentChild(uint32_t index) const {
     uint32_t child = index + 1;
     for (int skipped = 0; skipped < entry.state.childIndex && skipped < entry.children; ++skipped)
         child = _plan[child].end;
-    // The leaves are the nodes that a tick still reads, each somewhere else: the children's, and those under the
+    // The nodes that run themselves are what a tick still reads elsewhere: the children's, and those under the
     // children's decorators.
+    if (!entry.childNodes) return child;
     for (uint32_t next = child; next < entry.end; next = _plan[next].end) {
-        uint32_t leaf = next;
-        while (_plan[leaf].kind == Kind::Mapping && _plan[leaf].children != 0) ++leaf;
+        const uint32_t leaf = DecoratedLeaf(next);
         if (_plan[leaf].kind != Kind::Node) continue;
         const auto* node = reinterpret_cast<const char*>(_plan[leaf].node);
         PrefetchLine(node);

@@ -40,12 +40,12 @@ private:
 };
 
 // A tick runs the tree from a plan: its nodes in the order of a walk from the root, each entry with the node's state,
-// where its subtree ends and how many children it has. The root, sequences, selectors, inverting sequences and the
-// decorators that map their child's status are run from their entries alone, as their own `Update` would run them, so
-// that a tick reads neither these nodes nor their lists of children, only a few neighbouring lines of the plan; every
-// other node (the leaves among them) runs its own `Update`. The plan is laid out on the first tick and again on the
-// first tick after such a node has changed its children or left the tree. A tree must not change the children of such a
-// node while it ticks: the tick then fails.
+// where its subtree ends and how many children it has. The root, sequences, selectors, inverting sequences, the
+// decorators that map their child's status and the leaves that can be planned (`TaskBase::Planned`) are run from their
+// entries alone, as their own `Update` would run them, so that a tick reads neither these nodes nor their lists of
+// children, only a few neighbouring lines of the plan; every other node runs its own `Update`. The plan is laid out on
+// the first tick and again on the first tick after such a node has changed its children or left the tree. A tree must
+// not change the children of such a node while it ticks: the tick then fails.
 class BehaviorTree : public IBehaviorTree {
 public:
     explicit BehaviorTree(std::string name = {});
@@ -85,16 +85,19 @@ private:
     static constexpr size_t FirstNodesBytes = 2048;
 
     // What an entry runs as: `Node` calls the node's own `Update`.
-    enum class Kind : uint8_t { Node, Root, Sequence, Selector, FlexSequence, Mapping };
+    enum class Kind : uint8_t { Node, Root, Sequence, Selector, FlexSequence, Mapping, Leaf };
     struct Entry {
         Tasks::NodeState state;
         // The entry after this one's subtree.
         uint32_t end = 0;
-        Tasks::ITask* node = nullptr;
         uint16_t children = 0;
         Kind kind = Kind::Node;
-        // What a mapping decorator gives for its child's success, failure and none.
-        Tasks::TaskStatus onSuccess{}, onFailure{}, onNone{};
+        // Of a mapping decorator: which of the mappings it is.
+        uint8_t mapping : 7 = 0;
+        // Of a composite: whether some child, or the child of a child's decorators, runs its node.
+        bool childNodes : 1 = false;
+        Tasks::ITask* node = nullptr;
+        Tasks::PlannedLeaf leaf;
     };
 
     void SyncNodes(Tasks::ITask& nodeParent);
@@ -106,6 +109,8 @@ private:
     Tasks::TaskStatus RunFlexSequence(uint32_t index);
     // The entry of the composite's current child, and asks for the leaves' memory from it on.
     uint32_t CurrentChild(uint32_t index) const;
+    // The entry itself, or the first below its mapping decorators.
+    uint32_t DecoratedLeaf(uint32_t index) const;
     void NoteEntry(const Entry& entry);
 
     std::string _name;

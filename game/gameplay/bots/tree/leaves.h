@@ -38,21 +38,22 @@ protected:
 
 using ActionGeneric = GenericLeaf<ActionBase, TaskStatus, TaskStatus::Success>;
 
-// Asks one member function of its owner, which must outlive the tree. It holds no functions of its own, so a tick reads
-// only the node and the owner.
-template <class TOwner>
+// Asks one member function of its owner, which must outlive the tree. A tree's plan calls the function with the owner
+// itself, so a tick reads neither the node nor anything but the owner.
+template <class TOwner, bool (TOwner::*Function)()>
 class MemberAction final : public ActionBase {
 public:
-    using Function = bool (TOwner::*)();
+    explicit MemberAction(TOwner& owner) : _owner(&owner) {}
 
-    MemberAction(TOwner& owner, Function function) : _owner(&owner), _function(function) {}
+    PlannedLeaf Planned() const override { return {&Call, _owner}; }
 
 protected:
-    TaskStatus OnUpdate() override { return SuccessIf((_owner->*_function)()); }
+    TaskStatus OnUpdate() override { return SuccessIf((_owner->*Function)()); }
 
 private:
+    static bool Call(void* owner) { return (static_cast<TOwner*>(owner)->*Function)(); }
+
     TOwner* _owner;
-    Function _function;
 };
 
 // Runs for a number of ticks, then succeeds.

@@ -65,30 +65,30 @@ void CommonTaskBase::ShapeWillChange() {
 TaskStatus TaskBase::Update() {
     CommonTaskBase::Update();
     ResetIfTreeWasReset();
-    if (!_init) {
+    if (!State().init) {
         OnInit();
-        _init = true;
+        State().init = true;
     }
-    if (!_start) {
+    if (!State().start) {
         OnStart();
-        _start = _exit = true;
+        State().start = State().exit = true;
     }
 
     if (Record(GetUpdate()) == TaskStatus::Process) {
-        if (!_active && ParentTree()) ParentTree()->AddActiveTask(*this);
-        _active = true;
+        if (!State().active && ParentTree()) ParentTree()->AddActiveTask(*this);
+        State().active = true;
     } else {
-        if (_active && ParentTree()) ParentTree()->RemoveActiveTask(*this);
+        if (State().active && ParentTree()) ParentTree()->RemoveActiveTask(*this);
         End();
     }
     return LastStatus();
 }
 
 void TaskBase::End() {
-    if (_exit) OnExit();
+    if (State().exit) OnExit();
     Reset();
 }
 
-void TaskBase::Reset() { _active = _start = _exit = false; }
+void TaskBase::Reset() { State().active = State().start = State().exit = false; }
 
 }

@@ -26,6 +26,16 @@ struct NodeState {
     int childIndex = 0;
     TaskStatus lastStatus = TaskStatus::Success;
     bool hasBeenActive = false;
+    // Of a leaf: whether it was initialised, whether its run has started and is to be exited, and whether it runs on.
+    bool init = false, start = false, exit = false, active = false;
+};
+
+// What a tree's plan calls for a leaf that it runs without reading the node: `function(owner)` gives whether the leaf
+// succeeded. Only for a leaf whose run is `TaskBase::Update` with nothing to do on init, start, exit and reset, and
+// which never keeps running.
+struct PlannedLeaf {
+    bool (*function)(void* owner) = nullptr;
+    void* owner = nullptr;
 };
 
 class ITask : public std::enable_shared_from_this<ITask> {
@@ -97,6 +107,8 @@ public:
     TaskStatus Update() final;
     void End() final;
     void Reset() final;
+    // Empty unless the leaf can be run as `PlannedLeaf` says.
+    virtual PlannedLeaf Planned() const { return {}; }
 
 protected:
     virtual TaskStatus GetUpdate() { return TaskStatus::Failure; }
@@ -105,12 +117,6 @@ protected:
     // Once per run.
     virtual void OnStart() {}
     virtual void OnExit() {}
-
-private:
-    bool _init = false;
-    bool _start = false;
-    bool _exit = false;
-    bool _active = false;
 };
 
 }

@@ -133,8 +133,9 @@ TEST_F(Tree, EachTickNotesWhatItReadForTheNext) {
     Tick();
     const std::vector first(tree.LastRead().begin(), tree.LastRead().end());
     EXPECT_EQ(leavesNoted(), (std::vector<const void*>{leaves[0].get(), leaves[1].get()}));
-    // The root, the sequence and the leaves' entries: no more than a line or two of the plan.
-    EXPECT_LE(first.size(), 5u);
+    // Besides the two leaves, the lines of the four entries that ran (the root's, the sequence's and the leaves'): four
+    // entries take at most four lines of the plan.
+    EXPECT_LE(first.size(), 6u);
     tree.PrefetchNodes();
     Tick();
     EXPECT_EQ(std::vector(tree.LastRead().begin(), tree.LastRead().end()), first);
@@ -219,6 +220,44 @@ TEST_F(Tree, APlanIsLaidOutAgainWhenTheTreeChanges) {
     EXPECT_EQ(selector->LastStatus(), Success);
     EXPECT_TRUE(selector->HasBeenActive());
     EXPECT_EQ(selector->ChildIndex(), 0);
+}
+
+// A member leaf runs from the plan without its node, and the node still tells what it did.
+TEST_F(Tree, MemberLeavesRunFromThePlanAndKeepTheirState) {
+    struct Owner {
+        bool Pass() {
+            calls += 'p';
+            return true;
+        }
+        bool Fail() {
+            calls += 'f';
+            return false;
+        }
+        std::string calls;
+    } owner;
+    using Pass = Tasks::Actions::MemberAction<Owner, &Owner::Pass>;
+    using Fail = Tasks::Actions::MemberAction<Owner, &Owner::Fail>;
+    std::shared_ptr<Fail> fail;
+    std::shared_ptr<Pass> pass, skipped;
+    Sequence(b, [&] {
+        Inverter(b, [&] { fail = b.AddLeaf<Fail>("inverted", owner); });
+        pass = b.AddLeaf<Pass>("pass", owner);
+        b.AddLeaf<Fail>("fail", owner);
+        skipped = b.AddLeaf<Pass>("skipped", owner);
+    });
+    for (const std::string expected : {"fpf", "fpffpf"}) {
+        EXPECT_EQ(Tick(), Failure);
+        EXPECT_EQ(owner.calls, expected);
+    }
+    for (const void* memory : b.Build()->LastRead()) {
+        EXPECT_NE(memory, fail.get());
+        EXPECT_NE(memory, pass.get());
+    }
+    b = b.Create("next");
+    EXPECT_EQ(pass->LastStatus(), Success);
+    EXPECT_EQ(fail->LastStatus(), Failure);
+    EXPECT_TRUE(fail->HasBeenActive());
+    EXPECT_FALSE(skipped->HasBeenActive());
 }
 
 // A tree's first block is as large as the largest tree before it: a larger one goes on past it, a smaller one fits.

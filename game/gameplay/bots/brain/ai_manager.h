@@ -65,13 +65,18 @@ private:
     static constexpr size_t InitialSlots = 4;
 
     // A brain's fields and its tree's nodes are read one after the other, each found through the one before; asked for
-    // early, they arrive while the brain before ticks.
+    // early, they arrive while the brain before ticks. Asking the next brain reads its first line, which is asked for
+    // while the brain two before ticks.
     void PrefetchAfter(size_t slot) const {
-        for (size_t next = slot + 1; next < _brains.size(); ++next) {
-            if (!_brains[next]) continue;
-            _brains[next]->PrefetchForTick();
-            return;
+        size_t next = slot + 1;
+        while (next < _brains.size() && !_brains[next]) ++next;
+        if (next == _brains.size()) return;
+        for (size_t after = next + 1; after < _brains.size(); ++after) {
+            if (!_brains[after]) continue;
+            Utility::TarnwickBehaviorTree::Runtime::PrefetchLine(_brains[after].get());
+            break;
         }
+        _brains[next]->PrefetchForTick();
     }
 
     Utility::Collections::CustomDictionary<Ecs::Handle<TEntity>, int> _entityToBrainIdx;

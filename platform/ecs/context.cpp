@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "platform/base/errors.h"
 
@@ -72,15 +73,19 @@ GroupBase& ContextBase::FindOrMakeGroup(const MatcherBase& matcher, GroupBase* (
 }
 
 IComponent& ContextBase::TakeComponent(int index, IComponent* (*make)()) {
-    std::vector<IComponent*>& spares = _kinds[index].Spares;
-    if (spares.empty()) return *_components.emplace_back(make());
-    IComponent* spare = spares.back();
-    spares.pop_back();
+    Kind& kind = _kinds[index];
+    if (IComponent* top = std::exchange(kind.TopSpare, nullptr)) return *top;
+    if (kind.Spares.empty()) return *_components.emplace_back(make());
+    IComponent* spare = kind.Spares.back();
+    kind.Spares.pop_back();
     return *spare;
 }
 
 void ContextBase::ReturnComponent(int index, IComponent& component) {
-    if (&component != _kinds[index].SharedFlag) _kinds[index].Spares.push_back(&component);
+    Kind& kind = _kinds[index];
+    if (&component == kind.SharedFlag) return;
+    if (kind.TopSpare) kind.Spares.push_back(kind.TopSpare);
+    kind.TopSpare = &component;
 }
 
 // Every group is brought up to date before any handler runs, so that no handler sees a stale one.

@@ -46,12 +46,15 @@ private:
     friend class ContextObserver;
     friend class Entity;
 
-    // What a change of the kind reads, on one line of its own.
+    // What a change of the kind reads, on its first line. The spares are a stack whose top lies in that line: a
+    // replacement gives back the previous component where the one it took was, and a run of them never reads the rest.
     struct alignas(64) Kind {
-        std::vector<IComponent*> Spares;
+        IComponent* TopSpare = nullptr;
         IComponent* SharedFlag = nullptr;  // Belongs to no pool.
+        std::vector<IComponent*> Spares;   // Beneath the top, the latest last.
         // The groups that name the kind, as bits by their number, which is the order of their creation, laid like an
-        // entity's record of its groups: a change finds the ones that hold the entity without reading the others.
+        // entity's record of its groups: a change finds the ones that hold the entity without reading the others. Its
+        // words in place end the first line.
         NumberBits GroupBits;
     };
 

@@ -8,7 +8,9 @@
 namespace ContextTest {
 
 using namespace Ecs;
+using testing::Contains;
 using testing::ElementsAre;
+using testing::Not;
 
 enum Kind { Health, Shield, Dead };
 constexpr std::string_view names[] = {"HealthComponent", "ShieldComponent", "Dead"};
@@ -286,6 +288,23 @@ TEST_F(Entities, ComponentsArePooledPerKind) {
 
     EXPECT_NE(&thing.CreateComponent<Number>(Shield), instance);
     EXPECT_EQ(&thing.CreateComponent<Number>(Health), instance);
+}
+
+// The latest given back is taken first, however many wait.
+TEST_F(Entities, SparesAreTakenLatestFirst) {
+    std::vector<Thing*> things;
+    std::vector<IComponent*> given;
+    for (int value = 0; value < 3; ++value) {
+        things.push_back(&world.CreateEntity());
+        things.back()->Set(Health, value);
+        given.push_back(&things.back()->GetComponent(Health));
+    }
+    for (Thing* thing : things) thing->RemoveComponent(Health);
+
+    for (auto spare = given.rbegin(); spare != given.rend(); ++spare) {
+        EXPECT_EQ(&things[0]->CreateComponent<Number>(Health), *spare);
+    }
+    EXPECT_THAT(given, Not(Contains(&things[0]->CreateComponent<Number>(Health))));
 }
 
 TEST_F(Entities, HandlesAndCollectorsOutliveTheirContext) {

@@ -14,7 +14,8 @@ namespace Ecs {
 
 class GroupBase;
 
-class CollectorBase {
+// Its members lie on one cache line.
+class alignas(64) CollectorBase {
 public:
     CollectorBase();
     CollectorBase(const CollectorBase&) = delete;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -13,7 +14,9 @@
 
 namespace Ecs {
 
-class GroupBase {
+// It starts on a cache line, and lays out its members by what the frequent operations read: a change of membership
+// its first line, a member's replacement two lines of its own, the second beside the subclass's events.
+class alignas(64) GroupBase {
 public:
     GroupBase(const GroupBase&) = delete;
     virtual ~GroupBase();
@@ -59,9 +62,10 @@ private:
                 _first[_count++] = item;
                 return;
             }
-            if (_items == _first.data()) _more.assign(_first.begin(), _first.begin() + _count);
-            _more.push_back(item);
-            Point(_more);
+            if (!_more) _more = std::make_unique<std::vector<T>>();
+            if (_items == _first.data()) _more->assign(_first.begin(), _first.begin() + _count);
+            _more->push_back(item);
+            Point(*_more);
         }
 
         // Keeps the order of the rest.
@@ -71,8 +75,8 @@ private:
                 _count = static_cast<std::size_t>(std::remove_if(_first.begin(), _first.begin() + _count, erased) -
                                                   _first.begin());
             } else {
-                std::erase_if(_more, erased);
-                Point(_more);
+                std::erase_if(*_more, erased);
+                Point(*_more);
             }
         }
 
@@ -82,10 +86,10 @@ private:
             _count = items.size();
         }
 
-        std::array<T, InPlace> _first{};
         const T* _items = _first.data();  // The first, or the heap's once the list outgrew them.
         std::size_t _count = 0;
-        std::vector<T> _more;
+        std::array<T, InPlace> _first{};
+        std::unique_ptr<std::vector<T>> _more;  // One word beside the first instead of three.
     };
 
     // With the collector's number, by which the entity's record tells that it holds the entity already without the
@@ -123,12 +127,14 @@ private:
     }
     void AnnounceHeardReplacement(Entity& entity, int index, IComponent& previous, IComponent& current);
 
-    MatcherBase _matcher;
+    // The first line, with the members: what a change of membership reads.
     const ContextBase* _context = nullptr;
-    // What a member's replacement and a system's check for changes read lies last, beside the subclass's events.
     int _number = 0;  // Its place among the groups of the context.
     long long _membershipChanges = 0;
-    long long _announcements = 0;
+    MatcherBase _matcher;
+    // What a member's replacement and a system's check for changes read lies last, on two lines of its own, the
+    // second with the subclass's events.
+    alignas(64) long long _announcements = 0;
     ShortList<Watcher, 2> _watchers;
     std::array<const Engine::EventBase*, 3> _events{};
 };

@@ -4,16 +4,28 @@
 #include <ranges>
 
 #include "platform/base/errors.h"
+#include "platform/base/prefetch.h"
 #include "platform/ecs/context.h"
 #include "platform/ecs/handle.h"
 #include "platform/ecs/kind_names.h"
 
 namespace Ecs {
+namespace {
+
+// A raise of an event reads its list of handlers, then the list's array, then each handler, each found in the one
+// before: the first two can be asked for ahead, a level at a time, while other work waits on memory of its own.
+struct EventHandlers : Engine::EventBase {
+    static const Handlers* Of(const Engine::EventBase& event) { return (event.*&EventHandlers::_handlers).get(); }
+};
+
+}
 
 Entity::~Entity() = default;
 
+// A component is mostly made for a replacement, whose handlers' list is asked for here.
 IComponent& Entity::CreateComponent(int index, IComponent* (*make)()) {
     RequireEnabled("create", index);
+    if (const auto* handlers = EventHandlers::Of(OnComponentReplaced)) Engine::PrefetchLine(handlers);
     return _context->TakeComponent(index, make);
 }
 
@@ -33,6 +45,10 @@ void Entity::ReplaceComponent(int index, IComponent& component) {
     RequireEnabled("replace", index);
     if (!_mask[index]) return AddComponent(index, component);
 
+    // The handlers' array comes while the groups are told.
+    if (const auto* handlers = EventHandlers::Of(OnComponentReplaced); handlers && !handlers->empty()) {
+        Engine::PrefetchLine(handlers->data());
+    }
     IComponent& previous = *std::exchange(_components[index], &component);
     _context->ComponentReplaced(*this, index, previous, component);
     OnComponentReplaced(*this, index, previous, component);

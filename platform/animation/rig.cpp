@@ -147,8 +147,15 @@ void Rig::Prefetch(int level) const {
             }
             break;
         default:
+            // Writing a rotation, or the position of a plain transform, reads and writes only the line of its local
+            // pose; the others may read any of it.
             for (const Channel& channel : _channels) {
-                if (const Transform* target = channel.Target.Get()) PrefetchBytes(target, sizeof(Transform));
+                const Transform* target = channel.Target.Get();
+                if (!target) continue;
+                if (channel.Kind == PoseChannel::Rotation || (channel.Kind == PoseChannel::Position && channel.Plain))
+                    target->AskForLocalPose();
+                else
+                    PrefetchBytes(target, sizeof(Transform));
             }
             break;
     }

@@ -96,12 +96,15 @@ size_t EventCache::SizeSentBy(int sender) const {
 void EventCache::Add(uint8_t code, int owner, int sender, Online::Bytes content, const Online::EventTable& table) {
     const uint64_t number = ++_lastNumber;
     auto added = _entries.end();
+    // A replacement adds an entry with the terms of the one it has just removed, whose node is the newest spare.
+    bool reusesTerms = false;
     if (_spareEntries.empty()) {
         added = _entries.emplace_hint(_entries.end(), number, Entry{});
     } else {
         auto node = std::move(_spareEntries.back());
         _spareEntries.pop_back();
         node.key() = number;
+        reusesTerms = node.mapped().DroppedTermsAtRemoval == _droppedTerms;
         added = _entries.insert(_entries.end(), std::move(node));
     }
     Entry& entry = added->second;
@@ -109,10 +112,19 @@ void EventCache::Add(uint8_t code, int owner, int sender, Online::Bytes content,
     entry.Owner = owner;
     entry.Sender = sender;
     entry.Content.assign(content.begin(), content.end());
-    TermsOf(code, table, entry.Terms);
+    TermsOf(code, table, _addedTerms);
+    const size_t termCount = _addedTerms.size();
+    const size_t reusable = reusesTerms ? std::min(termCount, entry.Terms.size()) : 0;
+    entry.Terms.swap(_addedTerms);
     // The places are linked into the index, so they are all made before the first is linked.
-    entry.Indexed.resize(entry.Terms.size());
-    for (size_t term = 0; term < entry.Terms.size(); ++term) AddToIndex(entry.Terms[term], added, entry.Indexed[term]);
+    entry.Indexed.resize(termCount);
+    for (size_t term = 0; term < termCount; ++term) {
+        if (term < reusable && entry.Terms[term] == _addedTerms[term]) {
+            Link(*entry.Indexed[term].Term, added, entry.Indexed[term]);
+        } else {
+            AddToIndex(entry.Terms[term], added, entry.Indexed[term]);
+        }
+    }
     entry.Footprint = Server::FootprintOf(entry);
     _sizeInBytes += entry.Footprint;
     _sizeBySender[sender] += entry.Footprint;
@@ -130,9 +142,13 @@ void EventCache::AddToIndex(const std::string& term, EntryMap::iterator added, E
             holders = _entriesByTerm.insert(std::move(node)).position;
         }
     }
+    Link(*holders, added, place);
+}
+
+void EventCache::Link(Index::value_type& term, EntryMap::iterator added, Entry::Place& place) {
     // Numbers only grow, so the newest goes last.
-    Holders& list = holders->second;
-    place = {&*holders, list.Last, nullptr, added};
+    Holders& list = term.second;
+    place = {&term, list.Last, nullptr, added};
     (list.Last ? list.Last->Next : list.First) = &place;
     list.Last = &place;
     ++list.Count;
@@ -160,6 +176,7 @@ void EventCache::DropEmptiedTerms() {
         term->second.Emptied = false;
         if (term->second.Count > 0) continue;
         auto spare = _entriesByTerm.extract(term->first);
+        ++_droppedTerms;
         Trim(spare.key());
         Keep(_spareTerms, std::move(spare));
     }
@@ -211,6 +228,7 @@ void EventCache::Erase(EntryMap::iterator removed) {
             _emptiedTerms.push_back(place.Term);
         }
     }
+    entry.DroppedTermsAtRemoval = _droppedTerms;
     Trim(entry.Content);
     for (std::string& term : entry.Terms) Trim(term);
     Keep(_spareEntries, std::move(node));

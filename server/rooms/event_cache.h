@@ -32,6 +32,9 @@ public:
             std::map<uint64_t, Entry>::iterator Holder;
         };
         std::vector<Place> Indexed;
+        // How many terms the index had dropped when this entry was removed: while that has not changed, the places'
+        // terms are still in the index, and an entry that reuses this one's node finds its equal terms through them.
+        uint64_t DroppedTermsAtRemoval = 0;
     };
 
     // Who asks for a removal. A member changes what it sent, and the master also the room's own events, whoever
@@ -81,6 +84,7 @@ private:
                      const std::optional<Changer>& changer);
     void Erase(EntryMap::iterator removed);
     void AddToIndex(const std::string& term, EntryMap::iterator added, Entry::Place& place);
+    void Link(Index::value_type& term, EntryMap::iterator added, Entry::Place& place);
     // Drops the terms that the last removal emptied and nothing since has held again.
     void DropEmptiedTerms();
 
@@ -101,6 +105,9 @@ private:
     // A replacement removes an entry and adds one with the same terms at once, so a term that a removal empties
     // stays in the index until the next removal, and the addition finds it there.
     std::vector<Index::value_type*> _emptiedTerms;
+    uint64_t _droppedTerms = 0;
+    // The terms of an entry being added, kept apart until they are compared with those of the node it reuses.
+    std::vector<std::string> _addedTerms;
 };
 
 }

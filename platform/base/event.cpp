@@ -46,6 +46,14 @@ void EventBase::RemoveAll(const Owner& owner) {
     if (_handlers) std::erase_if(Writable(), [&](const auto& handler) { return handler->owner == owner; });
 }
 
+void EventBase::Clear() {
+    if (!_handlers || _handlers.use_count() > 1) return _handlers.reset();
+    // The handlers go while the event has none, in case letting go of one adds or raises on it.
+    const std::shared_ptr<Handlers> kept = std::move(_handlers);
+    kept->clear();
+    if (!_handlers) _handlers = kept;
+}
+
 bool EventBase::HasHandlers() const {
     return _handlers && std::ranges::any_of(*_handlers, [](const auto& handler) { return handler->owner.IsAlive(); });
 }

@@ -87,7 +87,8 @@ public:
         RemoveHandler(owner, KeyOf(method));
     }
     void RemoveAll(const Owner& owner);
-    void Clear() { _handlers.reset(); }
+    // The list keeps its room for the handlers to come, unless a raise still reads it.
+    void Clear();
     bool HasHandlers() const;
     // Asks for one level of what HasHandlers reads: the list (0), where it keeps its entries (1), the handlers (2) and
     // their owners' lives (3). A level reads what the level before asked for, so a caller that asks for each in turn,

@@ -1,5 +1,8 @@
 #include "platform/render/particle_system.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/assets/registry.h"
 #include "platform/base/loop.h"
 #include "platform/render/draw_list.h"
@@ -88,12 +91,29 @@ void ParticleSystem::OnDisable() {
 
 int ParticleSystem::FramesBehind() const { return _pace == Pace::Behind ? static_cast<int>(frames.Now() - _from) : 0; }
 
+namespace {
+
+// The systems that a Play or a Stop reaches, in a list that keeps its room. A call made during another, or after one
+// that failed, takes a list of its own.
+std::vector<Ref<ParticleSystem>> reachedSystems;
+
+template <class Action>
+void ForEachReached(const Node& node, Action action) {
+    std::vector<Ref<ParticleSystem>> systems = std::exchange(reachedSystems, {});
+    node.GetComponentsInChildren(systems);
+    for (const Ref<ParticleSystem>& system : systems) action(*system);
+    systems.clear();
+    reachedSystems = std::move(systems);
+}
+
+}
+
 void ParticleSystem::Play() {
-    for (const Ref<ParticleSystem>& system : GetComponentsInChildren<ParticleSystem>()) system->PlayAlone();
+    ForEachReached(GetNode(), [](ParticleSystem& system) { system.PlayAlone(); });
 }
 
 void ParticleSystem::Stop(ParticleStop how) {
-    for (const Ref<ParticleSystem>& system : GetComponentsInChildren<ParticleSystem>()) system->StopAlone(how);
+    ForEachReached(GetNode(), [how](ParticleSystem& system) { system.StopAlone(how); });
 }
 
 void ParticleSystem::PlayAlone() {

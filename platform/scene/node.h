@@ -317,6 +317,15 @@ public:
     std::vector<Ref<T>> GetComponentsInChildren(Search search = Search::ActiveOnly) const {
         return All<T>(Reach::Children, search);
     }
+    // The same into the caller's list, which it empties first and which keeps its room from one call to the next.
+    template <class T>
+    void GetComponentsInChildren(std::vector<Ref<T>>& found, Search search = Search::ActiveOnly) const {
+        found.clear();
+        Visit(Reach::Children, search, [&](Component& component) {
+            if (T* match = As<T>(&component)) found.emplace_back(match);
+            return false;
+        });
+    }
     template <class T>
     Ref<T> GetComponentInParent(Search search = Search::ActiveOnly) const {
         return First<T>(Reach::Parents, search);

@@ -80,6 +80,25 @@ TEST(Event, HeardAgainAfterItsLastHandlerWentAndANewOneCame) {
     EXPECT_EQ(heard, "a");
 }
 
+// A cleared event keeps its list for the handlers to come; one that is added while a cleared handler is let go stays.
+TEST(Event, ClearingDropsEveryHandlerButOneAddedMeanwhile) {
+    std::string heard;
+    Listener a(heard, 'a'), b(heard, 'b');
+    Event<> event;
+    std::shared_ptr<void> addsWhenLetGo(nullptr, [&](void*) { event.Add(&b, &Listener::Hear); });
+    event.Add(&a, [&heard, addsWhenLetGo] { heard += 'x'; });
+    addsWhenLetGo.reset();
+    event.Add(&a, &Listener::Hear);
+    event();
+    event.Clear();
+    event();
+    event.Clear();
+    event();
+    event.Add(&a, &Listener::Hear);
+    event();
+    EXPECT_EQ(heard, "xaba");
+}
+
 struct Part {
     virtual ~Part() = default;
 };

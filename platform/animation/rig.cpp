@@ -13,14 +13,33 @@
 namespace Engine {
 
 void Rig::Bind(Node& root, const AnimationClip& clip) {
-    std::vector<int32_t> channels;
+    // The channel of each track, in a list that keeps its room from one binding to the next.
+    thread_local std::vector<int32_t> channels;
+    channels.clear();
     for (const AnimationTrack& track : clip.Tracks()) {
         const Ref<Node> node = track.node == "." ? Ref<Node>(root) : root.Find(track.node);
         channels.push_back(node ? ChannelOf(node->GetTransform(), track.channel) : -1);
     }
 
+    // A clip bound again to the channels it has changes nothing, as when a model that is used again is bound again.
+    if (const Bindings* bound = _binding ? _binding.get() : _bindings.get()) {
+        const auto at = std::ranges::lower_bound(bound->clips, &clip, std::less<>());
+        if (at != bound->clips.end() && *at == &clip) {
+            const auto first = bound->channels.begin() + bound->firsts[at - bound->clips.begin()];
+            const auto last = bound->channels.begin() + bound->firsts[at - bound->clips.begin() + 1];
+            if (std::ranges::equal(first, last, channels.begin(), channels.end())) return;
+        }
+    }
+
+    // The clips of a model are bound one after another into this rig's own table, which the next step shares: the
+    // shared one is copied once, and no table of part of them is kept.
+    if (!_binding) {
+        _binding = std::make_unique<Bindings>(_bindings ? *_bindings : Bindings{{}, {0}, {}});
+        _bindings.reset();
+    }
+    Bindings& bindings = *_binding;
+
     // A clip bound again takes the place of its old bindings.
-    Bindings bindings = _bindings ? *_bindings : Bindings{{}, {0}, {}};
     const auto at = std::ranges::lower_bound(bindings.clips, &clip, std::less<>());
     const auto index = at - bindings.clips.begin();
     const auto first = bindings.channels.begin() + bindings.firsts[index];
@@ -35,10 +54,14 @@ void Rig::Bind(Node& root, const AnimationClip& clip) {
     bindings.channels.insert(bindings.channels.begin() + bindings.firsts[index], channels.begin(), channels.end());
     for (size_t later = index + 1; later < bindings.firsts.size(); ++later)
         bindings.firsts[later] += static_cast<uint32_t>(channels.size());
-    _bindings = Shared(std::move(bindings));
 }
 
-std::shared_ptr<const Rig::Bindings> Rig::Shared(Bindings bindings) {
+void Rig::Share() {
+    _bindings = Shared(std::move(*_binding));
+    _binding.reset();
+}
+
+std::shared_ptr<const Rig::Bindings> Rig::Shared(Bindings&& bindings) {
     struct Order {
         bool operator()(const Bindings& left, const Bindings& right) const {
             if (left.clips != right.clips)
@@ -50,12 +73,13 @@ std::shared_ptr<const Rig::Bindings> Rig::Shared(Bindings bindings) {
     static std::map<Bindings, std::weak_ptr<const Bindings>, Order> kept;
     const std::lock_guard lock(mutex);
     std::erase_if(kept, [](const auto& entry) { return entry.second.expired(); });
-    std::weak_ptr<const Bindings>& slot = kept[bindings];
-    std::shared_ptr<const Bindings> shared = slot.lock();
-    if (!shared) {
-        shared = std::make_shared<const Bindings>(std::move(bindings));
-        slot = shared;
+    const auto found = kept.find(bindings);
+    if (found != kept.end()) {
+        if (std::shared_ptr<const Bindings> shared = found->second.lock()) return shared;
+        kept.erase(found);
     }
+    std::shared_ptr<const Bindings> shared = std::make_shared<const Bindings>(bindings);
+    kept.emplace(std::move(bindings), shared);
     return shared;
 }
 
@@ -74,6 +98,7 @@ int Rig::ChannelOf(Transform& target, PoseChannel kind) {
 
 void Rig::Add(const AnimationClip& clip, float phase, float weight) {
     _layerAdded = true;
+    if (_binding) Share();
     if (!_bindings) throw std::out_of_range("The clip is not bound to this rig");
     const Bindings& bindings = *_bindings;
     const auto at = std::ranges::lower_bound(bindings.clips, &clip, std::less<>());
@@ -137,13 +162,14 @@ void Rig::Prefetch(int level) const {
     switch (level) {
         case 0:
             if (!_channels.empty()) PrefetchBytes(_channels.data(), _channels.size() * sizeof(Channel));
-            if (_bindings) PrefetchBytes(_bindings.get(), sizeof(Bindings));
+            if (const Bindings* bindings = _binding ? _binding.get() : _bindings.get())
+                PrefetchBytes(bindings, sizeof(Bindings));
             break;
         case 1:
             for (const Channel& channel : _channels) channel.Target.Life().Prefetch();
-            if (_bindings) {
-                PrefetchBytes(_bindings->clips.data(), _bindings->clips.size() * sizeof(_bindings->clips.front()));
-                PrefetchBytes(_bindings->firsts.data(), _bindings->firsts.size() * sizeof(_bindings->firsts.front()));
+            if (const Bindings* bindings = _binding ? _binding.get() : _bindings.get()) {
+                PrefetchBytes(bindings->clips.data(), bindings->clips.size() * sizeof(bindings->clips.front()));
+                PrefetchBytes(bindings->firsts.data(), bindings->firsts.size() * sizeof(bindings->firsts.front()));
             }
             break;
         default:

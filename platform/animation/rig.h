@@ -57,10 +57,12 @@ private:
         std::vector<uint32_t> firsts;  // where each clip's channels begin, and after the last, where they end
         std::vector<int32_t> channels;
     };
-    static std::shared_ptr<const Bindings> Shared(Bindings bindings);
+    static std::shared_ptr<const Bindings> Shared(Bindings&& bindings);
+    void Share();
 
     std::shared_ptr<const Bindings> _bindings;
-    bool _layerAdded = false;  // since the last EndLayer
+    std::unique_ptr<Bindings> _binding;  // this rig's own table, while its clips are being bound
+    bool _layerAdded = false;            // since the last EndLayer
 };
 
 }

@@ -125,6 +125,33 @@ TEST_F(Animated, ModelsOfOtherShapesPoseTheirOwnNodes) {
     ExpectHips({0, 1, 0});
 }
 
+// Rigs of one model share their bindings; one bound again after its model gained a node poses that node too, and the
+// others go on as before. Binding the same model again changes nothing.
+TEST_F(Animated, BindingAgainAfterTheModelChangedLeavesTheOtherRigsAlone) {
+    const Ref<Node> other = InstantiateContent("figure");
+    const Ref<Animator> second = other->GetComponent<Animator>();
+    const auto wave = [&] {
+        for (const Ref<Animator>& each : {animator, second}) {
+            each->Play("Wave");
+            each->SetLayerWeight(1, 1);
+            each->Update(2);
+        }
+    };
+    wave();
+    const Ref<Node> missing = Node::Create("Missing", figure);
+    animator->Rebind();
+    second->Rebind();
+    wave();
+    EXPECT_LT(Distance(missing->GetTransform().LocalPosition(), Vector3(0, 1, 0)), 1e-3f);
+    EXPECT_NEAR(ArmSwing(), 80, 0.1f);
+    EXPECT_NEAR(other->Find("Arm")->GetTransform().LocalEulerAngles().x, 80, 0.1f);
+    EXPECT_FALSE(other->Find("Missing"));
+
+    // Its rest pose was taken when it was bound, so the pose goes back there.
+    animator->WriteDefaultValues();
+    EXPECT_LT(Distance(missing->GetTransform().LocalPosition(), Vector3()), 1e-3f);
+}
+
 // A held pose gives the same turn every step, and must still put back a bone that something else turned meanwhile.
 TEST_F(Animated, HeldPoseIsAppliedAgainAfterTheBoneWasTurned) {
     animator->Play("Wave");

@@ -17,6 +17,23 @@ namespace Engine::Compose {
             Vector4(position, 1)};
 }
 
+// The same, written straight into a matrix that is kept, a column at a time: built apart and then copied, its elements
+// would be stored one by one and read back four at once before the stores had landed.
+[[gnu::always_inline]] inline void WriteLocalMatrix(Vector3 position, Quaternion rotation, Vector3 scale,
+                                                    Matrix4& into) {
+    const glm::mat3 axes = glm::mat3_cast(rotation);
+    if (scale == Vector3(1)) {
+        into[0] = Vector4(axes[0], 0);
+        into[1] = Vector4(axes[1], 0);
+        into[2] = Vector4(axes[2], 0);
+    } else {
+        into[0] = Vector4(axes[0] * scale.x, 0);
+        into[1] = Vector4(axes[1] * scale.y, 0);
+        into[2] = Vector4(axes[2] * scale.z, 0);
+    }
+    into[3] = Vector4(position, 1);
+}
+
 // The product of two matrices, into one that is neither of them, so that nothing is copied on the way. Each column is
 // worked out in four lanes at once, with the operations of the maths library's product in its order, so the same
 // bits; the columns of `a` are read once, before anything is written.
@@ -30,5 +47,33 @@ namespace Engine::Compose {
     for (int i = 0; i < 4; ++i)
         *reinterpret_cast<Lanes*>(&product[i]) = a0 * b[i][0] + a1 * b[i][1] + a2 * b[i][2] + a3 * b[i][3];
 }
+
+// A matrix's columns held as four lanes each, for a product whose result is the next one's left side: carried in
+// registers, a chain of products never waits to read back what the one before has stored.
+struct Columns {
+    using Lanes = float __attribute__((vector_size(16), aligned(alignof(Vector4))));
+    static_assert(sizeof(Vector4) == sizeof(Lanes));
+
+    Lanes c0, c1, c2, c3;
+
+    [[gnu::always_inline]] static Columns Of(const Matrix4& matrix) {
+        const Lanes* const from = reinterpret_cast<const Lanes*>(&matrix[0]);
+        return {from[0], from[1], from[2], from[3]};
+    }
+    [[gnu::always_inline]] void WriteTo(Matrix4& matrix) const {
+        Lanes* const to = reinterpret_cast<Lanes*>(&matrix[0]);
+        to[0] = c0;
+        to[1] = c1;
+        to[2] = c2;
+        to[3] = c3;
+    }
+    // As Product, with the same operations in the same order.
+    [[gnu::always_inline]] Columns Times(const Matrix4& b) const {
+        return {c0 * b[0][0] + c1 * b[0][1] + c2 * b[0][2] + c3 * b[0][3],
+                c0 * b[1][0] + c1 * b[1][1] + c2 * b[1][2] + c3 * b[1][3],
+                c0 * b[2][0] + c1 * b[2][1] + c2 * b[2][2] + c3 * b[2][3],
+                c0 * b[3][0] + c1 * b[3][1] + c2 * b[3][2] + c3 * b[3][3]};
+    }
+};
 
 }

@@ -18,7 +18,7 @@ bool PoseChain::Reset(Transform& top, Transform& end) {
     for (size_t i = length; i-- > 0; joint = joint->_parentTransform) {
         Link& link = _links[i];
         link.joint = joint;
-        link.local = Compose::LocalMatrix(joint->LocalPosition(), joint->_localRotation, joint->_localScale);
+        Compose::WriteLocalMatrix(joint->LocalPosition(), joint->_localRotation, joint->_localScale, link.local);
     }
     const Transform* const above = top._parentTransform;
     _hasAbove = above != nullptr;
@@ -36,22 +36,31 @@ int PoseChain::IndexOf(const Transform& joint) const {
     return -1;
 }
 
-// As Transform::UpdateWorldPose composes, link by link from the top.
+// As Transform::UpdateWorldPose composes, link by link from the top. The pose above a link is carried to it in
+// registers, so that each product waits only on the arithmetic of the one before and not on reading back its stores.
 void PoseChain::ComposeTo(size_t index) {
+    Compose::Columns world;
+    const Quaternion* above;
+    if (_composed > 0) {
+        world = Compose::Columns::Of(_links[_composed - 1].world);
+        above = &_links[_composed - 1].rotation;
+    } else if (_hasAbove) {
+        world = Compose::Columns::Of(_aboveWorld);
+        above = &_aboveRotation;
+    } else {
+        Link& link = _links[0];
+        link.world = link.local;
+        link.rotation = link.joint->_localRotation;
+        world = Compose::Columns::Of(link.world);
+        above = &link.rotation;
+        ++_composed;
+    }
     for (; _composed <= index; ++_composed) {
         Link& link = _links[_composed];
-        const Quaternion local = link.joint->_localRotation;
-        if (_composed > 0) {
-            const Link& above = _links[_composed - 1];
-            Compose::Product(above.world, link.local, link.world);
-            link.rotation = above.rotation * local;
-        } else if (_hasAbove) {
-            Compose::Product(_aboveWorld, link.local, link.world);
-            link.rotation = _aboveRotation * local;
-        } else {
-            link.world = link.local;
-            link.rotation = local;
-        }
+        world = world.Times(link.local);
+        world.WriteTo(link.world);
+        link.rotation = *above * link.joint->_localRotation;
+        above = &link.rotation;
     }
 }
 
@@ -65,7 +74,7 @@ void PoseChain::SetRotation(size_t index, Quaternion rotation) {
     } else {
         joint.SetLocalRotation(rotation);
     }
-    link.local = Compose::LocalMatrix(joint.LocalPosition(), joint._localRotation, joint._localScale);
+    Compose::WriteLocalMatrix(joint.LocalPosition(), joint._localRotation, joint._localScale, link.local);
     _composed = std::min(_composed, index);
 }
 

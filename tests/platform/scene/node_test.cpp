@@ -322,6 +322,26 @@ TEST(PoseChain, GivesTheTransformsPosesToTheBitWhileItsJointsTurn) {
     }
 }
 
+// A branch from the top of the tree has nothing above it: its first pose is the top's own local pose.
+TEST(PoseChain, GivesThePosesToTheBitOnABranchFromTheTopOfTheTree) {
+    const Ref<Node> top = Node::Create("top");
+    const Ref<Node> end = Node::Create("end", Node::Create("middle", top));
+    top->GetTransform().SetLocalScale({2, 1, 0.5f});
+    end->GetTransform().SetLocalPosition({0.5f, 1, -2});
+    ASSERT_FALSE(top->GetTransform().Parent());
+    PoseChain chain;
+    ASSERT_TRUE(chain.Reset(top->GetTransform(), end->GetTransform()));
+    for (const Quaternion& rotation :
+         {Normalized(Quaternion(0.3f, 0.1f, -0.7f, 1)), Normalized(Quaternion(1, 2, 3, 4))}) {
+        chain.SetRotation(0, rotation);
+        EXPECT_TRUE(SameBits(chain.Rotation(0), rotation));
+        ASSERT_TRUE(SameBits(chain.Position(2), Vector3(ComposedFromTheTop(end->GetTransform())[3])));
+        ASSERT_TRUE(SameBits(chain.Rotation(2), TurnedFromTheTop(end->GetTransform())));
+    }
+    chain.Commit();
+    EXPECT_TRUE(SameBits(end->GetTransform().LocalToWorld(), ComposedFromTheTop(end->GetTransform())));
+}
+
 // The transform of a destroyed node can still be read until the frame ends, and it agrees with its node.
 TEST(Node, ADestroyedNodeAndItsTransformLoseTheirParentTogether) {
     const Ref<Node> parent = Node::Create("parent");

@@ -200,10 +200,14 @@ private:
     void TellWatcher();
 
     static inline PoseWatcher _poseWatcher = nullptr;
+    // The version that the last pose composed got. A pose takes the next one, so that composing writes its version
+    // without reading the one before.
+    static inline uint32_t _lastPoseVersion = 0;
 
     // A transform starts on a cache line, and its own fields fill the last half of the line after the component's and
     // the two lines after that. Writing a local pose, marking a subtree stale and asking whether a pose is fresh read
-    // only the middle line of each transform; composing a world pose writes the other two.
+    // only the middle line of each transform; composing a world pose reads only that line too, and writes the other
+    // two, so that its writes need not wait for them. A scale other than one is read from the first.
     mutable Quaternion _rotation;
     Vector3 _localScale{1, 1, 1};
     mutable uint32_t _poseVersion = 0;
@@ -219,8 +223,10 @@ private:
     Transform* _parentTransform = nullptr;
     mutable bool _stale = true;
     // Set by the node for a transform of this very class, whose local position is the one kept here.
-    bool _plain = false;
-    bool _watched = false;
+    bool _plain : 1 = false;
+    bool _watched : 1 = false;
+    // Whether the local scale is one along every axis, as composing and the inverses then need not read it.
+    bool _unitScale : 1 = true;
     // Which places of its block, about the first of this transform's fresh children, the last walk that marked them
     // stale read: the next walk asks for all of them at once, so that their misses overlap instead of each waiting for
     // the line before it. Only a guess of what to ask for; it changes nothing that is read.

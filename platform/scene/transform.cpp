@@ -93,7 +93,9 @@ void Transform::SetLocalRotation(Quaternion rotation) {
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
-    if (std::exchange(_localScale, scale) != scale) PoseChanged();
+    if (std::exchange(_localScale, scale) == scale) return;
+    _unitScale = scale == Vector3(1);
+    PoseChanged();
 }
 
 // The places of one block about the first fresh child of a walk: those before it and after it that the walk read.
@@ -204,7 +206,8 @@ void Transform::UpdateWorldPose() const {
         PrefetchLine(&_localToWorld);
         above->UpdateWorldPose();
     }
-    const Matrix4 local = Compose::LocalMatrix(LocalPosition(), _localRotation, _localScale);
+    const Matrix4 local = _unitScale ? Compose::LocalMatrix(LocalPosition(), _localRotation, Vector3(1))
+                                     : Compose::LocalMatrix(LocalPosition(), _localRotation, _localScale);
     if (above) {
         Compose::Product(above->_localToWorld, local, _localToWorld);
         _rotation = above->_rotation * _localRotation;
@@ -222,7 +225,7 @@ void Transform::BecomeFresh() const {
         _freshLink = &above->_firstFreshChild;
     }
     _stale = false;
-    ++_poseVersion;
+    _poseVersion = ++_lastPoseVersion;
 }
 
 const Matrix4& Transform::LocalToWorld() const {
@@ -251,6 +254,8 @@ Matrix4 Transform::WorldToLocal() const {
 Vector3 Transform::InverseTransformPoint(Vector3 point) const {
     if (_parentTransform) point = _parentTransform->InverseTransformPoint(point);
     point = Inverse(_localRotation) * (point - LocalPosition());
+    // Dividing by one would leave the point as it is.
+    if (_unitScale) return point;
     for (int axis = 0; axis < 3; ++axis) point[axis] = _localScale[axis] == 0 ? 0 : point[axis] / _localScale[axis];
     return point;
 }

@@ -1,6 +1,7 @@
 #include "platform/animation/animation_clip.h"
 
 #include <cstring>
+#include <new>
 
 #include "platform/assets/registry.h"
 
@@ -79,58 +80,82 @@ void AnimationClip::OnLoaded() {
     AddTracks(_scale, PoseChannel::Scale);
     _moveTrack = ReadTrack(_move, PoseChannel::Position, false, !_loop);
     _round = {_moveTrack.Sample(1), _turn.Evaluate(1)};
+    _moves = !_moveTrack._times.empty() || !_turn.IsEmpty();
     LayOutKeys();
 }
 
 void AnimationClip::LayOutKeys() {
-    _keyTimes.clear();
-    _keyLists.clear();
-    _trackKeys.clear();
+    std::vector<TrackKeys> trackKeys;
+    std::vector<KeyTimes> keyLists;
+    std::vector<float> keyTimes;
+    std::vector<HeldValue> held;
     _keys.clear();
-    _held.clear();
 
     // Times are the same when their bits are.
     std::vector<uint16_t> listOf;
     for (const AnimationTrack& track : _tracks) {
         const auto same = [&](const KeyTimes& list) {
             return list.count == track._times.size() &&
-                   std::memcmp(_keyTimes.data() + list.first, track._times.data(), list.count * sizeof(float)) == 0;
+                   std::memcmp(keyTimes.data() + list.first, track._times.data(), list.count * sizeof(float)) == 0;
         };
-        auto found = std::ranges::find_if(_keyLists, same);
-        if (found == _keyLists.end()) {
-            if (_keyLists.size() > UINT16_MAX) throw ContentError("A clip has too many tracks");
-            _keyLists.push_back({static_cast<uint32_t>(_keyTimes.size()), static_cast<uint32_t>(track._times.size())});
-            _keyTimes.insert(_keyTimes.end(), track._times.begin(), track._times.end());
-            found = _keyLists.end() - 1;
+        auto found = std::ranges::find_if(keyLists, same);
+        if (found == keyLists.end()) {
+            if (keyLists.size() > UINT16_MAX) throw ContentError("A clip has too many tracks");
+            keyLists.push_back({static_cast<uint32_t>(keyTimes.size()), static_cast<uint32_t>(track._times.size())});
+            keyTimes.insert(keyTimes.end(), track._times.begin(), track._times.end());
+            found = keyLists.end() - 1;
         }
-        listOf.push_back(static_cast<uint16_t>(found - _keyLists.begin()));
+        listOf.push_back(static_cast<uint16_t>(found - keyLists.begin()));
         if (!track._held) ++found->width;
     }
     size_t keys = 0;
-    for (KeyTimes& list : _keyLists) {
+    for (KeyTimes& list : keyLists) {
         list.keys = static_cast<uint32_t>(keys);
         keys += static_cast<size_t>(list.width) * list.count;
     }
     _keys.resize(keys);
 
-    std::vector<uint32_t> filled(_keyLists.size());
+    std::vector<uint32_t> filled(keyLists.size());
     for (size_t index = 0; index < _tracks.size(); ++index) {
         const AnimationTrack& track = _tracks[index];
-        TrackKeys& keys = _trackKeys.emplace_back();
+        TrackKeys& keys = trackKeys.emplace_back();
         keys.times = listOf[index];
         for (int axis = 0; axis < 3; ++axis) keys.level |= track._level[axis] ? 1 << axis : 0;
         keys.flags = track._smooth ? Smooth : 0;
         if (track._held) {
             keys.flags |= Held;
-            keys.at = static_cast<uint32_t>(_held.size());
+            keys.at = static_cast<uint32_t>(held.size());
             const Vector3 value = track._keys.empty() ? Vector3() : track._keys.front().value;
-            _held.push_back({value, track._keys.empty() ? Vector3() : value + 0.0f});
+            held.push_back({value, track._keys.empty() ? Vector3() : value + 0.0f});
             continue;
         }
-        const KeyTimes& list = _keyLists[keys.times];
+        const KeyTimes& list = keyLists[keys.times];
         keys.at = list.keys + filled[keys.times]++;
         for (size_t key = 0; key < track._keys.size(); ++key) _keys[keys.at + key * list.width] = track._keys[key];
     }
+
+    // The block: the tables' whereabouts, the lists, the tracks, the held values and the times, from the start of a
+    // line.
+    const size_t listsAt = sizeof(Tables);
+    const size_t tracksAt = listsAt + keyLists.size() * sizeof(KeyTimes);
+    const size_t heldAt = tracksAt + trackKeys.size() * sizeof(TrackKeys);
+    const size_t timesAt = heldAt + held.size() * sizeof(HeldValue);
+    const size_t bytes = timesAt + keyTimes.size() * sizeof(float);
+    const size_t lines = (bytes + CacheLineBytes - 1) / CacheLineBytes;
+    if (lines > UINT16_MAX) throw ContentError("A clip has too many keys");
+    _tableBlock = std::make_unique<std::byte[]>(lines * CacheLineBytes + CacheLineBytes - 1);
+    std::byte* const block = _tableBlock.get() + (-reinterpret_cast<uintptr_t>(_tableBlock.get()) % CacheLineBytes);
+    std::memcpy(block + listsAt, keyLists.data(), keyLists.size() * sizeof(KeyTimes));
+    std::memcpy(block + tracksAt, trackKeys.data(), trackKeys.size() * sizeof(TrackKeys));
+    std::memcpy(block + heldAt, held.data(), held.size() * sizeof(HeldValue));
+    std::memcpy(block + timesAt, keyTimes.data(), keyTimes.size() * sizeof(float));
+    _tables = new (block) Tables{reinterpret_cast<const TrackKeys*>(block + tracksAt),
+                                 reinterpret_cast<const HeldValue*>(block + heldAt),
+                                 reinterpret_cast<const float*>(block + timesAt),
+                                 _keys.data(),
+                                 static_cast<uint32_t>(keyLists.size()),
+                                 static_cast<uint32_t>(trackKeys.size())};
+    _tableLines = static_cast<uint16_t>(lines);
 }
 
 // The first key after the place, as std::upper_bound finds it, but without branches on the times: where the place falls
@@ -156,6 +181,8 @@ void AnimationClip::AddTracks(const Data& nodes, PoseChannel channel) {
 
 RootMotion AnimationClip::MotionAt(float phase) const {
     const float rounds = _loop ? std::floor(phase) : 0;
+    // Without keys, the track and the curve give zero at every place.
+    if (!_moves) return {_round.move * rounds + Vector3(), _round.turn * rounds + 0.0f};
     const float place = Wrapped(phase);
     return {_round.move * rounds + _moveTrack.Sample(place), _round.turn * rounds + _turn.Evaluate(place)};
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,7 +62,8 @@ struct RootMotion {
     float turn = 0;  // degrees about y
 };
 
-class AnimationClip : public Asset {
+// Aligned, so that what a step reads of it lies in one line.
+class alignas(CacheLineBytes) AnimationClip : public Asset {
 public:
     float Length() const { return _length; }
     bool Loops() const { return _loop; }
@@ -83,10 +86,9 @@ public:
 private:
     // The tables that sampling reads, as LayOutKeys makes them: each list of key times once, and the keys of the
     // tracks that share a list side by side, time by time, so that a place in the clip is found once for them all and
-    // its keys lie together. They lie beside the length, which a step reads of every clip that it blends, so that
-    // the clips it samples have their tables' whereabouts at hand.
+    // its keys lie together.
     struct KeyTimes {
-        uint32_t first = 0;  // in _keyTimes
+        uint32_t first = 0;  // in the times
         uint32_t count = 0;
         uint32_t keys = 0;   // in _keys: the first key of the first track that moves, then the next track's
         uint32_t width = 0;  // how many moving tracks have these times: the step from one key of a track to its next
@@ -98,10 +100,10 @@ private:
     };
     static Place Locate(const float* times, uint32_t count, float place);
 
-    // A track as sampling reads it. A held track's value lies in _held, a moving one's first key in _keys.
+    // A track as sampling reads it. A held track's value lies in the held values, a moving one's first key in _keys.
     struct TrackKeys {
         uint32_t at = 0;
-        uint16_t times = 0;  // in _keyLists
+        uint16_t times = 0;  // in the lists
         uint8_t level = 0;   // one bit for each axis that is level
         uint8_t flags = 0;
     };
@@ -111,72 +113,88 @@ private:
         Vector3 ends;
         Vector3 between;
     };
+    // Every table but the keys lies in one block, this first and its lists right after it: a step asks for the whole
+    // block at once, through the one pointer that lies beside the length.
+    struct Tables {
+        const TrackKeys* tracks;
+        const HeldValue* held;
+        const float* times;
+        const AnimationTrack::Key* keys;
+        uint32_t lists;
+        uint32_t trackCount;
+
+        const KeyTimes* Lists() const { return reinterpret_cast<const KeyTimes*>(this + 1); }
+    };
 
     void AddTracks(const Data& nodes, PoseChannel channel);
     void LayOutKeys();
 
+    // What a step reads of every clip that it blends lies in the line after the asset's own: the length, the tables'
+    // block, the motion of a round, the events and whether the clip moves its model at all.
     float _length = 1;
     bool _loop = false;
     bool _smooth = true;
-    std::vector<TrackKeys> _trackKeys;
-    std::vector<KeyTimes> _keyLists;
-    std::vector<float> _keyTimes;
+    uint16_t _tableLines = 0;  // the lines that the block of tables takes
+    const Tables* _tables = nullptr;
+    RootMotion _round;  // the motion of one whole round of a loop
+    std::vector<AnimationEvent> _events;
+    bool _moves = false;  // whether it has keys of root motion
+
+    std::unique_ptr<std::byte[]> _tableBlock;
     std::vector<AnimationTrack::Key> _keys;
-    std::vector<HeldValue> _held;
 
     Data _position, _rotation, _scale, _move;
     Curve _turn;
-    std::vector<AnimationEvent> _events;
 
     std::vector<AnimationTrack> _tracks;
     AnimationTrack _moveTrack;
-    RootMotion _round;  // the motion of one whole round of a loop
 };
 
 template <class Use>
 void AnimationClip::SampleTracks(float place, Use&& use) const {
-    // What the tracks read lies in a few tables and, for each list, in the one or two rows of keys about the place:
-    // all of it is asked for before the first track is read, so that its reads overlap instead of each waiting behind
-    // the one before.
-    if (!_trackKeys.empty()) PrefetchBytes(_trackKeys.data(), _trackKeys.size() * sizeof(TrackKeys));
-    if (!_held.empty()) PrefetchBytes(_held.data(), _held.size() * sizeof(HeldValue));
-    if (!_keyTimes.empty()) PrefetchBytes(_keyTimes.data(), _keyTimes.size() * sizeof(float));
+    // What the tracks read lies in one block and, for each list, in the one or two rows of keys about the place: all
+    // of it is asked for before the first track is read, so that its reads overlap instead of each waiting behind the
+    // one before.
+    if (!_tables) return;
+    PrefetchBytes(_tables, static_cast<size_t>(_tableLines) * CacheLineBytes);
+    const Tables& tables = *_tables;
+    const KeyTimes* const lists = tables.Lists();
 
     // The places in the first few lists, which are all that content has; any further are found track by track.
     constexpr size_t Kept = 8;
     std::array<Place, Kept> places;
-    const size_t kept = std::min(_keyLists.size(), Kept);
+    const size_t kept = std::min<size_t>(tables.lists, Kept);
     for (size_t list = 0; list < kept; ++list) {
-        const KeyTimes& times = _keyLists[list];
-        places[list] = Locate(_keyTimes.data() + times.first, times.count, place);
+        const KeyTimes& times = lists[list];
+        places[list] = Locate(tables.times + times.first, times.count, place);
         if (times.width == 0 || times.count == 0) continue;
         const uint32_t next = places[list].next;
         const bool between = next != 0 && next != times.count;
         const uint32_t row = next == 0 ? 0 : next - 1;
-        PrefetchBytes(_keys.data() + times.keys + static_cast<size_t>(row) * times.width,
+        PrefetchBytes(tables.keys + times.keys + static_cast<size_t>(row) * times.width,
                       (between ? 2 : 1) * static_cast<size_t>(times.width) * sizeof(AnimationTrack::Key));
     }
 
-    for (size_t track = 0; track < _trackKeys.size(); ++track) {
-        const TrackKeys& keys = _trackKeys[track];
-        const KeyTimes& times = _keyLists[keys.times];
+    for (size_t track = 0; track < tables.trackCount; ++track) {
+        const TrackKeys& keys = tables.tracks[track];
+        const KeyTimes& times = lists[keys.times];
         const Place where =
-            keys.times < Kept ? places[keys.times] : Locate(_keyTimes.data() + times.first, times.count, place);
+            keys.times < Kept ? places[keys.times] : Locate(tables.times + times.first, times.count, place);
         if (keys.flags & Held) {
-            const HeldValue& held = _held[keys.at];
+            const HeldValue& held = tables.held[keys.at];
             use(track, where.next == 0 || where.next == times.count ? held.ends : held.between);
             continue;
         }
         if (where.next == 0) {
-            use(track, _keys[keys.at].value);
+            use(track, tables.keys[keys.at].value);
             continue;
         }
         if (where.next == times.count) {
-            use(track, _keys[keys.at + (times.count - 1) * times.width].value);
+            use(track, tables.keys[keys.at + (times.count - 1) * times.width].value);
             continue;
         }
-        const AnimationTrack::Key& from = _keys[keys.at + (where.next - 1) * times.width];
-        const AnimationTrack::Key& to = _keys[keys.at + where.next * times.width];
+        const AnimationTrack::Key& from = tables.keys[keys.at + (where.next - 1) * times.width];
+        const AnimationTrack::Key& to = tables.keys[keys.at + where.next * times.width];
         const bool smooth = keys.flags & Smooth;
         Vector3 value;
         for (int axis = 0; axis < 3; ++axis) {

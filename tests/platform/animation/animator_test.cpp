@@ -242,6 +242,26 @@ each:
     }
 }
 
+// A clip moves its model only by its move and turn keys, each of which alone is enough.
+TEST(AnimationClip, RootMotionComesFromMoveOrTurnKeysAlone) {
+    Content::AddText("motions", R"(
+type: AnimationClip
+each:
+  still: {loop: true, position: {Hips: [[0, 0, 1]]}}
+  turning: {turn: [0, 90]}
+  moving: {loop: true, move: [[0, 0, 0], [0, 0, 2]]})");
+    const RootMotion still = Content::Load<AnimationClip>("motions/still")->MotionAt(-1.5f);
+    const RootMotion zero{Vector3(), 0};
+    EXPECT_EQ(std::memcmp(&still.move, &zero.move, sizeof zero.move), 0);
+    EXPECT_EQ(std::memcmp(&still.turn, &zero.turn, sizeof zero.turn), 0);
+    const RootMotion turning = Content::Load<AnimationClip>("motions/turning")->MotionAt(0.5f);
+    EXPECT_NEAR(turning.turn, 45, 1e-3f);
+    EXPECT_EQ(turning.move, Vector3());
+    const RootMotion moving = Content::Load<AnimationClip>("motions/moving")->MotionAt(1.5f);
+    EXPECT_GT(moving.move.z, 2);
+    EXPECT_EQ(moving.turn, 0);
+}
+
 TEST(Curve, PassesThroughItsKeysWithoutOvershoot) {
     const Curve curve({{0, 0}, {0.1f, 0.9f}, {0.8f, 1}, {1, 0}});
     for (float time = -0.5f; time < 1.5f; time += 0.01f)

@@ -15,6 +15,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/base/prefetch.h"
@@ -624,7 +625,12 @@ void Body::Prefetch(int step) const {
     if (step == 0) {
         PrefetchBytes(&parts, sizeof(Parts));
     } else if (step == 1) {
-        PrefetchLine(parts.Geometry.get());
+        // The whole of a box or a capsule, whose box the broad phase's renewal asks for; a mesh's first line.
+        const int type = parts.Outline.Type;
+        const size_t shapeBytes = type == BOX_SHAPE_PROXYTYPE       ? sizeof(btBoxShape)
+                                  : type == CAPSULE_SHAPE_PROXYTYPE ? sizeof(btCapsuleShape)
+                                                                    : 1;
+        PrefetchBytes(parts.Geometry.get(), shapeBytes);
         if (const btBroadphaseProxy* proxy = parts.Object.getBroadphaseHandle()) PrefetchLine(proxy);
     } else if (const auto* proxy = static_cast<const btDbvtProxy*>(parts.Object.getBroadphaseHandle())) {
         if (proxy->leaf) PrefetchBytes(proxy->leaf, sizeof(btDbvtNode));
@@ -695,10 +701,16 @@ void World::Ray(glm::vec3 origin, glm::vec3 direction, float distance, Candidate
     reporter.From = Precise(origin);
     reporter.To = reporter.From + Precise(direction) * distance;
     if (reporter.From == reporter.To) return;
-    const btTransform from(btQuaternion::getIdentity(), reporter.From), to(btQuaternion::getIdentity(), reporter.To);
+    // The exact cast's ends, made only once a body needs it, which few do.
+    std::optional<std::pair<btTransform, btTransform>> ends;
     const btVector3 none(0, 0, 0);
     WalkAlong(reporter.From, reporter.To, none, none, among, [&](Body::Parts& body) {
         if (reporter.NeedsCast(body)) {
+            if (!ends) {
+                ends.emplace(btTransform(btQuaternion::getIdentity(), reporter.From),
+                             btTransform(btQuaternion::getIdentity(), reporter.To));
+            }
+            const auto& [from, to] = *ends;
             btCollisionObject& object = body.Object;
             btCollisionWorld::rayTestSingle(from, to, &object, object.getCollisionShape(), object.getWorldTransform(),
                                             reporter);
@@ -776,13 +788,15 @@ void World::Overlap(float radius, glm::vec3 centre, Candidates among, IQuery& qu
         for (const Candidate& candidate : list) {
             if (beside(candidate) || !Near(sphere, box, Precise(candidate.Low), Precise(candidate.High))) continue;
             Body::Parts& body = *candidate.Item;
-            if (!Near(sphere, box, body.Low, body.High)) continue;
+            // A body that the sphere plainly overlaps lies in the broad phase's box of it, so only an unsettled one is
+            // put to the broad phase's test of its own box.
             const Verdict verdict = Against(sphere, body.Outline);
             if (verdict == Verdict::Apart) continue;
             if (verdict == Verdict::Touching && !query.NeedsGeometry()) {
                 query.Report({body.Owner});
                 continue;
             }
+            if (!Near(sphere, box, body.Low, body.High)) continue;
             if (!probe) probe.emplace(Shape::Sphere(radius), centre, query);
             _parts->Objects.contactPairTest(&probe->Object, &body.Object, probe->Reporter);
         }

@@ -786,10 +786,11 @@ void World::Overlap(float radius, glm::vec3 centre, Candidates among, IQuery& qu
     const Beside beside(sphere.Centre - btVector3(far, far, far), sphere.Centre + btVector3(far, far, far));
     for (const std::span<const Candidate> list : among) {
         for (const Candidate& candidate : list) {
-            if (beside(candidate) || !Near(sphere, box, Precise(candidate.Low), Precise(candidate.High))) continue;
+            if (beside(candidate)) continue;
             Body::Parts& body = *candidate.Item;
-            // A body that the sphere plainly overlaps lies in the broad phase's box of it, so only an unsettled one is
-            // put to the broad phase's test of its own box.
+            // A body that the sphere plainly overlaps lies in the broad phase's box of it, and one farther from the
+            // sphere than the slack is plainly apart, so only an unsettled one is put to the broad phase's test of its
+            // box.
             const Verdict verdict = Against(sphere, body.Outline);
             if (verdict == Verdict::Apart) continue;
             if (verdict == Verdict::Touching && !query.NeedsGeometry()) {

@@ -84,10 +84,7 @@ bool RelaySessionController::IsRealOnlinePlayer(UserId userId) const {
 }
 
 bool RelaySessionController::InOneTeam(UserId userA, UserId userB) const {
-    SlotId slotA;
-    SlotId slotB;
-    return SlotManager().TryGetSlot(userA, slotA) && SlotManager().TryGetSlot(userB, slotB) &&
-           slotA.TeamIdx() == slotB.TeamIdx();
+    return SlotManager().InOneTeam(userA, userB);
 }
 
 std::string RelaySessionController::GetUserName(UserId userId) const {

@@ -32,6 +32,7 @@ SlotManager::SlotManager(Interfaces::ISessionController& sessionController,
       _netChannel(eventChannel),
       _config(config),
       _players(static_cast<size_t>(config.TotalPlayersCount())) {
+    _directTeams.fill(-1);
     _netChannel.AddHandler(EventCode::RequestFreeSlot,
                            ChannelEventHandler<>::Create(this, &SlotManager::OnFreePlaceRequested));
     _netChannel.AddHandler(EventCode::SlotChanged, ChannelEventHandler<>::Create(this, &SlotManager::OnSlotChanged));
@@ -61,6 +62,18 @@ bool SlotManager::TryGetSlot(UserId user, SlotId& slot) const {
     const auto found = PlaceOf(user);
     slot = found == _userToPlaceId.end() ? SlotId::Invalid : found->second;
     return found != _userToPlaceId.end();
+}
+
+bool SlotManager::InOneTeam(UserId userA, UserId userB) const {
+    const int directA = DirectIndex(userA);
+    const int directB = DirectIndex(userB);
+    if (directA >= 0 && directB >= 0) {
+        const int8_t team = _directTeams[directA];
+        return team >= 0 && team == _directTeams[directB];
+    }
+    SlotId slotA;
+    SlotId slotB;
+    return TryGetSlot(userA, slotA) && TryGetSlot(userB, slotB) && slotA.TeamIdx() == slotB.TeamIdx();
 }
 
 SlotId SlotManager::GetSlot(UserId user) const {
@@ -139,7 +152,10 @@ void SlotManager::Vacate(UserId user) {
 }
 
 void SlotManager::SetDirectPlace(UserId user, SlotId slot) {
-    if (const int direct = DirectIndex(user); direct >= 0) _directPlaces[direct] = slot;
+    if (const int direct = DirectIndex(user); direct >= 0) {
+        _directPlaces[direct] = slot;
+        _directTeams[direct] = static_cast<int8_t>(slot.TeamIdx());
+    }
 }
 
 std::vector<SlotManager::Place>::const_iterator SlotManager::PlaceOf(UserId user) const {

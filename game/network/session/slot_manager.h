@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>
@@ -43,6 +44,8 @@ public:
     virtual bool IsPlaced(UserId user) const = 0;
     virtual bool TryGetSlot(UserId user, SlotId& slot) const = 0;
     virtual SlotId GetSlot(UserId user) const = 0;
+    // Whether both users have places, in the same team.
+    virtual bool InOneTeam(UserId userA, UserId userB) const = 0;
 
     virtual TeamPlaceRange GetTeamRange(int teamIdx) const = 0;
     virtual std::vector<SlotId> TeamSlotsEnumerator(TeamPlaceRange teamRange) const = 0;
@@ -99,6 +102,7 @@ public:
     bool IsPlaced(UserId user) const override;
     bool TryGetSlot(UserId user, SlotId& slot) const override;
     SlotId GetSlot(UserId user) const override;
+    bool InOneTeam(UserId userA, UserId userB) const override;
     TeamPlaceRange GetTeamRange(int teamIdx) const override;
     std::vector<SlotId> TeamSlotsEnumerator(TeamPlaceRange teamRange) const override;
     SlotId CombineToPlaceId(int teamIdx, int slotIdx) const override;
@@ -138,6 +142,9 @@ private:
     // What the list holds for the users that `DirectIndex` covers, `SlotId::Invalid` where they have no place.
     static constexpr size_t DirectTags = 4;
     std::array<SlotId, DirectTags * DirectIds> _directPlaces;
+    // Their teams, -1 where they have no place: the characters' filters ask whether two are in one team far more often
+    // than for a place, and these lie in two lines where the places take 48.
+    std::array<int8_t, DirectTags * DirectIds> _directTeams;
 };
 
 }

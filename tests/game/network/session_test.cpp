@@ -176,6 +176,46 @@ TEST_F(RoomSession, AMovedUserLeavesItsOldPlaceWhateverItsNumber) {
     EXPECT_FALSE(host.Session().InOneTeam(farBot, host.Id()));
 }
 
+TEST_F(RoomSession, OneTeamFollowsThePlacesOfEveryPairAsUsersMove) {
+    SessionClient& host = Join("1");
+    SessionClient& guest = Join("2");
+    const UserId farBot{UserTag::Bot, 40};
+    const UserId otherBot{UserTag::Bot, 2};
+    AddBot(host, FirstBot);
+    AddBot(host, otherBot);
+    AddBot(host, farBot);
+    auto& slots = host.Session().SlotManager();
+    const UserId users[] = {host.Id(), guest.Id(),        FirstBot,           otherBot,
+                            farBot,    {UserTag::Bot, 5}, {UserTag::Bot, 33}, {}};
+    const auto expectAgreement = [&](const char* when) {
+        for (const UserId a : users) {
+            for (const UserId b : users) {
+                SlotId slotA;
+                SlotId slotB;
+                const bool expected =
+                    slots.TryGetSlot(a, slotA) && slots.TryGetSlot(b, slotB) && slotA.TeamIdx() == slotB.TeamIdx();
+                EXPECT_EQ(host.Session().InOneTeam(a, b), expected)
+                    << when << ": " << a.ToString() << " and " << b.ToString();
+            }
+        }
+    };
+    expectAgreement("placed");
+    // Into the last places of each team in turn, so that each bot changes teams.
+    for (const int to : {slots.SlotsInOneTeam() - 1, slots.TotalPlayersCount() - 1, 0}) {
+        for (const UserId bot : {FirstBot, farBot}) {
+            guest.Session().NetworkChannel().SendEventToOther(EventCode::SlotChanged, {},
+                                                              NetworkBufferWriter::Payload(to, bot.Tag, bot.Id), true);
+            RunFor(0.5f);
+            ASSERT_EQ(SlotOf(host, bot), to);
+            expectAgreement("moved");
+        }
+    }
+    EXPECT_TRUE(host.Session().InOneTeam(farBot, farBot));
+    EXPECT_FALSE(host.Session().InOneTeam({UserTag::Bot, 5}, {UserTag::Bot, 5}));
+    EXPECT_FALSE(slots.IsPlaced(FirstBot));
+    EXPECT_FALSE(host.Session().InOneTeam(FirstBot, FirstBot));
+}
+
 TEST_F(RoomSession, LeavingFreesTheSessionAndAnotherCanStart) {
     SessionClient& client = Join("1");
     const auto first = client.Context().SessionController();

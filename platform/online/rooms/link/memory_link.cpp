@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/base/prefetch.h"
+
 namespace Online {
 
 namespace {
@@ -94,6 +96,12 @@ private:
         void Push(LinkEvent event) { _events.push_back(std::move(event)); }
         LinkEvent Take() {
             LinkEvent event = std::move(_events[_next++]);
+            // Each packet has a buffer of its own, cold by the time it is read, and the first read of one waits for
+            // it; asked for now, the next packet's bytes come while this one is handled.
+            if (_next < _events.size()) {
+                const std::vector<uint8_t>& ahead = _events[_next].Packet;
+                Engine::PrefetchBytes(ahead.data(), std::min(ahead.size(), MostBytesAhead));
+            }
             if (_next == _events.size()) {
                 _events.clear();
                 _next = 0;
@@ -107,6 +115,7 @@ private:
 
     private:
         static constexpr size_t MostTakenKept = 64;
+        static constexpr size_t MostBytesAhead = 2 * Engine::CacheLineBytes;
 
         std::vector<LinkEvent> _events;
         size_t _next = 0;

@@ -56,7 +56,7 @@ Entity* ContextBase::TakeSpareEntity() {
 GroupBase& ContextBase::FindOrMakeGroup(const MatcherBase& matcher, GroupBase* (*make)(const MatcherBase&)) {
     const std::size_t hash = matcher.Hash();
     for (auto [found, end] = _groupsByHash.equal_range(hash); found != end; ++found) {
-        if (_matchers[found->second] == matcher) return *_groups[found->second];
+        if (_groups[found->second]->_matcher == matcher) return *_groups[found->second];
     }
     const std::vector<int> indices = matcher.Indices();
     if (!indices.empty() && indices.back() >= TotalComponents()) {
@@ -66,10 +66,34 @@ GroupBase& ContextBase::FindOrMakeGroup(const MatcherBase& matcher, GroupBase* (
     group._context = this;
     group._number = static_cast<int>(_groups.size()) - 1;
     for (Entity* entity : _living) group.Refresh(*entity);
-    _matchers.push_back(group._matcher);
     _groupsByHash.emplace(hash, group._number);
-    for (int index : indices) _kinds[index].GroupBits.Set(group._number);
+    const GroupTerms terms = TermsOf(group);
+    for (int index : indices) {
+        _kinds[index].GroupBits.Set(group._number);
+        _kinds[index].Groups.push_back(terms);
+    }
     return group;
+}
+
+ContextBase::GroupTerms ContextBase::TermsOf(const GroupBase& group) {
+    GroupTerms terms;
+    terms.Number = static_cast<std::uint32_t>(group._number);
+    std::size_t count = 0;
+    const auto add = [&](const ComponentMask& role, std::uint8_t& roleCount) {
+        for (int index = 0; index < MaxComponents; ++index) {
+            if (!role[index]) continue;
+            if (count == terms.Kinds.size()) {
+                terms.AllOf = GroupTerms::Spilled;
+                return false;
+            }
+            terms.Kinds[count++] = static_cast<std::uint8_t>(index);
+            ++roleCount;
+        }
+        return true;
+    };
+    const MatcherBase& matcher = group._matcher;
+    if (add(matcher._allOf, terms.AllOf) && add(matcher._anyOf, terms.AnyOf)) add(matcher._noneOf, terms.NoneOf);
+    return terms;
 }
 
 IComponent& ContextBase::TakeComponent(int index, IComponent* (*make)()) {
@@ -96,20 +120,15 @@ void ContextBase::ComponentAddedOrRemoved(Entity& entity, int index, IComponent&
         ~Pop() { Changes.resize(First); }
     } const frame{_changes, _changes.size()};
 
-    // Most groups that name the kind keep or leave out the entity as they did, which their matchers and the entity's
-    // record tell without reading the groups. Words beyond the groups' count hold nothing, and are not read.
-    const NumberBits& named = _kinds[index].GroupBits;
-    for (std::size_t word = 0, words = (_groups.size() + 63) / 64; word < words; ++word) {
-        const std::uint64_t held = entity._inGroup.Word(word);
-        for (std::uint64_t left = named.Word(word); left != 0; left &= left - 1) {
-            const int bit = std::countr_zero(left);
-            const std::size_t number = word * 64 + bit;
-            const bool member = _matchers[number].Matches(entity._mask);
-            if (((held >> bit & 1) != 0) == member) continue;
-            GroupBase& group = *_groups[number];
-            group.SetMember(entity, member);
-            _changes.push_back({&group, member ? GroupEvent::Added : GroupEvent::Removed});
-        }
+    // Most groups that name the kind keep or leave out the entity as they did, which their terms and the entity's
+    // record tell without reading the groups.
+    for (const GroupTerms& terms : _kinds[index].Groups) {
+        const bool member = terms.AllOf == GroupTerms::Spilled ? _groups[terms.Number]->_matcher.Matches(entity._mask)
+                                                               : terms.Matches(entity._mask);
+        if (entity._inGroup.Test(terms.Number) == member) continue;
+        GroupBase& group = *_groups[terms.Number];
+        group.SetMember(entity, member);
+        _changes.push_back({&group, member ? GroupEvent::Added : GroupEvent::Removed});
     }
     for (std::size_t i = frame.First, end = _changes.size(); i < end; ++i) {
         const Change change = _changes[i];

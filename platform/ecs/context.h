@@ -1,6 +1,8 @@
 // A world of entities: makes and reuses them, pools their components, and keeps one group for each matcher asked for.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +48,36 @@ private:
     friend class ContextObserver;
     friend class Entity;
 
+    // A group as a change of a kind that its matcher names meets it: its number, and its matcher's terms as the
+    // indices of their kinds, in a quarter of a line, so that a kind's coming or going reads a line or two of these
+    // instead of each group's matcher.
+    struct GroupTerms {
+        // In `AllOf`: it names more kinds than fit, and its matcher is read instead.
+        static constexpr std::uint8_t Spilled = 0xFF;
+
+        std::uint32_t Number = 0;
+        // How many of the kinds below have each role, in this order. A kind of several roles is in each.
+        std::uint8_t AllOf = 0;
+        std::uint8_t AnyOf = 0;
+        std::uint8_t NoneOf = 0;
+        std::array<std::uint8_t, 9> Kinds{};
+
+        [[gnu::always_inline]] bool Matches(const ComponentMask& held) const {
+            const std::uint8_t* kind = Kinds.data();
+            for (const std::uint8_t* end = kind + AllOf; kind != end; ++kind) {
+                if (!held[*kind]) return false;
+            }
+            const std::uint8_t* const anyOf = kind;
+            kind += AnyOf;
+            if (anyOf != kind && std::none_of(anyOf, kind, [&](std::uint8_t each) { return held[each]; })) return false;
+            for (const std::uint8_t* end = kind + NoneOf; kind != end; ++kind) {
+                if (held[*kind]) return false;
+            }
+            return true;
+        }
+    };
+    static_assert(sizeof(GroupTerms) == 16 && MaxComponents <= 256);
+
     // What a change of the kind reads, on its first line. The spares are a stack whose top lies in that line: a
     // replacement gives back the previous component where the one it took was, and a run of them never reads the rest.
     struct alignas(64) Kind {
@@ -53,9 +85,10 @@ private:
         IComponent* SharedFlag = nullptr;  // Belongs to no pool.
         std::vector<IComponent*> Spares;   // Beneath the top, the latest last.
         // The groups that name the kind, as bits by their number, which is the order of their creation, laid like an
-        // entity's record of its groups: a change finds the ones that hold the entity without reading the others. Its
-        // words in place end the first line.
+        // entity's record of its groups: a replacement finds the ones that hold the entity without reading the others.
+        // Its words in place end the first line.
         NumberBits GroupBits;
+        std::vector<GroupTerms> Groups;  // The same groups with their terms, by number, for a coming or going.
     };
 
     struct Change {
@@ -63,6 +96,7 @@ private:
         GroupEvent Event;
     };
 
+    static GroupTerms TermsOf(const GroupBase& group);
     Entity* TakeSpareEntity();
     IComponent& TakeComponent(int index, IComponent* (*make)());
     void ReturnComponent(int index, IComponent& component);
@@ -77,7 +111,6 @@ private:
     std::vector<Kind> _kinds;
     std::vector<std::unique_ptr<IComponent>> _components;
     std::vector<std::unique_ptr<GroupBase>> _groups;
-    std::vector<MatcherBase> _matchers;  // The groups' own, by number, side by side for the walks over a kind's groups.
     std::unordered_multimap<std::size_t, int> _groupsByHash;  // The groups' numbers by their matchers' hashes.
     std::vector<Change> _changes;                             // A stack: handlers cause further changes.
 };

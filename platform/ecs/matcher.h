@@ -41,6 +41,8 @@ public:
     }
 
 protected:
+    friend class ContextBase;  // Which lays the terms out for its walks.
+
     void Include(ComponentMask& role, int index);
     void Include(ComponentMask& role, const MatcherBase& matcher);
 

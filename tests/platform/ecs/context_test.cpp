@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/base/errors.h"
 #include "platform/ecs/reactive_system.h"
 
@@ -220,6 +223,59 @@ TEST_F(Entities, GroupsAndCollectorsPastTheFirstWordsOfBitsFollowTheEntity) {
     for (auto& collector : collectors) collector->ClearCollectedEntities();
     EXPECT_EQ(thing.RetainCount(), 0);
     EXPECT_EQ(wide.ReusableEntitiesCount(), 1);
+}
+
+constexpr std::string_view roomyNames[] = {"R0", "R1", "R2",  "R3",  "R4",  "R5",  "R6",  "R7",
+                                           "R8", "R9", "R10", "R11", "R12", "R13", "R14", "R15"};
+
+struct Roomy : Context<Thing> {
+    Roomy() : Context({"Roomy", roomyNames}, 0) {}
+};
+
+// Matchers of every role, alone and mixed, a kind in two roles, and matchers of more kinds than a group's short form
+// of its terms holds.
+TEST_F(Entities, GroupsOfEveryShapeOfMatcherFollowTheEntityThroughComingsAndGoings) {
+    Roomy roomy;
+    std::uint32_t seed = 7;
+    const auto next = [&](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    std::vector<Matcher<Thing>> matchers;
+    for (int m = 0; m < 150; ++m) {
+        Matcher<Thing> matcher;
+        // From a few named kinds to all of them.
+        const std::uint32_t named = 1 + m % 16;
+        for (int kind = 0; kind < 16; ++kind) {
+            if (next(16) >= named) continue;
+            switch (next(4)) {
+                case 0: matcher = matcher.AllOf(kind); break;
+                case 1: matcher = matcher.AnyOf(kind); break;
+                case 2: matcher = matcher.NoneOf(kind); break;
+                default: matcher = matcher.AnyOf(kind).NoneOf(kind); break;
+            }
+        }
+        if (matcher.Kinds().any()) matchers.push_back(matcher);
+    }
+    std::vector<Group<Thing>*> groups;
+    for (const auto& matcher : matchers) groups.push_back(&roomy.GetGroup(matcher));
+    ASSERT_GT(std::ranges::count_if(matchers, [](const auto& matcher) { return matcher.Kinds().count() > 9; }), 10);
+
+    // A group of only absences takes a new entity at the first change of a kind that it names.
+    Thing& thing = roomy.CreateEntity();
+    std::vector<bool> current(matchers.size());
+    for (int step = 0; step < 400; ++step) {
+        const int kind = static_cast<int>(next(16));
+        if (thing.HasComponent(kind) && next(2) == 0)
+            thing.RemoveComponent(kind);
+        else
+            thing.Set(kind);
+        for (std::size_t m = 0; m < matchers.size(); ++m) {
+            if (matchers[m].Kinds()[kind]) current[m] = true;
+            const bool member = current[m] && matchers[m].Matches(thing);
+            ASSERT_EQ(groups[m]->ContainsEntity(thing), member) << step << " " << m;
+        }
+    }
 }
 
 TEST_F(Entities, CollectorHoldsEachEntityOnceInOrderOfFirstCollection) {

@@ -1,6 +1,8 @@
 #include "platform/base/event.h"
 
 #include <algorithm>
+#include <array>
+#include <new>
 #include <utility>
 
 #include "platform/base/prefetch.h"
@@ -16,6 +18,91 @@ public:
 private:
     Callback<> _undo;
 };
+
+// Blocks of up to 256 bytes, in sizes of 16 bytes. A kept block holds the link to the next one of its size.
+class SpareBlocks {
+public:
+    static constexpr std::size_t Step = 16, Sizes = 16, MostOfASize = 256;
+
+    static std::size_t SizeOf(std::size_t size) { return (size + Step - 1) / Step; }
+
+    void* Take(std::size_t sizeClass) {
+        Spares& spares = _spares[sizeClass - 1];
+        if (!spares.first) return ::operator new(sizeClass* Step);
+        Link* block = spares.first;
+        spares.first = block->next;
+        --spares.count;
+        return block;
+    }
+
+    void Give(void* block, std::size_t sizeClass) noexcept {
+        Spares& spares = _spares[sizeClass - 1];
+        if (spares.count == MostOfASize) return ::operator delete(block);
+        spares.first = new (block) Link{spares.first};
+        ++spares.count;
+    }
+
+    ~SpareBlocks() {
+        ended = true;
+        for (Spares& spares : _spares) {
+            while (Link* block = spares.first) {
+                spares.first = block->next;
+                ::operator delete(block);
+            }
+        }
+    }
+
+    // Handlers may outlive the thread's blocks, as those of static objects do.
+    static thread_local bool ended;
+
+private:
+    struct Link {
+        Link* next;
+    };
+    struct Spares {
+        Link* first = nullptr;
+        std::size_t count = 0;
+    };
+    std::array<Spares, Sizes> _spares{};
+};
+
+thread_local bool SpareBlocks::ended = false;
+
+// The address sanitizer sees each handler's memory come and go.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool KeepsBlocks = false;
+#else
+constexpr bool KeepsBlocks = true;
+#endif
+
+bool IsKeptSize(std::size_t sizeClass) { return KeepsBlocks && sizeClass > 0 && sizeClass <= SpareBlocks::Sizes; }
+
+SpareBlocks* TheSpareBlocks() {
+    if (SpareBlocks::ended) return nullptr;
+    thread_local SpareBlocks blocks;
+    return &blocks;
+}
+
+}
+
+namespace Detail {
+
+// A block of a kept size is always made whole, since another thread's blocks may take it in.
+void* TakeHandlerBlock(std::size_t size) {
+    const std::size_t sizeClass = SpareBlocks::SizeOf(size);
+    if (!IsKeptSize(sizeClass)) return ::operator new(size);
+    SpareBlocks* blocks = TheSpareBlocks();
+    return blocks ? blocks->Take(sizeClass) : ::operator new(sizeClass* SpareBlocks::Step);
+}
+
+void GiveHandlerBlock(void* block, std::size_t size) noexcept {
+    const std::size_t sizeClass = SpareBlocks::SizeOf(size);
+    SpareBlocks* blocks = IsKeptSize(sizeClass) ? TheSpareBlocks() : nullptr;
+    if (blocks)
+        blocks->Give(block, sizeClass);
+    else
+        ::operator delete(block);
+}
 
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -70,6 +71,33 @@ private:
     Owner _owner;
     std::shared_ptr<const Function> _function;
 };
+
+namespace Detail {
+
+// The memory of event handlers and the loop's hook handles. A thread keeps the blocks of those it lets go, a few
+// hundred of each size, for the next ones: a listener that comes and goes every frame then does not reach the heap each
+// time.
+void* TakeHandlerBlock(std::size_t size);
+void GiveHandlerBlock(void* block, std::size_t size) noexcept;
+
+template <class T>
+struct HandlerAllocator {
+    using value_type = T;
+
+    HandlerAllocator() = default;
+    template <class U>
+    HandlerAllocator(const HandlerAllocator<U>&) {}
+
+    T* allocate(std::size_t count) { return static_cast<T*>(TakeHandlerBlock(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) noexcept { GiveHandlerBlock(block, count * sizeof(T)); }
+
+    template <class U>
+    bool operator==(const HandlerAllocator<U>&) const {
+        return true;
+    }
+};
+
+}
 
 // What all events share, whatever their arguments.
 class EventBase {
@@ -143,7 +171,7 @@ public:
 
     template <class T, class Method>
     requires std::is_member_function_pointer_v<Method> Subscription Add(T* owner, Method method) {
-        auto handler = std::make_shared<Typed>();
+        auto handler = NewHandler();
         handler->object = const_cast<std::remove_cv_t<T>*>(owner);
         handler->call = reinterpret_cast<void (*)()>(&CallMethod<T, Method>);
         return AddHandler(std::move(handler), owner, KeyOf(method));
@@ -171,6 +199,10 @@ private:
     };
     using MethodCall = void (*)(const Handler&, Args...);
 
+    static std::shared_ptr<Typed> NewHandler() {
+        return std::allocate_shared<Typed>(Detail::HandlerAllocator<Typed>());
+    }
+
     template <class T, class Method>
     static void CallMethod(const Handler& handler, Args... args) {
         Method method;
@@ -179,7 +211,7 @@ private:
     }
 
     Subscription AddFunction(Owner owner, MethodKey method, std::function<void(Args...)> function) {
-        auto handler = std::make_shared<Typed>();
+        auto handler = NewHandler();
         handler->function = std::move(function);
         return AddHandler(std::move(handler), std::move(owner), method);
     }

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <thread>
+
 #include "platform/base/errors.h"
 #include "platform/base/loop.h"
 #include "platform/base/routine.h"
@@ -135,6 +137,41 @@ TEST(Event, AMethodGetsTheArgumentsAndIsCalledAsTheObjectsOwn) {
     noted.Remove(&constant, &Doubler::Note);
     noted("y");
     EXPECT_EQ(doubler.notes, "x");
+}
+
+// A handler's memory is kept for the next one, from any thread; what the handler held goes when it does.
+TEST(Event, AHandlerLetGoLeavesItsMemoryAndNothingElse) {
+    std::string heard;
+    Listener a(heard, 'a'), b(heard, 'b');
+    Event<> event;
+    const auto held = std::make_shared<int>();
+    event.Add(&a, [&heard, held] { heard += 'x'; });
+    event.Add(&a, &Listener::Hear);
+    event();
+    event.Clear();
+    EXPECT_EQ(held.use_count(), 1);
+
+    std::thread([&] {
+        for (int round = 0; round < 3; ++round) {
+            event.Add(&b, &Listener::Hear);
+            event.Add(&a, [&heard] { heard += 'y'; });
+            event();
+            event.Remove(&b, &Listener::Hear);
+            event();
+            event.Clear();
+        }
+    }).join();
+    event.Add(&b, &Listener::Hear);
+    event();
+    EXPECT_EQ(heard, "xabyybyybyyb");
+
+#ifndef __SANITIZE_ADDRESS__
+    void* block = Detail::TakeHandlerBlock(100);
+    Detail::GiveHandlerBlock(block, 100);
+    void* again = Detail::TakeHandlerBlock(112);
+    EXPECT_EQ(again, block);
+    Detail::GiveHandlerBlock(again, 112);
+#endif
 }
 
 TEST(Ref, ASharedRefEndsWithItsTarget) {

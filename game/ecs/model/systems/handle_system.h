@@ -62,8 +62,9 @@ private:
         entity.Retain(&_buffer);
     }
 
-    // The last entity moves into the hole.
-    void RemoveFromBuffer(TEntity& entity) {
+    // The last entity moves into the hole. A destroyed entity's event lets go of its handlers by itself once the raise
+    // is over, so a removal while it is raised leaves the handler to it instead of copying the list under the raise.
+    void RemoveFromBuffer(TEntity& entity, bool unsubscribe = true) {
         int slot = 0;
         if (!_idToIdx.TryGetAndRemove(entity.CreationIndex(), slot)) return;
         TEntity* last = _buffer.back();
@@ -72,7 +73,7 @@ private:
             _buffer[slot] = last;
             _idToIdx.GetValue(last->CreationIndex()) = slot;
         }
-        entity.OnDestroyEntity.Remove(this, &HandleSystem::OnDestroyRetainedEntity);
+        if (unsubscribe) entity.OnDestroyEntity.Remove(this, &HandleSystem::OnDestroyRetainedEntity);
         entity.Release(&_buffer);
     }
 
@@ -84,7 +85,7 @@ private:
         if (_isExecuting)
             _releaseEntityBuffer.push_back(&static_cast<TEntity&>(entity));
         else
-            RemoveFromBuffer(static_cast<TEntity&>(entity));
+            RemoveFromBuffer(static_cast<TEntity&>(entity), false);
     }
 
     void EndExecuting() {

@@ -90,10 +90,11 @@ private:
 
 // The colliders met, once each, as they are reported; written to the caller's list in the order of their ids. They
 // are kept as plain pointers with their ids until then, so that a report reads the collider once and a sort reads
-// none.
+// none. The caller's list holds Refs or plain pointers.
+template <class Entry>
 class Overlaps final : public FilteredQuery {
 public:
-    Overlaps(Filter filter, std::span<Ref<Collider>> colliders) : FilteredQuery(filter), _colliders(colliders) {
+    Overlaps(Filter filter, std::span<Entry> colliders) : FilteredQuery(filter), _colliders(colliders) {
         Found().clear();
     }
 
@@ -121,7 +122,7 @@ private:
         return found;
     }
 
-    std::span<Ref<Collider>> _colliders;
+    std::span<Entry> _colliders;
 };
 
 // A cast's path, made fit for the collision world.
@@ -200,6 +201,12 @@ int SphereCastAll(Vector3 origin, float radius, Vector3 direction, std::span<Ray
 void Prefetch(Filter filter) { ColliderSet::Instance().Prefetch(filter.layers, filter.triggers == Triggers::Include); }
 
 int OverlapSphere(Vector3 center, float radius, std::span<Ref<Collider>> colliders, Filter filter) {
+    Overlaps overlaps(filter, colliders);
+    TouchSphere(center, radius, overlaps);
+    return overlaps.Finish();
+}
+
+int OverlapSphere(Vector3 center, float radius, std::span<Collider*> colliders, Filter filter) {
     Overlaps overlaps(filter, colliders);
     TouchSphere(center, radius, overlaps);
     return overlaps.Finish();

@@ -58,6 +58,9 @@ int SphereCastAll(Vector3 origin, float radius, Vector3 direction, std::span<Ray
 
 // One entry per collider, oldest first.
 int OverlapSphere(Vector3 center, float radius, std::span<Ref<Collider>> colliders, Filter filter = {});
+// The same as plain pointers, for a caller that is done with them before the end of the frame, when colliders are
+// destroyed: it spares a Ref's count of the collider's life, which is a read and a write of its block for each entry.
+int OverlapSphere(Vector3 center, float radius, std::span<Collider*> colliders, Filter filter = {});
 
 // Asks, for all the colliders that the filter takes at once, for what a query reads of those it meets: their bodies,
 // the colliders and their nodes, and the last component of each node. Queries that follow on a frame that starts with

@@ -189,6 +189,16 @@ TEST(Physics, OverlapGivesEachColliderOnceByIdAndNothingOfTheQueryBefore) {
     EXPECT_EQ(names(Physics::OverlapSphere({1.5f, 1, 0}, 2.5f, std::span(found, 2))), "bc");
     EXPECT_EQ(names(Physics::OverlapSphere({3, 1, 0}, 0.3f, found)), "d");
     EXPECT_EQ(Physics::OverlapSphere({0, 1, 30}, 2, found), 0);
+    // The same as plain pointers.
+    Collider* plain[8] = {};
+    const auto plainNames = [&](int count) {
+        std::string text;
+        for (const Collider* collider : std::span(plain, size_t(count))) text += collider->Name();
+        return text;
+    };
+    EXPECT_EQ(plainNames(Physics::OverlapSphere({1.5f, 1, 0}, 2.5f, plain)), "abcd");
+    EXPECT_EQ(plainNames(Physics::OverlapSphere({1.5f, 1, 0}, 2.5f, std::span(plain, 2))), "bc");
+    EXPECT_EQ(plainNames(Physics::OverlapSphere({3, 1, 0}, 0.3f, plain)), "d");
 }
 
 // A swept sphere keeps no shape of an earlier sweep: radii in turn, more than are ever kept at once, each stop at their

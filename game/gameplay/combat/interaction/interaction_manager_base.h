@@ -134,10 +134,14 @@ public:
     int OverlapInteraction(
         Vector3 position, float overlapRadius, bool checkVisibility, std::vector<TEntity*>& array,
         Wanted wanted = [](TEntity&) { return true; }) {
-        const auto colliders = Overlap(position, overlapRadius, _configuration->InteractionMask());
+        // Plain pointers: the colliders are read only here, within the frame.
+        const auto colliders = Gather(_plainColliderCache, [&] {
+            return Engine::Physics::OverlapSphere(position, overlapRadius, _plainColliderCache,
+                                                  _configuration->InteractionMask());
+        });
         if (array.size() < colliders.size()) array.resize(colliders.size());
         int count = 0;
-        for (const auto& collider : colliders) {
+        for (Engine::Collider* collider : colliders) {
             TEntity* entity = EntityOf(*collider);
             if (entity && wanted(*entity) && (!checkVisibility || HasVisibility(position, GetVisionPoint(*entity))))
                 array[count++] = entity;
@@ -177,6 +181,7 @@ private:
 
     Configuration::Config<Configs::InteractionPhysicsConfiguration> _configuration;
     std::vector<Engine::Ref<Engine::Collider>> _colliderCache{DefaultBufferSize};
+    std::vector<Engine::Collider*> _plainColliderCache{DefaultBufferSize};
     std::vector<Engine::RaycastHit> _hitCache{DefaultBufferSize};
 };
 

@@ -3,6 +3,9 @@
 // world poses are composed more often than anything else is worked out.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+
 #include "platform/base/maths.h"
 
 namespace Engine::Compose {
@@ -75,5 +78,30 @@ struct Columns {
                 c0 * b[3][0] + c1 * b[3][1] + c2 * b[3][2] + c3 * b[3][3]};
     }
 };
+
+// The product of two rotations, as the maths library's, worked out in four lanes at once with the same operations in
+// the same order for each part: taking a product away is adding its negation, which gives the same bits.
+[[gnu::always_inline]] inline Quaternion Turned(const Quaternion& p, const Quaternion& q) {
+    using Lanes = Columns::Lanes;
+    using Bits = unsigned __attribute__((vector_size(16)));
+    static_assert(sizeof(Quaternion) == sizeof(Lanes) && offsetof(Quaternion, x) == 0 && offsetof(Quaternion, w) == 12);
+    Lanes a, b;
+    std::memcpy(&a, &p, sizeof a);
+    std::memcpy(&b, &q, sizeof b);
+    const auto negated = [](Lanes lanes, Bits which) {
+        return reinterpret_cast<Lanes>(reinterpret_cast<Bits>(lanes) ^ which);
+    };
+    constexpr unsigned sign = 0x80000000u;
+    // The lanes are x, y, z and w; each part sums its four products from the left.
+    const Lanes first = __builtin_shufflevector(a, a, 3, 3, 3, 3) * b;
+    const Lanes second = negated(__builtin_shufflevector(a, a, 0, 1, 2, 0), Bits{0, 0, 0, sign}) *
+                         __builtin_shufflevector(b, b, 3, 3, 3, 0);
+    const Lanes third = negated(__builtin_shufflevector(a, a, 1, 2, 0, 1), Bits{0, 0, 0, sign}) *
+                        __builtin_shufflevector(b, b, 2, 0, 1, 1);
+    const Lanes fourth = negated(__builtin_shufflevector(a, a, 2, 0, 1, 2), Bits{sign, sign, sign, sign}) *
+                         __builtin_shufflevector(b, b, 1, 2, 0, 2);
+    const Lanes turned = ((first + second) + third) + fourth;
+    return Quaternion(turned[3], turned[0], turned[1], turned[2]);
+}
 
 }

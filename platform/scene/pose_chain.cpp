@@ -59,7 +59,7 @@ void PoseChain::ComposeTo(size_t index) {
         Link& link = _links[_composed];
         world = world.Times(link.local);
         world.WriteTo(link.world);
-        link.rotation = *above * link.joint->_localRotation;
+        link.rotation = Compose::Turned(*above, link.joint->_localRotation);
         above = &link.rotation;
     }
 }

@@ -8,6 +8,7 @@
 
 #include "platform/base/errors.h"
 #include "platform/base/loop.h"
+#include "platform/scene/compose.h"
 #include "platform/scene/constraints.h"
 #include "platform/scene/pose_chain.h"
 #include "tests/support/log_capture.h"
@@ -319,6 +320,22 @@ TEST(PoseChain, GivesTheTransformsPosesToTheBitWhileItsJointsTurn) {
             ASSERT_TRUE(SameBits(transform.LocalToWorld(), ComposedFromTheTop(transform)));
             ASSERT_TRUE(chain.Reset(joint(0), joint(5)));
         }
+    }
+}
+
+// Rotations whose products have exact zeros of either sign, and plain ones: the product in lanes has the maths
+// library's bits for every pair.
+TEST(PoseChain, TurnsWithTheBitsOfTheMathsLibrarysProduct) {
+    const std::vector<Quaternion> rotations{Quaternion(1, 0, 0, 0),
+                                            Quaternion(0, 1, 0, 0),
+                                            Quaternion(0, 0, -1, 0),
+                                            Quaternion(-0.0f, 0, 0, 1),
+                                            Quaternion(1, -0.0f, 0, -0.0f),
+                                            Quaternion(0.5f, -0.5f, 0.5f, -0.5f),
+                                            Normalized(Quaternion(0.3f, -0.1f, 0.7f, 1)),
+                                            Normalized(Quaternion(-2, 3, -0.25f, 0.5f))};
+    for (const Quaternion& p : rotations) {
+        for (const Quaternion& q : rotations) EXPECT_TRUE(SameBits(Compose::Turned(p, q), p * q));
     }
 }
 

@@ -701,16 +701,17 @@ void World::Ray(glm::vec3 origin, glm::vec3 direction, float distance, Candidate
     reporter.From = Precise(origin);
     reporter.To = reporter.From + Precise(direction) * distance;
     if (reporter.From == reporter.To) return;
-    // The exact cast's ends, made only once a body needs it, which few do.
-    std::optional<std::pair<btTransform, btTransform>> ends;
+    // The exact cast's ends, set only once a body needs them, which few do. They start unset, as an empty optional
+    // of them would be cleared, hundreds of bytes a ray.
+    btTransform from, to;
+    bool ends = false;
     const btVector3 none(0, 0, 0);
     WalkAlong(reporter.From, reporter.To, none, none, among, [&](Body::Parts& body) {
         if (reporter.NeedsCast(body)) {
-            if (!ends) {
-                ends.emplace(btTransform(btQuaternion::getIdentity(), reporter.From),
-                             btTransform(btQuaternion::getIdentity(), reporter.To));
+            if (!std::exchange(ends, true)) {
+                from = btTransform(btQuaternion::getIdentity(), reporter.From);
+                to = btTransform(btQuaternion::getIdentity(), reporter.To);
             }
-            const auto& [from, to] = *ends;
             btCollisionObject& object = body.Object;
             btCollisionWorld::rayTestSingle(from, to, &object, object.getCollisionShape(), object.getWorldTransform(),
                                             reporter);

@@ -19,10 +19,10 @@ private:
     Callback<> _undo;
 };
 
-// Blocks of up to 256 bytes, in sizes of 16 bytes. A kept block holds the link to the next one of its size.
+// Blocks of up to 320 bytes, in sizes of 16 bytes. A kept block holds the link to the next one of its size.
 class SpareBlocks {
 public:
-    static constexpr std::size_t Step = 16, Sizes = 16, MostOfASize = 256;
+    static constexpr std::size_t Step = 16, Sizes = 20, MostOfASize = 256;
 
     static std::size_t SizeOf(std::size_t size) { return (size + Step - 1) / Step; }
 
@@ -52,7 +52,7 @@ public:
         }
     }
 
-    // Handlers may outlive the thread's blocks, as those of static objects do.
+    // What the blocks hold may outlive the thread's spares, as static objects do.
     static thread_local bool ended;
 
 private:
@@ -68,7 +68,7 @@ private:
 
 thread_local bool SpareBlocks::ended = false;
 
-// The address sanitizer sees each handler's memory come and go.
+// The address sanitizer sees each block come and go.
 #ifdef __SANITIZE_ADDRESS__
 constexpr bool KeepsBlocks = false;
 #else
@@ -88,14 +88,14 @@ SpareBlocks* TheSpareBlocks() {
 namespace Detail {
 
 // A block of a kept size is always made whole, since another thread's blocks may take it in.
-void* TakeHandlerBlock(std::size_t size) {
+void* TakeSpareBlock(std::size_t size) {
     const std::size_t sizeClass = SpareBlocks::SizeOf(size);
     if (!IsKeptSize(sizeClass)) return ::operator new(size);
     SpareBlocks* blocks = TheSpareBlocks();
     return blocks ? blocks->Take(sizeClass) : ::operator new(sizeClass* SpareBlocks::Step);
 }
 
-void GiveHandlerBlock(void* block, std::size_t size) noexcept {
+void GiveSpareBlock(void* block, std::size_t size) noexcept {
     const std::size_t sizeClass = SpareBlocks::SizeOf(size);
     SpareBlocks* blocks = IsKeptSize(sizeClass) ? TheSpareBlocks() : nullptr;
     if (blocks)

@@ -74,25 +74,26 @@ private:
 
 namespace Detail {
 
-// The memory of event handlers and the loop's hook handles. A thread keeps the blocks of those it lets go, a few
-// hundred of each size, for the next ones: a listener that comes and goes every frame then does not reach the heap each
-// time.
-void* TakeHandlerBlock(std::size_t size);
-void GiveHandlerBlock(void* block, std::size_t size) noexcept;
+// The memory of small objects that come and go every frame: event handlers, the loop's hook handles, tweens. A thread
+// keeps the blocks of those it lets go, a few hundred of each size up to 320 bytes, for the next ones, which then do
+// not reach the heap each time.
+void* TakeSpareBlock(std::size_t size);
+void GiveSpareBlock(void* block, std::size_t size) noexcept;
 
+// For std::allocate_shared.
 template <class T>
-struct HandlerAllocator {
+struct SpareBlockAllocator {
     using value_type = T;
 
-    HandlerAllocator() = default;
+    SpareBlockAllocator() = default;
     template <class U>
-    HandlerAllocator(const HandlerAllocator<U>&) {}
+    SpareBlockAllocator(const SpareBlockAllocator<U>&) {}
 
-    T* allocate(std::size_t count) { return static_cast<T*>(TakeHandlerBlock(count * sizeof(T))); }
-    void deallocate(T* block, std::size_t count) noexcept { GiveHandlerBlock(block, count * sizeof(T)); }
+    T* allocate(std::size_t count) { return static_cast<T*>(TakeSpareBlock(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) noexcept { GiveSpareBlock(block, count * sizeof(T)); }
 
     template <class U>
-    bool operator==(const HandlerAllocator<U>&) const {
+    bool operator==(const SpareBlockAllocator<U>&) const {
         return true;
     }
 };
@@ -200,7 +201,7 @@ private:
     using MethodCall = void (*)(const Handler&, Args...);
 
     static std::shared_ptr<Typed> NewHandler() {
-        return std::allocate_shared<Typed>(Detail::HandlerAllocator<Typed>());
+        return std::allocate_shared<Typed>(Detail::SpareBlockAllocator<Typed>());
     }
 
     template <class T, class Method>

@@ -138,8 +138,9 @@ Subscription Loop::On(Phase phase, Owner owner, std::function<void()> hook, int 
     const uint64_t id = ++loop.hooksGiven;
     loop.phases[static_cast<size_t>(phase)].added.push_back(
         {.run = std::move(hook), .owner = std::move(owner), .id = id, .order = order});
-    // Components that are enabled again and again take and give back a hook's handle, so it comes from the kept blocks.
-    return Subscription(std::allocate_shared<HookHandle>(Detail::HandlerAllocator<HookHandle>(), phase, id));
+    // Components that are enabled again and again take and give back a hook's handle, so it comes from the spare
+    // blocks.
+    return Subscription(std::allocate_shared<HookHandle>(Detail::SpareBlockAllocator<HookHandle>(), phase, id));
 }
 
 void Loop::Post(Owner owner, std::function<void()> action) {

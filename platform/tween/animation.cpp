@@ -104,6 +104,8 @@ void SequenceAnimation::Insert(float time, std::shared_ptr<Animation> child) {
     child->_parent = this;
     child->Paused = false;
     Duration = std::max(Duration, end);
+    // Items come a few to a sequence: room for four at once instead of growing the list one item at a time.
+    if (_items.empty()) _items.reserve(4);
     const auto place = std::ranges::upper_bound(_items, start, {}, &Item::Start);
     _items.insert(place, {std::move(child), start, end});
 }

@@ -116,7 +116,9 @@ void Tween::Kill(bool complete) const {
     animation->Kill();
 }
 
-Sequence::Sequence(Engine::Owner owner) : Tween(std::make_shared<Detail::SequenceAnimation>(std::move(owner))) {
+Sequence::Sequence(Engine::Owner owner)
+    : Tween(std::allocate_shared<Detail::SequenceAnimation>(
+          Engine::Detail::SpareBlockAllocator<Detail::SequenceAnimation>(), std::move(owner))) {
     Detail::Launch(_animation);
 }
 
@@ -154,7 +156,8 @@ Sequence Sequence::PrependInterval(float seconds) const {
 
 Sequence Sequence::AppendCallback(Engine::Callback<> callback) const {
     if (!IsActive()) return *this;
-    return Append(Tween(std::make_shared<Moment>(_animation->Target)).OnComplete(std::move(callback)));
+    return Append(Tween(std::allocate_shared<Moment>(Engine::Detail::SpareBlockAllocator<Moment>(), _animation->Target))
+                      .OnComplete(std::move(callback)));
 }
 
 Engine::Quaternion Blend(const Engine::Quaternion& from, const Engine::Quaternion& to, float progress) {

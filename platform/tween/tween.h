@@ -131,8 +131,9 @@ Engine::Quaternion Blend(const Engine::Quaternion& from, const Engine::Quaternio
 template <class T>
 Tween Custom(Engine::Owner owner, std::function<T()> get, std::function<void(const T&)> set, T end, float duration,
              typename Detail::ValueAnimation<T>::Blend blend) {
-    auto animation = std::make_shared<Detail::ValueAnimation<T>>(std::move(owner), std::move(get), std::move(set),
-                                                                 std::move(end), duration, std::move(blend));
+    auto animation = std::allocate_shared<Detail::ValueAnimation<T>>(
+        Engine::Detail::SpareBlockAllocator<Detail::ValueAnimation<T>>(), std::move(owner), std::move(get),
+        std::move(set), std::move(end), duration, std::move(blend));
     Detail::Launch(animation);
     return Tween(std::move(animation));
 }

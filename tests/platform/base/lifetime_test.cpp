@@ -166,11 +166,11 @@ TEST(Event, AHandlerLetGoLeavesItsMemoryAndNothingElse) {
     EXPECT_EQ(heard, "xabyybyybyyb");
 
 #ifndef __SANITIZE_ADDRESS__
-    void* block = Detail::TakeHandlerBlock(100);
-    Detail::GiveHandlerBlock(block, 100);
-    void* again = Detail::TakeHandlerBlock(112);
+    void* block = Detail::TakeSpareBlock(100);
+    Detail::GiveSpareBlock(block, 100);
+    void* again = Detail::TakeSpareBlock(112);
     EXPECT_EQ(again, block);
-    Detail::GiveHandlerBlock(again, 112);
+    Detail::GiveSpareBlock(again, 112);
 #endif
 }
 

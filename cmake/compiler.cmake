@@ -13,7 +13,13 @@ option(DEVELOPMENT_LOGGING "Compile the information lines of the game's log in" 
 if(DEVELOPMENT_LOGGING)
   add_compile_definitions(DEVELOPMENT_LOGGING)
 endif()
-include_directories(${PROJECT_SOURCE_DIR})
+# The checkout is found through its path from the build folder, so that the file names compiled into the code, and with
+# them the keys of file-local functions' counts (below), are the same in every checkout.
+file(RELATIVE_PATH source_from_build ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+if(source_from_build STREQUAL "")
+  set(source_from_build .)
+endif()
+add_compile_options(-I${source_from_build})
 
 # What a frame runs is scattered through 10 MB of code. With HOT_CODE_ORDER, the functions that a match runs are laid
 # out together, hottest first (cmake/hot_code.sh writes the list), so that a frame touches fewer lines and pages of
@@ -26,6 +32,35 @@ if(HOT_CODE_ORDER AND GOLD)
   add_link_options(-fuse-ld=gold -Wl,--section-ordering-file=${HOT_CODE_ORDER})
 elseif(MOLD)
   add_link_options(-fuse-ld=mold)
+endif()
+
+# Profile-guided and whole-program optimisation, for what players run. cmake/profile.sh compiles a build with
+# PROFILE_RECORD, plays scripted matches and a drawn match with it, and keeps the counts in cmake/profile; a build with
+# PROFILE_DATA set to that folder then inlines, lays out branches and splits functions into hot and cold parts by what
+# those runs did. Counts are kept by each object's path inside its build folder, so any checkout can use them; a function
+# changed since the counts were taken is compiled as without them. With WHOLE_PROGRAM, the programs are optimised
+# across their files when they link; the objects carry their own code too, so the tests link them as before.
+set(PROFILE_RECORD "" CACHE PATH "Compile to count what runs, into this folder (cmake/profile.sh)")
+set(PROFILE_DATA "" CACHE PATH "Counts of scripted matches to optimise with, as cmake/profile.sh writes them")
+option(WHOLE_PROGRAM "Optimise the programs across their files when they link" OFF)
+if(PROFILE_RECORD)
+  add_compile_options(-fprofile-generate=${PROFILE_RECORD} -fprofile-prefix-path=${PROJECT_BINARY_DIR}
+                      -fprofile-update=single)
+  add_link_options(-fprofile-generate)
+elseif(PROFILE_DATA AND EXISTS ${PROFILE_DATA}/digest)
+  add_compile_options(-fprofile-use=${PROFILE_DATA} -fprofile-prefix-path=${PROJECT_BINARY_DIR} -fprofile-correction
+                      -Wno-missing-profile -Wno-coverage-mismatch)
+  # Neither the build nor the compiler cache sees the counts behind the path prefix, so the digest of the counts is
+  # part of every command line: new counts compile everything again.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROFILE_DATA}/digest)
+  file(SHA256 ${PROFILE_DATA}/digest counts_digest)
+  string(SUBSTRING ${counts_digest} 0 16 counts_digest)
+  add_compile_definitions(PROFILE_COUNTS=${counts_digest})
+endif()
+if(WHOLE_PROGRAM AND NOT PROFILE_RECORD)
+  add_compile_options(-flto=auto -ffat-lto-objects)
+  # Each such link runs on every processor, so two at once are enough.
+  set_property(GLOBAL APPEND PROPERTY JOB_POOLS whole_program_link=2)
 endif()
 
 # Paths are hashed relative to the checkout, so a second checkout reuses the first one's objects.

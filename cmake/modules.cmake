@@ -62,6 +62,12 @@ function(add_program name)
   add_executable(${name})
   _describe(${name} ${folder} ${ARGN})
   set_property(GLOBAL APPEND PROPERTY PROGRAMS ${name})
+  if(WHOLE_PROGRAM AND NOT PROFILE_RECORD)
+    # The link optimises again, with the options that the objects were compiled with.
+    get_directory_property(options COMPILE_OPTIONS)
+    target_link_options(${name} PRIVATE ${options})
+    set_property(TARGET ${name} PROPERTY JOB_POOL_LINK whole_program_link)
+  endif()
 endfunction()
 
 # Links objects, not archives: types register themselves, and nothing else may refer to their object files.

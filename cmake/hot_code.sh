@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Writes cmake/hot_code.txt: the code that a match runs, hottest first, which the release link lays out together so
 # that a frame touches fewer lines and pages of code. Counts one scripted match with callgrind, from the round's start.
-# Run it again after large changes; a name that no longer exists is passed over, and new code is only laid out later.
+# Run it again after large changes, after cmake/profile.sh, on a release build that uses its counts (the names and
+# sections of the functions follow what the link made of them); a name that no longer exists is passed over, and new
+# code is only laid out later.
 #
 #   cmake/hot_code.sh [BUILD_DIR]   (default build/release, which must hold bin/strandvoll_autoplay)
 set -euo pipefail
@@ -41,12 +43,13 @@ awk -v program="$(basename "$program")" '
     for (name in cost) {
       if (!mine[name] || (calls[name] < 100 && cost[name] < 100000)) continue
       every = calls[name] >= 1200 ? 1 : 0
-      printf "%d %d .text.%s\n", every, cost[name], name
+      # A function that the profile found hot lies in a section of that prefix.
+      printf "%d %d .text.hot.%s\n%d %d .text.%s\n", every, cost[name], name, every, cost[name], name
       # A complete constructor or destructor that equals the base object version lies in the section of that version.
       alias = name
       if (sub(/C1E/, "C2E", alias) || sub(/C1I/, "C2I", alias) || sub(/D1E/, "D2E", alias))
-        printf "%d %d .text.%s\n", every, cost[name], alias
+        printf "%d %d .text.hot.%s\n%d %d .text.%s\n", every, cost[name], alias, every, cost[name], alias
     }
   }
-' "$work/counts" | sort -k1,1nr -k2,2nr | cut -d' ' -f3 >"$root/cmake/hot_code.txt"
+' "$work/counts" | sort -s -k1,1nr -k2,2nr | cut -d' ' -f3 >"$root/cmake/hot_code.txt"
 echo "hot_code.sh: $(wc -l <"$root/cmake/hot_code.txt") functions in cmake/hot_code.txt"

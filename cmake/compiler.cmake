@@ -59,9 +59,6 @@ elseif(PROFILE_DATA AND EXISTS ${PROFILE_DATA}/digest)
 endif()
 if(WHOLE_PROGRAM AND NOT PROFILE_RECORD)
   add_compile_options(-flto=auto -ffat-lto-objects)
-  # Only the programs link as a whole, as they repeat these options at their link (cmake/modules.cmake); the tests
-  # link the objects' own code.
-  add_link_options(-fno-lto)
   # Each such link runs on every processor, so two at once are enough.
   set_property(GLOBAL APPEND PROPERTY JOB_POOLS whole_program_link=2)
 endif()

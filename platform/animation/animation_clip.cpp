@@ -145,10 +145,14 @@ void AnimationClip::LayOutKeys() {
     if (lines > UINT16_MAX) throw ContentError("A clip has too many keys");
     _tableBlock = std::make_unique<std::byte[]>(lines * CacheLineBytes + CacheLineBytes - 1);
     std::byte* const block = _tableBlock.get() + (-reinterpret_cast<uintptr_t>(_tableBlock.get()) % CacheLineBytes);
-    std::memcpy(block + listsAt, keyLists.data(), keyLists.size() * sizeof(KeyTimes));
-    std::memcpy(block + tracksAt, trackKeys.data(), trackKeys.size() * sizeof(TrackKeys));
-    std::memcpy(block + heldAt, held.data(), held.size() * sizeof(HeldValue));
-    std::memcpy(block + timesAt, keyTimes.data(), keyTimes.size() * sizeof(float));
+    // An empty list may have no storage at all, which memcpy may not be given.
+    const auto put = [block](size_t at, const auto& items) {
+        if (!items.empty()) std::memcpy(block + at, items.data(), items.size() * sizeof(items[0]));
+    };
+    put(listsAt, keyLists);
+    put(tracksAt, trackKeys);
+    put(heldAt, held);
+    put(timesAt, keyTimes);
     _tables = new (block) Tables{reinterpret_cast<const TrackKeys*>(block + tracksAt),
                                  reinterpret_cast<const HeldValue*>(block + heldAt),
                                  reinterpret_cast<const float*>(block + timesAt),

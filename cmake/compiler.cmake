@@ -43,11 +43,30 @@ endif()
 set(PROFILE_RECORD "" CACHE PATH "Compile to count what runs, into this folder (cmake/profile.sh)")
 set(PROFILE_DATA "" CACHE PATH "Counts of scripted matches to optimise with, as cmake/profile.sh writes them")
 option(WHOLE_PROGRAM "Optimise the programs across their files when they link" OFF)
+# Only the release of the compiler that took the counts reads them: any other stops at each object's counts, since
+# it takes them for another format and warns. cmake/profile.sh keeps the release beside the counts, and a build with
+# another compiles without them.
+string(REGEX MATCH "^[0-9]+\\.[0-9]+" compiler_release "${CMAKE_CXX_COMPILER_VERSION}")
+set(counting_compiler "${CMAKE_CXX_COMPILER_ID} ${compiler_release}")
+set(counts_fit OFF)
+if(PROFILE_DATA AND NOT PROFILE_RECORD AND EXISTS ${PROFILE_DATA}/digest)
+  set(counted_by "none named")
+  if(EXISTS ${PROFILE_DATA}/compiler)
+    file(STRINGS ${PROFILE_DATA}/compiler counted_by LIMIT_COUNT 1)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROFILE_DATA}/compiler)
+  endif()
+  if(counted_by STREQUAL counting_compiler)
+    set(counts_fit ON)
+  else()
+    message(STATUS "The counts in ${PROFILE_DATA} are of ${counted_by}, not ${counting_compiler}: not used")
+  endif()
+endif()
 if(PROFILE_RECORD)
   add_compile_options(-fprofile-generate=${PROFILE_RECORD} -fprofile-prefix-path=${PROJECT_BINARY_DIR}
                       -fprofile-update=single)
   add_link_options(-fprofile-generate)
-elseif(PROFILE_DATA AND EXISTS ${PROFILE_DATA}/digest)
+  file(WRITE ${PROJECT_BINARY_DIR}/counting_compiler "${counting_compiler}\n")
+elseif(counts_fit)
   add_compile_options(-fprofile-use=${PROFILE_DATA} -fprofile-prefix-path=${PROJECT_BINARY_DIR} -fprofile-correction
                       -Wno-missing-profile -Wno-coverage-mismatch)
   # Neither the build nor the compiler cache sees the counts behind the path prefix, so the digest of the counts is

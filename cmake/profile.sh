@@ -26,6 +26,8 @@ done
 rm -rf "$root/cmake/profile"
 mkdir -p "$root/cmake/profile"
 (cd "$counts" && find . -name '*.gcda' -print0 | xargs -0 cp --parents -t "$root/cmake/profile")
+# Which compiler release took them: only that one reads them.
+cp "$build/counting_compiler" "$root/cmake/profile/compiler"
 # The builds that use the counts compile again when this digest changes.
 (cd "$root/cmake/profile" && find . -name '*.gcda' | LC_ALL=C sort | xargs sha256sum >digest)
 echo "profile.sh: $(grep -c . "$root/cmake/profile/digest") objects counted in cmake/profile"

@@ -69,8 +69,8 @@ if(PROFILE_RECORD)
 elseif(counts_fit)
   add_compile_options(-fprofile-use=${PROFILE_DATA} -fprofile-prefix-path=${PROJECT_BINARY_DIR} -fprofile-correction
                       -Wno-missing-profile -Wno-coverage-mismatch)
-  # Neither the build nor the compiler cache sees the counts behind the path prefix, so the digest of the counts is
-  # part of every command line: new counts compile everything again.
+  # The build does not see the counts behind the path prefix, so the digest of the counts is part of every command
+  # line: new counts compile everything again.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROFILE_DATA}/digest)
   file(SHA256 ${PROFILE_DATA}/digest counts_digest)
   string(SUBSTRING ${counts_digest} 0 16 counts_digest)
@@ -82,7 +82,8 @@ if(WHOLE_PROGRAM AND NOT PROFILE_RECORD)
   set_property(GLOBAL APPEND PROPERTY JOB_POOLS whole_program_link=2)
 endif()
 
-# Paths are hashed relative to the checkout, so a second checkout reuses the first one's objects.
+# Paths are hashed relative to the checkout, so a second checkout reuses the first one's objects. The cache does not
+# take the options that use the counts, so the release build's compiles pass it by.
 find_program(CCACHE ccache)
 if(CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1

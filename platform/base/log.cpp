@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "platform/base/errors.h"
@@ -15,6 +16,17 @@ const Tracked logLife;
 const Owner logOwner = logLife;
 std::atomic<LogType> consoleLevel = LogType::Warning;
 std::atomic<int> errorCount = 0;
+// Lines from other threads wait for the main thread's next frame; a program that steps no frames (the server) or a
+// thread that logs faster than frames pass would otherwise keep them all.
+constexpr int MostWaitingNotices = 4096;
+std::atomic<int> waitingNotices = 0;
+
+// Counted out when the loop runs the notice or lets it go unrun.
+struct WaitingNotice {
+    WaitingNotice() = default;
+    WaitingNotice(const WaitingNotice&) = delete;
+    ~WaitingNotice() { --waitingNotices; }
+};
 const ResetHook resetErrorCount([] { errorCount = 0; }, ResetHook::Last);
 
 int Severity(LogType type) { return type == LogType::Log ? 0 : type == LogType::Warning ? 1 : 2; }
@@ -47,11 +59,14 @@ void Write(LogType type, std::string_view text, std::string_view context) {
         const std::string about = context.empty() ? "" : " (" + std::string(context) + ")";
         std::fprintf(stderr, "%s: %s%s\n", EnumName(type).c_str(), WithoutMarkup(text).c_str(), about.c_str());
     }
-    auto notify = [type, line = std::string(text), from = std::string(context)] { Notify(type, line, from); };
-    if (std::this_thread::get_id() == mainThread)
-        notify();
-    else
-        Loop::Post(logOwner, std::move(notify));
+    if (std::this_thread::get_id() == mainThread) return Notify(type, std::string(text), std::string(context));
+    if (waitingNotices.fetch_add(1) >= MostWaitingNotices) {
+        --waitingNotices;
+        return;
+    }
+    auto waiting = std::make_shared<WaitingNotice>();
+    Loop::Post(logOwner,
+               [type, line = std::string(text), from = std::string(context), waiting] { Notify(type, line, from); });
 }
 
 void Exception(const std::exception& error, std::string_view context) {

@@ -24,7 +24,7 @@ struct Backend::State {
         : Options(std::move(options)),
           Documents(Documents::Load(Options.DocumentsFolder)),
           Store(Options.DatabaseFile),
-          NewAccounts(Options.MaxNewAccountsPerAddress, Options.NewAccountWindowMilliseconds) {}
+          NewAccounts(Options.MaxNewAccountsPerAddress, Options.NewAccountIntervalMilliseconds) {}
 
     Json::Value Run(const Json::Value& request, std::string_view peer);
 

@@ -32,10 +32,12 @@ struct BackendOptions {
     // Written by the room service of this server: a result counts only for a match that it hosted. On the same
     // clock as `UtcNow`.
     MatchRecord Matches;
-    // Accounts that one address may create in a window; past this `LoginWithDevice` refuses to create another with
-    // `TooManyNewAccounts`. A household makes a few in its life. Requests made in the process are not counted.
+    // Accounts that one address may create at once; past this `LoginWithDevice` refuses to create another with
+    // `TooManyNewAccounts` until the address has waited `NewAccountIntervalMilliseconds` for each one more. A
+    // household makes a few in its life; behind a carrier's or a school's address, a newcomer waits minutes at most,
+    // and a farm makes 12 an hour. Requests made in the process are not counted.
     int MaxNewAccountsPerAddress = 20;
-    std::int64_t NewAccountWindowMilliseconds = 24 * 60 * 60 * 1000;
+    std::int64_t NewAccountIntervalMilliseconds = 5 * 60 * 1000;
     // Each sign-in opens a session for a day; beyond this many of one account, its oldest ends. A player signs in at
     // every start of the game, on each of its devices.
     int MaxSessionsPerAccount = 16;

@@ -14,29 +14,26 @@ namespace Server {
 // one rented machine is given. Empty for a request made in the process.
 std::string AddressGroup(std::string_view peer);
 
-// Not safe across threads: the backend uses it inside its turn.
+// Each group may make `burst` accounts at once, and then one more every `intervalMilliseconds`: a farm gets a few a
+// hour, and a newcomer behind the address of a household, a school or a carrier waits at most one interval. Not safe
+// across threads: the backend uses it inside its turn.
 class NewAccountLimit {
 public:
-    NewAccountLimit(int most, std::int64_t windowMilliseconds) : _most(most), _window(windowMilliseconds) {}
+    NewAccountLimit(int burst, std::int64_t intervalMilliseconds) : _burst(burst), _interval(intervalMilliseconds) {}
 
     // Whether `group` may make another account at `now` (Unix milliseconds). The process itself always may.
     bool Allows(const std::string& group, std::int64_t now) const;
     void Count(const std::string& group, std::int64_t now);
 
-    std::size_t GroupsHeld() const { return _windows.size(); }
+    std::size_t GroupsHeld() const { return _paidUntil.size(); }
 
 private:
-    struct Window {
-        std::int64_t Start = 0;
-        int Made = 0;
-    };
-
-    bool Expired(const Window& window, std::int64_t now) const { return now - window.Start >= _window; }
-
-    int _most;
-    std::int64_t _window;
-    std::map<std::string, Window> _windows;
-    // The table is swept of expired windows whenever it reaches this size, so it holds only the groups of a window.
+    std::int64_t _burst;
+    std::int64_t _interval;
+    // For each group, when the accounts that it made are paid for by time: it may make one whenever that is within
+    // `_burst - 1` intervals of now. A group whose time has passed is back at its full burst, and may be forgotten.
+    std::map<std::string, std::int64_t> _paidUntil;
+    // The table is swept of such groups whenever it reaches this size.
     std::size_t _sweepAt = 1024;
 };
 

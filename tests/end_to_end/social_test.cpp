@@ -5,6 +5,7 @@
 #include "server/backend/backend.h"
 #include "server/backend/store/database.h"
 #include "tests/end_to_end/menu_screens.h"
+#include "tests/support/device_code.h"
 
 namespace SocialTest {
 
@@ -38,7 +39,7 @@ protected:
         const auto answered = [&] { _player->Await("the backend", [&] { return other.RequestsInFlight() == 0; }); };
         const std::string target = _player->Get<GameCore::DataContexts::IUserDataContext>().AccountInfo()->IdStg();
 
-        other.LoginWithDevice("device of " + name, true, {}, {});
+        other.LoginWithDevice(Testing::DeviceCode("device of " + name), true, {}, {});
         answered();
         other.SetName(name, {}, {});
         other.CallFunction("FriendFollowRequest", Json::Value::Object({{"TargetId", target}}), {}, {}, {});

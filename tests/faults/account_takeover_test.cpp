@@ -46,7 +46,7 @@ TEST_F(AccountTakeover, WhatIsPublicOfAnAccountNeitherOpensItNorLocksItsPlayerOu
     Kill(victim);
 
     Stranger stranger(_host);
-    ASSERT_FALSE(stranger.LogIn("the stranger's own phone", true).empty());
+    ASSERT_FALSE(stranger.LogIn(Testing::DeviceCode("the stranger's own phone"), true).empty());
     const Value found = stranger.Ask("FindAccount", Value::Object({{"Name", name}}));
     ASSERT_EQ(found["Result"]["PlayerId"].AsText(), id) << "anybody may find a player by name";
 
@@ -54,7 +54,7 @@ TEST_F(AccountTakeover, WhatIsPublicOfAnAccountNeitherOpensItNorLocksItsPlayerOu
     EXPECT_NE(stranger.LogIn(id, true), id);
     // Whatever session the stranger holds now, it must not take the player's own way in.
     for (const bool force : {true, false})
-        stranger.Ask("LinkDevice", Value::Object({{"DeviceId", "x"}, {"Force", force}}));
+        stranger.Ask("LinkDevice", Value::Object({{"DeviceId", Testing::DeviceCode("x")}, {"Force", force}}));
 
     Device& again = Load(Start("victim"));
     EXPECT_EQ(again.Id(), id);

@@ -8,6 +8,7 @@
 #include "platform/base/json/value.h"
 #include "platform/online/backend/protocol.h"
 #include "platform/online/http/http.h"
+#include "tests/support/device_code.h"
 
 namespace Testing {
 
@@ -31,9 +32,10 @@ public:
         return (*answer)["Result"]["FunctionResult"];
     }
 
-    // True once signed in.
+    // True once signed in. `device` names the device, whose code is Testing::DeviceCode(device).
     bool LogIn(const std::string& device, bool create) {
-        const auto answer = Ask("LoginWithDevice", Json::Value::Object({{"DeviceId", device}, {"Create", create}}));
+        const auto parameters = Json::Value::Object({{"DeviceId", Testing::DeviceCode(device)}, {"Create", create}});
+        const auto answer = Ask("LoginWithDevice", parameters);
         if (!answer || !answer->Contains("Result")) return false;
         Ticket = (*answer)["Result"]["Ticket"].AsText();
         Id = (*answer)["Result"]["PlayerId"].AsText();

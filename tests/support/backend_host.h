@@ -13,6 +13,7 @@
 #include "platform/online/backend/protocol.h"
 #include "platform/online/http/http.h"
 #include "server/backend/backend.h"
+#include "tests/support/device_code.h"
 
 namespace Testing {
 

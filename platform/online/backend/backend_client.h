@@ -34,11 +34,12 @@ public:
     // Unix milliseconds. Needs no login, so it also serves to ask whether the backend can be reached.
     void GetTime(Answered<std::int64_t> answered, Failed failed);
 
-    // A device signs in with a code of its own, never with anything that the backend shows. A device that still
-    // holds its account's id, as earlier versions kept it, names it as the former id, and the code replaces it.
+    // A device signs in with a code of its own, never with anything that the backend shows. The former id is named
+    // for what the device held before; the backend takes nothing for it here, as anybody may know an id.
     void LoginWithDevice(Text deviceId, bool create, Answered<Login> answered, Failed failed, Text formerDeviceId = {});
     void LoginWithPlatform(Text code, Answered<Login> answered, Failed failed);
-    // Gives a device's code to an account that has none, or in place of the former id.
+    // Gives a device's code to an account that has none, or, over that account's own session, in place of the
+    // account's id that earlier versions kept as the code.
     void LinkDevice(Text deviceId, bool force, Done done, Failed failed, Text formerDeviceId = {});
     void LinkPlatform(Text code, bool force, Done done, Failed failed);
     void GetRoomToken(Text appId, Answered<std::string> answered, Failed failed);

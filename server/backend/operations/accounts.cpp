@@ -12,6 +12,8 @@ constexpr std::size_t TicketBytes = 32;
 constexpr std::size_t MaxLanguageBytes = 32;
 constexpr int MinNameLength = 3;
 constexpr int MaxNameLength = 25;
+// 128 bits in hexadecimal digits.
+constexpr std::size_t MinDeviceCodeLength = 32;
 // A profile belongs to a player's account in this game; no other kind of entity has one here.
 constexpr const char* PlayerEntityType = "title_player_account";
 
@@ -33,20 +35,22 @@ std::optional<PlayerId> DeviceAccount(const Call& call, const std::string& code)
     return holder;
 }
 
-// An account whose device still signs in by the account's id, as earlier versions had it, when the request names
-// that id as the device's former one. Nothing else is ever replaced: a device that shows its id moves to a code.
-std::optional<PlayerId> FormerDeviceAccount(const Call& call) {
+// The caller's own account, when its device still signs in by the account's id, as earlier versions had it, and the
+// request names that id as the device's former one. Anybody can learn an id, so naming it proves nothing: the code
+// replaces it only over a session of that very account, as the device has after the platform's sign-in.
+bool MovesFromFormerId(const Call& call) {
     const Json::Value* former = call.Parameters.Find("FormerDeviceId");
-    if (!former || former->IsNull()) return std::nullopt;
+    if (!former || former->IsNull()) return false;
     const std::string& id = call.Text("FormerDeviceId");
-    if (call.Store.FindByCredential(CredentialKind::Device, id) != id) return std::nullopt;
-    return id;
+    return id == call.Caller && call.Store.FindByCredential(CredentialKind::Device, id) == id;
 }
 
-// A player's id can never be a code, for it is public.
+// A player's id can never be a code, for it is public; and a new code must be as hard to guess as the game's own,
+// 16 random bytes in hexadecimal. Codes that accounts already have keep opening them.
 const std::string& NewDeviceCode(const Call& call) {
     const std::string& code = call.Text("DeviceId");
     if (call.Store.FindPlayer(code)) throw Refusal{BackendError::LinkedToAnotherAccount};
+    if (code.size() < MinDeviceCodeLength) throw Refusal{BackendError::InvalidRequest};
     return code;
 }
 
@@ -90,15 +94,10 @@ bool IsAcceptableName(const std::string& name) {
 Json::Value LoginWithDevice(const Call& call) {
     const std::string& device = call.Text("DeviceId");
     if (const auto known = DeviceAccount(call, device)) return Admit(call, *known, false);
-    if (const auto former = FormerDeviceAccount(call)) {
-        call.Store.LinkCredential(CredentialKind::Device, NewDeviceCode(call), *former);
-        return Admit(call, *former, false);
-    }
     if (!call.Flag("Create")) throw Refusal{BackendError::AccountNotFound};
+    const std::string& code = NewDeviceCode(call);
     // Each account may hold seats and rooms of the room service, so one address must not make them without end.
     if (!call.NewAccounts.Allows(call.Address, call.Now)) throw Refusal{BackendError::TooManyNewAccounts};
-
-    const std::string& code = NewDeviceCode(call);
     const PlayerId player = CreatePlayer(call);
     call.Store.LinkCredential(CredentialKind::Device, code, player);
     call.NewAccounts.Count(call.Address, call.Now);
@@ -114,11 +113,11 @@ Json::Value LoginWithPlatform(const Call& call) {
 // A device's code is that device's only way in. It never moves to another account, not even by force, and a session
 // cannot replace it.
 Json::Value LinkDevice(const Call& call) {
+    // Already its code, as when an answer was lost and the device asks again.
+    if (DeviceAccount(call, call.Text("DeviceId")) == call.Caller) return Json::Value::Object();
     const std::string& code = NewDeviceCode(call);
-    const auto holder = call.Store.FindByCredential(CredentialKind::Device, code);
-    if (holder == call.Caller) return Json::Value::Object();
-    if (holder) throw Refusal{BackendError::LinkedToAnotherAccount};
-    if (call.Store.HasCredential(CredentialKind::Device, call.Caller) && FormerDeviceAccount(call) != call.Caller)
+    if (call.Store.FindByCredential(CredentialKind::Device, code)) throw Refusal{BackendError::LinkedToAnotherAccount};
+    if (call.Store.HasCredential(CredentialKind::Device, call.Caller) && !MovesFromFormerId(call))
         throw Refusal{BackendError::AccountAlreadyLinked};
     call.Store.LinkCredential(CredentialKind::Device, code, call.Caller);
     return Json::Value::Object();

@@ -45,9 +45,11 @@ TEST_P(SignInOverLink, FirstStartMakesAnAccountThatTheSecondFindsAndTheRoomServi
     EXPECT_FALSE(_log.HasMessage(code) || _log.HasWarning(code));
 }
 
-// Earlier versions made the account's id the device's sign-in, and the backend kept it so.
-TEST_P(SignInOverLink, AProfileThatSignedInByItsAccountsIdKeepsTheAccountAndMovesToACodeOfItsOwn) {
-    for (const bool guest : {true, false}) {
+// Earlier versions made the account's id the device's sign-in, and the backend kept it so. Anybody can learn the id,
+// so it moves the account to a code only over a session of that account, which the platform's sign-in gives; a device
+// that signs in as a guest, and so shows nothing but the id, is a newcomer.
+TEST_P(SignInOverLink, AProfileThatSignedInByItsAccountsIdMovesToACodeOfItsOwnThroughThePlatform) {
+    for (const bool guest : {false, true}) {
         const std::string profile = guest ? "guest" : "platform";
         Device& before = Play(profile);
         const std::string id = before.Id();
@@ -61,8 +63,8 @@ TEST_P(SignInOverLink, AProfileThatSignedInByItsAccountsIdKeepsTheAccountAndMove
         for (const char* key : {"_PlayerLocalAccount_", "_PlayerFormerLocalID_"}) Engine::Preferences::Delete(key);
         Engine::Preferences::SetInt("_UsingGuestAccount", guest ? 1 : 0);
         Load(after);
-        EXPECT_EQ(after.Id(), id) << profile;
-        EXPECT_EQ(after.Money(), money) << profile;
+        EXPECT_EQ(after.Id() == id, !guest) << profile;
+        EXPECT_EQ(after.Authorization().FirstTimePlayed(), guest) << profile;
         EXPECT_EQ(after.Authorization().LoggedInByGoogle(), !guest) << profile;
         const std::string code = after.Code();
         EXPECT_THAT(code, testing::MatchesRegex("[0-9a-f]{32}")) << profile;
@@ -75,7 +77,10 @@ TEST_P(SignInOverLink, AProfileThatSignedInByItsAccountsIdKeepsTheAccountAndMove
                 device, false, {_log, [&heard](const Online::Login& login) { heard.push_back(login.PlayerId); }},
                 {_log, [&heard](Online::BackendError error) { heard.push_back(Engine::EnumName(error)); }});
         Await([&] { return stranger.RequestsInFlight() == 0; });
-        EXPECT_THAT(heard, ElementsAre("AccountNotFound", id)) << profile;
+        EXPECT_THAT(heard, ElementsAre("AccountNotFound", after.Id())) << profile;
+        if (!guest) {
+            EXPECT_EQ(after.Money(), money);
+        }
         after.LogOut();
         Kill(after);
     }

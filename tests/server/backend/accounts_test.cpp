@@ -11,6 +11,7 @@ namespace {
 using Json::Value;
 using Online::BackendError;
 using Testing::BackendLink;
+constexpr auto* Code = &Testing::DeviceCode;
 
 BackendError ErrorOf(const Value& answer) {
     return static_cast<BackendError>(answer.Contains("Error") ? answer["Error"].AsInt() : 0);
@@ -69,7 +70,7 @@ protected:
     Client _victim{_host}, _attacker{_host};
     const std::string _victimCode = "5f0c1d7e9a2b4c6d8e0f1a2b3c4d5e6f";
     const std::string _victimId = _victim.Create(_victimCode);
-    const std::string _attackerId = _attacker.Create("attackers-own-device");
+    const std::string _attackerId = _attacker.Create(Code("attacker"));
 };
 
 INSTANTIATE_TEST_SUITE_P(Links, DeviceSignIn, testing::Values(BackendLink::Embedded, BackendLink::Http));
@@ -89,24 +90,27 @@ TEST_P(DeviceSignIn, AnAccountsIdOpensNothing) {
 TEST_P(DeviceSignIn, NoForceTakesADevicesCodeFromItsAccount) {
     EXPECT_EQ(_attacker.Link(_victimCode, true), BackendError::LinkedToAnotherAccount);
     EXPECT_EQ(_attacker.Link(_victimCode, false), BackendError::LinkedToAnotherAccount);
-    EXPECT_EQ(_attacker.LogIn("attackers-second", false, _victimCode), "AccountNotFound")
+    EXPECT_EQ(_attacker.LogIn(Code("attacker 2"), false, _victimCode), "AccountNotFound")
         << "only an id that earlier versions kept as code is ever replaced";
     EXPECT_EQ(Client(_host).LogIn(_victimCode, false), _victimId);
-    EXPECT_EQ(Client(_host).LogIn("attackers-own-device", false), _attackerId);
+    EXPECT_EQ(Client(_host).LogIn(Code("attacker"), false), _attackerId);
 }
 
 TEST_P(DeviceSignIn, ASessionAloneCannotReplaceTheAccountsCode) {
     // As with a ticket read off the wire: the session lasts a day, the device's code for good.
-    for (const bool force : {true, false}) EXPECT_EQ(_victim.Link("x", force), BackendError::AccountAlreadyLinked);
-    EXPECT_EQ(_victim.Link("x", true, "wrong-code"), BackendError::AccountAlreadyLinked);
-    EXPECT_EQ(_victim.Link("x", true, "attackers-own-device"), BackendError::AccountAlreadyLinked);
-    EXPECT_EQ(_victim.Link("x", true, _victimCode), BackendError::AccountAlreadyLinked);
-    EXPECT_EQ(_victim.Link("x", true, _victimId), BackendError::AccountAlreadyLinked);
+    for (const bool force : {true, false})
+        EXPECT_EQ(_victim.Link(Code("x"), force), BackendError::AccountAlreadyLinked);
+    EXPECT_EQ(_victim.Link(Code("x"), true, Code("wrong")), BackendError::AccountAlreadyLinked);
+    EXPECT_EQ(_victim.Link(Code("x"), true, Code("attacker")), BackendError::AccountAlreadyLinked);
+    EXPECT_EQ(_victim.Link(Code("x"), true, _victimCode), BackendError::AccountAlreadyLinked);
+    EXPECT_EQ(_victim.Link(Code("x"), true, _victimId), BackendError::AccountAlreadyLinked);
     EXPECT_EQ(Client(_host).LogIn(_victimCode, false), _victimId);
-    EXPECT_EQ(Client(_host).LogIn("x", false), "AccountNotFound");
+    EXPECT_EQ(Client(_host).LogIn(Code("x"), false), "AccountNotFound");
 }
 
-TEST_P(DeviceSignIn, AnIdKeptAsCodeByEarlierVersionsIsReplacedOnceAndThenOpensNothing) {
+// Earlier versions kept an account's id as its device's code. Anybody can learn the id, so naming it takes nothing;
+// the owner moves to a code over a session of that account (as after the platform's sign-in) and nobody else can.
+TEST_P(DeviceSignIn, AStrangerWhoNamesAnEarlierVersionsIdTakesNothing) {
     {
         // As a server of earlier versions left it: the account's id is its device's code.
         Store store(_host.Options.DatabaseFile);
@@ -115,13 +119,19 @@ TEST_P(DeviceSignIn, AnIdKeptAsCodeByEarlierVersionsIsReplacedOnceAndThenOpensNo
     EXPECT_EQ(Client(_host).LogIn(_victimId, false), "AccountNotFound");
     EXPECT_EQ(_attacker.FindByDevice(_victimId), "AccountNotFound");
 
-    Client device(_host);
-    EXPECT_EQ(device.LogIn("9d2e1f0a3b4c5d6e7f8091a2b3c4d5e6", false, _victimId), _victimId);
-    // An answer that was lost: the device tries again with both, and the new code is taken.
-    EXPECT_EQ(device.LogIn("9d2e1f0a3b4c5d6e7f8091a2b3c4d5e6", false, _victimId), _victimId);
-    EXPECT_EQ(Client(_host).LogIn("someone-else", false, _victimId), "AccountNotFound");
-    EXPECT_EQ(Client(_host).LogIn(_victimId, true), "LinkedToAnotherAccount");
-    EXPECT_EQ(Client(_host).LogIn("9d2e1f0a3b4c5d6e7f8091a2b3c4d5e6", false), _victimId);
+    Client stranger(_host);
+    EXPECT_EQ(stranger.LogIn(Code("stranger"), false, _victimId), "AccountNotFound");
+    EXPECT_NE(stranger.LogIn(Code("stranger"), true, _victimId), _victimId);
+    EXPECT_EQ(stranger.Link(Code("stranger 2"), true, _victimId), BackendError::AccountAlreadyLinked);
+    EXPECT_EQ(_attacker.Link(Code("attacker 2"), true, _victimId), BackendError::AccountAlreadyLinked);
+    for (const std::string& code : {Code("stranger"), Code("stranger 2"), Code("attacker 2")})
+        EXPECT_NE(Client(_host).LogIn(code, false), _victimId);
+
+    // The owner's session still moves the account, once.
+    EXPECT_EQ(_victim.Link(Code("owner"), false, _victimId), BackendError{});
+    EXPECT_EQ(_victim.Link(Code("owner"), false, _victimId), BackendError{}) << "an answer that was lost";
+    EXPECT_EQ(Client(_host).LogIn(Code("owner"), false), _victimId);
+    EXPECT_EQ(_victim.Link(Code("owner 2"), false, _victimId), BackendError::AccountAlreadyLinked);
 }
 
 TEST_P(DeviceSignIn, AnEarlierVersionsIdIsReplacedOverTheAccountsSession) {
@@ -129,20 +139,29 @@ TEST_P(DeviceSignIn, AnEarlierVersionsIdIsReplacedOverTheAccountsSession) {
         Store store(_host.Options.DatabaseFile);
         store.LinkCredential(CredentialKind::Device, _victimId, _victimId);
     }
-    EXPECT_EQ(_victim.Link("renewed", true), BackendError::AccountAlreadyLinked);
-    EXPECT_EQ(_victim.Link("renewed", true, _victimId), BackendError{});
-    EXPECT_EQ(Client(_host).LogIn("renewed", false), _victimId);
+    EXPECT_EQ(_victim.Link(Code("renewed"), true), BackendError::AccountAlreadyLinked);
+    EXPECT_EQ(_victim.Link(Code("renewed"), true, _victimId), BackendError{});
+    EXPECT_EQ(Client(_host).LogIn(Code("renewed"), false), _victimId);
 }
 
 TEST(DeviceSignIn, BadCodesAreRefusedClearly) {
     Testing::BackendHost host;
     Client client(host);
-    for (const Value& device : {Value(""), Value(7), Value(std::string(300, 'a'))})
+    // A new code is as hard to guess as the game's own, 128 bits in 32 hexadecimal digits.
+    for (const Value& device : {Value(""), Value(7), Value(std::string(300, 'a')), Value("a"),
+                                Value(Code("short").substr(0, 31)), Value("x.")})
         EXPECT_EQ(ErrorOf(client.Ask("LoginWithDevice", Value::Object({{"DeviceId", device}, {"Create", true}}))),
                   BackendError::InvalidRequest)
             << device.ToString();
     const Value former = Value::Object({{"DeviceId", "abc"}, {"Create", true}, {"FormerDeviceId", ""}});
     EXPECT_EQ(ErrorOf(client.Ask("LoginWithDevice", former)), BackendError::InvalidRequest);
+
+    const std::string id = client.Create(Code("strong"));
+    EXPECT_EQ(client.Link("x", true), BackendError::InvalidRequest);
+    // A code that an account was given before keeps opening it, short or not.
+    Store(host.Options.DatabaseFile).LinkCredential(CredentialKind::Device, "x", id);
+    EXPECT_EQ(Client(host).LogIn("x", false), id);
+    EXPECT_EQ(client.Link("x", true), BackendError{});
 }
 
 // Every account may hold seats and rooms of the room service, so a stranger who makes accounts without end takes
@@ -154,17 +173,17 @@ TEST(NewAccounts, OneAddressCannotCreateAccountsWithoutEnd) {
     std::string refusal;
     for (int i = 0; i < most + 10 && refusal.empty(); ++i) {
         Client stranger(host);
-        const std::string answer = stranger.LogIn("bulk-" + std::to_string(i), true);
+        const std::string answer = stranger.LogIn(Code("bulk " + std::to_string(i)), true);
         (stranger.Ticket.empty() ? refusal : made.emplace_back()) = answer;
     }
     EXPECT_EQ(std::ssize(made), most);
     EXPECT_EQ(refusal, "TooManyNewAccounts");
     // What was made still opens, and the process's own requests are not the stranger's.
-    EXPECT_EQ(Client(host).LogIn("bulk-0", true), made.front());
-    EXPECT_EQ(Client(host).LogIn("bulk-" + std::to_string(most), false), "AccountNotFound");
+    EXPECT_EQ(Client(host).LogIn(Code("bulk 0"), true), made.front());
+    EXPECT_EQ(Client(host).LogIn(Code("bulk " + std::to_string(most)), false), "AccountNotFound");
     const Value inProcess = Value::Parse(host.Backend.Handle(
         Value::Object({{"Operation", "LoginWithDevice"},
-                       {"Parameters", Value::Object({{"DeviceId", "the game's own"}, {"Create", true}})}})
+                       {"Parameters", Value::Object({{"DeviceId", Code("the game's own")}, {"Create", true}})}})
             .ToString()));
     EXPECT_TRUE(inProcess.Contains("Result")) << inProcess.ToString();
 }
@@ -179,7 +198,7 @@ TEST(NewAccounts, AnAddressCountsAsItsHouseholdAndItsWindowPasses) {
     Backend backend(options);
     int serial = 0;
     const auto create = [&](const std::string& peer) {
-        const std::string device = "device-" + std::to_string(++serial);
+        const std::string device = Code("device " + std::to_string(++serial));
         const Value answer = Value::Parse(
             backend.Handle(Value::Object({{"Operation", "LoginWithDevice"},
                                           {"Parameters", Value::Object({{"DeviceId", device}, {"Create", true}})}})
@@ -200,8 +219,44 @@ TEST(NewAccounts, AnAddressCountsAsItsHouseholdAndItsWindowPasses) {
         EXPECT_EQ(create(peers[0]), "TooManyNewAccounts") << peers[0];
     }
     EXPECT_EQ(create("192.0.2.8"), "made");
-    now += options.NewAccountWindowMilliseconds;
+    now += options.NewAccountIntervalMilliseconds;
     EXPECT_EQ(create("192.0.2.7"), "made");
+    EXPECT_EQ(create("::ffff:192.0.2.7"), "TooManyNewAccounts");
+    EXPECT_EQ(create("2001:db8:1:2:8000::1"), "made") << "another host of the household after the interval";
+}
+
+// One stranger who makes as many accounts as the server lets an address make must not shut out the newcomers who
+// share that address for long, nor make accounts by the hundred a day.
+TEST(NewAccounts, ANewcomerBehindAnAddressInUseWaitsMinutesAndAFarmGetsFewADay) {
+    Testing::BackendHost host;
+    std::int64_t now = 1'000'000'000'000;
+    auto options = host.Options;
+    options.DatabaseFile.clear();
+    options.UtcNow = [&now] { return now; };
+    Backend backend(options);
+    int serial = 0;
+    const auto create = [&](const std::string& peer) {
+        const Value parameters =
+            Value::Object({{"DeviceId", Code("farm " + std::to_string(++serial))}, {"Create", true}});
+        const std::string request =
+            Value::Object({{"Operation", "LoginWithDevice"}, {"Parameters", parameters}}).ToString();
+        return Value::Parse(backend.Handle(request, peer)).Contains("Result");
+    };
+    constexpr std::int64_t Minute = 60'000;
+    int made = 0;
+    std::int64_t refusedSince = -1, longestWait = 0;
+    for (const std::int64_t start = now; now < start + 24 * 60 * Minute; now += Minute) {
+        while (create("2001:db8:7:7::" + std::to_string(serial % 9000 + 1))) {
+            ++made;
+            if (refusedSince >= 0) longestWait = std::max(longestWait, now - refusedSince);
+            refusedSince = -1;
+        }
+        if (refusedSince < 0) refusedSince = now;
+    }
+    longestWait = std::max(longestWait, now - refusedSince);
+    EXPECT_LE(longestWait, 10 * Minute);
+    EXPECT_GE(made, options.MaxNewAccountsPerAddress + 24 * 6);
+    EXPECT_LE(made, options.MaxNewAccountsPerAddress + 24 * 12);
 }
 
 // Every sign-in opens a session that the server keeps for a day, so signing in again and again must not make it keep
@@ -210,11 +265,11 @@ TEST(Sessions, OneAccountCannotPileUpSessions) {
     Testing::BackendHost host;
     const int most = host.Options.MaxSessionsPerAccount;
     Client first(host);
-    const std::string id = first.Create("device");
+    const std::string id = first.Create(Code("device"));
     std::vector<Client> later;
     for (int i = 0; i < most * 4; ++i) {
         later.emplace_back(host);
-        ASSERT_EQ(later.back().LogIn("device", false), id);
+        ASSERT_EQ(later.back().LogIn(Code("device"), false), id);
     }
     const auto open = [](Client& client) { return !client.Ask("GetBalances", Value::Object()).Contains("Error"); };
     EXPECT_FALSE(open(first));

@@ -14,8 +14,10 @@ using Json::Value;
 
 class Caller {
 public:
+    // `device` names the device, whose code is Testing::DeviceCode(device).
     Caller(Testing::BackendHost& host, const std::string& device) : _link(host.MakeLink()) {
-        const Value login = Ask("LoginWithDevice", Value::Object({{"DeviceId", device}, {"Create", true}}))["Result"];
+        const Value parameters = Value::Object({{"DeviceId", Testing::DeviceCode(device)}, {"Create", true}});
+        const Value login = Ask("LoginWithDevice", parameters)["Result"];
         Id = login["PlayerId"].AsText();
         Ticket = login["Ticket"].AsText();
         Call("InitUser", "null");

@@ -180,7 +180,7 @@ TEST_P(BackendOverLink, ClientFailsEachRequestOnceAndNeverInsideTheCall) {
 TEST_P(BackendOverLink, ASaveSurvivesLoggingOutAndExiting) {
     {
         Online::BackendClient client(_host.MakeLink());
-        client.LoginWithDevice("device-ann", false, {}, {});
+        client.LoginWithDevice(Testing::DeviceCode("device-ann"), false, {}, {});
         _host.Await([&] { return client.HoldsLogin(); });
         client.UpdateUserData("Session", "released", {}, {});
         client.ForgetCredentials();
@@ -201,7 +201,7 @@ TEST(Backend, TicketsExpireAndNoCredentialIsStoredInTheClear) {
     for (const std::string& file : Engine::ListFiles(Engine::Profile::Folder() + "/server")) {
         const std::string bytes = Engine::ReadFile(Engine::Profile::Folder() + "/server/" + file).value();
         EXPECT_EQ(bytes.find(player.Ticket), bytes.npos);
-        EXPECT_EQ(bytes.find("a-very-secret-device"), bytes.npos);
+        EXPECT_EQ(bytes.find(Testing::DeviceCode("a-very-secret-device")), bytes.npos);
     }
     Engine::Time::SetUtcMilliseconds(Engine::Time::UtcMilliseconds() + 25 * 3'600'000);
     Engine::Loop::Step();

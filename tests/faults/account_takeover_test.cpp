@@ -16,7 +16,8 @@ public:
         _link->Send(
             Value::Object({{"Operation", operation}, {"Ticket", _ticket}, {"Parameters", parameters}}).ToString());
         for (;; std::this_thread::yield()) {
-            if (const auto answers = _link->TakeAnswers(); !answers.empty()) return Value::Parse(answers[0].value());
+            if (const auto answers = _link->TakeAnswers(); !answers.empty())
+                return Value::Parse(answers[0].Text.value());
         }
     }
 

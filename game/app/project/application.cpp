@@ -1,6 +1,5 @@
 #include "game/app/project/application.h"
 
-#include <filesystem>
 #include <regex>
 
 #include "game/app/project/game_installer.h"
@@ -14,6 +13,7 @@
 #include "platform/base/text.h"
 #include "platform/di/project_context.h"
 #include "platform/online/backend/backend_client.h"
+#include "platform/online/http/http.h"
 #include "platform/online/phone/phone.h"
 #include "platform/online/rooms/room_client.h"
 #include "server/backend/backend.h"
@@ -43,8 +43,7 @@ void CheckServerCertificates(const ApplicationOptions& options) {
     if (options.ServerCertificates.empty()) return;
     if (!ParseServerAddress(options.Server).Backend.starts_with("https://"))
         throw Engine::ArgumentError("Certificates are for a server given as https://HOST:PORT");
-    if (!std::filesystem::is_regular_file(options.ServerCertificates))
-        throw Engine::ArgumentError("There are no certificates in '" + options.ServerCertificates + "'");
+    Online::RequireCertificates(options.ServerCertificates);
 }
 
 std::string FirstScene(const std::string& developmentScene) {

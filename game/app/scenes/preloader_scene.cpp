@@ -15,6 +15,7 @@
 #include "game/ui/menu/preloader/region_connection_presenter.h"
 #include "platform/assets/content.h"
 #include "platform/assets/registry.h"
+#include "platform/base/text.h"
 #include "platform/online/backend/backend_client.h"
 
 namespace GameLayer::Scenes::Preloader {
@@ -91,19 +92,33 @@ private:
             bool isOver = false;
             const Engine::Callback<> retry(&attempt, [&] { isOver = true; });
             _backend.GetTime({&attempt, [&](const std::int64_t&) { isOver = isReached = true; }},
-                             {&attempt, [&](Online::BackendError) { ShowConnectionFailed(retry); }});
+                             {&attempt, [&](Online::BackendError error) { ShowConnectionFailed(error, retry); }});
             while (!isOver) co_yield TaskStatus::Continue;
         }
     }
 
-    void ShowConnectionFailed(const Engine::Callback<>& retry) {
+    // Says what stands in the way, at the address that the player gave.
+    void ShowConnectionFailed(Online::BackendError error, const Engine::Callback<>& retry) {
         const auto localize = [this](const char* key) {
             std::string text;
             _langManager.TryLocalize(key, text);
             return text;
         };
-        _popupManager.ShowPopup(localize("MENU/MESSAGE_ERROR"), localize("MENU/FAILED_NETWORK_CONNECTION_MESSAGE"),
-                                false, {}, {{localize("MENU/MESSAGE_RETRY"), retry}});
+        const std::string message =
+            Engine::ReplaceAll(localize(ConnectionFailureKey(error)), "{0}", _backend.Address());
+        _popupManager.ShowPopup(localize("MENU/MESSAGE_ERROR"), message, false, {},
+                                {{localize("MENU/MESSAGE_RETRY"), retry}});
+    }
+
+    static const char* ConnectionFailureKey(Online::BackendError error) {
+        switch (error) {
+            case Online::BackendError::UntrustedCertificate: return "MENU/FAILED_NETWORK_UNTRUSTED_MESSAGE";
+            case Online::BackendError::CertificateForAnotherHost: return "MENU/FAILED_NETWORK_OTHER_HOST_MESSAGE";
+            case Online::BackendError::ServerSpeaksHttps: return "MENU/FAILED_NETWORK_SPEAKS_HTTPS_MESSAGE";
+            case Online::BackendError::ServerSpeaksHttp: return "MENU/FAILED_NETWORK_SPEAKS_HTTP_MESSAGE";
+            case Online::BackendError::Unreachable: return "MENU/FAILED_NETWORK_CONNECTION_MESSAGE";
+            default: return "MENU/FAILED_NETWORK_ANSWER_MESSAGE";
+        }
     }
 
     void BindUiScene() {

@@ -47,7 +47,7 @@ void BackendClient::Send(const char* operation, Json::Value parameters, Decoder 
 void BackendClient::DeliverAnswers() {
     if (_waiting.empty()) return;
     const Engine::Owner self(this);
-    for (const IBackendLink::Answer& answer : _link->TakeAnswers()) {
+    for (const IBackendLink::Reply& answer : _link->TakeAnswers()) {
         const Waiting request = std::move(_waiting.front());
         _waiting.pop_front();
         Engine::Guarded(OutcomeOf(answer, request));
@@ -55,11 +55,11 @@ void BackendClient::DeliverAnswers() {
     }
 }
 
-std::function<void()> BackendClient::OutcomeOf(const IBackendLink::Answer& answer, const Waiting& request) {
+std::function<void()> BackendClient::OutcomeOf(const IBackendLink::Reply& answer, const Waiting& request) {
     const auto failure = [&](BackendError error) { return [failed = request.OnFailed, error] { failed(error); }; };
-    if (!answer) return failure(BackendError::Unreachable);
+    if (!answer.Text) return failure(answer.Failure);
     try {
-        const Json::Value envelope = Json::Value::ParseObject(*answer);
+        const Json::Value envelope = Json::Value::ParseObject(*answer.Text);
         if (const Json::Value* error = envelope.Find("Error"))
             return failure(static_cast<BackendError>(error->AsInt()));
         return request.Decode(envelope.At("Result"));

@@ -30,6 +30,8 @@ public:
     bool HoldsLogin() const { return !_ticket.empty(); }
     void ForgetCredentials() { _ticket.clear(); }
     size_t RequestsInFlight() const { return _waiting.size(); }
+    // Where the backend is, as the player gave it; empty for one inside the process.
+    std::string Address() const { return _link->Address(); }
 
     // Unix milliseconds. Needs no login, so it also serves to ask whether the backend can be reached.
     void GetTime(Answered<std::int64_t> answered, Failed failed);
@@ -94,7 +96,7 @@ private:
     void LogIn(const char* operation, Json::Value parameters, Answered<Login> answered, Failed failed);
     void Send(const char* operation, Json::Value parameters, Decoder decode, Failed failed);
     void DeliverAnswers();
-    static std::function<void()> OutcomeOf(const IBackendLink::Answer& answer, const Waiting& request);
+    static std::function<void()> OutcomeOf(const IBackendLink::Reply& answer, const Waiting& request);
 
     std::unique_ptr<IBackendLink> _link;
     std::deque<Waiting> _waiting;

@@ -19,6 +19,11 @@ enum class BackendError : std::int32_t {
     Unknown = 1,
     Unreachable = 2,
     UnreadableAnswer = 3,
+    // Why a backend over HTTPS, or over the wrong scheme, gave no answer; the client's own, like the three above.
+    UntrustedCertificate = 4,
+    CertificateForAnotherHost = 5,
+    ServerSpeaksHttps = 6,  // The address says http://.
+    ServerSpeaksHttp = 7,   // The address says https://.
     InvalidRequest = 1000,
     AccountNotFound = 1001,
     AccountBanned = 1002,
@@ -38,9 +43,10 @@ enum class BackendError : std::int32_t {
     ReceiptAlreadyUsed = 2007,
     TooManyNewAccounts = 2008,
 };
-ENUM_NAMES(BackendError, Unknown, Unreachable, UnreadableAnswer, InvalidRequest, AccountNotFound, AccountBanned,
-           UsernameNotAvailable, AccountAlreadyLinked, LinkedToAnotherAccount, UserNotValid, UnknownError,
-           UsersAlreadyFriends, AccountDeleted, NotAuthenticated, NotAllowed, ServerFault, ProductNotFound,
-           NotEnoughMoney, InvalidReceipt, ReceiptAlreadyUsed, TooManyNewAccounts)
+ENUM_NAMES(BackendError, Unknown, Unreachable, UnreadableAnswer, UntrustedCertificate, CertificateForAnotherHost,
+           ServerSpeaksHttps, ServerSpeaksHttp, InvalidRequest, AccountNotFound, AccountBanned, UsernameNotAvailable,
+           AccountAlreadyLinked, LinkedToAnotherAccount, UserNotValid, UnknownError, UsersAlreadyFriends,
+           AccountDeleted, NotAuthenticated, NotAllowed, ServerFault, ProductNotFound, NotEnoughMoney, InvalidReceipt,
+           ReceiptAlreadyUsed, TooManyNewAccounts)
 
 }  // namespace Online

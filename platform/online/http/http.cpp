@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <httplib.h>
+#include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
@@ -32,6 +33,16 @@ std::string HostOf(const std::string& address) {
     return rest.substr(0, rest.find(':'));
 }
 
+// The same host and port in the other scheme, the port written out.
+std::string InTheOtherScheme(const std::string& address) {
+    const bool secure = address.starts_with("https://");
+    std::string place = address.substr(address.find("//") + 2);
+    place = place.substr(0, place.find('/'));
+    const std::size_t colon = place.rfind(':'), bracket = place.rfind(']');
+    if (colon == place.npos || (bracket != place.npos && colon < bracket)) place += secure ? ":443" : ":80";
+    return (secure ? "http://" : "https://") + place;
+}
+
 // The certificate must name the host among its subject's alternative names, which the library's own check would let a
 // common name stand in for.
 void RequireHostInCertificate(httplib::Client& client, const std::string& host) {
@@ -43,19 +54,100 @@ void RequireHostInCertificate(httplib::Client& client, const std::string& host) 
     if (set != 1) throw Engine::ArgumentError("Cannot check certificates for the host " + host, "address");
 }
 
+// The reasons that the TLS library has queued on this thread, which it then forgets.
+std::string TakeTlsReasons() {
+    std::string reasons;
+    for (unsigned long code; (code = ERR_get_error()) != 0;) {
+        char reason[256];
+        ERR_error_string_n(code, reason, sizeof reason);
+        reasons += (reasons.empty() ? "" : "; ") + std::string(reason);
+    }
+    return reasons;
+}
+
+// Whether anything answers at the address at all, whoever vouches for it.
+bool AnswersAt(const std::string& address) {
+    httplib::Client probe(address);
+    probe.enable_server_certificate_verification(false);
+    probe.set_connection_timeout(ConnectSeconds);
+    probe.set_read_timeout(ConnectSeconds);
+    probe.set_write_timeout(ConnectSeconds);
+    const bool answered = static_cast<bool>(probe.Get("/"));
+    TakeTlsReasons();
+    return answered;
+}
+
+const char* WhatWentWrong(HttpFailure failure) {
+    switch (failure) {
+        case HttpFailure::NoServer: return "no server answers there";
+        case HttpFailure::Untrusted: return "the server's certificate is not vouched for";
+        case HttpFailure::OtherHost: return "the server's certificate names another host";
+        case HttpFailure::SpeaksHttps: return "the server speaks HTTPS, where http:// was given";
+        case HttpFailure::SpeaksHttp: return "the server speaks plain HTTP, where https:// was given";
+        case HttpFailure::NoAnswer: break;
+    }
+    return "what came back was not an answer";
+}
+
 }  // namespace
+
+void RequireCertificates(const std::string& file) {
+    const std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> store(X509_STORE_new(), X509_STORE_free);
+    const bool loaded =
+        std::filesystem::is_regular_file(file) && store && X509_STORE_load_file(store.get(), file.c_str()) == 1;
+    const std::string reasons = TakeTlsReasons();
+    if (!loaded)
+        throw Engine::ArgumentError(
+            "There are no certificates in '" + file + "'" + (reasons.empty() ? "" : ": " + reasons),
+            "trustedCertificates");
+}
 
 struct HttpClient::Connection {
     httplib::Client Client;
+    std::string Address;
+
+    HttpError Explain(const httplib::Result& result) const {
+        const auto error = [&](HttpFailure failure, const std::string& detail) {
+            return HttpError{failure, Address + ": " + WhatWentWrong(failure) + " (" + detail + ")"};
+        };
+        if (result) return error(HttpFailure::NoAnswer, "status " + std::to_string(result->status));
+        const bool secure = Address.starts_with("https://");
+        const std::string name = httplib::to_string(result.error());
+        const std::string reasons = TakeTlsReasons();
+        const std::string detail = reasons.empty() ? name : name + ": " + reasons;
+        switch (result.error()) {
+            case httplib::Error::Connection:
+            case httplib::Error::ConnectionTimeout:
+            case httplib::Error::BindIPAddress: return error(HttpFailure::NoServer, detail);
+            case httplib::Error::SSLServerVerification: {
+                const long check = Client.get_openssl_verify_result();
+                const bool otherHost = check == X509_V_ERR_HOSTNAME_MISMATCH || check == X509_V_ERR_IP_ADDRESS_MISMATCH;
+                return error(otherHost ? HttpFailure::OtherHost : HttpFailure::Untrusted,
+                             name + ": " + X509_verify_cert_error_string(check));
+            }
+            case httplib::Error::SSLLoadingCerts: return error(HttpFailure::Untrusted, detail);
+            case httplib::Error::SSLConnection:
+                if (secure && AnswersAt(InTheOtherScheme(Address))) return error(HttpFailure::SpeaksHttp, detail);
+                break;
+            case httplib::Error::Read:
+            case httplib::Error::Write:
+            case httplib::Error::Unknown:
+                if (!secure && AnswersAt(InTheOtherScheme(Address))) return error(HttpFailure::SpeaksHttps, detail);
+                break;
+            case httplib::Error::Canceled:
+                return error(HttpFailure::NoAnswer, "longer than " + std::to_string(MaxAnswerBytes) + " bytes");
+            default: break;
+        }
+        return error(HttpFailure::NoAnswer, detail);
+    }
 };
 
 HttpClient::HttpClient(const std::string& address, const std::string& trustedCertificates) {
     const bool web = address.starts_with("http://") || address.starts_with("https://");
-    if (web) _connection.reset(new Connection{httplib::Client(address)});
+    if (web) _connection.reset(new Connection{httplib::Client(address), address});
     if (!web || !_connection->Client.is_valid())
         throw Engine::ArgumentError("Not an http or https address: " + address, "address");
-    if (!trustedCertificates.empty() && !std::filesystem::is_regular_file(trustedCertificates))
-        throw Engine::ArgumentError("There are no certificates in " + trustedCertificates, "trustedCertificates");
+    if (!trustedCertificates.empty()) RequireCertificates(trustedCertificates);
 
     std::signal(SIGPIPE, SIG_IGN);  // A peer that hangs up in the middle of a write fails that write.
     httplib::Client& client = _connection->Client;
@@ -70,7 +162,7 @@ HttpClient::HttpClient(const std::string& address, const std::string& trustedCer
 
 HttpClient::~HttpClient() = default;
 
-std::optional<std::string> HttpClient::Post(const std::string& path, const std::string& body) {
+std::optional<std::string> HttpClient::Post(const std::string& path, const std::string& body, HttpError* error) {
     std::string answer;
     httplib::Request request;
     request.method = "POST";
@@ -82,8 +174,10 @@ std::optional<std::string> HttpClient::Post(const std::string& path, const std::
     };
 
     const httplib::Result result = _connection->Client.send(request);
-    if (!result || result->status != 200) return std::nullopt;
-    return answer;
+    if (result && result->status == 200) return answer;
+    if (error) *error = _connection->Explain(result);
+    TakeTlsReasons();
+    return std::nullopt;
 }
 
 }  // namespace Online

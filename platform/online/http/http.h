@@ -12,6 +12,25 @@
 
 namespace Online {
 
+// Why a request came back without an answer.
+enum class HttpFailure : std::uint8_t {
+    NoServer,     // Nothing takes the connection: refused, timed out, or no such host.
+    Untrusted,    // The server's certificate is not vouched for by the trusted authorities.
+    OtherHost,    // The server's certificate is vouched for, but names another host.
+    SpeaksHttps,  // The address says http://, and the server speaks HTTPS.
+    SpeaksHttp,   // The address says https://, and the server speaks plain HTTP.
+    NoAnswer,     // A connection was made, and what came back broke off, had another status than 200, or was too long.
+};
+
+struct HttpError {
+    HttpFailure Failure = HttpFailure::NoServer;
+    // For the log: the address, what went wrong, and the underlying error.
+    std::string Message;
+};
+
+// Throws ArgumentError unless the file holds at least one PEM certificate.
+void RequireCertificates(const std::string& file);
+
 // Not for the main thread: Post waits for the network.
 class HttpClient {
 public:
@@ -20,8 +39,9 @@ public:
     explicit HttpClient(const std::string& address, const std::string& trustedCertificates = {});
     ~HttpClient();
 
-    // Empty when the server cannot be reached or proven, answers with another status than 200, or sends too much.
-    std::optional<std::string> Post(const std::string& path, const std::string& body);
+    // Empty when the server cannot be reached or proven, answers with another status than 200, or sends too much;
+    // then `error`, when given, says why. Given the wrong scheme, it asks the server once more in the other, to say so.
+    std::optional<std::string> Post(const std::string& path, const std::string& body, HttpError* error = nullptr);
 
 private:
     struct Connection;

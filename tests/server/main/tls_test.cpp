@@ -42,17 +42,20 @@ TEST_F(Tls, TheGamesBackendLinkChecksTheCertificateItIsGiven) {
         const auto link = Online::MakeHttpBackendLink(address, trusted);
         link->Send(R"({"Operation":"GetTime"})");
         for (int wait = 0; wait < 500; ++wait) {
-            std::vector<Online::IBackendLink::Answer> answers = link->TakeAnswers();
+            std::vector<Online::IBackendLink::Reply> answers = link->TakeAnswers();
             if (!answers.empty()) return answers.front();
             std::this_thread::sleep_for(10ms);
         }
-        return Online::IBackendLink::Answer{};
+        return Online::IBackendLink::Reply{};
     };
-    const auto trusted = ask(Own.CertificateFile);
+    const auto trusted = ask(Own.CertificateFile).Text;
     ASSERT_TRUE(trusted);
     EXPECT_NE(trusted->find("\"Time\""), std::string::npos) << *trusted;
-    EXPECT_FALSE(ask(other.CertificateFile));
-    EXPECT_FALSE(ask({}));
+    for (const std::string& untrusted : {other.CertificateFile, std::string()}) {
+        const Online::IBackendLink::Reply refused = ask(untrusted);
+        EXPECT_FALSE(refused.Text);
+        EXPECT_EQ(refused.Failure, Online::BackendError::UntrustedCertificate) << untrusted;
+    }
 }
 
 TEST_F(Tls, ACertificateForAnotherHostIsRefused) {

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "game/app/project/application.h"
 #include "platform/base/errors.h"
 #include "platform/base/files.h"
+#include "tests/support/certificate.h"
 #include "tests/support/temporary_folder.h"
 
 namespace {
@@ -31,8 +32,7 @@ TEST(ApplicationOptions, AServerIsGivenAsHostAndPortWithOrWithoutAWebScheme) {
 
 TEST(ApplicationOptions, CertificatesAreForAnHttpsServerAndMustBeThere) {
     const Testing::TemporaryFolder folder;
-    const std::string file = folder.Path + "/server.crt";
-    Engine::WriteFile(file, "-----BEGIN CERTIFICATE-----\n");
+    const std::string file = Testing::MakeCertificate(folder.Path).CertificateFile;
     const auto prepare = [](const std::string& server, const std::string& certificates) {
         Application::Prepare(
             {.Server = server, .Profile = Engine::Profile::Folder(), .ServerCertificates = certificates});
@@ -40,6 +40,25 @@ TEST(ApplicationOptions, CertificatesAreForAnHttpsServerAndMustBeThere) {
     EXPECT_NO_THROW(prepare("https://game.example:7440", file));
     EXPECT_THROW(prepare("game.example:7440", file), Engine::ArgumentError);
     EXPECT_THROW(prepare("https://game.example:7440", folder.Path + "/absent.crt"), Engine::ArgumentError);
+}
+
+// A file that is there, but from which no certificate can be read, is refused before the game starts.
+TEST(ApplicationOptions, CertificatesMustBeReadableAsPem) {
+    const Testing::TemporaryFolder folder;
+    const std::string pem = Engine::ReadFile(Testing::MakeCertificate(folder.Path).CertificateFile).value();
+    for (const std::string& text : {std::string("not a certificate\n"), std::string("-----BEGIN CERTIFICATE-----\n"),
+                                    pem.substr(0, pem.size() / 2), pem + pem.substr(0, pem.size() / 2)}) {
+        const std::string file = folder.Path + "/broken.crt";
+        Engine::WriteFile(file, text);
+        try {
+            Application::Prepare({.Server = "https://game.example:7440",
+                                  .Profile = Engine::Profile::Folder(),
+                                  .ServerCertificates = file});
+            ADD_FAILURE() << "took " << text;
+        } catch (const Engine::ArgumentError& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr("There are no certificates in '" + file + "'"));
+        }
+    }
 }
 
 }  // namespace

@@ -1,15 +1,84 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <set>
 
 #include "game/app/scene_loading/i_scene_loader.h"
 #include "game/data/root_data_context.h"
+#include "game/settings/local/language_manager.h"
+#include "platform/base/text.h"
+#include "platform/canvas/graphics/label.h"
+#include "platform/online/backend/protocol.h"
 #include "platform/online/phone/app_store.h"
+#include "server/backend/backend.h"
+#include "tests/support/certificate.h"
 #include "tests/support/game/player/scripted_player.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
 using GameCore::SceneControllers::ISceneLoader;
 using Testing::ScriptedPlayer;
+
+// The real backend on a loopback port, over plain HTTP or with a certificate.
+class LoopbackBackend {
+public:
+    explicit LoopbackBackend(const Online::TlsIdentity& identity = {}, std::uint16_t port = 0)
+        : _options(Server::BackendOptions::ForDataFolder(_folder.Path, false)),
+          _backend(_options),
+          _http(
+              "127.0.0.1", port, Online::BackendRequestPath, Online::MaxBackendRequestBytes,
+              [this](std::string_view request, const std::string& peer) { return _backend.Handle(request, peer); },
+              _options.Http, identity) {}
+
+    std::string Port() const { return std::to_string(_http.Port()); }
+
+private:
+    Testing::TemporaryFolder _folder;
+    Server::BackendOptions _options;
+    Server::Backend _backend;
+    Online::HttpServer _http;
+};
+
+// A loopback port that is bound and never listens, so that every connection to it is refused.
+class ClosedPort {
+public:
+    ClosedPort() : _socket(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+        socklen_t size = sizeof address;
+        if (_socket < 0 || bind(_socket, reinterpret_cast<const sockaddr*>(&address), size) != 0 ||
+            getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            throw Engine::Error("Cannot bind a loopback port");
+        Port = ntohs(address.sin_port);
+    }
+    ClosedPort(const ClosedPort&) = delete;
+    ~ClosedPort() { Open(); }
+
+    // Lets another take the port.
+    void Open() {
+        if (_socket >= 0) close(std::exchange(_socket, -1));
+    }
+
+    std::uint16_t Port = 0;
+
+private:
+    int _socket;
+};
+
+std::string Localized(const std::string& key) {
+    std::string text;
+    EXPECT_TRUE(ScriptedPlayer::Get<GameCore::LanguageSystem::ILanguageManager>().TryLocalize(key, text)) << key;
+    return text;
+}
+
+std::vector<std::string> TextsOf(const Engine::Node& view) {
+    std::vector<std::string> texts;
+    for (const auto& label : view.GetComponentsInChildren<Engine::Label>()) texts.push_back(label->Text());
+    return texts;
+}
 
 TEST(Preloader, AReturnToItCancelsTheBringUpThatWasUnderWay) {
     ScriptedPlayer player;
@@ -28,6 +97,69 @@ TEST(Preloader, AReturnToItCancelsTheBringUpThatWasUnderWay) {
 
     EXPECT_EQ(preloaders, 2);
     EXPECT_EQ(menus, 1);
+}
+
+// Each way that the server that the player gave can fail, made for real.
+TEST(Preloader, TheConnectionFailurePopupSaysWhatStandsInTheWayAtTheAddressGiven) {
+    const Testing::TemporaryFolder folder;
+    const Testing::Certificate own = Testing::MakeCertificate(folder.Path);
+    const Testing::Certificate other = Testing::MakeCertificate(folder.Path, "other");
+    const Testing::Certificate elsewhere = Testing::MakeCertificate(folder.Path, "elsewhere", "DNS:elsewhere.example");
+    const ClosedPort closed;
+    const LoopbackBackend plain, secure({own.CertificateFile, own.KeyFile}),
+        misnamed({elsewhere.CertificateFile, elsewhere.KeyFile});
+
+    const struct {
+        std::string Address, Trusted, Key, Logged;
+    } cases[] = {
+        {"http://127.0.0.1:" + std::to_string(closed.Port), "", "MENU/FAILED_NETWORK_CONNECTION_MESSAGE",
+         "no server answers there"},
+        {"https://127.0.0.1:" + secure.Port(), other.CertificateFile, "MENU/FAILED_NETWORK_UNTRUSTED_MESSAGE",
+         "the server's certificate is not vouched for"},
+        {"https://127.0.0.1:" + misnamed.Port(), elsewhere.CertificateFile, "MENU/FAILED_NETWORK_OTHER_HOST_MESSAGE",
+         "the server's certificate names another host"},
+        {"http://127.0.0.1:" + secure.Port(), "", "MENU/FAILED_NETWORK_SPEAKS_HTTPS_MESSAGE",
+         "the server speaks HTTPS, where http:// was given"},
+        {"https://127.0.0.1:" + plain.Port(), own.CertificateFile, "MENU/FAILED_NETWORK_SPEAKS_HTTP_MESSAGE",
+         "the server speaks plain HTTP, where https:// was given"},
+    };
+    std::set<std::string> shown;
+    for (const auto& [address, trusted, key, logged] : cases) {
+        const Testing::LogCapture log;
+        ScriptedPlayer player({.Game = {.Server = address, .ServerCertificates = trusted}});
+        const Engine::Node& box = player.AwaitView("message_box_view");
+        const std::string text = Localized(key);
+        EXPECT_THAT(text, testing::HasSubstr("{0}")) << key;
+        const std::string message = Engine::ReplaceAll(text, "{0}", address);
+        EXPECT_THAT(TextsOf(box), testing::IsSupersetOf({Localized("MENU/MESSAGE_ERROR"), message})) << address;
+        EXPECT_TRUE(log.HasWarning(address + ": " + logged)) << testing::PrintToString(log.Warnings);
+        shown.insert(message);
+    }
+    EXPECT_EQ(shown.size(), std::size(cases));
+}
+
+// Retry asks again, as often as the player presses it, and goes on once the server answers.
+TEST(Preloader, RetryAsksAgainUntilTheServerAnswers) {
+    std::optional<ClosedPort> closed(std::in_place);
+    const std::uint16_t port = closed->Port;
+    const Testing::LogCapture log;
+    ScriptedPlayer player({.Game = {.Server = "127.0.0.1:" + std::to_string(port)}});
+    const auto failures = [&] {
+        return std::ranges::count_if(
+            log.Warnings, [](const std::string& line) { return Engine::Contains(line, "no server answers there"); });
+    };
+    player.AwaitView("message_box_view");
+    EXPECT_EQ(failures(), 1);
+
+    player.Press("message_box_view", "ButtonClick");
+    player.Await("the second failure", [&] { return failures() == 2; });
+    player.AwaitView("message_box_view");
+
+    closed.reset();
+    const LoopbackBackend backend({}, port);
+    player.Press("message_box_view", "ButtonClick");
+    player.AwaitView("preloader_view");
+    EXPECT_EQ(failures(), 2);
 }
 
 TEST(Preloader, AnUpdateIsOfferedOnlyAfterItsDownloadSucceeded) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/base/log.h"
 #include "platform/base/loop.h"
 #include "platform/online/rooms/wire/messages.h"
 
@@ -101,6 +102,7 @@ void RoomClient::RunErrand() {
 void RoomClient::Dial(const Region* region) {
     if (!region) return BeginDisconnecting(DisconnectCause::InvalidRegion);
     _regionCode = region->Code;
+    _dialedAddress = region->Address;
     _serverClock = {};
     _link = _dial(region->Address);
     SetInBackground(false);
@@ -138,6 +140,9 @@ void RoomClient::FinishDisconnecting() {
     _isLobbyMember = false;
     if (std::exchange(_isLobbyAnnounced, false)) _lobbyReceivers.Notify(&ILobbyCallbacks::OnLeftLobby);
     const DisconnectCause cause = _disconnectCause;
+    using enum DisconnectCause;
+    if (cause == ExceptionOnConnect || cause == DnsExceptionOnConnect || cause == ServerAddressInvalid)
+        Engine::Log::Warning("No room service answers at " + _dialedAddress + " (UDP): " + Engine::EnumName(cause));
     if (cause == DisconnectCause::CustomAuthenticationFailed) {
         _connectionReceivers.Notify(&IConnectionCallbacks::OnCustomAuthenticationFailed, "The token was refused");
     }

@@ -175,6 +175,7 @@ private:
     bool _isLobbyMember = false;
     bool _isLobbyAnnounced = false;
     std::string _regionCode;
+    std::string _dialedAddress;  // Of the last region dialled, kept after the connection for the log.
     std::unique_ptr<ILink> _link;
     std::shared_ptr<JoinedRoom> _room;
     ServerClock _serverClock;

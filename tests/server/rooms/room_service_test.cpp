@@ -189,9 +189,11 @@ TEST_P(Rooms, ShutdownUnknownRegionAndUnreachableServerEachHaveTheirCause) {
     ExpectHeard(witness, {"disconnected DisconnectByServerLogic"});
     witness.Client.ConnectToRegion("moon");
     ExpectHeard(witness, {"disconnected InvalidRegion"});
+    const Testing::LogCapture log;
     witness.Client.ConnectToRegion("eu");
     EXPECT_FALSE(witness.Client.ConnectToRegion("eu"));
     ExpectHeard(witness, {"disconnected ExceptionOnConnect"});
+    EXPECT_TRUE(log.HasWarning("No room service answers at " + _address + " (UDP): ExceptionOnConnect"));
 }
 
 TEST_P(Rooms, BadTokensAreRefused) {

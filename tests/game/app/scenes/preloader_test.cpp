@@ -162,6 +162,17 @@ TEST(Preloader, RetryAsksAgainUntilTheServerAnswers) {
     EXPECT_EQ(failures(), 2);
 }
 
+// The backend answers, and nothing hears on the port's UDP side, as when a firewall lets only TCP through.
+TEST(Preloader, ARoomServiceThatDoesNotAnswerIsToldAndNamedInTheLog) {
+    const LoopbackBackend backend;
+    const std::string place = "127.0.0.1:" + backend.Port();
+    const Testing::LogCapture log;
+    ScriptedPlayer player({.Game = {.Server = place}});
+    const Engine::Node& box = player.AwaitView("message_box_view", 60);
+    EXPECT_THAT(TextsOf(box), testing::Contains(Localized("POPUPS/RECONNECT_MESSAGE_BOX/BODY")));
+    EXPECT_TRUE(log.HasWarning("No room service answers at " + place + " (UDP)"));
+}
+
 TEST(Preloader, AnUpdateIsOfferedOnlyAfterItsDownloadSucceeded) {
     for (const bool downloads : {true, false}) {
         ScriptedPlayer player({.Seed = 1 + downloads});

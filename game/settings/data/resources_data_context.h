@@ -1,7 +1,9 @@
 // Hands out the keyed tables of the folder "Databases/" by type, so that no consumer names a file. A table is found by
-// its own class and by each of its bases, and lives for the run.
+// its own class and by each of its base classes up to Engine::Tracked, and lives for the run. Interfaces do not derive
+// from Engine::Tracked, and no table is found by one: asking for the tables of `IResourceData` finds none.
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "game/settings/data/resources_data_base.h"
@@ -29,11 +31,14 @@ public:
         return value != nullptr;
     }
 
+    // In the order they were loaded; none for an interface.
     template <class T>
     std::vector<T*> GetDataSet() const {
         std::vector<T*> tables;
-        for (const auto& table : Tables()) {
-            if (T* match = dynamic_cast<T*>(table.Get())) tables.push_back(match);
+        if constexpr (std::is_base_of_v<Engine::Tracked, std::remove_cv_t<T>>) {
+            for (const auto& table : Tables()) {
+                if (T* match = dynamic_cast<T*>(table.Get())) tables.push_back(match);
+            }
         }
         return tables;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/gameplay/combat/items/infos/item_catalogs.h"
 #include "game/settings/data/item_id.h"
 #include "game/settings/data/resource_manager.h"
 #include "game/settings/data/resources_data_context.h"
@@ -51,6 +52,26 @@ TEST(Tables, AreFoundByTheirClassOrABase) {
     EXPECT_EQ(tables.GetDataSet<Engine::Asset>().size(), Engine::Content::List("tables").size());
     EXPECT_THROW(tables.GetData<Engine::Asset>(), Engine::ArgumentError);
     EXPECT_THROW(tables.GetData<Engine::Sprite>(), Engine::KeyNotFoundError);
+
+    using namespace InventorySystem;
+    EXPECT_EQ(tables.GetDataSet<WeaponCatalog>().size(), 2);
+    EXPECT_NO_THROW(tables.GetData<PrimaryWeaponCatalog>());
+    EXPECT_EQ(tables.GetDataSet<Engine::Tracked>().size(), Engine::Content::List("tables").size());
+}
+
+TEST(Tables, AreNotFoundByAnInterface) {
+    using namespace InventorySystem;
+    const ResourcesDataContext tables;
+    EXPECT_TRUE(tables.GetDataSet<ResourcesSystem::IResourceData>().empty());
+    EXPECT_TRUE(tables.GetDataSet<IItemCatalog<Data::WeaponInfo>>().empty());
+    const IItemCatalog<Data::IItemInfo>* catalog = nullptr;
+    EXPECT_FALSE(tables.TryGetData(catalog));
+    try {
+        tables.GetData<IItemCatalog<Data::AvatarInfo>>();
+        ADD_FAILURE() << "an interface found a table";
+    } catch (const Engine::KeyNotFoundError& error) {
+        EXPECT_STREQ(error.what(), "Not found data type");
+    }
 }
 
 TEST(Tables, EveryPopupHasItsTextsInEveryLanguage) {

@@ -2,6 +2,11 @@
 // stream passes only that kind. Each subscription keeps one handler attached until it is disposed.
 #pragma once
 
+#include <array>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+
 #include "platform/ecs/group.h"
 #include "platform/ecs/handle.h"
 #include "platform/rx/observable.h"
@@ -43,14 +48,32 @@ struct GroupUpdatedEventArgs {
 
 namespace Detail {
 
-// Both take the event as a member, and pass a change when all the components it carries are a TComponent.
+template <class TComponent>
+TComponent* As(Ecs::IComponent& component) {
+    if constexpr (std::is_same_v<TComponent, Ecs::IComponent>)
+        return &component;
+    else
+        return dynamic_cast<TComponent*>(&component);
+}
+
+// The components of a change as TComponent, or null where one is not. A change passes when its last component, the
+// new one of a replacement, is a TComponent; the untyped forms pass every change.
+template <class TComponent, class... Components>
+std::optional<std::array<TComponent*, sizeof...(Components)>> Passed(Components&... components) {
+    std::array<TComponent*, sizeof...(Components)> cast{As<TComponent>(components)...};
+    if (!cast.back()) return std::nullopt;
+    return cast;
+}
+
+// Both take the event as a member.
 template <class Record, class TComponent, class TEntity, class... Components>
 Rx::Observable<Record> FromEntity(TEntity& entity,
                                   Engine::Event<Ecs::Entity&, int, Components...> Ecs::Entity::*event) {
     return Rx::Observable<Record>::Create([held = Ecs::Handle<TEntity>(entity), event](Rx::Observer<Record> out) {
         return ((*held).*event).Add(out.GetOwner(), [out](Ecs::Entity& changed, int index, Components... components) {
-            if (!(dynamic_cast<TComponent*>(&components) && ...)) return;
-            out.OnNext({static_cast<TEntity*>(&changed), index, static_cast<TComponent*>(&components)...});
+            const auto passed = Passed<TComponent>(components...);
+            if (!passed) return;
+            std::apply([&](auto*... cast) { out.OnNext({static_cast<TEntity*>(&changed), index, cast...}); }, *passed);
         });
     });
 }
@@ -58,11 +81,12 @@ Rx::Observable<Record> FromEntity(TEntity& entity,
 template <class Record, class TComponent, class TEntity, class... Components>
 Rx::Observable<Record> FromGroup(Engine::Event<Ecs::Group<TEntity>&, TEntity&, int, Components...>& event) {
     return Rx::Observable<Record>::Create([&event](Rx::Observer<Record> out) {
-        return event.Add(out.GetOwner(),
-                         [out](Ecs::Group<TEntity>& group, TEntity& changed, int index, Components... components) {
-                             if (!(dynamic_cast<TComponent*>(&components) && ...)) return;
-                             out.OnNext({&group, &changed, index, static_cast<TComponent*>(&components)...});
-                         });
+        return event.Add(
+            out.GetOwner(), [out](Ecs::Group<TEntity>& group, TEntity& changed, int index, Components... components) {
+                const auto passed = Passed<TComponent>(components...);
+                if (!passed) return;
+                std::apply([&](auto*... cast) { out.OnNext({&group, &changed, index, cast...}); }, *passed);
+            });
     });
 }
 

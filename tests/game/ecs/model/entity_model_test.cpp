@@ -4,6 +4,7 @@
 #include "game/ecs/model/input/input_context.h"
 #include "game/ecs/model/systems/notify_systems.h"
 #include "game/ecs/model/systems/rexo.h"
+#include "platform/base/format.h"
 
 namespace EntityModelTest {
 
@@ -249,6 +250,65 @@ TEST(EntityStreams, PassOneKindUntilDisposed) {
     entity.ReplaceSpeed(3);
 
     EXPECT_THAT(seen, ElementsAre(1, 2, 10, 3));
+}
+
+// The untyped forms carry every kind as the component interface, in the order the framework raises them.
+TEST(EntityStreams, UntypedFormsPassEveryKindUntilDisposed) {
+    using namespace Utility::ECS_Ecsara::Rexo;
+    using Ecs::IComponent;
+    using Speed = Entities::Components::Common::SpeedComponent;
+    GameContext game;
+    GameEntity& entity = game.CreateEntity();
+    auto& group = game.GetGroup(GameMatcher::AnyOf(GameMatcher::Speed(), GameMatcher::Time()));
+    Engine::Tracked owner;
+    std::vector<std::string> seen;
+    const auto note = [&](const char* what, int index, IComponent* component) {
+        const auto* speed = dynamic_cast<Speed*>(component);
+        EXPECT_EQ(index, Lookup::Speed);
+        seen.push_back(Engine::Format("{0}{1}", what, speed ? speed->MetersPerSecond : -1.0f));
+    };
+    const auto changed = [&](const char* what) {
+        return [&, what](const ChangedArgs<GameEntity, IComponent>& args) {
+            EXPECT_EQ(args.Entity, &entity);
+            note(what, args.Index, args.Component);
+        };
+    };
+    const auto groupChanged = [&](const char* what) {
+        return [&, what](const GroupChangedArgs<GameEntity, IComponent>& args) {
+            EXPECT_EQ(args.Group, &group);
+            note(what, args.Index, args.Component);
+        };
+    };
+    std::vector<Engine::Subscription> subscriptions;
+    for (int twice = 0; twice < 2; ++twice)
+        subscriptions.push_back(EcsaraRexoEntity::OnAddedAsObservable(entity).Subscribe(&owner, changed("a")));
+    subscriptions.push_back(EcsaraRexoEntity::OnRemoveAsObservable(entity).Subscribe(&owner, changed("r")));
+    subscriptions.push_back(EcsaraRexoEntity::OnReplacedAsObservable(entity).Subscribe(
+        &owner, [&](const ReplacedArgs<GameEntity, IComponent>& args) {
+            note("p", args.Index, args.Previous);
+            note("c", args.Index, args.Current);
+        }));
+    subscriptions.push_back(EcsaraRexoGroup::OnAddedAsObservable(group).Subscribe(&owner, groupChanged("A")));
+    subscriptions.push_back(EcsaraRexoGroup::OnRemovedAsObservable(group).Subscribe(&owner, groupChanged("R")));
+    subscriptions.push_back(EcsaraRexoGroup::OnReplaceAsObservable(group).Subscribe(
+        &owner, [&](const GroupUpdatedEventArgs<GameEntity, IComponent>& args) {
+            note("P", args.Index, args.Previous);
+            note("C", args.Index, args.Current);
+        }));
+
+    entity.AddSpeed(1);
+    entity.ReplaceSpeed(2);
+    entity.RemoveSpeed();
+    EXPECT_THAT(seen, ElementsAre("A1", "a1", "a1", "R1", "A2", "P1", "C2", "p1", "c2", "R2", "r2"));
+
+    for (auto& subscription : subscriptions) subscription.Dispose();
+    EXPECT_FALSE(entity.OnComponentAdded.HasHandlers() || entity.OnComponentRemoved.HasHandlers() ||
+                 entity.OnComponentReplaced.HasHandlers());
+    EXPECT_FALSE(group.OnEntityAdded.HasHandlers() || group.OnEntityRemoved.HasHandlers() ||
+                 group.OnEntityUpdated.HasHandlers());
+    seen.clear();
+    entity.AddSpeed(3);
+    EXPECT_TRUE(seen.empty());
 }
 
 }  // namespace EntityModelTest

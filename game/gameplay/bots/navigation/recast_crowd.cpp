@@ -38,8 +38,12 @@ int RecastCrowd::AddAgent(Engine::Vector3 position, const NavMeshAgentSettings& 
     return index;
 }
 
+// One occurrence at a time: an index that was added twice is held until it is removed twice.
 void RecastCrowd::RemoveAgent(int index) {
-    if (std::erase(_agentIndices, index) > 0) Navigation::Crowd::RemoveAgent(_crowdPtr, index);
+    const auto found = std::ranges::find(_agentIndices, index);
+    if (found == _agentIndices.end()) return;
+    _agentIndices.erase(found);
+    Navigation::Crowd::RemoveAgent(_crowdPtr, index);
 }
 
 bool RecastCrowd::SetAgentVelocity(int index, Engine::Vector3 velocity) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "game/gameplay/bots/navigation/navigation.h"
 #include "game/gameplay/bots/navigation/recast_builder.h"
 #include "game/gameplay/bots/navigation/recast_manager.h"
 #include "game/gameplay/bots/navigation/triangle_collectors.h"
@@ -123,6 +124,23 @@ TEST(RecastCrowd, FailedAddIsNotStored) {
     for (int i = 0; i < RecastCrowd::MaxAgentCount; ++i) EXPECT_EQ(crowd.AddAgent({}, {}), i);
     EXPECT_EQ(crowd.AddAgent({}, {}), -1);
     EXPECT_FALSE(crowd.HasAgent(-1) || crowd.SetAgentVelocity(-1, {}));
+}
+
+// The library hands out an index again once its agent is gone, even when the crowd did not remove it.
+TEST(RecastCrowd, AnIndexAddedTwiceIsRemovedOnceAtATime) {
+    const RecastNavigation navigation(64, 0.3f);
+    RecastCrowd crowd(navigation, 0.5f);
+    ASSERT_EQ(crowd.AddAgent({}, {}), 0);
+    Navigation::Crowd::RemoveAgent(crowd.CrowdPtr(), 0);
+    ASSERT_EQ(crowd.AddAgent({}, {}), 0);
+    EXPECT_EQ(crowd.Agents(), std::vector<int>({0, 0}));
+    EXPECT_EQ(crowd.AgentCount(), 1);
+
+    crowd.RemoveAgent(0);
+    EXPECT_TRUE(crowd.HasAgent(0));
+    EXPECT_EQ(crowd.AgentCount(), 0);
+    crowd.RemoveAgent(0);
+    EXPECT_FALSE(crowd.HasAgent(0));
 }
 
 }

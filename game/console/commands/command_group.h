@@ -30,10 +30,15 @@ public:
         if (!_argParser) throw Engine::ArgumentNullError({}, "argParser");
     }
 
+    // A required parameter given no token still accepts the line, on which nothing runs.
     bool Execute(const ParameterMatches& matches) override {
         if (!_action || matches.size() > 1) return false;
+        if (matches.empty()) {
+            if (_argParser->IsOptional()) _action(_argParser->DefaultValue());
+            return true;
+        }
         T value = _argParser->DefaultValue();
-        if (matches.empty() ? !_argParser->IsOptional() : !_argParser->TryParse(matches.front(), value)) return false;
+        if (!_argParser->TryParse(matches.front(), value)) return false;
         _action(std::move(value));
         return true;
     }

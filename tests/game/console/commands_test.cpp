@@ -23,37 +23,38 @@ TEST(ConsoleCommands, LinesAreSplitAndTheirValuesParsed) {
                                                  std::make_shared<FloatParameterParser>("s", "scale", true, 2.0f));
     commands.GetGroup("bare").BindAction({log, [&] { ran = "bare"; }});
 
-    // An empty result: the line is refused.
-    const std::pair<const char*, const char*> cases[] = {
-        {"a.limit -l = 3", "3"},
-        {"a.limit --limit=-7", "-7"},
-        {"a.limit", ""},
-        {"a.limit -l", ""},
-        {"a.limit -l = abc", ""},
-        {"a.limit --limits = 3", ""},
-        {"a.limit -limit = 3", ""},
-        {"a.limit -l=1 -l=2", ""},
-        {"a.limit -l=99999999999", ""},
-        {"flag -e = TRUE", "True"},
-        {"flag -e=False", "False"},
-        {"flag -e = 1", ""},
-        {"say -t = \"a b\"", "a b"},
-        {"say --text=a,b/c", "a,b"},
-        {"say -t = \"open", ""},
-        {"scale", "2"},
-        {"scale -s=1.5", "1.5"},
-        {"scale -x=1", "2"},
-        {"bare", "bare"},
-        {"bare anything", "bare"},
-        {"bare -x", ""},
-        {" bare", ""},
-        {"Bare", ""},
-        {"", ""},
-        {"foo", ""},
+    // The line, whether it is accepted, and what ran. A required parameter given no token accepts the line and runs
+    // nothing.
+    const std::tuple<const char*, bool, const char*> cases[] = {
+        {"a.limit -l = 3", true, "3"},
+        {"a.limit --limit=-7", true, "-7"},
+        {"a.limit", true, ""},
+        {"a.limit -l", false, ""},
+        {"a.limit -l = abc", false, ""},
+        {"a.limit --limits = 3", false, ""},
+        {"a.limit -limit = 3", true, ""},
+        {"a.limit -l=1 -l=2", false, ""},
+        {"a.limit -l=99999999999", false, ""},
+        {"flag -e = TRUE", true, "True"},
+        {"flag -e=False", true, "False"},
+        {"flag -e = 1", false, ""},
+        {"say -t = \"a b\"", true, "a b"},
+        {"say --text=a,b/c", true, "a,b"},
+        {"say -t = \"open", false, ""},
+        {"scale", true, "2"},
+        {"scale -s=1.5", true, "1.5"},
+        {"scale -x=1", true, "2"},
+        {"bare", true, "bare"},
+        {"bare anything", true, "bare"},
+        {"bare -x", false, ""},
+        {" bare", false, ""},
+        {"Bare", false, ""},
+        {"", false, ""},
+        {"foo", false, ""},
     };
-    for (const auto& [line, expected] : cases) {
+    for (const auto& [line, accepted, expected] : cases) {
         ran.clear();
-        EXPECT_EQ(commands.ExecuteCommand(line), *expected != 0) << line;
+        EXPECT_EQ(commands.ExecuteCommand(line), accepted) << line;
         EXPECT_EQ(ran, expected) << line;
     }
     EXPECT_TRUE(

@@ -18,6 +18,7 @@ using Engine::Key;
 using Presenters::DeveloperConsolePresenter;
 using testing::Contains;
 using testing::HasSubstr;
+using testing::Not;
 
 class ConsoleRig : public Testing::UiRig {
 public:
@@ -86,9 +87,11 @@ TEST(DeveloperConsole, CommandsSwitchTheOverlayAndAreRememberedAfterARestart) {
         EXPECT_EQ(overlay->Summary(), "60 FPS   16.7 ms, worst 16.7");
         rig.Enter("meterly.mode -p=0");
         EXPECT_EQ(overlay->Summary(), "60 FPS");
+        // Its parameter is required: the line is taken into the history, and nothing runs.
         rig.Enter("meterly.enabled");
+        EXPECT_EQ(overlay->Summary(), "60 FPS");
         rig.Enter("");
-        EXPECT_THAT(rig.Texts(rig.View()), Contains(HasSubstr("Unknown command meterly.enabled")));
+        EXPECT_THAT(rig.Texts(rig.View()), Not(Contains(HasSubstr("Unknown command"))));
         EXPECT_THAT(rig.Texts(rig.View()), Contains(HasSubstr("Command line can`t be empty")));
 
         auto& commands = rig.Container->Resolve<Commands::ICommandsManager>();
@@ -100,10 +103,9 @@ TEST(DeveloperConsole, CommandsSwitchTheOverlayAndAreRememberedAfterARestart) {
     }
     ConsoleRig restarted;
     restarted.TapCode();
-    const std::pair<Key, const char*> steps[] = {{Key::Up, "meterly.mode -p=0"},
-                                                 {Key::Up, "meterly.enabled -e = TRUE"},
-                                                 {Key::Down, "meterly.mode -p=0"},
-                                                 {Key::Down, "meterly.mode -p=0"}};
+    const std::pair<Key, const char*> steps[] = {
+        {Key::Up, "meterly.enabled"},     {Key::Up, "meterly.mode -p=0"}, {Key::Up, "meterly.enabled -e = TRUE"},
+        {Key::Down, "meterly.mode -p=0"}, {Key::Down, "meterly.enabled"}, {Key::Down, "meterly.enabled"}};
     for (const auto& [key, shown] : steps) {
         TouchScreen::Press(key);
         EXPECT_EQ(restarted.Field()->Text(), shown);

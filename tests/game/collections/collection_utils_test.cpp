@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <queue>
+#include <ranges>
 
 #include "game/collections/custom_dictionary.h"
+#include "platform/base/errors.h"
 
 namespace Utility::Collections::CollectionUtils {
 namespace {
@@ -46,6 +48,39 @@ TEST(CollectionUtils, ShuffleStaysInItsRangeAndRepeatsWithoutAGenerator) {
     EXPECT_EQ(first, second);
     EXPECT_NE(first, original);
     EXPECT_TRUE(first.front() == '[' && first.back() == ']' && std::ranges::is_permutation(first, original));
+}
+
+// These have no caller in the game yet; they are kept for object references.
+TEST(CollectionUtils, OrderReificationAndCastViewsOfObjectReferences) {
+    const std::vector<std::string> words{"a", "b", "b", "c", "a"};
+    EXPECT_TRUE(IsOrdered(words, 0, 4));
+    EXPECT_FALSE(IsOrdered(words, 2, 5));
+    EXPECT_TRUE(IsOrdered(words, 4, 5) && IsOrdered(words, 3, 3));
+    struct Backwards {
+        int Compare(const std::string& x, const std::string& y) const { return y.compare(x); }
+    };
+    EXPECT_TRUE(IsOrdered(words, 3, 5, Backwards{}));
+
+    EXPECT_EQ(&CollectionHelpers::ReifyCollection(words), &words);
+    std::vector<std::string> source = words;
+    auto lazy = source | std::views::filter([](const std::string& word) { return word != "b"; });
+    const auto copied = CollectionHelpers::ReifyCollection(lazy);
+    source[0] = "z";
+    EXPECT_EQ(copied, (std::vector<std::string>{"a", "c", "a"}));
+
+    struct Base {
+        virtual ~Base() = default;
+    };
+    struct Derived : Base {};
+    std::vector<std::shared_ptr<Derived>> derived{std::make_shared<Derived>()};
+    const ReadOnlyCastCollection<std::shared_ptr<Derived>, std::shared_ptr<Base>> asBase(derived);
+    derived.push_back(std::make_shared<Derived>());
+    EXPECT_EQ(asBase.Count(), 2);
+    EXPECT_EQ(asBase[1], derived[1]);
+    EXPECT_THROW(asBase[2], Engine::IndexOutOfRangeError);
+    int walked = 0;
+    for (const std::shared_ptr<Base>& each : asBase) walked += each != nullptr;
+    EXPECT_EQ(walked, 2);
 }
 
 TEST(CollectionUtils, FindsValueRangesInASortedList) {

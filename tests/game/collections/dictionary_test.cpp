@@ -179,6 +179,21 @@ TEST(Dictionary, LetsGoOfRemovedObjectsAndCastsStoredOnes) {
     EXPECT_TRUE(base.expired());
     map.Clear();
     EXPECT_EQ(derived.use_count(), 1);
+
+    // Raw pointers, asked for as the stored interface itself too; a stored null is no value.
+    Derived object;
+    CustomDictionary<int, Base*> pointers;
+    pointers.Add(1, &object);
+    pointers.Add(2, nullptr);
+    Base* asStored = nullptr;
+    Derived* asDerived = nullptr;
+    EXPECT_TRUE(pointers.TryGetValueWithCast(1, asStored) && pointers.TryGetValueWithCast(1, asDerived));
+    EXPECT_EQ(asDerived, &object);
+    EXPECT_FALSE(pointers.TryGetValueWithCast(2, asStored) || pointers.TryGetValueWithCast(3, asDerived));
+    EXPECT_EQ(asDerived, nullptr);
+    std::shared_ptr<Base> sameType;
+    map.Add("b", std::make_shared<Base>());
+    EXPECT_TRUE(map.TryGetValueWithCast("b", sameType));
 }
 
 TEST(Dictionary, HoldsValuesThatCannotBeCopied) {

@@ -123,5 +123,15 @@ TEST(CustomList, SortsAndSearches) {
     EXPECT_EQ(list.Capacity(), 1);
 }
 
+TEST(CustomList, ConvertAllMakesAListOfAnotherTypeAndLeavesThisOne) {
+    const CustomList<int> numbers{3, 1, 2};
+    const uint32_t version = numbers.Version();
+    const CustomList<std::string> texts = numbers.ConvertAll<std::string>([](int n) { return std::string(n, '+'); });
+    EXPECT_EQ(texts.ToArray(), (std::vector<std::string>{"+++", "+", "++"}));
+    EXPECT_EQ(texts.Capacity(), 3);
+    EXPECT_EQ(numbers.Version(), version);
+    EXPECT_EQ(CustomList<int>().ConvertAll<std::string>([](int) { return std::string(); }).Count(), 0);
+}
+
 }
 }

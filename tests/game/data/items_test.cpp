@@ -47,6 +47,25 @@ TEST_F(ItemRecords, AColourOutsideItsPaletteIsSkippedAndAMissingMapIsEmpty) {
     EXPECT_EQ(owned->FireRate(), 0);
 }
 
+TEST_F(ItemRecords, EquipmentQueriesPassOnlyTheTypeAskedFor) {
+    Device& phone = Play("phone");
+    // The typed queries pass only items of the type asked for that the filter accepts; the untyped form has none.
+    const uint64_t me = phone.Items().LocalUserId();
+    std::vector<std::shared_ptr<::Common::Items::IWeaponItem>> equipped;
+    std::shared_ptr<::Common::Items::IWeaponItem> weapon;
+    const auto any = [](const auto&) { return true; };
+    EXPECT_EQ(phone.Items().GetEquipment(me, any, equipped), 2);
+    EXPECT_EQ(phone.Items().GetEquipment(
+                  me, [](const auto&) { return false; }, equipped),
+              0);
+    std::vector<std::shared_ptr<Interfaces::IItemBase>> everything;
+    const IEquipmentSource<uint64_t>::ItemFilter none = [](const auto&) { return false; };
+    EXPECT_EQ(phone.Items().GetEquipment(me, none, everything), 4);
+    EXPECT_TRUE(phone.Items().TryGetEquipmentItem(me, equipped[1]->ItemId().CategoryKey(), weapon));
+    EXPECT_EQ(weapon, equipped[1]);
+    EXPECT_FALSE(phone.Items().TryGetEquipmentItem(me + 1, any, weapon) || weapon);
+}
+
 TEST_F(ItemRecords, AnUnreadableRecordCostsOnlyItself) {
     Document("Items", R"({
         "PrimaryWeapon": {"pulse_rifle": {"UpgradePrice": {"GC": [1, {}]}, "BotCoef": 1},

@@ -74,6 +74,18 @@ TEST(Tables, AreNotFoundByAnInterface) {
     }
 }
 
+TEST(ItemCatalogs, AnEntryIsFoundAsACatalogOfItsOwnItemsOrOfAnyItem) {
+    using namespace InventorySystem;
+    const auto catalogs = Engine::Content::Load<ItemCatalogs>("items/catalogs");
+    const IItemCatalog<Data::AvatarInfo>* avatars = nullptr;
+    const IItemCatalog<Data::IItemInfo>* any = nullptr;
+    const IItemCatalog<Data::ShipInfo>* ships = nullptr;
+    EXPECT_TRUE(catalogs->TryGetCatalog(3, avatars) && catalogs->TryGetCatalog(3, any));
+    EXPECT_EQ(static_cast<const void*>(&avatars->GetItem(1)), static_cast<const void*>(&any->GetItem(1)));
+    EXPECT_FALSE(catalogs->TryGetCatalog(3, ships) || ships);
+    EXPECT_FALSE(catalogs->TryGetCatalog<Data::IItemInfo>(9, any) || any);
+}
+
 TEST(Tables, EveryPopupHasItsTextsInEveryLanguage) {
     using namespace Common::PopupsData;
     const PopupData& popups = ResourcesDataContext().GetData<PopupData>();

@@ -235,6 +235,19 @@ TEST_F(Navigation, MisuseIsRefused) {
     EXPECT_THROW(Scene->ForceEnd(), RouteInvalidStateException);
 }
 
+// A node stands for its own presenter class alone, not for a base or a subclass of it.
+TEST_F(Navigation, ANodeRepresentsExactlyItsPresenterType) {
+    const INode& a = A->Node();
+    const INode& recursive = a.GetNode("s").GetNode("s");
+    const INode* const nodes[] = {&a, &a.GetNode("b"), &a.GetNode("s"), &recursive};
+    for (const INode* node : nodes) {
+        EXPECT_TRUE(node->IsRepresent<Probe>()) << node->ToString();
+        EXPECT_FALSE(node->IsRepresent<Broken>() || node->IsRepresent<PresenterBase>()) << node->ToString();
+    }
+    ASSERT_NE(a.Parent(), nullptr);
+    EXPECT_FALSE(a.Parent()->IsRepresent<Probe>() || a.Parent()->IsRepresent<PresenterBase>());
+}
+
 TEST_F(Navigation, DisposingTheManagerClosesEveryPresenterOnce) {
     A->RouteTo("s", true)->RouteBack(true);
     Settle();

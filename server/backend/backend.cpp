@@ -1,10 +1,14 @@
 #include "server/backend/backend.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "platform/base/clock.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
+#include "platform/base/log_throttle.h"
 #include "server/backend/operations/operations.h"
 
 namespace Server {
@@ -24,15 +28,56 @@ struct Backend::State {
         : Options(std::move(options)),
           Documents(Documents::Load(Options.DocumentsFolder)),
           Store(Options.DatabaseFile),
-          NewAccounts(Options.MaxNewAccountsPerAddress, Options.NewAccountIntervalMilliseconds) {}
+          NewAccounts(Options.MaxNewAccountsPerAddress, Options.NewAccountIntervalMilliseconds) {
+        // In memory, the record would go with the store anyway.
+        if (Options.DatabaseFile.empty()) return;
+        Matches.Restore(Store.Matches());
+        WriteMatches();
+        MatchWriter = std::jthread([this](std::stop_token stop) {
+            while (Matches.AwaitChanges(stop)) {
+                if (!WriteMatches()) Pause(stop);
+            }
+            WriteMatches();
+        });
+    }
 
     Json::Value Run(const Json::Value& request, std::string_view peer);
+
+    // Writes down what the room service changed in the record, so that a restart between a match and its results
+    // pays as if none happened. The room service only hands its changes over, and waits for no disk. False when the
+    // changes could not be written; they are then kept for the next time.
+    bool WriteMatches() {
+        const MatchRecord::Changes changes = Matches.TakeChanges();
+        if (changes.IsEmpty()) return true;
+        try {
+            const std::scoped_lock lock(Turn);
+            Database::Transaction transaction = Store.Begin();
+            for (const auto& [id, match] : changes.Kept) Store.SaveMatch(id, match);
+            for (const MatchRecord::MatchId id : changes.Forgotten) Store.ForgetMatch(id);
+            transaction.Commit();
+            return true;
+        } catch (const std::exception& error) {
+            MatchWriteFailures.Exception(error, "Writing down the hosted matches");
+            Matches.ReturnChanges(changes);
+            return false;
+        }
+    }
+
+    // Before trying a full or failing disk again.
+    static void Pause(std::stop_token stop) {
+        std::mutex lock;
+        std::unique_lock held(lock);
+        std::condition_variable_any().wait_for(held, stop, std::chrono::seconds(1), [] { return false; });
+    }
 
     const BackendOptions Options;
     const Server::Documents Documents;
     std::mutex Turn;
     Server::Store Store;
     NewAccountLimit NewAccounts;  // Within the turn.
+    MatchRecord Matches = Options.Matches;
+    Engine::Log::Throttle MatchWriteFailures{"Hosted matches not written"};
+    std::jthread MatchWriter;  // Last, so that it ends first.
 };
 
 Json::Value Backend::State::Run(const Json::Value& request, std::string_view peer) {

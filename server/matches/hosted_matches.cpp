@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/base/digest.h"
+#include "platform/base/errors.h"
 
 namespace Server {
 
@@ -34,24 +37,72 @@ bool HostedMatch::HasOthersPresent(std::string_view player) const {
 }
 
 struct MatchRecord::State {
+    struct Kept {
+        HostedMatch Match;
+        std::size_t Holders = 0;  // The players who keep it among their latest closed matches.
+    };
+
     State(Clock now, MatchRecordLimits limits) : Now(std::move(now)), Limits(limits) {}
 
     HostedMatch* Find(MatchId match) {
         const auto found = Matches.find(match);
-        return found == Matches.end() ? nullptr : &found->second;
+        return found == Matches.end() ? nullptr : &found->second.Match;
+    }
+
+    void Changed(MatchId match) {
+        if (!IsJournaled) return;
+        Journal.Kept.insert(match);
+        Wake.notify_one();
     }
 
     void Forget(MatchId match) {
         const auto found = Matches.find(match);
         if (found == Matches.end()) return;
-        const auto [first, last] = ByRoom.equal_range(found->second.Room);
+        const HostedMatch& hosted = found->second.Match;
+        const auto [first, last] = ByRoom.equal_range(hosted.Room);
         for (auto each = first; each != last; ++each) {
             if (each->second == match) {
                 ByRoom.erase(each);
                 break;
             }
         }
+        if (hosted.EndedAt) {
+            Ended.erase({*hosted.EndedAt, match});
+            for (const HostedMatch::Member& member : hosted.Members) {
+                const auto held = Held.find(member.Player);
+                if (held == Held.end()) continue;
+                const auto place = std::ranges::find(held->second, match);
+                if (place == held->second.end()) continue;
+                BySize.erase({held->second.size(), held->first});
+                held->second.erase(place);
+                Resized(held);
+            }
+        }
         Matches.erase(found);
+        if (IsJournaled) {
+            Journal.Kept.erase(match);
+            Journal.Forgotten.push_back(match);
+            Wake.notify_one();
+        }
+    }
+
+    // After a player's list of closed matches changed in size.
+    void Resized(std::map<std::string, std::deque<MatchId>, std::less<>>::iterator held) {
+        if (held->second.empty()) {
+            Held.erase(held);
+        } else {
+            BySize.insert({held->second.size(), held->first});
+        }
+    }
+
+    // The player lets go of the oldest closed match that he keeps, which is forgotten once nobody keeps it.
+    void LetGoOldest(std::map<std::string, std::deque<MatchId>, std::less<>>::iterator held) {
+        const MatchId oldest = held->second.front();
+        BySize.erase({held->second.size(), held->first});
+        held->second.pop_front();
+        Resized(held);
+        Kept& kept = Matches.at(oldest);
+        if (--kept.Holders == 0) Forget(oldest);
     }
 
     static void EndStay(HostedMatch::Member& member, std::int64_t now) {
@@ -59,21 +110,53 @@ struct MatchRecord::State {
         member.IsPresent = false;
     }
 
-    void ForgetOld(std::int64_t now) {
-        while (!Ended.empty() && (Ended.size() > Limits.MostEndedMatches ||
-                                  Matches.at(Ended.front()).EndedAt.value() + Limits.MillisecondsKeptAfterEnd < now)) {
-            Forget(Ended.front());
-            Ended.pop_front();
+    // Its players keep it among their latest closed matches, and it pushes out only what each of them kept before.
+    void KeepEnded(MatchId match) {
+        Kept& kept = Matches.at(match);
+        Ended.insert({kept.Match.EndedAt.value(), match});
+        std::vector<std::string> players;
+        for (const HostedMatch::Member& member : kept.Match.Members) players.push_back(member.Player);
+        if (players.empty()) return Forget(match);  // Nobody can report on it.
+        kept.Holders = players.size();
+        for (const std::string& player : players) {
+            auto held = Held.try_emplace(player).first;
+            BySize.erase({held->second.size(), held->first});
+            held->second.push_back(match);
+            Resized(held);
+            if (held->second.size() > std::max<std::size_t>(Limits.MostEndedMatchesPerPlayer, 1)) LetGoOldest(held);
         }
     }
+
+    void ForgetOld(std::int64_t now) {
+        while (!Ended.empty() && Ended.begin()->first + Limits.MillisecondsKeptAfterEnd < now)
+            Forget(Ended.begin()->second);
+        while (Ended.size() > Limits.MostEndedMatches) {
+            if (BySize.empty()) {
+                Forget(Ended.begin()->second);
+            } else {
+                LetGoOldest(Held.find(BySize.rbegin()->second));
+            }
+        }
+    }
+
+    struct Pending {
+        std::set<MatchId> Kept;
+        std::vector<MatchId> Forgotten;
+    };
 
     const Clock Now;
     const MatchRecordLimits Limits;
     mutable std::mutex Lock;
+    mutable std::condition_variable_any Wake;  // For the one that takes the changes.
     MatchId LastMatch = 0;
-    std::map<MatchId, HostedMatch> Matches;
+    std::map<MatchId, Kept> Matches;
     std::multimap<std::string, MatchId, std::less<>> ByRoom;
-    std::deque<MatchId> Ended;  // In the order that they ended.
+    std::set<std::pair<std::int64_t, MatchId>> Ended;  // In the order that they ended.
+    // Each player's closed matches, oldest first, and the players by how many they keep.
+    std::map<std::string, std::deque<MatchId>, std::less<>> Held;
+    std::set<std::pair<std::size_t, std::string>> BySize;
+    bool IsJournaled = false;
+    Pending Journal;
 };
 
 MatchRecord::MatchRecord()
@@ -91,8 +174,9 @@ MatchRecord::MatchId MatchRecord::Open(const std::string& room, const std::strin
     const std::scoped_lock lock(_state->Lock);
     _state->ForgetOld(now);
     const MatchId id = ++_state->LastMatch;
-    _state->Matches.emplace(id, std::move(match));
+    _state->Matches.emplace(id, State::Kept{std::move(match)});
     _state->ByRoom.emplace(room, id);
+    _state->Changed(id);
     return id;
 }
 
@@ -101,6 +185,7 @@ void MatchRecord::Enter(MatchId match, const std::string& player) {
     const std::scoped_lock lock(_state->Lock);
     HostedMatch* hosted = _state->Find(match);
     if (!hosted) return;
+    _state->Changed(match);
     for (HostedMatch::Member& member : hosted->Members) {
         if (member.Player == player) {
             if (!member.IsPresent && member.Stays.size() < _state->Limits.MostStaysPerMember)
@@ -119,7 +204,10 @@ void MatchRecord::Leave(MatchId match, const std::string& player) {
     HostedMatch* hosted = _state->Find(match);
     if (!hosted) return;
     for (HostedMatch::Member& member : hosted->Members) {
-        if (member.Player == player) _state->EndStay(member, now);
+        if (member.Player == player && member.IsPresent) {
+            _state->EndStay(member, now);
+            _state->Changed(match);
+        }
     }
 }
 
@@ -130,7 +218,8 @@ void MatchRecord::Close(MatchId match) {
     if (!hosted || hosted->EndedAt) return;
     hosted->EndedAt = now;
     for (HostedMatch::Member& member : hosted->Members) _state->EndStay(member, now);
-    _state->Ended.push_back(match);
+    _state->Changed(match);
+    _state->KeepEnded(match);
     _state->ForgetOld(now);
 }
 
@@ -139,15 +228,69 @@ std::optional<HostedMatch> MatchRecord::Find(std::string_view room, std::string_
     const auto [first, last] = _state->ByRoom.equal_range(room);
     std::optional<MatchId> latest;
     for (auto each = first; each != last; ++each) {
-        if (_state->Matches.at(each->second).FindMember(player)) latest = std::max(latest.value_or(0), each->second);
+        if (_state->Matches.at(each->second).Match.FindMember(player))
+            latest = std::max(latest.value_or(0), each->second);
     }
     if (!latest) return std::nullopt;
-    return _state->Matches.at(*latest);
+    return _state->Matches.at(*latest).Match;
 }
 
 std::size_t MatchRecord::Count() const {
     const std::scoped_lock lock(_state->Lock);
     return _state->Matches.size();
+}
+
+void MatchRecord::Restore(std::vector<std::pair<MatchId, HostedMatch>> kept) {
+    const std::int64_t now = _state->Now();
+    const std::scoped_lock lock(_state->Lock);
+    State& state = *_state;
+    if (state.LastMatch != 0 || state.IsJournaled)
+        throw Engine::InvalidOperationError("A match record takes back what it kept before it hosts any match");
+    state.IsJournaled = true;
+    std::ranges::sort(kept, {}, [](const auto& each) { return each.first; });
+    std::vector<std::pair<std::int64_t, MatchId>> ended;
+    for (auto& [id, match] : kept) {
+        if (!state.Matches.emplace(id, State::Kept{std::move(match)}).second) continue;
+        HostedMatch& restored = state.Matches.at(id).Match;
+        state.LastMatch = std::max(state.LastMatch, id);
+        state.ByRoom.emplace(restored.Room, id);
+        if (!restored.EndedAt) {
+            // Its room went with the server, and nobody is in it now.
+            restored.EndedAt = std::max(now, restored.StartedAt);
+            for (HostedMatch::Member& member : restored.Members) state.EndStay(member, *restored.EndedAt);
+            state.Changed(id);
+        }
+        ended.emplace_back(*restored.EndedAt, id);
+    }
+    std::ranges::sort(ended);
+    for (const auto& [at, id] : ended) state.KeepEnded(id);
+    state.ForgetOld(now);
+}
+
+bool MatchRecord::AwaitChanges(std::stop_token stop) const {
+    std::unique_lock lock(_state->Lock);
+    return _state->Wake.wait(lock, stop,
+                             [&] { return !_state->Journal.Kept.empty() || !_state->Journal.Forgotten.empty(); });
+}
+
+MatchRecord::Changes MatchRecord::TakeChanges() {
+    const std::scoped_lock lock(_state->Lock);
+    Changes changes;
+    for (const MatchId id : _state->Journal.Kept) changes.Kept.emplace_back(id, _state->Matches.at(id).Match);
+    changes.Forgotten = std::move(_state->Journal.Forgotten);
+    _state->Journal = {};
+    return changes;
+}
+
+void MatchRecord::ReturnChanges(const Changes& changes) {
+    const std::scoped_lock lock(_state->Lock);
+    if (!_state->IsJournaled) return;
+    for (const auto& [id, match] : changes.Kept) {
+        if (_state->Matches.contains(id)) _state->Journal.Kept.insert(id);
+    }
+    for (const MatchId id : changes.Forgotten) {
+        if (!_state->Matches.contains(id)) _state->Journal.Forgotten.push_back(id);
+    }
 }
 
 }  // namespace Server

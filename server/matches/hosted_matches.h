@@ -1,12 +1,13 @@
 // The matches that the room service hosts and has hosted: which room, who was in it, its mode, when it started and
-// ended. The backend reads it to know whom a match result may pay. The room service writes it from its one thread and
-// the backend reads it from any; copies share one record.
+// ended. The backend reads it to know whom a match result may pay, and keeps it in its database across restarts. The
+// room service writes it from its one thread and the backend reads it from any; copies share one record.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,11 @@ struct HostedMatch {
 struct MatchRecordLimits {
     // How long a match stays known once its room has closed, for results that come after the last player left.
     std::int64_t MillisecondsKeptAfterEnd = 600'000;
-    // Beyond this many closed matches, those that ended first are forgotten first.
+    // Each player keeps the last this many closed matches that he was in. A closed match is forgotten once each of its
+    // players has this many later ones, so that one account's stream of rooms pushes out only its own matches. A
+    // player ends a match every few minutes at most.
+    std::size_t MostEndedMatchesPerPlayer = 100;
+    // Beyond this many closed matches in all, the player who keeps the most lets go of his oldest first.
     std::size_t MostEndedMatches = 20000;
     // Players who come later into a room that has seen this many are not written down, and their results do not
     // count: a room holds 16, and a stream of accounts through one room must not grow the record without end.
@@ -63,6 +68,14 @@ public:
 
     using Clock = std::function<std::int64_t()>;
 
+    // What changed since the changes were last taken: the matches as they are now, and those forgotten.
+    struct Changes {
+        std::vector<std::pair<MatchId, HostedMatch>> Kept;
+        std::vector<MatchId> Forgotten;
+
+        bool IsEmpty() const { return Kept.empty() && Forgotten.empty(); }
+    };
+
     // On the system's clock.
     MatchRecord();
     explicit MatchRecord(Clock unixMilliseconds, MatchRecordLimits limits = {});
@@ -76,6 +89,16 @@ public:
     // The latest match in a room of that name that the player was in.
     std::optional<HostedMatch> Find(std::string_view room, std::string_view player) const;
     std::size_t Count() const;
+
+    // For the one that keeps the record across restarts. `Restore` takes back the matches kept before, into a record
+    // that has hosted none yet, and throws otherwise; their rooms are gone, so those still open close now. From then
+    // on the record gathers its changes for `TakeChanges`.
+    void Restore(std::vector<std::pair<MatchId, HostedMatch>> kept);
+    // Waits until there are changes to take; false when `stop` was asked first.
+    bool AwaitChanges(std::stop_token stop) const;
+    Changes TakeChanges();
+    // Changes that could not be written down, to be taken again.
+    void ReturnChanges(const Changes& changes);
 
 private:
     struct State;

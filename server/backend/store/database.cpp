@@ -11,6 +11,7 @@ constexpr int BusyMilliseconds = 2000;
 
 int Bind(sqlite3_stmt* statement, int index, const Database::Value& value) {
     if (const auto* number = std::get_if<std::int64_t>(&value)) return sqlite3_bind_int64(statement, index, *number);
+    if (std::holds_alternative<std::nullptr_t>(value)) return sqlite3_bind_null(statement, index);
     const std::string& text = std::get<std::string>(value);
     return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }

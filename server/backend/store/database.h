@@ -1,6 +1,7 @@
 // An SQLite file. Statements are literals and every value is bound, so no input can change what one does.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -23,7 +24,8 @@ struct Sql {
 
 class Database {
 public:
-    using Value = std::variant<std::int64_t, std::string>;
+    // Null binds as NULL.
+    using Value = std::variant<std::int64_t, std::string, std::nullptr_t>;
 
     struct Row {
         std::int64_t Integer(std::size_t column) const { return std::get<std::int64_t>(Values.at(column)); }

@@ -2,11 +2,12 @@
 
 #include "platform/base/digest.h"
 #include "platform/base/errors.h"
+#include "platform/base/json/value.h"
 
 namespace Server {
 namespace {
 
-constexpr std::int64_t SchemaVersion = 2;
+constexpr std::int64_t SchemaVersion = 3;
 constexpr std::int64_t MaxWaitingPushes = 20;
 
 constexpr Sql Schema = R"(
@@ -39,7 +40,11 @@ CREATE TABLE proofs (
     game TEXT, player TEXT REFERENCES players, hash TEXT NOT NULL, paid INTEGER NOT NULL, PRIMARY KEY (game, player));
 CREATE TABLE pushes (id INTEGER PRIMARY KEY, player TEXT NOT NULL REFERENCES players, message TEXT NOT NULL);
 CREATE INDEX pushes_by_player ON pushes (player);
-PRAGMA user_version = 2;
+CREATE TABLE matches (
+    id INTEGER PRIMARY KEY, key TEXT NOT NULL, room TEXT NOT NULL, mode TEXT NOT NULL, started INTEGER NOT NULL,
+    ended INTEGER, -- NULL while the room is open
+    members TEXT NOT NULL);
+PRAGMA user_version = 3;
 )";
 
 // From the first schema: proofs were numbers, and were kept by the room's name alone. A proof only counts for a match
@@ -50,6 +55,14 @@ DROP TABLE proofs;
 CREATE TABLE proofs (
     game TEXT, player TEXT REFERENCES players, hash TEXT NOT NULL, paid INTEGER NOT NULL, PRIMARY KEY (game, player));
 PRAGMA user_version = 2;
+)";
+
+// From the second schema: the matches that the room service hosted were kept in memory only.
+constexpr Sql FromSecondSchema = R"(
+CREATE TABLE matches (
+    id INTEGER PRIMARY KEY, key TEXT NOT NULL, room TEXT NOT NULL, mode TEXT NOT NULL, started INTEGER NOT NULL,
+    ended INTEGER, members TEXT NOT NULL);
+PRAGMA user_version = 3;
 )";
 
 using Rows = std::vector<Database::Row>;
@@ -72,6 +85,40 @@ OwnedItem ReadItem(const Database::Row& row) {
     return {row.Text(0), row.Text(1), Integer32(row, 2), Integer32(row, 3), row.Text(4)};
 }
 
+// A match's players as they are kept: [{"Player", "EnteredAt", "Present", "Stays": [[from, until], [from]]}].
+std::string MembersText(const HostedMatch& match) {
+    std::vector<Json::Value> members;
+    for (const HostedMatch::Member& member : match.Members) {
+        std::vector<Json::Value> stays;
+        for (const HostedMatch::Member::Stay& stay : member.Stays) {
+            stays.push_back(stay.Until ? Json::Value::Array({stay.From, *stay.Until})
+                                       : Json::Value::Array({stay.From}));
+        }
+        members.push_back(Json::Value::Object({{"Player", member.Player},
+                                               {"EnteredAt", member.EnteredAt},
+                                               {"Present", member.IsPresent},
+                                               {"Stays", Json::Value::Array(std::move(stays))}}));
+    }
+    return Json::Value::Array(std::move(members)).ToString();
+}
+
+std::vector<HostedMatch::Member> ReadMembers(const std::string& text) {
+    std::vector<HostedMatch::Member> members;
+    const Json::Value parsed = Json::Value::Parse(text);
+    for (const Json::Value& kept : parsed.Items()) {
+        HostedMatch::Member& member = members.emplace_back();
+        member.Player = kept.At("Player").AsString();
+        member.EnteredAt = kept.At("EnteredAt").AsInt64();
+        member.IsPresent = kept.At("Present").AsBool();
+        for (const Json::Value& stay : kept.At("Stays").Items()) {
+            const std::vector<Json::Value>& times = stay.Items();
+            member.Stays.push_back(
+                {times.at(0).AsInt64(), times.size() > 1 ? std::optional(times[1].AsInt64()) : std::nullopt});
+        }
+    }
+    return members;
+}
+
 std::string Digest(const std::string& secret) { return Engine::ToHex(Engine::Sha256(Engine::AsBytes(secret))); }
 
 }  // namespace
@@ -79,12 +126,11 @@ std::string Digest(const std::string& secret) { return Engine::ToHex(Engine::Sha
 Store::Store(const std::filesystem::path& file) : _database(file) {
     Database::Transaction transaction = Begin();
     const std::int64_t version = _database.Query("PRAGMA user_version").at(0).Integer(0);
-    if (version == 0)
-        _database.RunScript(Schema);
-    else if (version == 1)
-        _database.RunScript(FromFirstSchema);
-    else if (version != SchemaVersion)
+    if (version < 0 || version > SchemaVersion)
         throw Engine::InvalidDataError(file.string() + " has the unknown schema version " + std::to_string(version));
+    if (version == 0) _database.RunScript(Schema);
+    if (version == 1) _database.RunScript(FromFirstSchema);
+    if (version == 1 || version == 2) _database.RunScript(FromSecondSchema);
     transaction.Commit();
 }
 
@@ -258,6 +304,29 @@ std::vector<std::string> Store::TakePushes(const PlayerId& player, const std::st
         messages.push_back(row.Text(0));
     if (!messages.empty()) _database.Execute("DELETE FROM pushes WHERE player = ?", {player});
     return messages;
+}
+
+std::vector<std::pair<MatchRecord::MatchId, HostedMatch>> Store::Matches() {
+    std::vector<std::pair<MatchRecord::MatchId, HostedMatch>> matches;
+    for (const Database::Row& row :
+         _database.Query("SELECT id, key, room, mode, started, ended, members FROM matches ORDER BY id")) {
+        HostedMatch match{row.Text(1),    row.Text(2),  row.Text(3),
+                          row.Integer(4), std::nullopt, ReadMembers(row.Text(6))};
+        if (std::holds_alternative<std::int64_t>(row.Values.at(5))) match.EndedAt = row.Integer(5);
+        matches.emplace_back(static_cast<MatchRecord::MatchId>(row.Integer(0)), std::move(match));
+    }
+    return matches;
+}
+
+void Store::SaveMatch(MatchRecord::MatchId id, const HostedMatch& match) {
+    const Database::Value ended = match.EndedAt ? Database::Value(*match.EndedAt) : Database::Value(nullptr);
+    _database.Execute(
+        "REPLACE INTO matches VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {static_cast<std::int64_t>(id), match.Key, match.Room, match.Mode, match.StartedAt, ended, MembersText(match)});
+}
+
+void Store::ForgetMatch(MatchRecord::MatchId id) {
+    _database.Execute("DELETE FROM matches WHERE id = ?", {static_cast<std::int64_t>(id)});
 }
 
 }  // namespace Server

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "server/backend/store/database.h"
+#include "server/matches/hosted_matches.h"
 
 namespace Server {
 
@@ -103,6 +104,11 @@ public:
     // `game` is the key of one hosted match.
     std::optional<Proof> FindProof(const std::string& game, const PlayerId& player);
     void SaveProof(const std::string& game, const PlayerId& player, Proof proof);
+
+    // The matches that the room service hosted, by their ids in the record, so that results are paid across restarts.
+    std::vector<std::pair<MatchRecord::MatchId, HostedMatch>> Matches();
+    void SaveMatch(MatchRecord::MatchId id, const HostedMatch& match);
+    void ForgetMatch(MatchRecord::MatchId id);
 
     void SavePushToken(const PlayerId& player, const std::string& token);
     // Dropped when the player has registered no device; only the latest few wait.

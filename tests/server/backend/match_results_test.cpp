@@ -34,10 +34,12 @@ Figures SolvedForgery(const Figures& proven, int place, int kills, int deaths) {
     return forged;
 }
 
-// Players of the real backend who meet in rooms of the real room service of the same server.
-class HostedMatchResults : public testing::TestWithParam<BackendLink> {
-protected:
+// Clients of the real room service of a server, each seated for a player of its backend.
+class Seats {
+public:
     static constexpr const char* App = "app";
+
+    Seats(Testing::BackendHost& host, EmbeddedRoomService& rooms) : _host(host), _rooms(rooms) {}
 
     // Connected to the room service as `player`.
     Online::RoomClient& Seat(Caller& player) {
@@ -65,12 +67,6 @@ protected:
         Await([&] { return !client.InRoom() && client.State() == Online::ClientState::ConnectedToMasterServer; });
     }
 
-    // As long as a match takes: on the game's clock, which the room service and the backend both read.
-    void Play(double seconds) {
-        Engine::Time::SetUtcMilliseconds(Engine::Time::UtcMilliseconds() + static_cast<std::int64_t>(seconds * 1000));
-        Engine::Loop::Step();
-    }
-
     void Await(const std::function<bool()>& done) {
         _host.Await([&] {
             for (Online::RoomClient& client : _clients) client.Pump();
@@ -78,13 +74,35 @@ protected:
         });
     }
 
-    static int Statistic(Caller& player, const char* name) {
-        return player.Ask("GetStatistics")["Result"]["Statistics"][name].AsInt();
+private:
+    Testing::BackendHost& _host;
+    EmbeddedRoomService& _rooms;
+    std::list<Online::RoomClient> _clients;
+};
+
+// As long as a match takes: on the game's clock, which the room service and the backend both read.
+void Play(double seconds) {
+    Engine::Time::SetUtcMilliseconds(Engine::Time::UtcMilliseconds() + static_cast<std::int64_t>(seconds * 1000));
+    Engine::Loop::Step();
+}
+
+int Statistic(Caller& player, const char* name) {
+    return player.Ask("GetStatistics")["Result"]["Statistics"][name].AsInt();
+}
+
+// Players of the real backend who meet in rooms of the real room service of the same server.
+class HostedMatchResults : public testing::TestWithParam<BackendLink> {
+protected:
+    Online::RoomClient& Seat(Caller& player) { return _seats.Seat(player); }
+    void Open(Online::RoomClient& client, const std::string& room, const std::string& mode) {
+        _seats.Open(client, room, mode);
     }
+    void Join(Online::RoomClient& client, const std::string& room) { _seats.Join(client, room); }
+    void Leave(Online::RoomClient& client) { _seats.Leave(client); }
 
     Testing::BackendHost _host{GetParam()};
     EmbeddedRoomService _rooms{_host.Options.Tokens, {}, _host.Options.Matches};
-    std::list<Online::RoomClient> _clients;
+    Seats _seats{_host, _rooms};
     Caller _ann{_host, "device-ann"};
     Caller _bob{_host, "device-bob"};
     Caller _cid{_host, "device-cid"};
@@ -254,6 +272,49 @@ TEST_P(HostedMatchResults, OnlyTheTimeSpentInTheRoomCounts) {
     ASSERT_EQ(_cid.Prove("match", Proof(brief)), 0);
     EXPECT_EQ(_cid.Call("SetGameRslt", Report("match", _cid.Id, brief)), 1);
     EXPECT_EQ(_cid.Money(), 0);
+}
+
+// The server stops between matches and their reports, and starts again over the same database: a match that had ended
+// and one that was still being played are paid after it as if nothing had happened, and once.
+TEST(RestartedServer, PaysTheMatchesThatWereWaitingForTheirReports) {
+    const Figures honest{"Deathmatch", 0, 10, 1, 10, 4, 2, 0};
+    const Figures lost{"Deathmatch", 1, 2, 2, 2, 6, 0, 0};
+    {
+        Testing::BackendHost host;
+        EmbeddedRoomService rooms{host.Options.Tokens, {}, host.Options.Matches};
+        Seats seats(host, rooms);
+        Caller ann(host, "device-ann"), bob(host, "device-bob"), cid(host, "device-cid"), dan(host, "device-dan");
+        Online::RoomClient& annSeat = seats.Seat(ann);
+        Online::RoomClient& bobSeat = seats.Seat(bob);
+        Online::RoomClient& cidSeat = seats.Seat(cid);
+        Online::RoomClient& danSeat = seats.Seat(dan);
+        seats.Open(annSeat, "ended", "deathmatch");
+        seats.Join(bobSeat, "ended");
+        seats.Open(cidSeat, "playing", "deathmatch");
+        seats.Join(danSeat, "playing");
+        Play(180);
+        seats.Leave(annSeat);
+        seats.Leave(bobSeat);
+        ASSERT_EQ(ann.Prove("ended", Proof(honest)), 0);
+        ASSERT_EQ(bob.Prove("ended", Proof(lost)), 0);
+        ASSERT_EQ(cid.Prove("playing", Proof(honest)), 0);
+        EXPECT_EQ(ann.Money() + bob.Money() + cid.Money(), 0);
+    }
+    Play(30);
+
+    Testing::BackendHost host;
+    EmbeddedRoomService rooms{host.Options.Tokens, {}, host.Options.Matches};
+    Caller ann(host, "device-ann"), bob(host, "device-bob"), cid(host, "device-cid"), dan(host, "device-dan");
+    EXPECT_EQ(bob.Call("SetGameRslt", Report("ended", ann.Id, honest)), 0);
+    EXPECT_EQ(ann.Call("SetGameRslt", Report("ended", bob.Id, lost)), 0);
+    EXPECT_EQ(dan.Call("SetGameRslt", Report("playing", cid.Id, honest)), 0);
+    for (Caller* won : {&ann, &cid}) {
+        EXPECT_EQ(won->ReadOnlyRecord("LastGame")["Statistics"]["Kills"].AsInt(), 10);
+        EXPECT_EQ(won->Money(), 247 + 150);
+    }
+    EXPECT_EQ(Statistic(bob, "GamesPlayed"), 1);
+    EXPECT_EQ(bob.Call("SetGameRslt", Report("ended", ann.Id, honest)), 0);
+    EXPECT_EQ(ann.Money(), 247 + 150);
 }
 
 }  // namespace

@@ -27,7 +27,46 @@ PRAGMA user_version = 1;
     const std::string digest(64, '7');
     store.SaveProof("room", "A1", {digest, false});
     EXPECT_EQ(store.FindProof("room", "A1")->Hash, digest);
-    EXPECT_EQ(Database(file).Query("PRAGMA user_version").at(0).Integer(0), 2);
+    EXPECT_TRUE(store.Matches().empty());
+    EXPECT_EQ(Database(file).Query("PRAGMA user_version").at(0).Integer(0), 3);
+}
+
+// A database of the second schema kept no matches: it gains their table, and keeps the rest.
+TEST(StoreSchema, ADatabaseOfTheSecondSchemaOpensWithItsMatchesKept) {
+    const std::filesystem::path file = Engine::Profile::Folder() + "/second.sqlite";
+    {
+        Store store(file);
+        store.AddPlayer("A1");
+        Database(file).RunScript("DROP TABLE matches; PRAGMA user_version = 2;");
+    }
+    Store store(file);
+    EXPECT_TRUE(store.FindPlayer("A1"));
+    HostedMatch match{"k", "room", "deathmatch", 100, std::nullopt, {}};
+    match.Members.push_back({"A1", 105, true, {{105, 130}, {150, std::nullopt}}});
+    match.Members.push_back({"B2", 110, false, {}});
+    store.SaveMatch(7, match);
+    match.EndedAt = 400;
+    store.SaveMatch(8, match);
+    store.ForgetMatch(7);
+
+    const auto kept = store.Matches();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].first, 8u);
+    const HostedMatch& read = kept[0].second;
+    EXPECT_EQ(read.Key + " " + read.Room + " " + read.Mode, "k room deathmatch");
+    EXPECT_EQ(read.StartedAt, 100);
+    EXPECT_EQ(read.EndedAt, 400);
+    ASSERT_EQ(read.Members.size(), 2u);
+    const HostedMatch::Member& first = read.Members[0];
+    EXPECT_EQ(first.Player, "A1");
+    EXPECT_EQ(first.EnteredAt, 105);
+    EXPECT_TRUE(first.IsPresent);
+    ASSERT_EQ(first.Stays.size(), 2u);
+    EXPECT_EQ(first.Stays[0].Until, 130);
+    EXPECT_EQ(first.Stays[1].From, 150);
+    EXPECT_FALSE(first.Stays[1].Until);
+    EXPECT_FALSE(read.Members[1].IsPresent);
+    EXPECT_EQ(Database(file).Query("PRAGMA user_version").at(0).Integer(0), 3);
 }
 
 }  // namespace

@@ -52,9 +52,71 @@ TEST(MatchRecord, ClosedMatchesAreForgottenInTheOrderThatTheyEnded) {
     EXPECT_FALSE(record.Find("closed996", "A"));
 
     now = 80;
-    record.Close(record.Open("late", "deathmatch"));
+    const MatchRecord::MatchId late = record.Open("late", "deathmatch");
+    record.Enter(late, "B");
+    record.Close(late);
     EXPECT_EQ(record.Count(), 2u);
     EXPECT_TRUE(record.Find("open", "A"));
+}
+
+// One account opens and closes rooms as fast as it can, alone or with others: it pushes out only its own matches, and
+// those of others that it was in stay for them.
+TEST(MatchRecord, OneAccountsStreamOfRoomsPushesOutOnlyItsOwnMatches) {
+    std::int64_t now = 0;
+    MatchRecord record([&] { return now; });
+    const MatchRecord::MatchId honest = record.Open("honest", "deathmatch");
+    record.Enter(honest, "A");
+    record.Enter(honest, "B");
+    const MatchRecord::MatchId shared = record.Open("shared", "deathmatch");
+    record.Enter(shared, "C");
+    record.Enter(shared, "X");
+    now = 180'000;
+    record.Close(honest);
+    record.Close(shared);
+    for (int room = 0; room < 20001; ++room) {
+        const MatchRecord::MatchId match = record.Open("x" + std::to_string(room), "deathmatch");
+        record.Enter(match, "X");
+        record.Close(match);
+    }
+    EXPECT_TRUE(record.Find("honest", "A"));
+    EXPECT_TRUE(record.Find("honest", "B"));
+    EXPECT_TRUE(record.Find("shared", "C"));
+    EXPECT_TRUE(record.Find("x20000", "X"));
+    EXPECT_EQ(record.Count(), 2u + MatchRecordLimits{}.MostEndedMatchesPerPlayer);
+}
+
+// Many accounts, as from many addresses, that each keep as many matches as they may: when all together reach the
+// bound of the record, those who keep the most let go first.
+TEST(MatchRecord, AtItsBoundTheRecordForgetsTheMatchesOfThoseWhoKeepTheMost) {
+    std::int64_t now = 0;
+    MatchRecord record([&] { return now; }, {.MostEndedMatchesPerPlayer = 5, .MostEndedMatches = 50});
+    const auto play = [&](const std::string& room, std::initializer_list<const char*> players) {
+        const MatchRecord::MatchId match = record.Open(room, "deathmatch");
+        for (const char* player : players) record.Enter(match, player);
+        ++now;
+        record.Close(match);
+    };
+    play("a1", {"A"});
+    play("a2", {"A", "B"});
+    for (int account = 0; account < 10; ++account) {
+        const std::string player = "X" + std::to_string(account);
+        for (int room = 0; room < 10; ++room) play(player + "-" + std::to_string(room), {player.c_str()});
+    }
+    EXPECT_EQ(record.Count(), 50u);
+    EXPECT_TRUE(record.Find("a1", "A"));
+    EXPECT_TRUE(record.Find("a2", "B"));
+    EXPECT_FALSE(record.Find("X0-4", "X0"));  // Beyond the five that each keeps.
+    EXPECT_TRUE(record.Find("X9-9", "X9"));
+
+    // A player's later matches push out only those that nobody else keeps.
+    for (int room = 0; room < 5; ++room) play("b" + std::to_string(room), {"B"});
+    EXPECT_TRUE(record.Find("a2", "B"));
+    for (int room = 0; room < 4; ++room) play("a-later" + std::to_string(room), {"A"});
+    EXPECT_FALSE(record.Find("a1", "A"));
+    EXPECT_TRUE(record.Find("a2", "A"));
+    play("a-last", {"A"});
+    EXPECT_FALSE(record.Find("a2", "B"));
+    EXPECT_EQ(record.Count(), 50u);
 }
 
 TEST(MatchRecord, ARoomWritesDownABoundedNumberOfPlayers) {

@@ -154,6 +154,29 @@ TEST_P(HostedMatchResults, AMatchOfItsOwnPaysALonePlayerNoMoreThanItsLengthAllow
     EXPECT_EQ(_ann.ReadOnlyRecord("Level")["Level"].AsInt(), 2);
 }
 
+// A stranger's account opens and closes rooms as fast as the room service writes them down, between a match and its
+// report: the report still pays.
+TEST_P(HostedMatchResults, OneAccountsStreamOfRoomsLeavesTheMatchesOfOthersToBePaid) {
+    Online::RoomClient& ann = Seat(_ann);
+    Online::RoomClient& bob = Seat(_bob);
+    Open(ann, "match", "deathmatch");
+    Join(bob, "match");
+    Play(180);
+    Leave(ann);
+    Leave(bob);
+    const Figures honest{"Deathmatch", 0, 10, 1, 10, 4, 2, 0};
+    ASSERT_EQ(_ann.Prove("match", Proof(honest)), 0);
+
+    MatchRecord record = _host.Options.Matches;  // As the room service writes it.
+    for (int room = 0; room < 20001; ++room) {
+        const MatchRecord::MatchId match = record.Open("flood-" + std::to_string(room), "deathmatch");
+        record.Enter(match, _cid.Id);
+        record.Close(match);
+    }
+    EXPECT_EQ(_bob.Call("SetGameRslt", Report("match", _ann.Id, honest)), 0);
+    EXPECT_EQ(_ann.Money(), 247 + 150);
+}
+
 TEST_P(HostedMatchResults, ANeighboursForgedReportIsRefusedAndTheHonestOnePays) {
     Online::RoomClient& ann = Seat(_ann);
     Online::RoomClient& bob = Seat(_bob);

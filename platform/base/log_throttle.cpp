@@ -24,6 +24,8 @@ Throttle::Throttle(std::string kind, ThrottleRate rate, Clock seconds)
       _allowance(rate.Burst),
       _allowanceTime(_seconds()) {}
 
+Throttle::~Throttle() { ReportNow(); }
+
 bool Throttle::Write(LogType type, std::string_view text, std::string_view context) {
     const std::scoped_lock lock(_turn);
     const double now = _seconds();

@@ -27,6 +27,9 @@ public:
 
     // `kind` opens the summary line: "<kind>: 41 more in 60 s".
     explicit Throttle(std::string kind, ThrottleRate rate = {}, Clock seconds = {});
+    // Writes the count of what it still holds back.
+    ~Throttle();
+    Throttle(const Throttle&) = delete;
 
     // Writes the line, or counts it; true when it was written. Writes a summary first if one is due.
     bool Write(LogType type, std::string_view text, std::string_view context = {});
@@ -36,7 +39,7 @@ public:
 
     // Writes the summary if one is due. For the owner's upkeep, so that the count is written after the lines stop.
     void Report();
-    // Writes the count of the lines held back, due or not: for the end of the owner.
+    // Writes the count of the lines held back, due or not.
     void ReportNow();
 
     std::int64_t HeldBack() const;

@@ -30,6 +30,7 @@
 
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
+#include "platform/base/log_throttle.h"
 #include "platform/online/http/http.h"
 
 namespace Online {
@@ -338,13 +339,13 @@ private:
         });
         // What went wrong is for the server's log, not for whoever asked.
         _router.set_exception_handler(
-            [](const httplib::Request&, httplib::Response& response, const std::exception_ptr& error) {
+            [this](const httplib::Request&, httplib::Response& response, const std::exception_ptr& error) {
                 try {
                     if (error) std::rethrow_exception(error);
                 } catch (const std::exception& thrown) {
-                    Engine::Log::Exception(thrown, "HTTP handler");
+                    _failures.Exception(thrown, "HTTP handler");
                 } catch (...) {
-                    Engine::Log::Error("HTTP handler: an unknown failure");
+                    _failures.Error("HTTP handler: an unknown failure");
                 }
                 response.status = 500;
             });
@@ -693,7 +694,7 @@ private:
                 bool closed = false;
                 _router.process_request(exchange, /*close_connection*/ true, closed, nullptr);
             } catch (const std::exception& error) {
-                Engine::Log::Exception(error, "HTTP request");
+                _failures.Exception(error, "HTTP request");
                 exchange.Answer = Refusal(500);
             }
             job.Request = {};
@@ -707,6 +708,8 @@ private:
 
     const HttpLimits _limits;
     const std::size_t _maxBodyBytes;
+    // Whoever sends a request can make it fail, as often as it likes.
+    Engine::Log::Throttle _failures{"Failed HTTP requests"};
     Router _router;
     SSL_CTX* _tls = nullptr;
     int _listener = -1;

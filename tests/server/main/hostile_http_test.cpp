@@ -6,7 +6,9 @@
 #include <list>
 #include <thread>
 
+#include "platform/base/loop.h"
 #include "tests/server/main/served_backend.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -266,6 +268,33 @@ TEST(HostileHttp, AnswersNobodyTakesAreDroppedBeyondTheBudget) {
     }
     EXPECT_GT(whole, 0);
     EXPECT_LT(whole, 16);
+}
+
+// Whoever finds a request that fails can send it again and again; each failure must not be a line of the log.
+TEST(HostileHttp, RequestsThatFailWriteABoundedLogThatCountsThem) {
+    Testing::LogCapture log;
+    constexpr int Requests = 300;
+    {
+        Online::HttpServer failing(
+            "127.0.0.1", 0, Online::BackendRequestPath, 1000,
+            [](std::string_view, const std::string&) -> std::string { throw Engine::InvalidDataError("no answer"); },
+            {});
+        for (int i = 0; i < Requests; ++i) {
+            RawConnection connection(failing.Port());
+            connection.Send(Request("{}"));
+            const auto answer = connection.ReceiveUntilClosed(5s);
+            ASSERT_TRUE(answer && answer->starts_with("HTTP/1.1 500")) << i;
+        }
+        for (int i = 0; i < 10; ++i) Engine::Loop::Step();
+    }
+    int failures = 0, counted = 0;
+    for (const std::string& line : log.Errors) {
+        if (line.find("no answer") != line.npos) ++failures;
+        int more = 0;
+        if (std::sscanf(line.c_str(), "Failed HTTP requests: %d more", &more) == 1) counted += more;
+    }
+    EXPECT_LE(failures, 40);
+    EXPECT_EQ(failures + counted, Requests);
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ struct Backend::State {
     std::mutex Turn;
     Server::Store Store;
     NewAccountLimit NewAccounts;  // Within the turn.
+    // Whoever finds a request that fails can send it again and again.
+    Engine::Log::Throttle Failures{"Failed backend requests"};
     MatchRecord Matches = Options.Matches;
     Engine::Log::Throttle MatchWriteFailures{"Hosted matches not written"};
     std::jthread MatchWriter;  // Last, so that it ends first.
@@ -118,7 +120,7 @@ std::string Backend::Handle(std::string_view request, std::string_view peer) {
     } catch (const Json::Error&) {
         return failure(BackendError::InvalidRequest);
     } catch (const std::exception& error) {
-        Engine::Log::Error(std::string("Backend request failed: ") + error.what());
+        _state->Failures.Error(std::string("Backend request failed: ") + error.what());
         return failure(BackendError::ServerFault);
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/base/files.h"
 #include "platform/base/large_pages.h"
 #include "platform/base/log.h"
+#include "platform/base/log_throttle.h"
 #include "platform/online/backend/protocol.h"
 #include "platform/online/http/http.h"
 #include "server/backend/backend.h"
@@ -70,7 +71,15 @@ void Serve(const Arguments& arguments) {
     }
 
     std::cout << "Listening on " << arguments.Listen << ":" << http->Port() << std::endl;
-    while (!stopRequested) Engine::Guarded([&rooms] { rooms->ServeOnce(); });
+    // What a peer sends may make a round fail, round after round.
+    Engine::Log::Throttle failures("Failed rounds of the room service");
+    while (!stopRequested) {
+        try {
+            rooms->ServeOnce();
+        } catch (const std::exception& error) {
+            failures.Exception(error);
+        }
+    }
 }
 
 }  // namespace

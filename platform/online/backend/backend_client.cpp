@@ -50,7 +50,12 @@ void BackendClient::DeliverAnswers() {
     for (const IBackendLink::Reply& answer : _link->TakeAnswers()) {
         const Waiting request = std::move(_waiting.front());
         _waiting.pop_front();
-        Engine::Guarded(OutcomeOf(answer, request));
+        const std::function<void()> outcome = OutcomeOf(answer, request);
+        try {
+            outcome();
+        } catch (const std::exception& error) {
+            _failures.Exception(error);
+        }
         if (!self.IsAlive()) return;
     }
 }

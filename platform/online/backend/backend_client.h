@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "platform/base/event.h"
+#include "platform/base/log_throttle.h"
 #include "platform/online/backend/backend_answers.h"
 #include "platform/online/backend/backend_link.h"
 #include "platform/online/backend/protocol.h"
@@ -100,6 +101,8 @@ private:
 
     std::unique_ptr<IBackendLink> _link;
     std::deque<Waiting> _waiting;
+    // What the backend answers can make the handlers fail, answer after answer.
+    Engine::Log::Throttle _failures{"Failed handlers of backend answers"};
     std::string _ticket;
 };
 

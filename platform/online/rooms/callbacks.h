@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/log.h"
+#include "platform/base/log_throttle.h"
 #include "platform/online/rooms/wire/room_types.h"
 
 namespace Online {
@@ -76,6 +77,9 @@ public:
 template <class Callbacks>
 class ReceiverList {
 public:
+    // Receivers may fail on what other players send, event after event: their failures are written by `failures`.
+    explicit ReceiverList(Engine::Log::Throttle& failures) : _failures(failures) {}
+
     void Add(Callbacks& receiver) {
         Remove(receiver);
         _entries.push_back({&receiver, receiver._life});
@@ -93,7 +97,11 @@ public:
         std::erase_if(_entries, [](const Entry& entry) { return entry.Life.expired(); });
         for (size_t i = 0, count = _entries.size(); i < count; ++i) {
             if (_entries[i].Life.expired()) continue;
-            Engine::Guarded([&] { (_entries[i].Target->*method)(arguments...); });
+            try {
+                (_entries[i].Target->*method)(arguments...);
+            } catch (const std::exception& error) {
+                _failures.Exception(error);
+            }
         }
     }
 
@@ -103,6 +111,7 @@ private:
         std::weak_ptr<bool> Life;
     };
 
+    Engine::Log::Throttle& _failures;
     std::vector<Entry> _entries;
 };
 

@@ -190,11 +190,13 @@ private:
     MessagePack::Buffer _packet;
     EventTable _receivedTable;
 
-    ReceiverList<IConnectionCallbacks> _connectionReceivers;
-    ReceiverList<ILobbyCallbacks> _lobbyReceivers;
-    ReceiverList<IMatchmakingCallbacks> _matchmakingReceivers;
-    ReceiverList<IInRoomCallbacks> _inRoomReceivers;
-    ReceiverList<IEventCallback> _eventReceivers;
+    // The server's and other players' messages can make them as often as they come.
+    Engine::Log::Throttle _failures{"Room client failures"};
+    ReceiverList<IConnectionCallbacks> _connectionReceivers{_failures};
+    ReceiverList<ILobbyCallbacks> _lobbyReceivers{_failures};
+    ReceiverList<IMatchmakingCallbacks> _matchmakingReceivers{_failures};
+    ReceiverList<IInRoomCallbacks> _inRoomReceivers{_failures};
+    ReceiverList<IEventCallback> _eventReceivers{_failures};
 };
 
 }

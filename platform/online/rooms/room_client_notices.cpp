@@ -21,7 +21,7 @@ void RoomClient::Receive() {
             }
         }
     } catch (const Engine::Error& error) {
-        Engine::Log::Exception(error);
+        _failures.Exception(error);
         BeginDisconnecting(DisconnectCause::Exception);
     }
 }
@@ -38,7 +38,7 @@ void RoomClient::Dispatch() {
             if (_link) _link->Recycle(std::move(event.Packet));
         } catch (const Engine::Error& error) {
             // The receivers' errors never get here, so the server has broken the protocol.
-            Engine::Log::Exception(error);
+            _failures.Exception(error);
             BeginDisconnecting(DisconnectCause::Exception);
         }
     }

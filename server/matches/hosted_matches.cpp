@@ -128,11 +128,15 @@ struct MatchRecord::State {
     }
 
     void ForgetOld(std::int64_t now) {
-        while (!Ended.empty() && Ended.begin()->first + Limits.MillisecondsKeptAfterEnd < now)
-            Forget(Ended.begin()->second);
+        const auto forgetFirst = [&] {
+            const auto first = *Ended.begin();
+            Forget(first.second);
+            Ended.erase(first);
+        };
+        while (!Ended.empty() && Ended.begin()->first + Limits.MillisecondsKeptAfterEnd < now) forgetFirst();
         while (Ended.size() > Limits.MostEndedMatches) {
             if (BySize.empty()) {
-                Forget(Ended.begin()->second);
+                forgetFirst();
             } else {
                 LetGoOldest(Held.find(BySize.rbegin()->second));
             }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <list>
 #include <optional>
 #include <thread>
@@ -138,7 +137,7 @@ private:
     std::list<Player> _players;
 };
 
-// How many of the server's matches in `rooms` its database holds as ended, and as begun.
+// How many matches the server's database holds as ended, and in all.
 std::pair<int, int> KeptMatches(const std::string& folder) {
     Server::Database database(std::filesystem::path(folder) / "backend.sqlite");
     const auto rows = database.Query("SELECT count(ended), count(*) FROM matches");

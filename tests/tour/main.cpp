@@ -4,8 +4,43 @@
 #include <iostream>
 
 #include "platform/base/large_pages.h"
+#include "platform/base/text.h"
+#include "platform/canvas/graphics/label.h"
+#include "platform/online/backend/protocol.h"
+#include "platform/online/http/http.h"
+#include "tests/support/certificate.h"
 #include "tests/support/game/player/tour.h"
 #include "tests/support/temporary_folder.h"
+
+namespace {
+
+// What a player sees at the start when no authority that the game trusts vouches for the server's certificate. Says
+// what is wrong with the box.
+std::vector<std::string> PictureTheConnectionFailure(Testing::PlayerOptions options) {
+    const Testing::TemporaryFolder folder;
+    const Testing::Certificate own = Testing::MakeCertificate(folder.Path);
+    const Online::HttpServer server("127.0.0.1", 0, Online::BackendRequestPath, Online::MaxBackendRequestBytes,
+                                    [](std::string_view, const std::string&) { return std::string(); }, {},
+                                    {own.CertificateFile, own.KeyFile});
+    options.Game.Server = "https://127.0.0.1:" + std::to_string(server.Port());
+    Testing::ScriptedPlayer player(options);
+    player.AwaitView("message_box_view");
+    player.Wait(2.5f);
+    player.Picture("connection_failed");
+
+    std::vector<std::string> faults;
+    bool named = false;
+    for (const auto& label :
+         Testing::ScriptedPlayer::View("message_box_view")->GetComponentsInChildren<Engine::Label>()) {
+        named = named || Engine::Contains(label->Text(), options.Game.Server);
+        if (label->IsCutShort())
+            faults.push_back("connection_failed: " + label->Name() + " has no room for '" + label->Text() + "'");
+    }
+    if (!named) faults.push_back("connection_failed: the box does not name " + options.Game.Server);
+    return faults;
+}
+
+}  // namespace
 
 int main(int count, char** words) {
     Engine::UseLargePagesForTheHeap(words);
@@ -24,12 +59,20 @@ int main(int count, char** words) {
         const Testing::TemporaryFolder profile;
         options.Game.Profile = profile.Path;
         options.ScreenSize = {size.first, size.second};
-        Testing::Tour tour(options, language);
-        tour.Run();
+        std::vector<std::string> faults;
+        std::size_t seen = 0;
+        {
+            Testing::Tour tour(options, language);
+            tour.Run();
+            faults.assign(tour.Faults().begin(), tour.Faults().end());
+            seen = tour.Seen().size();
+        }
+        // The same profile, so the same language.
+        for (std::string& fault : PictureTheConnectionFailure(options)) faults.push_back(std::move(fault));
 
-        for (const std::string& fault : tour.Faults()) std::cerr << fault << '\n';
-        std::cout << "Saw " << tour.Seen().size() << " views and " << tour.Faults().size() << " faults\n";
-        return tour.Faults().empty() ? 0 : 1;
+        for (const std::string& fault : faults) std::cerr << fault << '\n';
+        std::cout << "Saw " << seen << " views and " << faults.size() << " faults\n";
+        return faults.empty() ? 0 : 1;
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -198,8 +199,14 @@ void MatchRecord::Enter(MatchId match, const std::string& player) {
             return;
         }
     }
-    if (hosted->Members.size() < _state->Limits.MostMembersPerMatch)
-        hosted->Members.push_back({player, now, true, {{now, std::nullopt}}});
+    if (hosted->Members.size() >= _state->Limits.MostMembersPerMatch) {
+        const auto briefest = std::ranges::min_element(hosted->Members, {}, [&](const HostedMatch::Member& member) {
+            return member.IsPresent ? std::numeric_limits<std::int64_t>::max() : member.MillisecondsIn(now);
+        });
+        if (hosted->EndedAt || briefest == hosted->Members.end() || briefest->IsPresent) return;
+        hosted->Members.erase(briefest);
+    }
+    hosted->Members.push_back({player, now, true, {{now, std::nullopt}}});
 }
 
 void MatchRecord::Leave(MatchId match, const std::string& player) {

@@ -55,8 +55,10 @@ struct MatchRecordLimits {
     std::size_t MostEndedMatchesPerPlayer = 100;
     // Beyond this many closed matches in all, the player who keeps the most lets go of his oldest first.
     std::size_t MostEndedMatches = 20000;
-    // Players who come later into a room that has seen this many are not written down, and their results do not
-    // count: a room holds 16, and a stream of accounts through one room must not grow the record without end.
+    // A room holds 16, and a stream of accounts through one room must not grow the record without end: once a match
+    // has written down this many players, a newcomer takes the place of the one who has left and was in the room
+    // the shortest time, so that strangers who pass through do not keep out those who play. While all are in the
+    // room, or once it has closed, newcomers are not written down, and their results do not count.
     std::size_t MostMembersPerMatch = 64;
     // A player who comes back into the room more often than this is not counted as in it for the later times.
     std::size_t MostStaysPerMember = 32;

@@ -127,6 +127,32 @@ TEST(MatchRecord, ARoomWritesDownABoundedNumberOfPlayers) {
     EXPECT_FALSE(record.Find("r", "C"));
 }
 
+// Strangers' accounts that pass through a room one after another do not keep out the players who come later, nor push
+// out those who have played.
+TEST(MatchRecord, AStreamOfAccountsThroughARoomKeepsOutNobodyWhoPlays) {
+    std::int64_t now = 0;
+    MatchRecord record([&] { return now; });
+    const MatchRecord::MatchId match = record.Open("r", "deathmatch");
+    record.Enter(match, "A");
+    now = 60'000;
+    record.Leave(match, "A");
+    record.Enter(match, "B");
+    for (int stranger = 0; stranger < 200; ++stranger) {
+        const std::string player = "X" + std::to_string(stranger);
+        record.Enter(match, player);
+        now += 100;
+        record.Leave(match, player);
+    }
+    record.Enter(match, "C");
+    now += 60'000;
+    for (const char* player : {"A", "B", "C"}) {
+        EXPECT_TRUE(record.Find("r", player)) << player;
+    }
+    const HostedMatch kept = *record.Find("r", "C");
+    EXPECT_EQ(kept.FindMember("A")->MillisecondsIn(now), 60'000);
+    EXPECT_LE(kept.Members.size(), MatchRecordLimits{}.MostMembersPerMatch);
+}
+
 // A player is counted for the times that he was in the room, and a stream of comings and goings is not written down
 // without end.
 TEST(MatchRecord, APlayerIsCountedForTheTimesThatHeWasInTheRoom) {

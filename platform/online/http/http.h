@@ -63,8 +63,11 @@ struct HttpLimits {
     // What the requests and answers in flight may hold together; beyond it the oldest requests still arriving go, and
     // then the oldest answers that their clients do not take.
     std::size_t MaxBufferedBytes = 64 << 20;
-    // Threads that run the handler.
+    // Threads that run the handler, and the steps of TLS handshakes.
     std::size_t Workers = 8;
+    // TLS handshakes under way from one address (an IPv4 address, or the /64 network of an IPv6 one); a new one beyond
+    // this closes that address's oldest.
+    std::size_t MaxHandshakesPerAddress = 64;
 };
 
 // PEM files of a certificate chain, the server's own first, and of its private key. Empty speaks plain HTTP.

@@ -1,6 +1,11 @@
 // One thread waits on every connection and reads each request whole, within its limits and its time; only a complete
 // request reaches the workers, which parse it, call the handler and write the answer to memory. The same thread then
 // sends the answer. A stranger can hold no worker by sending slowly, or nothing, and no more memory than the limits.
+//
+// The costly steps of a TLS handshake run on the workers too, each only once the bytes that it reads have arrived, so
+// that it never waits there on the network. Addresses that have steps waiting take turns at the workers, one step each,
+// and answers to whole requests go first: a few addresses that make handshakes without end cost anybody else's request
+// only a few steps' wait.
 
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -25,6 +30,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -211,6 +217,18 @@ int Listen(const std::string& host, std::uint16_t port) {
     return listener;
 }
 
+// What counts as one address for the handshakes under way: an IPv4 address alone, an IPv6 address by its /64 network,
+// which is what one household or one rented machine is given.
+std::string GroupOf(const sockaddr_storage& address) {
+    if (address.ss_family == AF_INET6) {
+        const in6_addr& ip6 = reinterpret_cast<const sockaddr_in6&>(address).sin6_addr;
+        const char* bytes = reinterpret_cast<const char*>(ip6.s6_addr);
+        return IN6_IS_ADDR_V4MAPPED(&ip6) ? std::string(bytes + 12, 4) : std::string(bytes, 8);
+    }
+    const in_addr& ip4 = reinterpret_cast<const sockaddr_in&>(address).sin_addr;
+    return std::string(reinterpret_cast<const char*>(&ip4), 4);
+}
+
 std::uint16_t BoundPort(int listener) {
     sockaddr_storage address{};
     socklen_t size = sizeof address;
@@ -233,9 +251,11 @@ void DescribePeer(const sockaddr_storage& address, std::string& text, int& port)
     text = buffer;
 }
 
-// A refused request may still be arriving, and closing on unread bytes would reset the connection before the refusal
-// is read: its rest is read and dropped for a moment first.
-enum class Stage { Receiving, Working, Answering, Draining };
+// A TLS connection greets first: it waits for its peer's next handshake message, then in its address's line for a
+// worker, and is handshaking while a worker takes that step; nothing else touches it then. A refused request may still
+// be arriving, and closing on unread bytes would reset the connection before the refusal is read: its rest is read and
+// dropped for a moment first.
+enum class Stage { Greeting, Handshaking, Receiving, Working, Answering, Draining };
 
 struct Connection {
     int Socket = -1;
@@ -251,6 +271,27 @@ struct Connection {
     std::uint32_t Events = 0;
     std::string PeerAddress;
     int PeerPort = 0;
+    std::string Group;     // Of a TLS connection, whose handshake is counted against it while under way.
+    bool Counted = false;  // Its handshake is under way.
+    bool InLine = false;   // It waits for a worker to take its handshake's next step.
+};
+
+// The handshakes under way from one address.
+struct Household {
+    std::set<std::uint64_t> Handshakes;  // Oldest first.
+    std::deque<std::uint64_t> Line;      // Those whose next step waits for a worker, in the order they came to it.
+    bool HasTurn = false;                // Waiting in the turns of the addresses.
+};
+
+// One step of a handshake, for a worker, and what came of it: 0 when the handshake is done, else what OpenSSL says.
+struct Step {
+    std::uint64_t Key = 0;
+    SSL* Tls = nullptr;
+};
+
+struct Stepped {
+    std::uint64_t Key = 0;
+    int Outcome = 0;
 };
 
 struct Job {
@@ -273,8 +314,8 @@ public:
              Handler handler, const HttpLimits& limits, const TlsIdentity& identity)
         : _limits(limits), _maxBodyBytes(maxBodyBytes) {
         std::signal(SIGPIPE, SIG_IGN);  // A peer that hangs up in the middle of a write fails that write.
-        if (_limits.Workers == 0 || _limits.MaxConnections == 0)
-            throw Engine::ArgumentError("A server needs a worker and a connection", "limits");
+        if (_limits.Workers == 0 || _limits.MaxConnections == 0 || _limits.MaxHandshakesPerAddress == 0)
+            throw Engine::ArgumentError("A server needs a worker, a connection and a handshake", "limits");
         Route(path, std::move(handler));
         if (!identity.Empty()) _tls = LoadIdentity(identity);
 
@@ -373,6 +414,7 @@ private:
     }
 
     using Entry = std::map<std::uint64_t, Connection>::iterator;
+    using HouseholdEntry = std::map<std::string, Household>::iterator;
 
     void Loop() {
         std::vector<epoll_event> events(256);
@@ -387,8 +429,12 @@ private:
                 } else if (key == WakeKey) {
                     TakeAnswers();
                 } else if (const Entry entry = _connections.find(key); entry != _connections.end()) {
+                    if (entry->second.Now == Stage::Handshaking)
+                        continue;  // Told before a worker took it; it is the worker's until the step is done.
                     if (events[i].events & EPOLLERR)
                         Close(entry);
+                    else if (entry->second.Now == Stage::Greeting)
+                        Greet(entry);
                     else if (entry->second.Now == Stage::Receiving)
                         Receive(entry);
                     else if (entry->second.Now == Stage::Answering)
@@ -404,6 +450,7 @@ private:
                 Sweep(now);
                 nextSweep = now + SweepInterval;
             }
+            HandOut();
         }
     }
 
@@ -433,20 +480,116 @@ private:
             connection.Deadline = Clock::now() + _limits.RequestTime;
             DescribePeer(address, connection.PeerAddress, connection.PeerPort);
             if (_tls) {
+                connection.Group = GroupOf(address);
                 connection.Tls = SSL_new(_tls);
-                if (!connection.Tls) {
+                if (!connection.Tls || !MakeRoomInHousehold(connection.Group)) {
+                    if (connection.Tls) SSL_free(connection.Tls);
                     ERR_clear_error();
                     close(socket);
                     continue;
                 }
                 SSL_set_fd(connection.Tls, socket);
                 SSL_set_accept_state(connection.Tls);
+                connection.Now = Stage::Greeting;
+                connection.Counted = true;
             }
             const std::uint64_t key = _nextKey++;
             connection.Events = EPOLLIN;
             Watch(socket, key, EPOLLIN, EPOLL_CTL_ADD);
+            if (connection.Counted) _households[connection.Group].Handshakes.insert(key);
             _connections.emplace(key, std::move(connection));
         }
+    }
+
+    // Closes the oldest handshake under way from `group` when it has its most; false when a worker has each of them.
+    bool MakeRoomInHousehold(const std::string& group) {
+        const HouseholdEntry household = _households.find(group);
+        if (household == _households.end() || household->second.Handshakes.size() < _limits.MaxHandshakesPerAddress)
+            return true;
+        for (const std::uint64_t key : household->second.Handshakes) {
+            const Entry entry = _connections.find(key);
+            if (entry->second.Now == Stage::Handshaking) continue;
+            Close(entry);
+            return true;
+        }
+        return false;
+    }
+
+    // The peer's next handshake message has come, or it has hung up while waiting in line.
+    void Greet(Entry entry) {
+        Connection& connection = entry->second;
+        if (connection.InLine) return Close(entry);
+        SetEvents(entry, 0);
+        connection.InLine = true;
+        const HouseholdEntry household = _households.find(connection.Group);
+        household->second.Line.push_back(entry->first);
+        if (!household->second.HasTurn) {
+            household->second.HasTurn = true;
+            _turns.push_back(household);
+        }
+    }
+
+    // Gives the workers the next step of each address's handshakes in turn, while some worker has none.
+    void HandOut() {
+        std::vector<Step> steps;
+        while (_stepsOut + steps.size() < _limits.Workers && !_turns.empty()) {
+            const HouseholdEntry household = _turns.front();
+            _turns.pop_front();
+            Household& waiting = household->second;
+            waiting.HasTurn = false;
+            if (waiting.Line.empty()) {
+                if (waiting.Handshakes.empty()) _households.erase(household);
+                continue;
+            }
+            const Entry entry = _connections.find(waiting.Line.front());
+            waiting.Line.pop_front();
+            if (!waiting.Line.empty()) {
+                waiting.HasTurn = true;
+                _turns.push_back(household);
+            }
+            // Out of the loop's sight while a worker has it, so that a hang-up cannot wake the loop again and again.
+            Connection& connection = entry->second;
+            connection.InLine = false;
+            connection.Now = Stage::Handshaking;
+            epoll_ctl(_epoll, EPOLL_CTL_DEL, connection.Socket, nullptr);
+            connection.Events = 0;
+            steps.push_back({entry->first, connection.Tls});
+        }
+        if (steps.empty()) return;
+        _stepsOut += steps.size();
+        {
+            const std::scoped_lock lock(_mutex);
+            _steps.insert(_steps.end(), steps.begin(), steps.end());
+        }
+        if (steps.size() == 1)
+            _work.notify_one();
+        else
+            _work.notify_all();
+    }
+
+    void Greeted(Entry entry, int outcome) {
+        Connection& connection = entry->second;
+        connection.Now = Stage::Greeting;
+        if (outcome == SSL_ERROR_WANT_READ || outcome == SSL_ERROR_WANT_WRITE) {
+            connection.Events = outcome == SSL_ERROR_WANT_READ ? EPOLLIN : EPOLLOUT;
+            return Watch(connection.Socket, entry->first, connection.Events, EPOLL_CTL_ADD);
+        }
+        if (outcome != SSL_ERROR_NONE) return Close(entry);
+        LeaveHousehold(entry->first, connection);
+        connection.Now = Stage::Receiving;
+        connection.Events = EPOLLIN;
+        Watch(connection.Socket, entry->first, EPOLLIN, EPOLL_CTL_ADD);
+        Receive(entry);  // The request may have come with the handshake's last message.
+    }
+
+    void LeaveHousehold(std::uint64_t key, Connection& connection) {
+        if (!connection.Counted) return;
+        const HouseholdEntry household = _households.find(connection.Group);
+        Household& waiting = household->second;
+        waiting.Handshakes.erase(key);
+        if (connection.InLine) std::erase(waiting.Line, key);
+        connection.Counted = connection.InLine = false;
+        if (waiting.Handshakes.empty() && !waiting.HasTurn) _households.erase(household);
     }
 
     // The oldest connection that is still sending its request, else the oldest that is slow to take its answer.
@@ -454,7 +597,7 @@ private:
         Entry slowReader = _connections.end();
         for (Entry entry = _connections.begin(); entry != _connections.end(); ++entry) {
             const Stage stage = entry->second.Now;
-            if (stage == Stage::Receiving || stage == Stage::Draining) {
+            if (stage == Stage::Greeting || stage == Stage::Receiving || stage == Stage::Draining) {
                 Close(entry);
                 return true;
             }
@@ -616,7 +759,9 @@ private:
         _held -= connection.Held;
     }
 
+    // Never while a worker has the connection.
     void Close(Entry entry) {
+        LeaveHousehold(entry->first, entry->second);
         Discard(entry->second);
         _connections.erase(entry);
         _peakConnections = std::max(_peakConnections, _connections.size() + 1);
@@ -644,7 +789,8 @@ private:
         for (Entry entry = _connections.begin(); entry != _connections.end();) {
             const Entry next = std::next(entry);
             const Connection& connection = entry->second;
-            if (connection.Now != Stage::Working && now >= connection.Deadline) {
+            const bool withWorker = connection.Now == Stage::Working || connection.Now == Stage::Handshaking;
+            if (!withWorker && now >= connection.Deadline) {
                 if (connection.Now == Stage::Receiving && !connection.Tls) {
                     const std::string late = Refusal(408);
                     [[maybe_unused]] const ssize_t sent =
@@ -664,9 +810,16 @@ private:
         std::uint64_t ignored = 0;
         [[maybe_unused]] const ssize_t read = ::read(_wake, &ignored, sizeof ignored);
         std::vector<Done> done;
+        std::vector<Stepped> stepped;
         {
             const std::scoped_lock lock(_mutex);
             done.swap(_done);
+            stepped.swap(_stepped);
+        }
+        _stepsOut -= stepped.size();
+        for (const Stepped& step : stepped) {
+            if (const Entry entry = _connections.find(step.Key); entry != _connections.end())
+                Greeted(entry, step.Outcome);
         }
         for (Done& answer : done) {
             const Entry entry = _connections.find(answer.Key);
@@ -684,8 +837,15 @@ private:
             Job job;
             {
                 std::unique_lock lock(_mutex);
-                _work.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+                _work.wait(lock, [this] { return _stopping || !_jobs.empty() || !_steps.empty(); });
                 if (_stopping) return;
+                if (_jobs.empty()) {
+                    const Step step = _steps.front();
+                    _steps.pop_front();
+                    lock.unlock();
+                    TakeStep(step);
+                    continue;
+                }
                 job = std::move(_jobs.front());
                 _jobs.pop_front();
             }
@@ -706,6 +866,19 @@ private:
         }
     }
 
+    // The socket is not blocking, so the step does what the bytes that have come allow, and no more.
+    void TakeStep(const Step& step) {
+        ERR_clear_error();
+        const int done = SSL_do_handshake(step.Tls);
+        const int outcome = done == 1 ? SSL_ERROR_NONE : SSL_get_error(step.Tls, done);
+        ERR_clear_error();
+        {
+            const std::scoped_lock lock(_mutex);
+            _stepped.push_back({step.Key, outcome});
+        }
+        Wake();
+    }
+
     const HttpLimits _limits;
     const std::size_t _maxBodyBytes;
     // Whoever sends a request can make it fail, as often as it likes.
@@ -723,12 +896,17 @@ private:
     std::size_t _peak = 0;
     std::size_t _peakConnections = 0;
     std::optional<Clock::time_point> _acceptPausedUntil;
+    std::map<std::string, Household> _households;  // Those with handshakes under way.
+    std::deque<HouseholdEntry> _turns;             // Those with a step waiting, in the order they take their turns.
+    std::size_t _stepsOut = 0;                     // Steps given to the workers and not yet told back.
     std::atomic<bool> _stop = false;
 
     std::mutex _mutex;
     std::condition_variable _work;
-    std::deque<Job> _jobs;
+    std::deque<Job> _jobs;  // Taken before the steps.
+    std::deque<Step> _steps;
     std::vector<Done> _done;
+    std::vector<Stepped> _stepped;
     bool _stopping = false;
 
     std::thread _loop;

@@ -59,17 +59,11 @@ private:
     Process _process;
 };
 
-// A blocking TCP connection to 127.0.0.1, closed when this goes.
+// A blocking TCP connection to 127.0.0.1 from the loopback address `from`, closed when this goes.
 class RawConnection {
 public:
-    explicit RawConnection(std::uint16_t port) : _socket(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (_socket < 0 || connect(_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-            throw Engine::Error("Cannot connect to port " + std::to_string(port));
-    }
+    explicit RawConnection(std::uint16_t port, const std::string& from = "127.0.0.1")
+        : _socket(ConnectFrom(from, port)) {}
     RawConnection(RawConnection&& other) noexcept : _socket(std::exchange(other._socket, -1)) {}
     RawConnection(const RawConnection&) = delete;
     ~RawConnection() {
@@ -109,6 +103,27 @@ public:
         char byte = 0;
         const ssize_t count = recv(_socket, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
         return count == 0 || (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+
+    // A socket connected to 127.0.0.1:`port` from `from`; throws when it cannot connect.
+    static int ConnectFrom(const std::string& from, std::uint16_t port) {
+        const int connection = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        // Ports are taken by the whole address pair, so that many connections from few addresses do not run out.
+        const int yes = 1;
+        if (connection < 0 || inet_pton(AF_INET, from.c_str(), &source.sin_addr) != 1 ||
+            setsockopt(connection, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes) != 0 ||
+            bind(connection, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0 ||
+            connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            if (connection >= 0) close(connection);
+            throw Engine::Error("Cannot connect to port " + std::to_string(port) + " from " + from);
+        }
+        return connection;
     }
 
 private:

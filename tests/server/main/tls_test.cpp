@@ -80,6 +80,28 @@ TEST_F(Tls, AServerWillNotStartWithAKeyThatIsNotTheCertificates) {
     EXPECT_THROW(serve({Own.CertificateFile, ""}), Engine::ArgumentError);
 }
 
+// Strangers at one address who start handshakes and leave them: the newest stay, and nobody else's go.
+TEST_F(Tls, EachAddressHasOnlySoManyHandshakesUnderWay) {
+    const Online::HttpServer server("127.0.0.1", 0, "/request", 1000,
+                                    [](std::string_view, const std::string&) { return std::string(R"({"Time":1})"); },
+                                    {.MaxHandshakesPerAddress = 8}, {Own.CertificateFile, Own.KeyFile});
+    std::list<RawConnection> stranger;
+    std::list<RawConnection> neighbour;
+    for (int i = 0; i < 24; ++i) {
+        stranger.emplace_back(server.Port(), "127.0.0.2");
+        if (i % 2) stranger.back().Send(std::string("\x16\x03\x01\x02\x00\x01", 6));  // Half a client's greeting.
+    }
+    for (int i = 0; i < 8; ++i) neighbour.emplace_back(server.Port(), "127.0.0.3");
+    ASSERT_TRUE(TimeHonestRequest("https://127.0.0.1:" + std::to_string(server.Port()), Own.CertificateFile));
+    std::this_thread::sleep_for(100ms);
+
+    int open = 0;
+    for (RawConnection& connection : stranger) open += !connection.ClosedByServer();
+    EXPECT_EQ(open, 8);
+    EXPECT_FALSE(stranger.back().ClosedByServer()) << "the newest stays";
+    for (RawConnection& connection : neighbour) EXPECT_FALSE(connection.ClosedByServer());
+}
+
 // Handshakes that never finish hold no worker, and end with the request's time.
 TEST_F(Tls, UnfinishedHandshakesHoldNothingForLong) {
     const Online::HttpServer server("127.0.0.1", 0, "/request", 1000,

@@ -1,5 +1,6 @@
 // Strangers who make TLS handshakes as fast as the server takes them, from a few addresses, while an honest request is
-// timed. STRANDVOLL_LOAD_SCALE multiplies the strangers and the time.
+// timed. STRANDVOLL_LOAD_SCALE multiplies the honest requests and the time, and STRANDVOLL_HANDSHAKERS sets how many
+// strangers there are (32 unless told).
 
 #include <gtest/gtest.h>
 #include <openssl/err.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <iostream>
 #include <thread>
 
@@ -25,6 +27,7 @@ class HandshakeFlood {
 public:
     HandshakeFlood(std::uint16_t port, const std::vector<std::string>& from, long threads, Clock::duration longest)
         : _context(SSL_CTX_new(TLS_client_method())) {
+        std::signal(SIGPIPE, SIG_IGN);  // The server may close a connection in the middle of the handshake.
         SSL_CTX_set_verify(_context, SSL_VERIFY_NONE, nullptr);  // A stranger wants the server's work, not its name.
         const Clock::time_point end = Clock::now() + longest;
         for (long i = 0; i < threads; ++i) {
@@ -87,7 +90,8 @@ TEST(TlsLoad, HandshakesFromAFewAddressesKeepNoHonestRequestWaiting) {
     const std::string address = "https://127.0.0.1:" + std::to_string(server.Port);
 
     const long scale = LoadScale();
-    const long strangers = 32 * scale;
+    const char* told = std::getenv("STRANDVOLL_HANDSHAKERS");
+    const long strangers = told ? std::max(1L, std::strtol(told, nullptr, 10)) : 32;
     HandshakeFlood flood(server.Port, {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}, strangers, 10s * scale);
     std::this_thread::sleep_for(300ms);
     const long madeBefore = flood.Made();

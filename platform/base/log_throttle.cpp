@@ -38,7 +38,8 @@ bool Throttle::Write(LogType type, std::string_view text, std::string_view conte
         return false;
     }
     _allowance -= 1;
-    Log::Write(type, text, context);
+    const auto cut = [](std::string_view part) { return part.substr(0, ThrottleRate::MaxLineBytes); };
+    Log::Write(type, cut(text), cut(context));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -13,6 +14,9 @@ namespace Engine::Log {
 // How often one kind of line may be written: `Burst` lines at once, and then `LinesPerMinute`. The lines held back
 // are counted and written as one line, at most every `SummarySeconds`.
 struct ThrottleRate {
+    // A longer line is cut there, so that what a throttle writes in an hour has a bound whatever its lines hold.
+    static constexpr std::size_t MaxLineBytes = 400;
+
     int Burst = 20;
     double LinesPerMinute = 30;
     double SummarySeconds = 60;

@@ -42,7 +42,7 @@ TEST(LogThrottle, WritesABurstThenItsRateAndCountsTheRest) {
     EXPECT_THAT(log.Warnings, testing::Contains("Refused rooms: 7 more in 0 s"));
 }
 
-TEST(LogThrottle, TheSummaryTakesTheMostSevereKindHeldBack) {
+TEST(LogThrottle, TheSummaryTakesTheMostSevereKindHeldBackAndLongLinesAreCut) {
     const Testing::LogCapture log;
     double now = 0;
     Throttle throttle("Backend", {.Burst = 1, .LinesPerMinute = 0, .SummarySeconds = 1}, [&] { return now; });
@@ -52,6 +52,9 @@ TEST(LogThrottle, TheSummaryTakesTheMostSevereKindHeldBack) {
     now = 2;
     throttle.Report();
     EXPECT_THAT(log.Errors, testing::ElementsAre("Backend: 2 more in 2 s"));
+
+    Throttle("Long lines").Warning(std::string(100'000, 'x'));
+    EXPECT_EQ(log.Warnings.back().size(), Engine::Log::ThrottleRate::MaxLineBytes);
 }
 
 TEST(LogThrottle, LinesFromOtherThreadsDoNotPileUpWhileNoFrameRuns) {

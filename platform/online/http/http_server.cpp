@@ -30,6 +30,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <ranges>
 #include <set>
 #include <thread>
 #include <vector>
@@ -217,8 +218,8 @@ int Listen(const std::string& host, std::uint16_t port) {
     return listener;
 }
 
-// What counts as one address for the handshakes under way: an IPv4 address alone, an IPv6 address by its /64 network,
-// which is what one household or one rented machine is given.
+// What counts as one address for the connections and the handshakes under way: an IPv4 address alone, an IPv6 address
+// by its /64 network, which is what one household or one rented machine is given.
 std::string GroupOf(const sockaddr_storage& address) {
     if (address.ss_family == AF_INET6) {
         const in6_addr& ip6 = reinterpret_cast<const sockaddr_in6&>(address).sin6_addr;
@@ -271,7 +272,7 @@ struct Connection {
     std::uint32_t Events = 0;
     std::string PeerAddress;
     int PeerPort = 0;
-    std::string Group;     // Of a TLS connection, whose handshake is counted against it while under way.
+    std::string Group;     // Its address's; a TLS connection's handshake is counted against it while under way.
     bool Counted = false;  // Its handshake is under way.
     bool InLine = false;   // It waits for a worker to take its handshake's next step.
 };
@@ -479,8 +480,8 @@ private:
             connection.Socket = socket;
             connection.Deadline = Clock::now() + _limits.RequestTime;
             DescribePeer(address, connection.PeerAddress, connection.PeerPort);
+            connection.Group = GroupOf(address);
             if (_tls) {
-                connection.Group = GroupOf(address);
                 connection.Tls = SSL_new(_tls);
                 if (!connection.Tls || !MakeRoomInHousehold(connection.Group)) {
                     if (connection.Tls) SSL_free(connection.Tls);
@@ -497,6 +498,7 @@ private:
             connection.Events = EPOLLIN;
             Watch(socket, key, EPOLLIN, EPOLL_CTL_ADD);
             if (connection.Counted) _households[connection.Group].Handshakes.insert(key);
+            Own(connection.Group, key);
             _connections.emplace(key, std::move(connection));
         }
     }
@@ -592,10 +594,40 @@ private:
         if (waiting.Handshakes.empty() && !waiting.HasTurn) _households.erase(household);
     }
 
-    // The oldest connection that is still sending its request, else the oldest that is slow to take its answer.
+    void Own(const std::string& group, std::uint64_t key) {
+        std::set<std::uint64_t>& keys = _byAddress[group];
+        _addressesBySize.erase({keys.size(), group});
+        keys.insert(key);
+        _addressesBySize.insert({keys.size(), group});
+    }
+
+    void Disown(const std::string& group, std::uint64_t key) {
+        const auto found = _byAddress.find(group);
+        if (found == _byAddress.end()) return;
+        _addressesBySize.erase({found->second.size(), group});
+        found->second.erase(key);
+        if (found->second.empty())
+            _byAddress.erase(found);
+        else
+            _addressesBySize.insert({found->second.size(), group});
+    }
+
+    // Of the addresses that hold more than one connection, the oldest connection of the one that holds the most that
+    // is still sending its request, else slow to take its answer; when each address holds one, the oldest of all.
+    // Whoever fills the server so makes room from its own, and a player's connection, older than a stranger's, stays.
     bool EvictOldest() {
+        const auto entryOf = [this](std::uint64_t key) { return _connections.find(key); };
+        for (auto address = _addressesBySize.rbegin(); address != _addressesBySize.rend() && address->first > 1;
+             ++address) {
+            if (EvictFirstOf(_byAddress.at(address->second) | std::views::transform(entryOf))) return true;
+        }
+        return EvictFirstOf(std::views::iota(_connections.begin(), _connections.end()));
+    }
+
+    // The first of `entries` that is still sending its request, else the first that is slow to take its answer.
+    bool EvictFirstOf(std::ranges::input_range auto&& entries) {
         Entry slowReader = _connections.end();
-        for (Entry entry = _connections.begin(); entry != _connections.end(); ++entry) {
+        for (const Entry entry : entries) {
             const Stage stage = entry->second.Now;
             if (stage == Stage::Greeting || stage == Stage::Receiving || stage == Stage::Draining) {
                 Close(entry);
@@ -762,6 +794,7 @@ private:
     // Never while a worker has the connection.
     void Close(Entry entry) {
         LeaveHousehold(entry->first, entry->second);
+        Disown(entry->second.Group, entry->first);
         Discard(entry->second);
         _connections.erase(entry);
         _peakConnections = std::max(_peakConnections, _connections.size() + 1);
@@ -897,8 +930,11 @@ private:
     std::size_t _peakConnections = 0;
     std::optional<Clock::time_point> _acceptPausedUntil;
     std::map<std::string, Household> _households;  // Those with handshakes under way.
-    std::deque<HouseholdEntry> _turns;             // Those with a step waiting, in the order they take their turns.
-    std::size_t _stepsOut = 0;                     // Steps given to the workers and not yet told back.
+    // The connections of each address, oldest first, and the addresses by how many they hold.
+    std::map<std::string, std::set<std::uint64_t>> _byAddress;
+    std::set<std::pair<std::size_t, std::string>> _addressesBySize;
+    std::deque<HouseholdEntry> _turns;  // Those with a step waiting, in the order they take their turns.
+    std::size_t _stepsOut = 0;          // Steps given to the workers and not yet told back.
     std::atomic<bool> _stop = false;
 
     std::mutex _mutex;

@@ -1,6 +1,8 @@
 // The backend over HTTPS, and clients that check whom they speak to.
 
 #include <gtest/gtest.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 
 #include <list>
 #include <thread>
@@ -100,6 +102,58 @@ TEST_F(Tls, EachAddressHasOnlySoManyHandshakesUnderWay) {
     EXPECT_EQ(open, 8);
     EXPECT_FALSE(stranger.back().ClosedByServer()) << "the newest stays";
     for (RawConnection& connection : neighbour) EXPECT_FALSE(connection.ClosedByServer());
+}
+
+// Strangers who fill the server's connections, from several addresses, each with handshakes or requests that they
+// leave half made: the room for their next ones comes from the addresses that hold the most, so that a player's own,
+// older than all of theirs, goes on.
+TEST_F(Tls, StrangersWhoFillTheServerMakeRoomFromTheirOwn) {
+    SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+    SSL_CTX_set_verify(context, SSL_VERIFY_NONE, nullptr);
+    const std::string request = "POST /request HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\n{}";
+    for (const bool tls : {true, false}) {
+        const Online::HttpServer server(
+            "127.0.0.1", 0, "/request", 1000,
+            [](std::string_view, const std::string&) { return std::string(R"({"Time":1})"); },
+            {.MaxConnections = 16, .MaxHandshakesPerAddress = 8},
+            tls ? Online::TlsIdentity{Own.CertificateFile, Own.KeyFile} : Online::TlsIdentity{});
+        const int player = RawConnection::ConnectFrom("127.0.0.1", server.Port());
+        SSL* secure = SSL_new(context);
+        SSL_set_fd(secure, player);
+        if (!tls) {
+            ASSERT_EQ(send(player, request.data(), 20, MSG_NOSIGNAL), 20);
+        }
+        std::list<RawConnection> strangers;
+        for (int i = 0; i < 48; ++i) {
+            strangers.emplace_back(server.Port(), "127.0.0." + std::to_string(2 + i % 4));
+            if (i % 2) strangers.back().Send(tls ? std::string("\x16\x03\x01\x02\x00\x01", 6) : request.substr(0, 20));
+        }
+        // Answered only once the server has taken every connection before it.
+        ASSERT_TRUE(
+            TimeHonestRequest((tls ? "https" : "http") + std::string("://127.0.0.1:") + std::to_string(server.Port()),
+                              Own.CertificateFile));
+
+        const timeval patience{.tv_sec = 3, .tv_usec = 0};
+        setsockopt(player, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        std::string answer(256, '\0');
+        ssize_t read = 0;
+        if (tls) {
+            const bool sent =
+                SSL_connect(secure) == 1 && SSL_write(secure, request.data(), static_cast<int>(request.size())) > 0;
+            read = sent ? SSL_read(secure, answer.data(), static_cast<int>(answer.size())) : 0;
+        } else if (send(player, request.data() + 20, request.size() - 20, MSG_NOSIGNAL) > 0) {
+            read = recv(player, answer.data(), answer.size(), 0);
+        }
+        answer.resize(static_cast<std::size_t>(std::max<ssize_t>(read, 0)));
+        EXPECT_NE(answer.find("\"Time\""), std::string::npos) << (tls ? "https" : "http") << ": " << answer;
+        SSL_free(secure);
+        ERR_clear_error();
+        close(player);
+        int open = 0;
+        for (RawConnection& connection : strangers) open += !connection.ClosedByServer();
+        EXPECT_LE(open, 16);
+    }
+    SSL_CTX_free(context);
 }
 
 // Handshakes that never finish hold no worker, and end with the request's time.

@@ -83,7 +83,8 @@ private:
     std::vector<std::jthread> _threads;
 };
 
-TEST(TlsLoad, HandshakesFromAFewAddressesKeepNoHonestRequestWaiting) {
+// On the real clock, so it runs alone.
+TEST(Served, TlsHandshakesFromAFewAddressesKeepNoHonestRequestWaiting) {
     Testing::TemporaryFolder folder;
     const Testing::Certificate own = Testing::MakeCertificate(folder.Path);
     Testing::ServedBackend server({"--tls-cert", own.CertificateFile, "--tls-key", own.KeyFile});

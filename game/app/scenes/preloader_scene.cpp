@@ -97,27 +97,29 @@ private:
         }
     }
 
-    // Says what stands in the way, at the address that the player gave.
+    // The body names the address that the player gave, and what stands in the way there.
     void ShowConnectionFailed(Online::BackendError error, const Engine::Callback<>& retry) {
         const auto localize = [this](const char* key) {
             std::string text;
             _langManager.TryLocalize(key, text);
             return text;
         };
+        const std::string reason = localize(ConnectionFailureReasonKey(error));
         const std::string message =
-            Engine::ReplaceAll(localize(ConnectionFailureKey(error)), "{0}", _backend.Address());
+            Engine::ReplaceAll(Engine::ReplaceAll(localize("MENU/FAILED_NETWORK_CONNECTION_MESSAGE"), "{1}", reason),
+                               "{0}", _backend.Address());
         _popupManager.ShowPopup(localize("MENU/MESSAGE_ERROR"), message, false, {},
                                 {{localize("MENU/MESSAGE_RETRY"), retry}});
     }
 
-    static const char* ConnectionFailureKey(Online::BackendError error) {
+    static const char* ConnectionFailureReasonKey(Online::BackendError error) {
         switch (error) {
-            case Online::BackendError::UntrustedCertificate: return "MENU/FAILED_NETWORK_UNTRUSTED_MESSAGE";
-            case Online::BackendError::CertificateForAnotherHost: return "MENU/FAILED_NETWORK_OTHER_HOST_MESSAGE";
-            case Online::BackendError::ServerSpeaksHttps: return "MENU/FAILED_NETWORK_SPEAKS_HTTPS_MESSAGE";
-            case Online::BackendError::ServerSpeaksHttp: return "MENU/FAILED_NETWORK_SPEAKS_HTTP_MESSAGE";
-            case Online::BackendError::Unreachable: return "MENU/FAILED_NETWORK_CONNECTION_MESSAGE";
-            default: return "MENU/FAILED_NETWORK_ANSWER_MESSAGE";
+            case Online::BackendError::Unreachable: return "MENU/FAILED_NETWORK_REASONS/NO_SERVER";
+            case Online::BackendError::UntrustedCertificate: return "MENU/FAILED_NETWORK_REASONS/UNTRUSTED";
+            case Online::BackendError::CertificateForAnotherHost: return "MENU/FAILED_NETWORK_REASONS/OTHER_HOST";
+            case Online::BackendError::ServerSpeaksHttps: return "MENU/FAILED_NETWORK_REASONS/SPEAKS_HTTPS";
+            case Online::BackendError::ServerSpeaksHttp: return "MENU/FAILED_NETWORK_REASONS/SPEAKS_HTTP";
+            default: return "MENU/FAILED_NETWORK_REASONS/ANSWER";
         }
     }
 

@@ -110,30 +110,31 @@ TEST(Preloader, TheConnectionFailurePopupSaysWhatStandsInTheWayAtTheAddressGiven
         misnamed({elsewhere.CertificateFile, elsewhere.KeyFile});
 
     const struct {
-        std::string Address, Trusted, Key, Logged;
+        std::string Address, Trusted, Reason, Logged;
     } cases[] = {
-        {"http://127.0.0.1:" + std::to_string(closed.Port), "", "MENU/FAILED_NETWORK_CONNECTION_MESSAGE",
+        {"http://127.0.0.1:" + std::to_string(closed.Port), "", "MENU/FAILED_NETWORK_REASONS/NO_SERVER",
          "no server answers there"},
-        {"https://127.0.0.1:" + secure.Port(), other.CertificateFile, "MENU/FAILED_NETWORK_UNTRUSTED_MESSAGE",
+        {"https://127.0.0.1:" + secure.Port(), other.CertificateFile, "MENU/FAILED_NETWORK_REASONS/UNTRUSTED",
          "the server's certificate is not vouched for"},
-        {"https://127.0.0.1:" + misnamed.Port(), elsewhere.CertificateFile, "MENU/FAILED_NETWORK_OTHER_HOST_MESSAGE",
+        {"https://127.0.0.1:" + misnamed.Port(), elsewhere.CertificateFile, "MENU/FAILED_NETWORK_REASONS/OTHER_HOST",
          "the server's certificate names another host"},
-        {"http://127.0.0.1:" + secure.Port(), "", "MENU/FAILED_NETWORK_SPEAKS_HTTPS_MESSAGE",
+        {"http://127.0.0.1:" + secure.Port(), "", "MENU/FAILED_NETWORK_REASONS/SPEAKS_HTTPS",
          "the server speaks HTTPS, where http:// was given"},
-        {"https://127.0.0.1:" + plain.Port(), own.CertificateFile, "MENU/FAILED_NETWORK_SPEAKS_HTTP_MESSAGE",
+        {"https://127.0.0.1:" + plain.Port(), own.CertificateFile, "MENU/FAILED_NETWORK_REASONS/SPEAKS_HTTP",
          "the server speaks plain HTTP, where https:// was given"},
     };
     std::set<std::string> shown;
-    for (const auto& [address, trusted, key, logged] : cases) {
+    for (const auto& [address, trusted, reason, logged] : cases) {
         const Testing::LogCapture log;
         ScriptedPlayer player({.Game = {.Server = address, .ServerCertificates = trusted}});
         const Engine::Node& box = player.AwaitView("message_box_view");
-        const std::string text = Localized(key);
-        EXPECT_THAT(text, testing::HasSubstr("{0}")) << key;
-        const std::string message = Engine::ReplaceAll(text, "{0}", address);
+        const std::string text = Localized("MENU/FAILED_NETWORK_CONNECTION_MESSAGE");
+        EXPECT_THAT(text, testing::AllOf(testing::HasSubstr("{0}"), testing::HasSubstr("{1}")));
+        const std::string message =
+            Engine::ReplaceAll(Engine::ReplaceAll(text, "{1}", Localized(reason)), "{0}", address);
         EXPECT_THAT(TextsOf(box), testing::IsSupersetOf({Localized("MENU/MESSAGE_ERROR"), message})) << address;
         EXPECT_TRUE(log.HasWarning(address + ": " + logged)) << testing::PrintToString(log.Warnings);
-        shown.insert(message);
+        shown.insert(Localized(reason));
     }
     EXPECT_EQ(shown.size(), std::size(cases));
 }

@@ -30,7 +30,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <ranges>
 #include <set>
 #include <thread>
 #include <vector>
@@ -612,31 +611,27 @@ private:
             _addressesBySize.insert({found->second.size(), group});
     }
 
-    // Of the addresses that hold more than one connection, the oldest connection of the one that holds the most that
-    // is still sending its request, else slow to take its answer; when each address holds one, the oldest of all.
-    // Whoever fills the server so makes room from its own, and a player's connection, older than a stranger's, stays.
-    bool EvictOldest() {
-        const auto entryOf = [this](std::uint64_t key) { return _connections.find(key); };
+    // The oldest connection at a stage that `may` close of the address that holds the most connections, while it holds
+    // more than one, else the oldest of all: whoever fills the server so makes room from its own, and a player's
+    // connection, older than a stranger's, stays.
+    Entry Choose(const auto& may) {
         for (auto address = _addressesBySize.rbegin(); address != _addressesBySize.rend() && address->first > 1;
              ++address) {
-            if (EvictFirstOf(_byAddress.at(address->second) | std::views::transform(entryOf))) return true;
+            for (const std::uint64_t key : _byAddress.at(address->second)) {
+                if (const Entry entry = _connections.find(key); may(entry->second.Now)) return entry;
+            }
         }
-        return EvictFirstOf(std::views::iota(_connections.begin(), _connections.end()));
+        return std::ranges::find_if(_connections, [&may](const auto& entry) { return may(entry.second.Now); });
     }
 
-    // The first of `entries` that is still sending its request, else the first that is slow to take its answer.
-    bool EvictFirstOf(std::ranges::input_range auto&& entries) {
-        Entry slowReader = _connections.end();
-        for (const Entry entry : entries) {
-            const Stage stage = entry->second.Now;
-            if (stage == Stage::Greeting || stage == Stage::Receiving || stage == Stage::Draining) {
-                Close(entry);
-                return true;
-            }
-            if (stage == Stage::Answering && slowReader == _connections.end()) slowReader = entry;
-        }
-        if (slowReader == _connections.end()) return false;
-        Close(slowReader);
+    // One that is still sending its request, else one that is slow to take its answer.
+    bool EvictOldest() {
+        Entry chosen = Choose([](Stage stage) {
+            return stage == Stage::Greeting || stage == Stage::Receiving || stage == Stage::Draining;
+        });
+        if (chosen == _connections.end()) chosen = Choose([](Stage stage) { return stage == Stage::Answering; });
+        if (chosen == _connections.end()) return false;
+        Close(chosen);
         return true;
     }
 
@@ -806,14 +801,13 @@ private:
         }
     }
 
-    // The oldest requests still arriving go first, then the oldest answers still waiting to be taken.
+    // The requests still arriving go first, then the answers still waiting to be taken, each as `Choose` finds them.
     void KeepWithinBudget() {
         for (const Stage stage : {Stage::Receiving, Stage::Answering}) {
             while (_held > _limits.MaxBufferedBytes) {
-                const auto oldest = std::ranges::find_if(
-                    _connections, [stage](const auto& entry) { return entry.second.Now == stage; });
-                if (oldest == _connections.end()) break;
-                Close(oldest);
+                const Entry chosen = Choose([stage](Stage now) { return now == stage; });
+                if (chosen == _connections.end()) break;
+                Close(chosen);
             }
         }
     }

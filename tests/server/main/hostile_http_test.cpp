@@ -250,6 +250,28 @@ TEST(HostileHttp, UnfinishedRequestsBeyondTheBudgetAreDropped) {
     EXPECT_FALSE(holding.back().ClosedByServer()) << "the newest stays";
 }
 
+// Strangers who fill the budget from a few addresses drop their own requests; a player's, older than all of theirs,
+// still arrives whole.
+TEST(HostileHttp, StrangersWhoFillTheBudgetDropTheirOwn) {
+    SmallServer server({.MaxBufferedBytes = 10'000});
+    const std::string request = Request(std::string(990, ' '));
+    RawConnection player(server.Http.Port());
+    player.Send(request.substr(0, 500));
+    ASSERT_TRUE(TimeHonestRequest(server.Address()));
+    std::list<RawConnection> strangers;
+    for (int i = 0; i < 40; ++i)
+        strangers.emplace_back(server.Http.Port(), i % 2 ? "127.0.0.2" : "127.0.0.3").Send(request.substr(0, 1000));
+    ASSERT_TRUE(TimeHonestRequest(server.Address()));
+    int open = 0;
+    for (RawConnection& connection : strangers) open += !connection.ClosedByServer();
+    EXPECT_LE(open, 10);
+
+    player.Send(request.substr(500));
+    const auto answer = player.ReceiveUntilClosed(3s);
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->starts_with("HTTP/1.1 200")) << *answer;
+}
+
 // Clients that ask for big answers and never read them.
 TEST(HostileHttp, AnswersNobodyTakesAreDroppedBeyondTheBudget) {
     SmallServer server({.MaxBufferedBytes = 32 << 20}, 8 << 20);

@@ -36,6 +36,8 @@ template <class T>
 struct CallbackWithData {
     Engine::Callback<T> Callback;
     T Data{};
+
+    bool operator==(const CallbackWithData&) const = default;
 };
 
 template <class TEntry>

@@ -51,6 +51,8 @@ struct ColoredGroupData {
     Engine::Ref<Engine::Material> Material;
     std::array<std::optional<Engine::RectInt>, 8> LayerRects;  // with their borders
     std::set<const void*> RentObjects;
+
+    bool operator==(const ColoredGroupData&) const = default;
 };
 
 class RecolorManager {

@@ -66,6 +66,22 @@ TEST_F(ItemRecords, EquipmentQueriesPassOnlyTheTypeAskedFor) {
     EXPECT_FALSE(phone.Items().TryGetEquipmentItem(me + 1, any, weapon) || weapon);
 }
 
+// A collector may hold an item type when its items are of that class or derive from it, interfaces included.
+TEST_F(ItemRecords, ACollectorMayHoldTheInterfacesOfItsItemsAlone) {
+    Device& phone = Play("phone");
+    using Common::Items::IAvatarItem;
+    using Common::Items::IWeaponItem;
+    const auto& categories = phone.Items().GetCommonContext()->Categories();
+    const auto& weapons = *categories.At("PrimaryWeapon");
+    const auto& avatars = *categories.At("Avatar");
+    EXPECT_TRUE(ItemCollectorBaseExtensions::MayContainsType<IWeaponItem>(weapons));
+    EXPECT_TRUE(ItemCollectorBaseExtensions::MayContainsType<ICommonItem>(weapons));
+    EXPECT_TRUE(ItemCollectorBaseExtensions::MayContainsType<Interfaces::IItemBase>(avatars));
+    EXPECT_FALSE(ItemCollectorBaseExtensions::MayContainsType<IAvatarItem>(weapons));
+    EXPECT_FALSE(ItemCollectorBaseExtensions::MayContainsType<IWeaponItem>(avatars));
+    EXPECT_FALSE(ItemCollectorBaseExtensions::MayContainsType<Interfaces::IUserItem>(weapons));
+}
+
 TEST_F(ItemRecords, AnUnreadableRecordCostsOnlyItself) {
     Document("Items", R"({
         "PrimaryWeapon": {"pulse_rifle": {"UpgradePrice": {"GC": [1, {}]}, "BotCoef": 1},

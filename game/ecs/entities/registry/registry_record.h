@@ -35,6 +35,8 @@ template <class TProduct>
 struct ProductWithId {
     uint16_t ProductId = 0;
     TProduct* Product = nullptr;
+
+    bool operator==(const ProductWithId&) const = default;
 };
 
 }

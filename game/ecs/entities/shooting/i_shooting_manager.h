@@ -15,6 +15,7 @@ struct ShootingData {
     float Time = 0;  // On the game timer.
     bool IsShooting = false;
 
+    bool operator==(const ShootingData&) const = default;
     std::string ToString() const {
         return Engine::Format("{0}: {1}, {2}: {3}", "Time", Time, "IsShooting", IsShooting);
     }

@@ -35,6 +35,7 @@ struct UserDamage {
     float Damage = 0;
     float Time = 0;  // The game time at which it applied.
 
+    bool operator==(const UserDamage&) const = default;
     std::string ToString() const {
         return Engine::Format("{0}: {1}, {2}: {3}, {4}: {5}", "User", User, "Damage", Damage, "Time", Time);
     }

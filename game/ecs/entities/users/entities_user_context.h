@@ -189,6 +189,7 @@ private:
         uint32_t CreatorId = 0;
         Utility::Flow::Schedulers::TimeKey TimeKey;
 
+        bool operator==(const RespawnRecord&) const = default;
         std::string ToString() const {
             return Engine::Format("{0}: {1}, {2}: {3}", "CreatorId", CreatorId, "TimeKey", TimeKey);
         }
@@ -199,6 +200,7 @@ private:
         Utility::Flow::Schedulers::TimeKey TimeKey;
         Ecs::Handle<TEntity> Entity;
 
+        bool operator==(const DestroyRecord&) const = default;
         std::string ToString() const {
             return Engine::Format("{0}: {1}, {2}: {3}, {4}: {5}", "CreatorId", CreatorId, "TimeKey", TimeKey, "Entity",
                                   Entity->FullName());
@@ -208,6 +210,8 @@ private:
     struct TimeRecord {
         TimeKey SchedulerTimeKey;
         TimeKey QueueTimeKey;
+
+        bool operator==(const TimeRecord&) const = default;
     };
 
     float GameTime() const { return _timeManager.GetTime(::Common::GameTimer::Game); }

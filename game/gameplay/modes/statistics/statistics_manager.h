@@ -46,6 +46,8 @@ public:
         void (StatisticsManager::*StatisticChanged)(TKey, TId, StatisticChanges) = nullptr;
         std::shared_ptr<Table> Values;
         TKey StatisticType{};
+
+        bool operator==(const StatisticContainer&) const = default;
     };
 
     explicit StatisticsManager(IdComparer idComparer = {}) : _idComparer(idComparer) {}

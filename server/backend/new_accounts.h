@@ -8,11 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/address.h"
+
 namespace Server {
 
-// What counts as one address: an IPv4 address, or the /64 network of an IPv6 address, which is what one household or
-// one rented machine is given. Empty for a request made in the process.
-std::string AddressGroup(std::string_view peer);
+// Empty for a request made in the process.
+using Engine::AddressGroup;
 
 // Each group may make `burst` accounts at once, and then one more every `intervalMilliseconds`: a farm gets a few a
 // hour, and a newcomer behind the address of a household, a school or a carrier waits at most one interval. Not safe

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "platform/base/format.h"
 #include "platform/base/log.h"
@@ -64,6 +65,7 @@ bool RoomService::Service() {
 
     if (const double now = _clocks.Seconds(); now >= _nextUpkeep) {
         _nextUpkeep = now + UpkeepIntervalSeconds;
+        ForgetPaces(now);
         DropStrangers();
         ReportUnwrittenDrops(now);
         PublishRoomLists();
@@ -146,11 +148,67 @@ void RoomService::Charge(HostedRoom& hosted, size_t requestBytes) const {
 void RoomService::MeasureBusyShare(double roundStart) {
     const double now = _clocks.Seconds();
     _busySeconds += now - roundStart;
-    if (now - _busySince < BusyShareSeconds) return;
-    _busyShare = _busySeconds / (now - _busySince);
+    const double seconds = now - _busySince;
+    if (seconds < BusyShareSeconds) return;
+    _busyShare = _busySeconds / seconds;
     _busySince = now;
     _busySeconds = 0;
+    for (auto& [group, load] : _addressLoads) load.LastWork = std::exchange(load.Work, 0);
+    for (auto& [id, peer] : _peers) peer.LastWork = std::exchange(peer.Work, 0);
+    if (_busyShare > _limits.MostBusyShareForNewRooms) Shed(seconds);
 }
+
+void RoomService::Shed(double seconds) {
+    std::vector<double> works;
+    double total = 0;
+    for (const auto& [group, load] : _addressLoads) {
+        works.push_back(load.LastWork);
+        total += load.LastWork;
+    }
+    const double capacity = total / _busyShare;
+    const double target = capacity * _limits.BusyShareAfterShedding;
+    // The largest share that, given to each address that asks for more, keeps the work within the target.
+    std::ranges::sort(works);
+    _evenShare = std::numeric_limits<double>::infinity();
+    double left = target;
+    for (size_t i = 0; i < works.size(); ++i) {
+        const double others = static_cast<double>(works.size() - i);
+        if (works[i] * others >= left) {
+            _evenShare = left / others;
+            break;
+        }
+        left -= works[i];
+    }
+    const double kept = std::max(_evenShare, _limits.WorkThatAnAddressKeeps * seconds);
+    double remaining = 0;
+    std::vector<PeerId> shed;
+    for (auto& [group, load] : _addressLoads) {
+        if (group.empty() || load.LastWork <= kept) {
+            remaining += load.LastWork;
+            continue;
+        }
+        std::vector<Peer*> heaviest;
+        for (auto& [id, peer] : _peers) {
+            if (peer.Load == &load) heaviest.push_back(&peer);
+        }
+        std::ranges::stable_sort(heaviest, std::ranges::greater(), &Peer::LastWork);
+        for (const Peer* peer : heaviest) {
+            if (load.LastWork <= kept) break;
+            load.LastWork -= peer->LastWork;
+            shed.push_back(peer->Id);
+        }
+        remaining += load.LastWork;
+    }
+    _staysBusy = remaining > capacity * _limits.MostBusyShareForNewRooms;
+    for (const PeerId id : shed) {
+        const auto peer = _peers.find(id);
+        if (peer == _peers.end()) continue;
+        Drop(peer->second, DisconnectCause::DisconnectByOperationLimit,
+             "its address asks more than its share of the busy service");
+    }
+}
+
+bool RoomService::MayOpenWhileBusy(const Peer& peer) const { return !_staysBusy && peer.Load->LastWork <= _evenShare; }
 
 size_t RoomService::CachedEventCount() const {
     size_t count = 0;
@@ -169,6 +227,9 @@ void RoomService::Accept(PeerId id) {
     Peer& peer =
         _peers.emplace(id, Peer{id, now, _limits.RequestBurst, _limits.ByteBurst, _roundStart, _limits.CacheBurst})
             .first->second;
+    peer.Address = _link.AddressGroupOf(id);
+    peer.Load = &_addressLoads[peer.Address];
+    ++peer.Load->Peers;
     const bool hadStrangers = !_strangers.empty();
     _strangers.emplace(now, id);
     if (std::ssize(_peers) <= _limits.MaxConnections) return;
@@ -182,6 +243,9 @@ void RoomService::Receive(Peer& peer, std::vector<uint8_t>& packet) {
     if (!SpendAllowance(peer, packet.size())) {
         return Drop(peer, DisconnectCause::DisconnectByOperationLimit, "too many requests");
     }
+    const double work = 1 + static_cast<double>(packet.size()) / 1024;
+    peer.Work += work;
+    peer.Load->Work += work;
     if (peer.Requests.empty() && (!peer.Hosted || !peer.Hosted->IsCongested())) {
         if (peer.Hosted) {
             peer.Hosted->HasTaken = true;
@@ -304,16 +368,23 @@ void RoomService::JoinRandomRoom(Peer& peer, const Wire::JoinRandomRoom& search)
 void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
     if (FindRoom(peer.Audience, request.Name))
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::NameTaken});
-    if (_rooms.size() >= _limits.MaxRooms ||
+    const auto opened = _roomsOpenedFrom.find(peer.Address);
+    const bool isAddressFull = opened != _roomsOpenedFrom.end() && opened->second >= _limits.MaxRoomsPerAddress;
+    if (_rooms.size() >= _limits.MaxRooms || isAddressFull ||
         std::cmp_greater_equal(RoomCountOf(peer.UserId), _limits.MaxRoomsPerAccount)) {
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
     }
-    if (_busyShare > _limits.MostBusyShareForNewRooms) {
+    if (_busyShare > _limits.MostBusyShareForNewRooms && !MayOpenWhileBusy(peer)) {
         Engine::Log::Warning(Engine::Format(
             "Room service refused a new room: it was at work {0:F0} % of the last second", _busyShare * 100));
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
     }
+    if (!PacesOpening(peer.UserId, _roundStart)) {
+        return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
+    }
     _rooms.push_back({peer.Audience, Room(_link, request.Name, request.Options)});
+    _rooms.back().OpenedFrom = peer.Address;
+    if (!peer.Address.empty()) ++_roomsOpenedFrom[peer.Address];
     _rooms.back().Allowance = _limits.RelayBurstPerRoom;
     _rooms.back().AllowanceTime = _roundStart;
     const auto mode = request.Options.Properties.find(MatchModeProperty);
@@ -400,6 +471,10 @@ void RoomService::CloseEmptyRooms() {
             continue;
         }
         isWorthTrimming = isWorthTrimming || room->Room.Cache().SizeInBytes() > CacheBytesWorthTrimming;
+        if (const auto opened = _roomsOpenedFrom.find(room->OpenedFrom);
+            opened != _roomsOpenedFrom.end() && --opened->second == 0) {
+            _roomsOpenedFrom.erase(opened);
+        }
         for (auto holding = _cachesHolding.begin(); holding != _cachesHolding.end();) {
             holding->second.erase(&room->Room);
             holding = holding->second.empty() ? _cachesHolding.erase(holding) : std::next(holding);
@@ -441,6 +516,7 @@ void RoomService::Forget(Peer& peer) {
         _accountPeers.erase(each);
         break;
     }
+    if (--peer.Load->Peers == 0) _addressLoads.erase(peer.Address);
     const PeerId id = peer.Id;
     _peers.erase(id);
 }
@@ -453,6 +529,22 @@ size_t RoomService::RoomCountOf(const std::string& userId) const {
         if (room && std::find(rooms.begin(), rooms.end(), room) == rooms.end()) rooms.push_back(room);
     }
     return rooms.size();
+}
+
+bool RoomService::PacesOpening(const std::string& userId, double now) {
+    Pace& pace = _openingPaces.try_emplace(userId, Pace{_limits.RoomOpeningBurst, now}).first->second;
+    const double earned = (now - std::exchange(pace.Time, now)) * _limits.RoomOpeningsPerSecondPerAccount;
+    pace.Allowance = std::min(pace.Allowance + earned, _limits.RoomOpeningBurst);
+    if (pace.Allowance < 1) return false;
+    pace.Allowance -= 1;
+    return true;
+}
+
+void RoomService::ForgetPaces(double now) {
+    std::erase_if(_openingPaces, [&](const auto& entry) {
+        const Pace& pace = entry.second;
+        return pace.Allowance + (now - pace.Time) * _limits.RoomOpeningsPerSecondPerAccount >= _limits.RoomOpeningBurst;
+    });
 }
 
 void RoomService::DropStrangers() {

@@ -21,6 +21,15 @@ struct RoomLimits {
     // went. Rooms are those in which the account has a connection, counted when it opens one.
     int MaxConnectionsPerAccount = 4;
     int MaxRoomsPerAccount = 2;
+    // Rooms that connections from one address (as Engine::AddressGroup counts it) opened, for as long as they stay
+    // open: so that strangers with many accounts at a few addresses leave most rooms to everybody else, however
+    // they come and go. A household, or a school behind one address, plays in a few rooms. The process itself has no
+    // such limit.
+    int MaxRoomsPerAddress = 16;
+    // Rooms that one account may open, earned over time: a player who opens a room, leaves it at once and tries
+    // again opens a few in a minute, and a stranger could otherwise open and close thousands a second.
+    double RoomOpeningsPerSecondPerAccount = 1.0 / 3;
+    double RoomOpeningBurst = 20;
     // Over UDP: handshakes under way, with the connections that the service closed and whose other end has not
     // acknowledged it yet (past this, the oldest is let go for a new request); how long one may take; and how many
     // connections, made or under way, may come from one address.
@@ -63,9 +72,18 @@ struct RoomLimits {
     // dropped for what waits of theirs.
     double RelayBytesPerSecondPerRoom = 8 << 20;
     double RelayBurstPerRoom = 2 << 20;
-    // Past this share of the last second spent at work, new rooms are refused: reliable events beyond what the service
-    // can relay only pile up, until every room fails together.
+    // Past this share of the last second spent at work, the service is busy: reliable events beyond what it can relay
+    // only pile up, until every room fails together. The cost falls on the addresses whose requests made it so.
+    // What each address asked of it in that second is weighed (a request, and one more for each KB in it), and the
+    // even share found that would keep the service at `BusyShareAfterShedding` (what the addresses that ask less
+    // leave to those that ask more). An address that asked for more loses its connections that asked the most, down
+    // to that share or to `WorkThatAnAddressKeeps` a second, whichever is more (as much as one connection may always
+    // send, or three masters of full rooms with their bots); the process itself loses none. New rooms are refused to
+    // the addresses over the even share, and to everybody while what is left would keep the service busy still, as when
+    // a crowd of players who each ask little fills it.
     double MostBusyShareForNewRooms = 0.9;
+    double BusyShareAfterShedding = 0.5;
+    double WorkThatAnAddressKeeps = 6000;
 
     // What a UDP listener for the service takes.
     Online::UdpAdmission Admission() const;
@@ -92,12 +110,21 @@ public:
     size_t RoomCount() const { return _rooms.size(); }
     size_t CachedEventCount() const;
     size_t CachedBytes() const;
+    // Of the last whole second, spent at work.
+    double BusyShare() const { return _busyShare; }
 
 private:
     // Players meet only those of their own application and game version.
     using Partition = std::pair<std::string, std::string>;
 
     struct Peer;
+
+    // What the peers of one address group asked of the service, as the busy limits weigh it.
+    struct AddressLoad {
+        int Peers = 0;
+        double Work = 0;  // In the second being measured.
+        double LastWork = 0;
+    };
 
     struct HostedRoom {
         Partition Audience;
@@ -110,6 +137,7 @@ private:
         bool HasTaken = false;  // Requests of its members came in this round.
         bool IsBehind = false;  // At the end of the last round, requests of its members waited in it or in the link.
         MatchRecord::MatchId Match = 0;
+        std::string OpenedFrom = {};  // The address group of the connection that opened it.
 
         // Then its members' requests wait for its turns.
         bool IsCongested() const { return Waiting > 0 || Allowance <= 0; }
@@ -122,7 +150,10 @@ private:
         double ByteAllowance;
         double AllowanceTime;
         double CacheAllowance;
-        std::string UserId = {};  // Empty until authenticated.
+        std::string Address = {};  // Its group; empty for a peer in this process.
+        AddressLoad* Load = nullptr;
+        double Work = 0, LastWork = 0;  // As its address's.
+        std::string UserId = {};        // Empty until authenticated.
         std::string NickName = {};
         Partition Audience = {};
         bool InLobby = false;
@@ -139,6 +170,9 @@ private:
     bool Take(double until, int& handled);
     bool Relay(double until, int& handled);
     void MeasureBusyShare(double roundStart);
+    // Once a second while busy: drops what the addresses that made it so asked beyond their share in those seconds.
+    void Shed(double seconds);
+    bool MayOpenWhileBusy(const Peer& peer) const;
     void Accept(Online::PeerId id);
     void Receive(Peer& peer, std::vector<uint8_t>& packet);
     // False when the peer is gone.
@@ -164,6 +198,9 @@ private:
     void DropStrangers();
     void ReportUnwrittenDrops(double now);
     size_t RoomCountOf(const std::string& userId) const;
+    // Whether the account may open a room now, by its pace; then it is counted.
+    bool PacesOpening(const std::string& userId, double now);
+    void ForgetPaces(double now);
     void PublishRoomLists();
     Online::Wire::RoomList ListRooms(const Partition& audience) const;
     HostedRoom* FindRoom(const Partition& audience, const std::string& name);
@@ -187,6 +224,14 @@ private:
     // The rooms whose caches hold events that an account sent.
     std::map<std::string, std::set<const Server::Room*>, std::less<>> _cachesHolding;
     std::set<Partition> _changedLists;
+    // The rooms open that each address group opened.
+    std::map<std::string, int, std::less<>> _roomsOpenedFrom;
+    struct Pace {
+        double Allowance = 0;  // Rooms that it may still open.
+        double Time = 0;       // When that was so.
+    };
+    // The accounts that opened rooms lately. One whose allowance has grown back whole is forgotten.
+    std::map<std::string, Pace, std::less<>> _openingPaces;
     double _nextUpkeep = 0;
     double _dropWarningsSince = 0;
     int _dropWarnings = 0, _unwrittenDrops = 0;  // Since then.
@@ -196,6 +241,10 @@ private:
     double _busyShare = 0;   // Of the last whole second.
     double _busySince = 0;   // When the second being measured began.
     double _busySeconds = 0;
+    std::map<std::string, AddressLoad, std::less<>> _addressLoads;
+    // While busy: the even share of work, and whether what the shedding leaves keeps the service busy.
+    double _evenShare = 0;
+    bool _staysBusy = false;
     MessagePack::Buffer _packet;
     std::vector<Online::PeerId> _receivers;
     Online::Wire::RaiseEvent _raised;  // Every event is read into this one.

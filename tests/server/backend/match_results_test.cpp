@@ -101,7 +101,8 @@ protected:
     void Leave(Online::RoomClient& client) { _seats.Leave(client); }
 
     Testing::BackendHost _host{GetParam()};
-    EmbeddedRoomService _rooms{_host.Options.Tokens, {}, _host.Options.Matches};
+    // The farms below open rooms faster than the service lets one account do for long, which is not what they test.
+    EmbeddedRoomService _rooms{_host.Options.Tokens, {.RoomOpeningBurst = 1000}, _host.Options.Matches};
     Seats _seats{_host, _rooms};
     Caller _ann{_host, "device-ann"};
     Caller _bob{_host, "device-bob"};

@@ -353,6 +353,173 @@ TEST_P(Admission, ConnectionsThatNeverAuthenticateCannotKeepThePlaces) {
     EXPECT_LE(count().first, 10);
 }
 
+// Strangers at eight addresses, each with as many connections as one address may have and twenty accounts (as many
+// as one address may sign up in a day), two connections to an account, open every room that they can; a newcomer at
+// another address still opens a room, and another player joins it and plays.
+TEST_P(Admission, StrangersAtEightAddressesLeaveRoomsForANewcomer) {
+    const Server::RoomLimits limits;
+    int held = 0;
+    for (int address = 1; address <= 8; ++address) {
+        const std::string from = Engine::Format("127.0.0.{0}", 10 + address);
+        std::vector<Witness*> strangers;
+        for (int i = 0; i < limits.MaxConnectionsPerAddress; ++i) {
+            const std::string id = Engine::Format("{0:X}", address * 0x100 + i / 2);
+            Witness& stranger = Make(id, _tokens.Issue(id, "app", Today + 1), from);
+            stranger.Client.ConnectToBestRegion();
+            strangers.push_back(&stranger);
+        }
+        for (Witness* stranger : strangers) ExpectHeard(*stranger, {"master server"});
+        int opened = 0;
+        for (size_t i = 0; i < strangers.size(); ++i) {
+            strangers[i]->Client.CreateRoom(Engine::Format("s{0}-{1}", address, i), {});
+            Await([&] { return !strangers[i]->Heard.empty(); });
+            opened += strangers[i]->Take()[0] == "created";
+        }
+        EXPECT_EQ(opened, limits.MaxRoomsPerAddress);
+        // Rooms that the address opened count for it while they are open, also when others keep them so.
+        Witness& keeper = *strangers.back();
+        keeper.Client.JoinRoom(Engine::Format("s{0}-0", address));
+        ExpectHeard(keeper, {Engine::Format("joined s{0}-0", address)});
+        strangers[0]->Client.LeaveRoom();
+        ExpectHeard(*strangers[0], {"enter 2", "left", "master server"});
+        strangers[0]->Client.CreateRoom(Engine::Format("s{0}-again", address), {});
+        ExpectHeard(*strangers[0], {"create ServerFull"});
+        held += opened;
+    }
+    EXPECT_EQ(_service->RoomCount(), static_cast<size_t>(held));
+    std::cout << "Strangers at 8 addresses hold " << _service->RoomCount() << " of " << limits.MaxRooms << " rooms\n";
+
+    Witness& newcomer = Connect("B0B", "1", "127.0.0.99");
+    newcomer.Client.CreateRoom("new", {});
+    ExpectHeard(newcomer, {"created", "joined new"});
+    Witness& friendly = Connect("B0C", "1", "127.0.0.98");
+    friendly.Client.JoinRoom("new");
+    ExpectHeard(friendly, {"joined new"});
+    ExpectHeard(newcomer, {"enter 2"});
+    friendly.Raise(1, "hello", {ReceiverGroup::Others, EventCaching::DoNotCache, {}});
+    ExpectHeard(newcomer, {"2>hello"});
+}
+
+// On the game's clock, which the pace is measured by.
+class AdmissionInTime : public RoomFixture {};
+INSTANTIATE_TEST_SUITE_P(, AdmissionInTime, testing::Values(LinkKind::Memory), [](const auto&) { return "Memory"; });
+
+// A player who opens a room, leaves it at once and tries again, now and then, never meets the pace; an account that
+// opens and closes rooms as fast as it can soon does, also on a new connection.
+TEST_P(AdmissionInTime, OpeningRoomsIsPacedPerAccount) {
+    const Server::RoomLimits limits;
+    const auto openAndLeave = [&](Witness& player, const std::string& room) {
+        player.Client.CreateRoom(room, {});
+        Await([&] { return !player.Heard.empty(); });
+        if (player.Heard[0] != "created") {
+            EXPECT_EQ(player.Take(), std::vector<std::string>{"create ServerFull"});
+            return false;
+        }
+        ExpectHeard(player, {"created", "joined " + room});
+        player.Client.LeaveRoom();
+        ExpectHeard(player, {"left", "master server"});
+        return true;
+    };
+
+    Witness& honest = Connect("A0A", "1", "127.0.0.21");
+    for (int retry = 0; retry < 8; ++retry) EXPECT_TRUE(openAndLeave(honest, Engine::Format("h{0}", retry)));
+    for (int later = 0; later < 10; ++later) {
+        const double until = _now() + 10;
+        Await([&] { return _now() >= until; });
+        EXPECT_TRUE(openAndLeave(honest, Engine::Format("later{0}", later)));
+        EXPECT_TRUE(openAndLeave(honest, Engine::Format("again{0}", later)));
+    }
+
+    Witness& hostile = Connect("BAD", "1", "127.0.0.22");
+    int opened = 0;
+    const double start = _now();
+    while (opened < 1000 && openAndLeave(hostile, Engine::Format("b{0}", opened))) ++opened;
+    const double most = limits.RoomOpeningBurst + (_now() - start) * limits.RoomOpeningsPerSecondPerAccount;
+    EXPECT_LE(opened, most);
+    EXPECT_GE(opened, static_cast<int>(limits.RoomOpeningBurst));
+    hostile.Client.Disconnect();
+    Await([&] { return !hostile.Client.IsConnected(); });
+    Witness& back = Connect("BAD", "1", "127.0.0.22");
+    EXPECT_FALSE(openAndLeave(back, "once more"));
+}
+
+// Strangers at four addresses keep the service at work with events, each in a room of its own. Players at other
+// addresses open rooms meanwhile and play in them, and the strangers lose connections until it is no longer busy.
+TEST_P(AdmissionInTime, AServiceThatAFewAddressesKeepBusyStillServesTheOthers) {
+    // The game's clock measures the service's work by its readings of it, which the test makes cost this much; the
+    // first of each round is not counted, so the test's service is busy sooner.
+    _secondsPerReading = 0.0005;
+    const Server::RoomLimits limits{
+        .MostBusyShareForNewRooms = 0.5, .BusyShareAfterShedding = 0.4, .WorkThatAnAddressKeeps = 100};
+    Start(limits);
+    std::vector<Witness*> strangers;
+    for (int address = 1; address <= 4; ++address) {
+        for (int i = 0; i < 16; ++i) {
+            const std::string id = Engine::Format("{0:X}", address * 0x100 + i / 2);
+            Witness& stranger = Make(id, _tokens.Issue(id, "app", Today + 1), Engine::Format("10.0.0.{0}", address));
+            stranger.Client.ConnectToBestRegion();
+            ExpectHeard(stranger, {"master server"});
+            stranger.Client.CreateRoom(Engine::Format("s{0}-{1}", address, i), {});
+            ExpectHeard(stranger, {"created", Engine::Format("joined s{0}-{1}", address, i)});
+            strangers.push_back(&stranger);
+        }
+    }
+    // The service goes on at once while it is behind, as the server's loop does.
+    const auto flood = [&] {
+        for (Witness* stranger : strangers) {
+            for (int i = 0; i < 20 && stranger->Client.InRoom(); ++i) {
+                stranger->Raise(1, "flood", {ReceiverGroup::All, EventCaching::DoNotCache, {}});
+            }
+            stranger->Take();
+        }
+        for (int round = 0; round < 1000 && _service->Service();) ++round;
+        Step();
+    };
+    const auto floodUntil = [&](const std::function<bool()>& done) {
+        for (const double end = _now() + 20; !done();) {
+            if (_now() > end) throw Engine::Error("What the test waits for did not happen");
+            flood();
+        }
+    };
+    floodUntil([&] { return _service->BusyShare() > limits.MostBusyShareForNewRooms; });
+
+    std::vector<std::pair<Witness*, Witness*>> rooms;
+    for (int room = 1; room <= 6; ++room) {
+        const auto connect = [&](const std::string& id, const std::string& from) -> Witness& {
+            Witness& player = Make(id, _tokens.Issue(id, "app", Today + 1), from);
+            player.Client.ConnectToBestRegion();
+            floodUntil([&] { return !player.Heard.empty(); });
+            EXPECT_EQ(player.Take(), std::vector<std::string>{"master server"});
+            return player;
+        };
+        Witness& host = connect(Engine::Format("C{0:X}", room), Engine::Format("10.0.1.{0}", room));
+        Witness& guest = connect(Engine::Format("D{0:X}", room), Engine::Format("10.0.2.{0}", room));
+        host.Client.CreateRoom(Engine::Format("h{0}", room), {});
+        floodUntil(
+            [&] { return host.Heard.size() >= 2 || host.Heard == std::vector<std::string>{"create ServerFull"}; });
+        EXPECT_EQ(host.Take(), (std::vector<std::string>{"created", Engine::Format("joined h{0}", room)}));
+        guest.Client.JoinRoom(Engine::Format("h{0}", room));
+        rooms.emplace_back(&host, &guest);
+        floodUntil([&, until = _now() + 0.5] { return _now() >= until; });
+    }
+    floodUntil([&, until = _now() + 3] {
+        for (auto [host, guest] : rooms) {
+            if (host->Client.InRoom()) host->Raise(1, "ping", {ReceiverGroup::Others, EventCaching::DoNotCache, {}});
+        }
+        return _now() >= until;
+    });
+    for (auto [host, guest] : rooms) {
+        EXPECT_TRUE(host->Client.InRoom() && guest->Client.InRoom());
+        EXPECT_THAT(guest->Take(), testing::Contains("1>ping"));
+        EXPECT_THAT(host->Take(), testing::Not(testing::Contains(testing::StartsWith("disconnected"))));
+    }
+    const auto gone = std::ranges::count_if(strangers, [](Witness* each) { return !each->Client.IsConnected(); });
+    std::cout << gone << " of " << strangers.size() << " strangers were dropped; the service was at work "
+              << _service->BusyShare() * 100 << " % of the last second\n";
+    EXPECT_GT(gone, 0);
+    EXPECT_LT(_service->BusyShare(), limits.MostBusyShareForNewRooms);
+}
+
 class UdpAdmission : public RoomFixture {};
 INSTANTIATE_TEST_SUITE_P(, UdpAdmission, testing::Values(LinkKind::Udp), [](const auto&) { return "Udp"; });
 

@@ -26,6 +26,12 @@ const std::string AppId = "app";
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
+int64_t InAnHour() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch() +
+                                                            std::chrono::hours(1))
+        .count();
+}
+
 double FloodSeconds() {
     const char* text = std::getenv("ROOM_FLOOD_SECONDS");
     return text ? std::stod(text) : 3;
@@ -36,27 +42,31 @@ public:
     explicit ServiceThread(const Server::RoomTokens& tokens, Server::RoomLimits limits = {})
         : _service("127.0.0.1", 0, tokens, limits) {
         _thread = std::jthread([this](std::stop_token stop) {
-            while (!stop.stop_requested()) _service.ServeOnce();
+            while (!stop.stop_requested()) {
+                _service.ServeOnce();
+                _busiest = std::max(_busiest.load(), _service.Service().BusyShare());
+            }
         });
     }
 
     uint16_t Port() const { return _service.Port(); }
+    // The most of a second that the service has spent at work.
+    double Busiest() const { return _busiest; }
 
 private:
     Server::ServedRoomService _service;
+    std::atomic<double> _busiest = 0;
     std::jthread _thread;  // Last, so that it stops before the service goes.
 };
 
 // A client that notes when it is welcomed, and how long its own echoes take.
 class Player final : public IConnectionCallbacks, public IMatchmakingCallbacks, public IEventCallback {
 public:
-    Player(uint16_t port, const Server::RoomTokens& tokens, int number)
-        : Client({AppId, {{"here", "eu", Engine::Format("127.0.0.1:{0}", port)}}}, MakeUdpDialer(), &Now) {
+    Player(uint16_t port, const Server::RoomTokens& tokens, int number, const std::string& from = {})
+        : Client({AppId, {{"here", "eu", Engine::Format("127.0.0.1:{0}", port)}}},
+                 MakeUdpDialer(DefaultTimeoutSeconds, from), &Now) {
         const std::string id = Engine::Format("{0:X}", number);
-        const auto expiry = std::chrono::duration_cast<std::chrono::seconds>(
-                                std::chrono::system_clock::now().time_since_epoch() + std::chrono::hours(1))
-                                .count();
-        Client.SetAuthValues({{"username", id}, {"token", tokens.Issue(id, AppId, expiry)}});
+        Client.SetAuthValues({{"username", id}, {"token", tokens.Issue(id, AppId, InAnHour())}});
         Client.AddCallbackTarget(*this);
         Client.ConnectToBestRegion();
     }
@@ -212,6 +222,144 @@ TEST(RoomFlood, AFloodingRoomSlowsNeitherAnotherRoomsEchoNorNewcomers) {
         EXPECT_LT(Percentile(echoes, 0.99), 250);
         EXPECT_LE(newcomers.size(), 1u);
     }
+}
+
+// A stranger's connection, in a room of its own, that sends small events back to itself as fast as its limits let it.
+class Stranger {
+public:
+    Stranger(uint16_t port, const Server::RoomTokens& tokens, int number, const std::string& from)
+        : _link(MakeUdpDialer(DefaultTimeoutSeconds, from)(Engine::Format("127.0.0.1:{0}", port))),
+          _id(Engine::Format("{0:X}", number)),
+          _token(tokens.Issue(_id, AppId, InAnHour())) {
+        EventTable table;
+        table.Set(EventTable::PayloadKey, std::string_view("flood"));
+        Wire::Encode(_buffer, Wire::RaiseEvent{FloodCode, true, {ReceiverGroup::All, EventCaching::DoNotCache, {}}});
+        Wire::WriteContent(MessagePack::Writer(_buffer), &table);
+        _event.assign(_buffer.Written().begin(), _buffer.Written().end());
+    }
+
+    // Takes what arrived, and then sends `events` of the flood once it is in its room.
+    void Pump(int events) {
+        while (const auto heard = _link->Poll()) {
+            if (heard->Type == LinkEvent::Kind::Closed) IsGone = true;
+            if (heard->Type == LinkEvent::Kind::Connected) {
+                _link->Send(ServerPeer,
+                            Wire::Encode(_buffer, Wire::Hello{Wire::ProtocolVersion, AppId, "", _id, _token, "x"}),
+                            true);
+            }
+            if (heard->Type != LinkEvent::Kind::Received) continue;
+            if (++_received == 1)
+                _link->Send(ServerPeer, Wire::Encode(_buffer, Wire::CreateRoom{"flood " + _id, {}}), true);
+        }
+        if (IsGone || _received < 2) return;
+        IsFlooding = true;
+        for (int i = 0; i < events; ++i) _link->Send(ServerPeer, _event, true);
+        _link->Flush();
+    }
+
+    bool IsGone = false, IsFlooding = false;
+
+private:
+    std::unique_ptr<ILink> _link;
+    std::string _id, _token;
+    MessagePack::Buffer _buffer;
+    std::vector<uint8_t> _event;
+    int _received = 0;
+};
+
+// Strangers at four addresses keep the service at work with as many small events as sixteen connections each may
+// send. Two players at addresses of their own open a room every half second meanwhile, and play in it: every room
+// opens, and nobody in them is dropped.
+TEST(RoomFlood, AServiceThatAFewAddressesKeepBusyStillOpensAndKeepsTheRoomsOfOthers) {
+    const Server::RoomLimits limits;
+    const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
+    const ServiceThread service(tokens, limits);
+    constexpr int Addresses = 4, PerAddress = 16;
+    // Of each connection: raised until the service is busy, as far as the connection may. ROOM_FLOOD_PER_SECOND
+    // starts it higher.
+    const char* start = std::getenv("ROOM_FLOOD_PER_SECOND");
+    std::atomic<double> eventsPerSecond = start ? std::stod(start) : 250;
+    std::atomic<bool> floods = true;
+    std::atomic<int> flooding = 0, gone = 0;
+    std::vector<std::jthread> threads;
+    for (int address = 0; address < Addresses; ++address) {
+        threads.emplace_back([&, address] {
+            std::list<Stranger> strangers;
+            for (int i = 0; i < PerAddress; ++i) {
+                strangers.emplace_back(service.Port(), tokens, 0x1000 * (address + 1) + i,
+                                       Engine::Format("127.0.0.{0}", 11 + address));
+            }
+            double due = 0;
+            for (double last = Now(); floods;) {
+                const double now = Now();
+                const double rate = eventsPerSecond;
+                due = std::min(due + (now - std::exchange(last, now)) * rate, rate / 10);
+                const int events = static_cast<int>(due);
+                due -= events;
+                for (Stranger& stranger : strangers) stranger.Pump(events);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            for (const Stranger& stranger : strangers) {
+                flooding += stranger.IsFlooding;
+                gone += stranger.IsGone;
+            }
+        });
+    }
+
+    std::list<Player> honest;
+    const auto pump = [&](double seconds) {
+        for (const double end = Now() + seconds; Now() < end;) {
+            for (Player& player : honest) {
+                player.Client.Pump();
+                if (player.Client.InRoom() && player.EchoMs.size() < 1000) player.Echo();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    for (const double most = 0.9 * limits.RequestsPerSecond; service.Busiest() <= limits.MostBusyShareForNewRooms;) {
+        ASSERT_LT(eventsPerSecond, most) << "The flood did not make the service busy";
+        eventsPerSecond = std::min(most, eventsPerSecond * 1.5);
+        pump(1);
+    }
+    pump(1);
+    int opened = 0;
+    for (int room = 1; room <= 6; ++room) {
+        Player& host =
+            honest.emplace_back(service.Port(), tokens, 0xA00 + room, Engine::Format("127.0.0.{0}", 30 + room));
+        Player& guest =
+            honest.emplace_back(service.Port(), tokens, 0xB00 + room, Engine::Format("127.0.0.{0}", 40 + room));
+        const std::string name = Engine::Format("honest {0}", room);
+        bool asked = false;
+        for (const double end = Now() + 5; Now() < end && !guest.Client.InRoom() && !host.IsGone;) {
+            pump(0.005);
+            if (host.WelcomedAt > 0 && guest.WelcomedAt > 0 && !asked) {
+                asked = host.Client.CreateRoom(name, {});
+            }
+            if (host.Client.InRoom() && guest.Client.State() == ClientState::ConnectedToMasterServer) {
+                guest.Client.JoinRoom(name);
+            }
+        }
+        opened += guest.Client.InRoom();
+        pump(0.5);
+    }
+    pump(2);
+    floods = false;
+    threads.clear();
+
+    int dropped = 0;
+    std::vector<double> echoes;
+    for (const Player& player : honest) {
+        dropped += player.IsGone;
+        echoes.insert(echoes.end(), player.EchoMs.begin(), player.EchoMs.end());
+    }
+    std::cout << "While " << flooding << " strangers at " << Addresses << " addresses, each sending " << eventsPerSecond
+              << " events a second, kept the service at work up to " << service.Busiest() * 100 << " % of a second ("
+              << gone << " of them dropped), " << opened << " of 6 rooms opened, " << dropped
+              << " of 12 players were dropped, and their echo took " << Percentile(echoes, 0.5) << " ms at the median"
+              << std::endl;
+    EXPECT_EQ(flooding, Addresses * PerAddress);
+    EXPECT_EQ(opened, 6);
+    EXPECT_EQ(dropped, 0);
 }
 
 // The address checker keeps what was freed for a while, to catch late use of it, and so holds much more.

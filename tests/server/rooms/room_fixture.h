@@ -73,10 +73,11 @@ protected:
     void Start(Server::RoomLimits limits, double timeout = DefaultTimeoutSeconds) {
         _service.reset();
         _link.reset();
+        _timeout = timeout;
         if (GetParam() == LinkKind::Memory) {
-            MemoryNetwork network(_now, timeout);
-            _link = network.Listen();
-            _dial = network.MakeDialer();
+            _network.emplace(_now, timeout);
+            _link = _network->Listen();
+            _dial = _network->MakeDialer();
         } else {
             auto listener = ListenOnUdp("127.0.0.1", 0, limits.Admission(), timeout);
             _address = Engine::Format("127.0.0.1:{0}", listener->Port());
@@ -113,14 +114,20 @@ protected:
         EXPECT_EQ(witness.Take(), lines);
     }
 
-    Witness& Make(const std::string& id, const std::string& token) {
-        Witness& witness = _witnesses.emplace_back(RoomServerSettings{"app", {{"here", "eu", _address}}}, _dial, _now);
+    // Connections that come from that IPv4 address: over UDP, one of the loopback network.
+    Dialer DialFrom(const std::string& address) const {
+        return GetParam() == LinkKind::Memory ? _network->MakeDialer(address) : MakeUdpDialer(_timeout, address);
+    }
+
+    Witness& Make(const std::string& id, const std::string& token, const std::string& from = {}) {
+        Witness& witness = _witnesses.emplace_back(RoomServerSettings{"app", {{"here", "eu", _address}}},
+                                                   from.empty() ? _dial : DialFrom(from), _now);
         witness.Client.SetAuthValues({{"username", id}, {"token", token}});
         return witness;
     }
 
-    Witness& Connect(const std::string& id, const std::string& version = "1") {
-        Witness& witness = Make(id, _tokens.Issue(id, "app", Today + 1));
+    Witness& Connect(const std::string& id, const std::string& version = "1", const std::string& from = {}) {
+        Witness& witness = Make(id, _tokens.Issue(id, "app", Today + 1), from);
         witness.Client.SetGameVersion(version);
         EXPECT_TRUE(witness.Client.ConnectToBestRegion());
         ExpectHeard(witness, {"master server"});
@@ -150,6 +157,8 @@ protected:
     };
     Server::RoomTokens _tokens = Server::RoomTokens::WithRandomKey();
     std::string _address;
+    double _timeout = DefaultTimeoutSeconds;
+    std::optional<MemoryNetwork> _network;
     Dialer _dial;
     std::unique_ptr<ILink> _link;
     std::optional<Server::RoomService> _service;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/base/format.h"
+#include "platform/online/rooms/link/memory_link.h"
 #include "platform/online/rooms/link/udp_link.h"
 
 namespace Online {
@@ -53,6 +54,32 @@ TEST(UdpListener, WhatWaitedForAPeerThatWentNeverReachesTheOneInItsPlace) {
     EXPECT_EQ(Text(AwaitEvent(*second, LinkEvent::Kind::Received)), "shared");
     EXPECT_EQ(Text(AwaitEvent(*second, LinkEvent::Kind::Received)), "shared");
     EXPECT_EQ(Text(AwaitEvent(*second, LinkEvent::Kind::Received)), "last");
+}
+
+// Limits by address count a home or a rented machine once: IPv4 by its address, IPv6 by its /64.
+TEST(Links, TellTheServiceWhereEachPeerConnectsFrom) {
+    const auto listener = ListenOnUdp(
+        "127.0.0.1", 0, {.MostConnections = 4, .MostHalfOpen = 4, .HalfOpenSeconds = 5, .MostPerAddress = 4});
+    const std::string address = Engine::Format("127.0.0.1:{0}", listener->Port());
+    auto near = MakeUdpDialer(DefaultTimeoutSeconds, "127.0.0.7")(address);
+    near->SetKeepAlive(60);
+    const PeerId nearId = AwaitEvent(*listener, LinkEvent::Kind::Connected).Peer;
+    EXPECT_EQ(listener->AddressGroupOf(nearId), "127.0.0.7");
+    EXPECT_EQ(near->AddressGroupOf(ServerPeer), "");
+    near.reset();
+    AwaitEvent(*listener, LinkEvent::Kind::Closed);
+    EXPECT_EQ(listener->AddressGroupOf(nearId), "");
+
+    double now = 0;
+    MemoryNetwork network([&] { return now; });
+    const auto server = network.Listen();
+    const auto own = network.MakeDialer()("");
+    const auto home = network.MakeDialer("2001:db8:1:2:aaaa::1")("");
+    const auto sameHome = network.MakeDialer("2001:db8:1:2:bbbb::2")("");
+    const auto mapped = network.MakeDialer("::ffff:10.1.2.3")("");
+    std::vector<std::string> groups;
+    while (const auto event = server->Poll()) groups.push_back(server->AddressGroupOf(event->Peer));
+    EXPECT_EQ(groups, (std::vector<std::string>{"", "20010db800010002::/64", "20010db800010002::/64", "10.1.2.3"}));
 }
 
 }

@@ -51,6 +51,9 @@ public:
     virtual void Close(PeerId peer, DisconnectCause cause) = 0;
     // For how long after the last Poll a client's link goes on showing that it is alive.
     virtual void SetKeepAlive(double /*seconds*/) {}
+    // Where a server's peer connects from, as Engine::AddressGroup counts it, so that limits can be kept by address.
+    // Empty for a peer in this process, for one that has gone, and at a client's end.
+    virtual std::string AddressGroupOf(PeerId /*peer*/) const { return {}; }
 };
 
 // Starts connecting to a server. The outcome is the link's first event.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/base/address.h"
 #include "platform/base/prefetch.h"
 
 namespace Online {
@@ -36,13 +37,13 @@ public:
         if (IsServer()) _shared->Server = nullptr;
     }
 
-    void ConnectToServer() {
+    void ConnectToServer(const std::string& group) {
         End* server = _shared->Server;
         if (!server) return PushClosed(ServerPeer, DisconnectCause::ExceptionOnConnect);
 
         const PeerId id = ++_shared->LastPeer;
         _peers[ServerPeer] = {server, id};
-        server->_peers[id] = {this, ServerPeer};
+        server->_peers[id] = {this, ServerPeer, 0, group};
         _inbox.Push({LinkEvent::Kind::Connected, ServerPeer});
         server->_inbox.Push({LinkEvent::Kind::Connected, id});
     }
@@ -73,6 +74,11 @@ public:
         _shared->SparePackets.push_back(std::move(packet));
     }
 
+    std::string AddressGroupOf(PeerId peer) const override {
+        const auto found = _peers.find(peer);
+        return found == _peers.end() ? std::string() : found->second.Group;
+    }
+
     void Close(PeerId peer, DisconnectCause cause) override {
         const auto removed = _peers.extract(peer);
         if (!removed) return;
@@ -86,6 +92,7 @@ private:
         End* Other = nullptr;
         PeerId OurId = ServerPeer;  // What the other end calls this one.
         double Silence = 0;
+        std::string Group = {};  // Where it connects from, at the server's end.
     };
 
     // What has arrived, in order. Its room is kept from one frame to the next, where a queue of blocks would give
@@ -158,10 +165,10 @@ std::unique_ptr<ILink> MemoryNetwork::Listen() {
     return end;
 }
 
-Dialer MemoryNetwork::MakeDialer() const {
-    return [shared = _shared](const std::string&) {
+Dialer MemoryNetwork::MakeDialer(const std::string& from) const {
+    return [shared = _shared, group = from.empty() ? std::string() : Engine::AddressGroup(from)](const std::string&) {
         auto end = std::make_unique<End>(shared);
-        end->ConnectToServer();
+        end->ConnectToServer(group);
         return end;
     };
 }

@@ -11,8 +11,9 @@ public:
 
     // The server's end. Dialling fails while there is none.
     std::unique_ptr<ILink> Listen();
-    // Reaches that server whatever the address. It may outlive the network.
-    Dialer MakeDialer() const;
+    // Reaches that server whatever the address. It may outlive the network. The server sees its connections come from
+    // `from`, or from this process where it is empty.
+    Dialer MakeDialer(const std::string& from = {}) const;
 
 private:
     struct Shared;

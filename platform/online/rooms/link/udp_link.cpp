@@ -1,5 +1,6 @@
 #include "platform/online/rooms/link/udp_link.h"
 
+#include <arpa/inet.h>
 #include <enet/enet.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/base/address.h"
 #include "platform/base/digest.h"
 #include "platform/base/errors.h"
 
@@ -218,6 +220,14 @@ public:
         _sparePackets.push_back(std::move(packet));
     }
 
+    std::string AddressGroupOf(PeerId id) const override {
+        const ENetPeer* peer = Find(id);
+        if (!peer) return {};
+        char text[INET_ADDRSTRLEN] = "";
+        inet_ntop(AF_INET, &peer->address.host, text, sizeof text);
+        return Engine::AddressGroup(text);
+    }
+
 private:
     struct Held {
         ENetPacket* Packet;
@@ -233,7 +243,7 @@ private:
 
     PeerId& IdOf(const ENetPeer* peer) { return _ids[static_cast<size_t>(peer - _host->peers)]; }
 
-    ENetPeer* Find(PeerId id) {
+    ENetPeer* Find(PeerId id) const {
         const size_t slot = id & ((PeerId{1} << SlotBits) - 1);
         return id != NoPeer && slot < _ids.size() && _ids[slot] == id ? &_host->peers[slot] : nullptr;
     }
@@ -400,8 +410,9 @@ private:
 // Its thread keeps the connection alive through long frames. Whatever arrives waits in the inbox for Poll.
 class UdpConnection final : public ILink, private Gate {
 public:
-    UdpConnection(const std::string& address, double timeoutSeconds) : _timeout(timeoutSeconds) {
-        if (const auto failure = Connect(address, timeoutSeconds)) {
+    UdpConnection(const std::string& address, const std::string& from, double timeoutSeconds)
+        : _timeout(timeoutSeconds) {
+        if (const auto failure = Connect(address, from, timeoutSeconds)) {
             _inbox.push_back({LinkEvent::Kind::Closed, ServerPeer, {}, *failure});
             return;
         }
@@ -443,7 +454,7 @@ public:
     }
 
 private:
-    std::optional<DisconnectCause> Connect(const std::string& text, double timeoutSeconds) {
+    std::optional<DisconnectCause> Connect(const std::string& text, const std::string& from, double timeoutSeconds) {
         const size_t colon = text.rfind(':');
         if (colon == std::string::npos || colon == 0) return DisconnectCause::ServerAddressInvalid;
         ENetAddress address{};
@@ -455,7 +466,11 @@ private:
         if (enet_address_set_host(&address, text.substr(0, colon).c_str()) != 0) {
             return DisconnectCause::DnsExceptionOnConnect;
         }
-        _host = CreateHost(nullptr, 1, MaxNoticeSize);
+        ENetAddress local{ENET_HOST_ANY, 0};
+        if (!from.empty() && enet_address_set_host_ip(&local, from.c_str()) != 0) {
+            return DisconnectCause::ServerAddressInvalid;
+        }
+        _host = CreateHost(from.empty() ? nullptr : &local, 1, MaxNoticeSize);
         if (!_host) return DisconnectCause::ExceptionOnConnect;
         _host->intercept = &InterceptDatagram;
         _server = enet_host_connect(_host.get(), &address, ChannelCount, 0);
@@ -549,8 +564,8 @@ std::unique_ptr<IUdpListener> ListenOnUdp(const std::string& host, uint16_t port
     return std::make_unique<UdpListener>(std::move(bound), admission, timeoutSeconds);
 }
 
-Dialer MakeUdpDialer(double timeoutSeconds) {
-    return [=](const std::string& address) { return std::make_unique<UdpConnection>(address, timeoutSeconds); };
+Dialer MakeUdpDialer(double timeoutSeconds, const std::string& from) {
+    return [=](const std::string& address) { return std::make_unique<UdpConnection>(address, from, timeoutSeconds); };
 }
 
 }

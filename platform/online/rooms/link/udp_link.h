@@ -30,7 +30,8 @@ struct UdpAdmission {
 std::unique_ptr<IUdpListener> ListenOnUdp(const std::string& host, uint16_t port, const UdpAdmission& admission,
                                           double timeoutSeconds = DefaultTimeoutSeconds);
 
-// Takes addresses as "host:port".
-Dialer MakeUdpDialer(double timeoutSeconds = DefaultTimeoutSeconds);
+// Takes addresses as "host:port". The connections go out from the local address `from` (an IPv4 address of this
+// machine), or from whichever the system picks where it is empty.
+Dialer MakeUdpDialer(double timeoutSeconds = DefaultTimeoutSeconds, const std::string& from = {});
 
 }

@@ -23,8 +23,9 @@ void NicknamePresenter::OnInit() {
 
 void NicknamePresenter::OnShow(Engine::Callback<> onShowed) {
     PresenterBase::OnShow(std::move(onShowed));
+    // The name that a new account is given may be too long to keep, and the player must be told why it cannot be.
     _playerName.SetValue(NicknameOf(_userDataContext));
-    SetState(false, false, false);
+    SetState(false, !IsValidNickname(_playerName.Value()), false);
     _subscriptions.Add(_userDataContext.NicknameChanged.Add(this, &NicknamePresenter::OnNicknameChanged));
     _subscriptions.Add(_userDataContext.BackendFailed.Add(this, &NicknamePresenter::OnFailed));
     _keyboardManager.RegisterListener(*this);
@@ -47,9 +48,13 @@ void NicknamePresenter::SetState(bool canConfirm, bool showsHint, bool showsWarn
     _warningMessageActivation.SetValue(showsWarning);
 }
 
-void NicknamePresenter::OnPlayerNameChanged(const std::string& nickname) {
+bool NicknamePresenter::IsValidNickname(const std::string& nickname) {
     const int length = Engine::Utf16Length(nickname);
-    const bool isValid = !Engine::IsBlank(nickname) && length >= MinNicknameLength && length <= MaxNicknameLength;
+    return !Engine::IsBlank(nickname) && length >= MinNicknameLength && length <= MaxNicknameLength;
+}
+
+void NicknamePresenter::OnPlayerNameChanged(const std::string& nickname) {
+    const bool isValid = IsValidNickname(nickname);
     if (isValid) _playerName.SetValue(nickname);
     SetState(isValid, !isValid, false);
 }

@@ -33,6 +33,7 @@ private:
     void OnHide(Engine::Callback<> onHidden) override;
     void OnClose() override { StopListening(); }
 
+    static bool IsValidNickname(const std::string& nickname);
     void OnPlayerNameChanged(const std::string& nickname);
     void OnConfirmClick();
     void UpdateNickname();

@@ -209,8 +209,9 @@ void ScriptedPlayer::ReachMenu() {
     Await(
         "the menu", [] { return View("nickname_view") || View("main_menu_view"); }, 60);
     if (View("nickname_view")) {
-        Type("nickname_view", "Pilot" + std::to_string(_options.Seed));
+        // The name that the account was given, and the rule that it breaks.
         Picture("nickname_view");
+        Type("nickname_view", "Pilot" + std::to_string(_options.Seed));
         Press("nickname_view", "ConfirmNickname");
         Press("first_enter_view", "SelectClick");
         Wait(0.5f);

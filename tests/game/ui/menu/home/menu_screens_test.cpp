@@ -14,6 +14,8 @@
 #include "game/settings/local/game_settings.h"
 #include "game/ui/screen.h"
 #include "platform/base/text.h"
+#include "platform/canvas/controls/button.h"
+#include "platform/canvas/controls/input_field.h"
 #include "platform/canvas/graphics/label.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text/rich_text.h"
@@ -63,6 +65,42 @@ protected:
 
     Testing::ScriptedPlayer _player{{.Shots = PictureFolder()}};
 };
+
+// The name that a new account is given is longer than a name may be, so the rule shows before anything is typed.
+TEST_F(MenuScreens, TheRuleOfNamesShowsAtOnceWhenTheSuggestedNameBreaksIt) {
+    const auto field = [&] {
+        return _player.AwaitView("nickname_view").Find("Field")->GetComponentInChildren<Engine::InputField>();
+    };
+    const auto rule = [&] { return _player.AwaitView("nickname_view").Find("Rule")->ActiveInHierarchy(); };
+    const auto confirmable = [&] {
+        return _player.AwaitView("nickname_view").Find("Confirm")->GetComponent<Engine::Selectable>()->Enabled();
+    };
+    _player.AwaitView("nickname_view", 60);
+    _player.Wait(1);
+    _player.Picture("nickname_suggested");
+    EXPECT_THAT(field()->Text(), testing::MatchesRegex("Player_[0-9]{6,10}"));
+    EXPECT_TRUE(rule());
+    EXPECT_FALSE(confirmable());
+
+    for (const auto& [name, valid] : std::vector<std::pair<std::string, bool>>{{"Pi", false}, {"Pilot", true}}) {
+        _player.Type("nickname_view", name);
+        EXPECT_EQ(rule(), !valid) << name;
+        EXPECT_EQ(confirmable(), valid) << name;
+    }
+    _player.Press("nickname_view", "ConfirmNickname");
+    _player.AwaitView("first_enter_view");
+    Press("first_enter_view", "SelectClick");
+    Press("first_enter_view", "ConfirmClick");
+    _player.ReachMenu();
+
+    // A name that keeps the rule opens without it, and with nothing to confirm until it is changed.
+    Press("main_menu_view", "ProfileClick");
+    Press("player_info_view", "EditNickname");
+    _player.Wait(1);
+    EXPECT_EQ(field()->Text(), "Pilot");
+    EXPECT_FALSE(rule());
+    EXPECT_FALSE(confirmable());
+}
 
 TEST_F(MenuScreens, KitsAreBrowsedInARingAndTheOneConfirmedStandsInTheMenu) {
     ReachKits();

@@ -8,6 +8,7 @@
 
 #include "game/backend/account_info.h"
 #include "game/backend/backend_results.h"
+#include "platform/online/backend/backend_answers.h"
 
 namespace GameCore::Backend {
 
@@ -24,6 +25,8 @@ namespace GameCore::Backend::Account {
 
 using LoginCallback = Engine::Callback<const BackendData::RequestResults::LoginCompleteResult&>;
 using AccountInfoCallback = Engine::Callback<std::shared_ptr<IAccountInfo>>;
+// The account that an account serial opens: its id, and the name and level that the player is shown before taking it.
+using FoundAccountCallback = Engine::Callback<const Online::FoundAccount&>;
 // The player id and the token that the room service asks for.
 using RelayCompleteAuthentication = Engine::Callback<const std::string&, const std::string&>;
 
@@ -122,13 +125,14 @@ public:
     Engine::Event<BackendResponseType, ResultCode> CloudResultComplete;
 };
 
-// Both answer with the player's id.
 class IBackendSearchingProvider {
 public:
     virtual ~IBackendSearchingProvider() = default;
+    // Answers with the player's id.
     virtual void FindUserByName(const std::string& userName, TextCallback onComplete,
                                 BackendApiResponseFailed failed) = 0;
-    virtual void FindAccountSerial(const std::string& serialId, TextCallback onComplete,
+    // A serial that opens no account (1001), or cannot be one (1000), is left to the caller to tell the player of.
+    virtual void FindAccountSerial(const std::string& serialId, FoundAccountCallback onComplete,
                                    BackendApiResponseFailed failed) = 0;
 };
 

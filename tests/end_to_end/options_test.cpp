@@ -184,22 +184,38 @@ TEST_F(Options, AnAccountMovesToAnotherDeviceOnlyWithItsPassword) {
     EXPECT_EQ(Engine::Clipboard::Text(), code);
 
     Open(2, "ProfileClick");
+    const std::string left = Serial();
     Press(Profile, "ImportClick");
     Answer(Import, "  ");
     EXPECT_THAT(Texts(Import), Contains("No account has that code."));
+    // A code that opens nothing is told on the screen, and by nothing else.
     _player->Excuses = [](const std::string& error) { return error.ends_with("AccountNotFound"); };
     Answer(Import, serial);
     EXPECT_THAT(Texts(Import), Contains("No account has that code."));
-    Press("message_box_view", "ButtonClick");
+    EXPECT_FALSE(IsShown("message_box_view"));
     _player->Excuses = {};
     Answer(Import, Code());
     Press("message_box_view", "ButtonClick");
+
+    // The right one says which account takes the place of which; Cancel keeps this one.
+    const std::string question = "message_box_double_view";
     Answer(Import, code);
-    // The phone's own sign-in still belongs to the account that was left; "Link" moves it over.
-    Press("message_box_double_view", "ButtonClick", 1);
+    EXPECT_THAT(Texts(question), testing::IsSupersetOf({"Change accounts?", "Import", "Cancel"}));
+    EXPECT_THAT(
+        Texts(question),
+        Contains(testing::StartsWith("Pilot1 (level 1) will replace Pilot2 (level 1) on this device. Pilot2 is kept")));
+    Press(question, "ButtonClick", 1);
+    EXPECT_FALSE(IsShown(question));
+    EXPECT_TRUE(IsShown(Import));
+    EXPECT_EQ(Serial(), left);
+
+    // Import does it, and the phone's sign-in, which belongs to the account that was left, asks nothing.
+    Answer(Import, code);
+    Press(question, "ButtonClick", 0);
     _player->ReachMenu();
     EXPECT_EQ(Serial(), serial);
     EXPECT_EQ(Code(), code);
+    EXPECT_FALSE(ScriptedPlayer::Get<GameCore::DataContexts::IAuthorizationDataContext>().LoggedInByGoogle());
 }
 
 TEST_F(Options, TheTapCodeOpensTheConsoleOverThem) {

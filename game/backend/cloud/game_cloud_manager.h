@@ -71,7 +71,7 @@ public:
     void LogOut() override;
     void SetLocalId(Text id) override;
     std::string LocalId() const override;
-    void FindAccountSerial(Text serialId, TextCallback onComplete, Failed failed) override;
+    void FindAccountSerial(Text serialId, Account::FoundAccountCallback onComplete, Failed failed) override;
     void RelayInitialization(Text appId, Account::RelayCompleteAuthentication onComplete, Failed onFailed) override;
 
     std::optional<std::int32_t> Revision() const override { return _revision; }

@@ -182,9 +182,16 @@ void GameCloudManager::LogOut() {
     _client.ForgetCredentials();
 }
 
-// The serial that another device types in is the code that this one shows on its export screen.
-void GameCloudManager::FindAccountSerial(Text serialId, TextCallback onComplete, Failed failed) {
-    _client.FindAccountByDevice(serialId, onComplete, LogFirst(BackendResponseType::AccountInfo, failed));
+// The serial that another device types in is the code that this one shows on its export screen. The import screen
+// says itself that a code opens no account: reported to the application too, that would also bring up the popup of a
+// nickname search that found nobody.
+void GameCloudManager::FindAccountSerial(Text serialId, Account::FoundAccountCallback onComplete, Failed failed) {
+    const auto refused = [this, failed](BackendError code) {
+        if (code != BackendError::InvalidRequest && code != BackendError::AccountNotFound)
+            InvokeBackEndError(BackendResponseType::AccountInfo, code);
+        failed(BackendResponseType::AccountInfo, code);
+    };
+    _client.FindAccountByDevice(serialId, onComplete, {this, refused});
 }
 
 void GameCloudManager::RelayInitialization(Text appId, Account::RelayCompleteAuthentication onComplete,

@@ -275,6 +275,14 @@ void AuthorizationDataContext::UpdateServerTime(float extraTime) {
     _serverTime += std::chrono::milliseconds(Engine::TimeSpan::FromSeconds(extraTime).milliseconds);
 }
 
+// An imported account is played as this device's own. Were the platform sign-in asked for at the next start, it would
+// offer the player the account that they have just left; it can be linked from the profile.
+void AuthorizationDataContext::SetSerialId(const std::string& id) {
+    _importAccount.SetLocalId(id);
+    _loggedInByGoogle = false;
+    SetUsingGuestAccount(true);
+}
+
 void AuthorizationDataContext::ResetGuestAccountState() { SetUsingGuestAccount(false); }
 
 void AuthorizationDataContext::LinkGoogleAccount(bool forceLink, Engine::Callback<> success,

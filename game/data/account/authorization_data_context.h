@@ -59,7 +59,8 @@ public:
     virtual DatabaseSystem::IProjectVersionProvider& ProjectVersionProvider() const = 0;
     virtual std::optional<std::int32_t> Revision() const = 0;
     virtual void ChangeUser() = 0;
-    // The account that the next login with the device reaches.
+    // The account that the next login with the device reaches, as the device's own: the platform sign-in is not asked
+    // for then, as it may belong to another account.
     virtual void SetSerialId(const std::string& id) = 0;
     // What another device imports this account with; empty when this device cannot give it.
     virtual std::string SerialId() const = 0;
@@ -100,7 +101,7 @@ public:
     }
     std::optional<std::int32_t> Revision() const override { return _revision; }
     void ChangeUser() override { ReLoginUser(); }
-    void SetSerialId(const std::string& id) override { _importAccount.SetLocalId(id); }
+    void SetSerialId(const std::string& id) override;
     std::string SerialId() const override { return _importAccount.LocalId(); }
     void LogOut() override { _authorization.LogOut(); }
     void LinkGoogleAccount(bool forceLink, Engine::Callback<> success,

@@ -27,6 +27,18 @@ struct Login {
     }
 };
 
+// The account that a device's code opens, as the device that is to import it sees it.
+struct FoundAccount {
+    std::string PlayerId;
+    std::string Name;
+    int Level = 0;
+    void JsonFields(auto& field) {
+        field("PlayerId", PlayerId);
+        field("Name", Name);
+        field("Level", Level);
+    }
+};
+
 struct Profile {
     std::string Name;
     std::string PlayerId;

@@ -102,8 +102,8 @@ void BackendClient::GetRoomToken(Text appId, Answered<std::string> answered, Fai
     Ask("GetRoomToken", With({{"AppId", appId}}), "Token", answered, failed);
 }
 
-void BackendClient::FindAccountByDevice(Text deviceId, Answered<std::string> answered, Failed failed) {
-    Ask("FindAccount", With({{"DeviceId", deviceId}}), "PlayerId", answered, failed);
+void BackendClient::FindAccountByDevice(Text deviceId, Answered<FoundAccount> answered, Failed failed) {
+    Ask("FindAccount", With({{"DeviceId", deviceId}}), {}, answered, failed);
 }
 
 void BackendClient::FindAccountByName(Text name, Answered<std::string> answered, Failed failed) {

@@ -48,7 +48,7 @@ public:
     void GetRoomToken(Text appId, Answered<std::string> answered, Failed failed);
 
     // Both answer with the player's id.
-    void FindAccountByDevice(Text deviceId, Answered<std::string> answered, Failed failed);
+    void FindAccountByDevice(Text deviceId, Answered<FoundAccount> answered, Failed failed);
     void FindAccountByName(Text name, Answered<std::string> answered, Failed failed);
     void GetProfile(Text playerId, Answered<Profile> answered, Failed failed);
     void SetName(Text name, Answered<std::string> answered, Failed failed);

@@ -2,6 +2,7 @@
 
 #include "platform/base/digest.h"
 #include "platform/base/text.h"
+#include "server/backend/belongings.h"
 #include "server/backend/operations/operations.h"
 
 namespace Server::Operations {
@@ -135,16 +136,23 @@ Json::Value LinkPlatform(const Call& call) {
     return Json::Value::Object();
 }
 
-// By name, by id, or by a device's code, which is how another device finds the account that it is to import.
+// By name, by id, or by a device's code, which is how another device finds the account that it is to import. That
+// device is told the account's name and level too, so that the player knows what takes the place of their own; the
+// code opens the account anyway, so it learns nothing that the code does not give.
 Json::Value FindAccount(const Call& call) {
     PlayerId id;
+    bool byDevice = false;
     if (const Json::Value* name = call.Parameters.Find("Name"))
         id = call.Store.FindByName(name->AsString()).value_or("");
-    else if (call.Parameters.Contains("DeviceId"))
+    else if ((byDevice = call.Parameters.Contains("DeviceId")))
         id = DeviceAccount(call, call.Text("DeviceId")).value_or("");
     else
         id = call.Parameters["PlayerId"].AsText();
-    return Json::Value::Object({{"PlayerId", ExistingPlayer(call, id).Id}});
+    const Player player = ExistingPlayer(call, id);
+    if (!byDevice) return Json::Value::Object({{"PlayerId", player.Id}});
+    const Json::Value level = ReadRecord(call, player.Id, RecordArea::ReadOnly, "Level");
+    return Json::Value::Object(
+        {{"PlayerId", player.Id}, {"Name", player.Name}, {"Level", level.IsNull() ? 1 : level.At("Level").AsInt()}});
 }
 
 Json::Value GetProfile(const Call& call) {

@@ -42,6 +42,8 @@ protected:
         platformAccount = phone.Id();
         phone.LogOut();
         phone.Authorization().SetSerialId(code);
+        // An import skips the platform sign-in at the next start; the player asks for it again.
+        phone.Authorization().ResetGuestAccountState();
         phone.Root().Load();
         return phone;
     }

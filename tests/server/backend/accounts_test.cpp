@@ -88,6 +88,25 @@ TEST_P(DeviceSignIn, AnAccountsIdOpensNothing) {
     EXPECT_EQ(Client(_host).LogIn(_victimCode, false), _victimId);
 }
 
+// What the device that imports an account shows of it before it takes it; a name, which anybody can search for, tells
+// the id alone.
+TEST_P(DeviceSignIn, ADevicesCodeTellsItsAccountsNameAndLevel) {
+    const auto find = [&](const char* by, const std::string& what) {
+        return _attacker.Ask("FindAccount", Value::Object({{by, what}}))["Result"];
+    };
+    EXPECT_EQ(ErrorOf(_victim.Ask("SetName", Value::Object({{"Name", "Astrid"}}))), BackendError{});
+    EXPECT_EQ(find("DeviceId", _victimCode)["Level"].AsInt(), 1) << "as a new account starts";
+    {
+        Store store(_host.Options.DatabaseFile);
+        store.SaveRecord(_victimId, RecordArea::ReadOnly, "Level", R"({"Level":7,"Exp":12})");
+    }
+    const Value found = find("DeviceId", _victimCode);
+    EXPECT_EQ(found["PlayerId"].AsText(), _victimId);
+    EXPECT_EQ(found["Name"].AsText(), "Astrid");
+    EXPECT_EQ(found["Level"].AsInt(), 7);
+    EXPECT_EQ(find("Name", "Astrid").ToString(), Value::Object({{"PlayerId", _victimId}}).ToString());
+}
+
 TEST_P(DeviceSignIn, NoForceTakesADevicesCodeFromItsAccount) {
     EXPECT_EQ(_attacker.Link(_victimCode, true), BackendError::LinkedToAnotherAccount);
     EXPECT_EQ(_attacker.Link(_victimCode, false), BackendError::LinkedToAnotherAccount);

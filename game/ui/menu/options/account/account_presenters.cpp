@@ -1,7 +1,9 @@
 #include "game/ui/menu/options/account/account_presenters.h"
 
 #include "game/core/logging/debug_log.h"
+#include "platform/base/format.h"
 #include "platform/base/text.h"
+#include "platform/canvas/text/rich_text.h"
 #include "platform/input/input.h"
 
 namespace GameLayer::UserInterface::Panels::Options::Account {
@@ -81,18 +83,36 @@ void OptionsMenuAccountImportPresenter::OnInput(const std::string& serial) {
 void OptionsMenuAccountImportPresenter::OnApplyClick() {
     _audioManager.ConfirmClick();
     if (Engine::IsBlank(_inputSerial.Value())) return _notificationActivation.SetValue(true);
-    const auto found = [this, code = _inputSerial.Value()](const std::string& id) { OnFound(code, id); };
+    const auto found = [this, code = _inputSerial.Value()](const Online::FoundAccount& account) {
+        OnFound(code, account);
+    };
     _backendSearchingProvider.FindAccountSerial(_inputSerial.Value(), {this, found},
                                                 {this, &OptionsMenuAccountImportPresenter::OnFailed});
 }
 
 // The device signs in with the code that was typed; the id found only tells whose account it opens.
-void OptionsMenuAccountImportPresenter::OnFound(const std::string& code, const std::string& id) {
+void OptionsMenuAccountImportPresenter::OnFound(const std::string& code, const Online::FoundAccount& account) {
     SetDefaultValue();
-    if (id == _userCtx.AccountInfo()->IdStg())
-        return _msgBoxManager.ShowOkMsg("import_identical_account", {}, {}, true);
+    const GameCore::Backend::Account::IAccountInfo& own = *_userCtx.AccountInfo();
+    if (account.PlayerId == own.IdStg()) return _msgBoxManager.ShowOkMsg("import_identical_account", {}, {}, true);
+
+    const std::string message =
+        Engine::Format(Localize("SETTINGS/IMPORT_REPLACES_MESSAGE"), Engine::RichText::Escape(account.Name),
+                       account.Level, Engine::RichText::Escape(own.Name()), _userCtx.Level());
+    _popupManager.ShowPopup(Localize("SETTINGS/IMPORT_REPLACES_TITLE"), message, false, {},
+                            {{Localize("SETTINGS/IMPORT"), {this, [this, code] { TakeAccount(code); }}},
+                             {Localize("POPUPS/CANCEL_BUTTON"), {}}});
+}
+
+void OptionsMenuAccountImportPresenter::TakeAccount(const std::string& code) {
     _authorizationCtx.SetSerialId(code);
     _authorizationCtx.ChangeUser();
+}
+
+std::string OptionsMenuAccountImportPresenter::Localize(std::string_view key) const {
+    std::string text;
+    _languageManager.TryLocalize(key, text);
+    return text;
 }
 
 void OptionsMenuAccountImportPresenter::OnFailed(GameCore::Backend::BackendResponseType responseType,

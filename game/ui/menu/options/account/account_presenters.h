@@ -7,6 +7,7 @@
 #include "game/data/account/security_data_context.h"
 #include "game/data/account/user_data_context.h"
 #include "game/presentation/audio/ui_audio_manager.h"
+#include "game/settings/local/language_manager.h"
 #include "game/ui/menu/options/options_tabs.h"
 
 namespace GameLayer::UserInterface::Panels::Options::Account {
@@ -43,15 +44,19 @@ private:
 
 class OptionsMenuAccountImportPresenter final : public PresenterBase {
 public:
+    // Before the device changes accounts, the player is asked, and told which account takes the place of which.
     OptionsMenuAccountImportPresenter(GameCore::DataContexts::IAuthorizationDataContext& authorizationCtx,
                                       GameCore::Backend::Account::IBackendSearchingProvider& backendSearchingProvider,
                                       IUserDataContext& userCtx, IMsgBoxManager& msgBoxManager,
-                                      AudioSystem::UiAudioManager& audioManager)
+                                      AudioSystem::UiAudioManager& audioManager, IPopupManager& popupManager,
+                                      GameCore::LanguageSystem::ILanguageManager& languageManager)
         : _authorizationCtx(authorizationCtx),
           _backendSearchingProvider(backendSearchingProvider),
           _userCtx(userCtx),
           _msgBoxManager(msgBoxManager),
-          _audioManager(audioManager) {}
+          _audioManager(audioManager),
+          _popupManager(popupManager),
+          _languageManager(languageManager) {}
 
     std::string ViewKey() const override { return "options_menu_account_import_view"; }
 
@@ -62,14 +67,18 @@ private:
     void SetDefaultValue() { OnInput(""); }
     void OnInput(const std::string& serial);
     void OnApplyClick();
-    void OnFound(const std::string& code, const std::string& id);
+    void OnFound(const std::string& code, const Online::FoundAccount& account);
+    void TakeAccount(const std::string& code);
     void OnFailed(GameCore::Backend::BackendResponseType responseType, Online::BackendError errorCode);
+    std::string Localize(std::string_view key) const;
 
     GameCore::DataContexts::IAuthorizationDataContext& _authorizationCtx;
     GameCore::Backend::Account::IBackendSearchingProvider& _backendSearchingProvider;
     IUserDataContext& _userCtx;
     IMsgBoxManager& _msgBoxManager;
     AudioSystem::UiAudioManager& _audioManager;
+    IPopupManager& _popupManager;
+    GameCore::LanguageSystem::ILanguageManager& _languageManager;
     Rx::ReactiveProperty<std::string> _inputSerial;
     Rx::ReactiveProperty<bool> _notificationActivation;
 };

@@ -6,8 +6,6 @@ namespace {
 constexpr const char* AskedTag = "F";
 constexpr const char* AwaitsTag = "A";
 constexpr const char* ConfirmedTag = "C";
-// The game shows the text "MENU/" + this after the nickname, in the player's language.
-constexpr const char* FollowerMessageKey = "FRIENDS_REQUEST_NOTICE";
 
 // The reason travels as the answer's data: as a failed request it would sign the player out.
 [[noreturn]] void RefuseFriendship(BackendError reason) {

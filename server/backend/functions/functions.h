@@ -30,6 +30,9 @@ std::string ReportResult(const Call& call);
 std::string DoubleRewards(const Call& call);
 
 // friends.cpp
+// The friend request's push names its notice by this; the game shows the text "MENU/" + this after the nickname, in
+// the player's language.
+inline constexpr const char* FollowerMessageKey = "FRIENDS_REQUEST_NOTICE";
 std::string Follow(const Call& call);
 std::string ConfirmFriend(const Call& call);
 std::string RefuseFriend(const Call& call);

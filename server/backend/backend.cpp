@@ -75,6 +75,7 @@ struct Backend::State {
     std::mutex Turn;
     Server::Store Store;
     NewAccountLimit NewAccounts;  // Within the turn.
+    std::int64_t StartedAt = 0;   // At the first request, within the turn.
     // Whoever finds a request that fails can send it again and again.
     Engine::Log::Throttle Failures{"Failed backend requests"};
     MatchRecord Matches = Options.Matches;
@@ -88,7 +89,9 @@ Json::Value Backend::State::Run(const Json::Value& request, std::string_view pee
 
     const std::scoped_lock lock(Turn);
     Database::Transaction transaction = Store.Begin();
-    Call call{Store, Documents, Options, Options.UtcNow(), {}, request["Parameters"], NewAccounts, AddressGroup(peer)};
+    const std::int64_t now = Options.UtcNow();
+    if (StartedAt == 0) StartedAt = now;
+    Call call{Store, Documents, Options, now, {}, request["Parameters"], NewAccounts, AddressGroup(peer), StartedAt};
     if (operation->Access == Access::Player) {
         const std::optional<PlayerId> owner = Store.FindByTicket(request["Ticket"].AsText(), call.Now);
         if (!owner) throw Refusal{BackendError::NotAuthenticated};

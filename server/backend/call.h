@@ -47,6 +47,9 @@ struct Call {
     const Json::Value& Parameters;
     NewAccountLimit& NewAccounts;
     std::string Address;  // The caller's, as `AddressGroup` counts it.
+    // When this backend answered its first request, on the clock of `Now`. A virtual clock starts again from the
+    // system's time with each run, so that what an earlier run wrote may lie after it.
+    std::int64_t StartedAt = 0;
 };
 
 }  // namespace Server

@@ -131,9 +131,12 @@ Documents Documents::Load(const std::filesystem::path& folder) {
     all.CommonData["BotColors"] = ReadDocument(folder / "bot_colors.json", [](const Json::Value&) {});
     for (const auto& [name, mode] : all.MatchRewards.Modes) {
         Require(all.Scores.contains(mode.ModeKey), "match_rewards.json: the mode " + name + " has no score");
-        Require(mode.MostSeconds > 0 && mode.FullBaseSeconds > 0,
+        Require(mode.MostSeconds > 0 && mode.FullBaseSeconds > 0 && mode.LeastSeconds > 0 &&
+                    mode.LeastSeconds <= mode.MostSeconds,
                 "match_rewards.json: the mode " + name + " must last a while");
     }
+    const PayPace& pace = all.MatchRewards.MostPay;
+    Require(pace.Seconds > 0 && pace.Money > 0 && pace.Exp > 0, "match_rewards.json: \"MostPay\" must be positive");
     return all;
 }
 

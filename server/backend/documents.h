@@ -99,12 +99,28 @@ struct MatchMode {
     // A match pays its base money and experience in full once the player has been in it this long, and a shorter
     // one that share of them.
     std::int32_t FullBaseSeconds = 1;
+    // Less time in the room than this holds no match, however it is reported, and pays nothing.
+    std::int32_t LeastSeconds = 1;
     void JsonFields(auto& field) {
         field("ModeKey", ModeKey);
         field("MostSeconds", MostSeconds);
         field("FullBaseSeconds", FullBaseSeconds);
+        field("LeastSeconds", LeastSeconds);
         field("PerMinute", PerMinute);
         field("MostPlace", MostPlace);
+    }
+};
+
+// How fast one account's matches may pay, whatever their lengths, modes and rooms: `Money` and `Exp` for each `Seconds`
+// of real time in which it was in a room that no other match has paid for. It is what the best honest match pays.
+struct PayPace {
+    std::int32_t Seconds = 1;
+    std::int32_t Money = 0;
+    std::int32_t Exp = 0;
+    void JsonFields(auto& field) {
+        field("Seconds", Seconds);
+        field("Money", Money);
+        field("Exp", Exp);
     }
 };
 
@@ -115,12 +131,14 @@ struct MatchRewards {
     // The most that one match counts, by statistic, however long it lasted.
     std::map<std::string, std::int32_t> Limits;
     std::map<std::string, MatchMode> Modes;
+    PayPace MostPay;
     void JsonFields(auto& field) {
         field("BaseMoney", BaseMoney);
         field("MoneyPerScore", MoneyPerScore);
         field("BaseExp", BaseExp);
         field("Limits", Limits);
         field("Modes", Modes);
+        field("MostPay", MostPay);
     }
 };
 

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/base/json/records.h"
 #include "server/backend/belongings.h"
@@ -12,6 +14,7 @@ namespace {
 constexpr const char* DailyRecord = "DRewards";
 constexpr const char* LevelRecord = "Level";
 constexpr const char* LastGameRecord = "LastGame";
+constexpr const char* PaidPlayRecord = "PaidPlay";
 constexpr std::int64_t MillisecondsPerSecond = 1000;
 constexpr std::int64_t MillisecondsPerMinute = 60'000;
 constexpr double KillDeathScale = 10'000;
@@ -47,16 +50,100 @@ MatchResult ReadMatchResult(const Json::Value& stats) {
             stats.At("Assists").AsInt(),    stats.At("ObjScore").AsInt()};
 }
 
+// The time for which an account's matches have been paid: for each, from the first moment in its room that it counted
+// to its report. No later report counts that time again, for its figures or for its pay, so that one account in many
+// rooms at once, or in many short ones, is paid no more than one player in one room.
+struct PaidPlay {
+    struct Span {
+        std::int64_t From = 0;
+        std::int64_t Until = 0;
+        void JsonFields(auto& field) {
+            field("From", From);
+            field("Until", Until);
+        }
+    };
+    // Beyond this many, the two earliest become one, and the time between them counts as paid.
+    static constexpr std::size_t MostSpans = 16;
+
+    std::int64_t Run = 0;     // The `Call::StartedAt` of the backend that wrote it.
+    std::vector<Span> Spans;  // In order, and apart.
+
+    void JsonFields(auto& field) {
+        field("Run", Run);
+        field("Spans", Spans);
+    }
+
+    // The parts of [from, until) that are not paid, in order.
+    std::vector<Span> Unpaid(std::int64_t from, std::int64_t until) const {
+        std::vector<Span> unpaid;
+        for (const Span& span : Spans) {
+            if (from >= until || span.From >= until) break;
+            if (span.Until <= from) continue;
+            if (span.From > from) unpaid.push_back({from, span.From});
+            from = span.Until;
+        }
+        if (from < until) unpaid.push_back({from, until});
+        return unpaid;
+    }
+
+    std::int64_t UnpaidMilliseconds(std::int64_t from, std::int64_t until) const {
+        std::int64_t total = 0;
+        for (const Span& span : Unpaid(from, until)) total += span.Until - span.From;
+        return total;
+    }
+
+    void Add(Span paid) {
+        Spans.push_back(paid);
+        std::ranges::stable_sort(Spans, {}, &Span::From);
+        std::vector<Span> merged;
+        for (const Span& span : Spans) {
+            if (!merged.empty() && span.From <= merged.back().Until)
+                merged.back().Until = std::max(merged.back().Until, span.Until);
+            else
+                merged.push_back(span);
+        }
+        if (merged.size() > MostSpans) {
+            merged[1].From = merged[0].From;
+            merged.erase(merged.begin());
+        }
+        Spans = std::move(merged);
+    }
+};
+
+// What an earlier run wrote after this one started was written on a clock that has since gone back: its times say
+// nothing of the rooms on this one.
+PaidPlay ReadPaidPlay(const Call& call, const PlayerId& player) {
+    auto paid = Json::FromValue<PaidPlay>(ReadRecord(call, player, RecordArea::Internal, PaidPlayRecord));
+    if (paid.Run != call.StartedAt && !paid.Spans.empty() && paid.Spans.back().Until > call.StartedAt) paid.Spans = {};
+    paid.Run = call.StartedAt;
+    return paid;
+}
+
+// The time in a room that a report may count, and the first moment of it.
+struct Stretch {
+    std::int64_t Milliseconds = 0;
+    std::int64_t First = 0;
+
+    double Seconds() const { return static_cast<double>(Milliseconds) / MillisecondsPerSecond; }
+};
+
 // A match that the room service hosted, as one of its players sees it.
 struct PlayedMatch {
     HostedMatch Match;
     const MatchMode* Mode = nullptr;
 
-    // How long the player was in the room, as far as the mode allows.
-    double Seconds(const Call& call, const PlayerId& player) const {
+    // How long the player was in the room, as far as the mode allows, in the time that no other match paid for.
+    Stretch Unpaid(const Call& call, const PlayerId& player, const PaidPlay& paid) const {
         const std::int64_t most = Match.StartedAt + std::int64_t{Mode->MostSeconds} * MillisecondsPerSecond;
         const std::int64_t end = std::min(Match.EndedAt.value_or(call.Now), most);
-        return static_cast<double>(Match.FindMember(player)->MillisecondsIn(end)) / MillisecondsPerSecond;
+        Stretch stretch{0, end};
+        for (const HostedMatch::Member::Stay& stay : Match.FindMember(player)->Stays) {
+            for (const PaidPlay::Span& span : paid.Unpaid(stay.From, std::min(stay.Until.value_or(end), end))) {
+                stretch.Milliseconds += span.Until - span.From;
+                stretch.First = std::min(stretch.First, span.From);
+            }
+        }
+        return stretch;
     }
 };
 
@@ -73,7 +160,7 @@ PlayedMatch FindPlayedMatch(const Call& call) {
 void RequireWithinCaps(const MatchResult& result, const MatchMode& mode, const MatchRewards& rules, double seconds) {
     const auto cap = [&](const char* name) {
         const auto rate = mode.PerMinute.find(name);
-        const double byLength = rate == mode.PerMinute.end() ? 0 : std::ceil(rate->second * seconds / 60.0);
+        const double byLength = rate == mode.PerMinute.end() ? 0 : std::floor(rate->second * seconds / 60.0);
         const auto most = rules.Limits.find(name);
         return most == rules.Limits.end() ? byLength : std::min<double>(byLength, most->second);
     };
@@ -92,7 +179,14 @@ struct Earnings {
     std::int32_t Score = 0;
     std::int32_t Money = 0;
     std::int32_t Exp = 0;
-    Json::Value ExpDetailed;
+    std::array<std::pair<const char*, std::int32_t>, 4> ExpDetailed{};
+
+    // The same share of the money and of each part of the experience.
+    void Scale(double share) {
+        Money = WholeAmount(Money * share);
+        Exp = 0;
+        for (auto& [name, exp] : ExpDetailed) Exp += exp = WholeAmount(exp * share);
+    }
 };
 
 // A match shorter than the mode's full length for base pay earns that part of it.
@@ -106,12 +200,27 @@ Earnings Earn(const MatchResult& result, const ModeScore& mode, const MatchRewar
     Earnings earnings;
     earnings.Score = WholeAmount(score);
     earnings.Money = WholeAmount((rules.BaseMoney * baseShare + score * rules.MoneyPerScore) * factor);
-    for (const auto& [name, exp] : {std::pair{"ExpBase", rules.BaseExp * baseShare}, std::pair{"ExpByKills", byKills},
-                                    std::pair{"ExpByObjective", byObjective}, std::pair{"ExpByAssists", byAssists}}) {
-        earnings.ExpDetailed[name] = WholeAmount(exp * factor);
-        earnings.Exp += WholeAmount(exp * factor);
+    const std::array<std::pair<const char*, float>, 4> parts{
+        std::pair{"ExpBase", rules.BaseExp * baseShare}, std::pair{"ExpByKills", byKills},
+        std::pair{"ExpByObjective", byObjective}, std::pair{"ExpByAssists", byAssists}};
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+        earnings.ExpDetailed[part] = {parts[part].first, WholeAmount(parts[part].second * factor)};
+        earnings.Exp += earnings.ExpDetailed[part].second;
     }
     return earnings;
+}
+
+// Holds the earnings to the pace of the best match: `MostPay` for each of its `Seconds` in the time from the first
+// moment that the match counts to its report, less the time that other matches were paid for. An honest match is
+// paid for less time than that, and at no faster pace.
+void HoldToPace(Earnings& earnings, PaidPlay& paid, const PayPace& pace, std::int64_t first, std::int64_t now) {
+    const double share = static_cast<double>(paid.UnpaidMilliseconds(first, now)) /
+                         (static_cast<double>(pace.Seconds) * MillisecondsPerSecond);
+    double held = 1;
+    if (earnings.Money > share * pace.Money) held = std::min(held, share * pace.Money / earnings.Money);
+    if (earnings.Exp > share * pace.Exp) held = std::min(held, share * pace.Exp / earnings.Exp);
+    if (held < 1) earnings.Scale(held);
+    paid.Add({first, now});
 }
 
 // Answers the money due for the levels gained.
@@ -157,7 +266,9 @@ Json::Value DescribeGame(const std::string& game, const MatchResult& result, con
                                             {"Deaths", result.Deaths},
                                             {"Assists", result.Assists},
                                             {"Objective", result.ObjScore}});
-    const Value experience = Value::Object({{"Exp", earnings.Exp}, {"ExpDetailed", earnings.ExpDetailed}});
+    Value detailed = Value::Object({});
+    for (const auto& [name, exp] : earnings.ExpDetailed) detailed[name] = exp;
+    const Value experience = Value::Object({{"Exp", earnings.Exp}, {"ExpDetailed", detailed}});
     const Value rewards = Value::Object({{"SessionCurrency", DescribeMoney(earnings.Money)},
                                          {"LevelCurrency", DescribeMoney(levelMoney)},
                                          {"Experience", experience},
@@ -172,11 +283,14 @@ Json::Value DescribeGame(const std::string& game, const MatchResult& result, con
 }
 
 void PayMatch(const Call& call, const PlayerId& player, const std::string& game, const MatchResult& result,
-              float baseShare) {
+              float baseShare, const Stretch& stretch, PaidPlay paid) {
     const auto mode = call.Documents.Scores.find(result.ModeKey);
     if (mode == call.Documents.Scores.end()) throw FunctionRefusal{FunctionCode::ItemNotFound};
 
-    const Earnings earnings = Earn(result, mode->second, call.Documents.MatchRewards, baseShare);
+    Earnings earnings = Earn(result, mode->second, call.Documents.MatchRewards, baseShare);
+    HoldToPace(earnings, paid, call.Documents.MatchRewards.MostPay, stretch.First, call.Now);
+    call.Store.SaveRecord(player, RecordArea::Internal, PaidPlayRecord, Json::Serialize(paid));
+
     const std::int32_t levelMoney = AddExperience(call, player, earnings.Exp);
     AddMoney(call, player, earnings.Money);
     AddMoney(call, player, levelMoney);
@@ -219,7 +333,8 @@ std::string ProveResult(const Call& call) {
 }
 
 // The caller reports another player of its match, or itself when nobody else is left in the room. Whatever is refused
-// changes nothing, so the honest report that comes after a false one still pays.
+// changes nothing, so the honest report that comes after a false one still pays. Only the player's time in the room
+// that no other match has been paid for counts, and too little of it holds no match.
 std::string ReportResult(const Call& call) {
     const PlayedMatch played = FindPlayedMatch(call);
     const PlayerId& player = call.Text("PlayerId");
@@ -227,18 +342,21 @@ std::string ReportResult(const Call& call) {
     if (!played.Match.FindMember(player) || (!isOther && played.Match.HasOthersPresent(player)))
         throw FunctionRefusal{FunctionCode::ItemNotFound};
 
-    const double seconds = played.Seconds(call, player);
     const MatchResult result = ReadMatchResult(call.Parameters.At("GameStatistics"));
-    RequireWithinCaps(result, *played.Mode, call.Documents.MatchRewards, seconds);
-
     const std::optional<Proof> proof = call.Store.FindProof(played.Match.Key, player);
     const std::string digest = result.Proof();
     if (!proof || proof->Hash != digest || call.Text("Hash") != digest)
         throw FunctionRefusal{FunctionCode::ItemNotFound};
     if (proof->Paid) return {};
 
+    PaidPlay paid = ReadPaidPlay(call, player);
+    const Stretch stretch = played.Unpaid(call, player, paid);
+    const double seconds = stretch.Seconds();
+    if (seconds < played.Mode->LeastSeconds) throw FunctionRefusal{FunctionCode::ItemNotFound};
+    RequireWithinCaps(result, *played.Mode, call.Documents.MatchRewards, seconds);
+
     const auto baseShare = static_cast<float>(std::min(1.0, seconds / played.Mode->FullBaseSeconds));
-    PayMatch(call, player, played.Match.Room, result, baseShare);
+    PayMatch(call, player, played.Match.Room, result, baseShare, stretch, paid);
     call.Store.SaveProof(played.Match.Key, player, {proof->Hash, true});
     return {};
 }

@@ -34,7 +34,7 @@ Json::Value CallFunction(const Call& call) {
     if (!function) throw Refusal{BackendError::InvalidRequest};
     const Call inner{call.Store,       call.Documents, call.Options,
                      call.Now,         call.Caller,    call.Parameters["Parameter"],
-                     call.NewAccounts, call.Address};
+                     call.NewAccounts, call.Address,   call.StartedAt};
     return FunctionAnswer(FunctionCode::Success, function(inner));
 }
 

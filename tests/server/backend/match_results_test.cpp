@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <iostream>
 #include <list>
 
 #include "platform/online/rooms/room_client.h"
@@ -99,6 +102,89 @@ protected:
     }
     void Join(Online::RoomClient& client, const std::string& room) { _seats.Join(client, room); }
     void Leave(Online::RoomClient& client) { _seats.Leave(client); }
+
+    static std::int64_t Now() { return Engine::Time::UtcMilliseconds(); }
+
+    // A won match of the mode with as much as its caps take for a room of `seconds`, rounded up or down.
+    static Figures AtTheCaps(const std::string& mode, double seconds, bool roundUp) {
+        const auto cap = [&](double perMinute, int most) {
+            const double byLength = perMinute * seconds / 60;
+            return static_cast<int>(std::min<double>(roundUp ? std::ceil(byLength) : std::floor(byLength), most));
+        };
+        if (mode == "capture_point") return {"CapturePoint", 0, 1, 1, cap(30, 100), 0, cap(30, 100), cap(60, 900)};
+        return {"Deathmatch", 0, 1, 1, cap(30, 100), 0, cap(30, 100), 0};
+    }
+
+    // `player` gets `reporter` to report as much as a room of `seconds` could hold, then less and less until
+    // something is paid, and doubles that. Answers the money of the match itself, before it was doubled.
+    static int ClaimTheMost(Caller& player, Caller& reporter, const std::string& room, const std::string& mode,
+                            double seconds) {
+        const std::vector<Figures> claims{AtTheCaps(mode, seconds, true), AtTheCaps(mode, seconds, false),
+                                          AtTheCaps(mode, seconds / 2, false), AtTheCaps(mode, seconds / 4, false),
+                                          AtTheCaps(mode, 0, false)};
+        for (const Figures& figures : claims) {
+            EXPECT_EQ(player.Prove(room, Proof(figures)), 0);
+            if (reporter.Call("SetGameRslt", Report(room, player.Id, figures)) != 0) continue;
+            const int paid =
+                player.ReadOnlyRecord("LastGame")["Rewards"]["SessionCurrency"].Items().at(0)["Amount"].AsInt();
+            EXPECT_EQ(player.Call("DoubleRewards", Value::Object({{"SessionKey", room}}).ToString()), 0);
+            return paid;
+        }
+        return 0;
+    }
+
+    // Rooms of one length, one after another in each of two lanes, each lane a connection of every one of the
+    // accounts; the second lane may open half a room later.
+    struct Attack {
+        std::vector<std::string> Modes;  // Taken in turn.
+        double RoomSeconds = 0;
+        bool Staggered = false;
+    };
+
+    // The accounts host the attack's rooms for `minutes` of the server's clock. A lone account reports itself, as the
+    // last one left in its room; several report each other, in a ring. Answers the most money of matches that one
+    // of them was paid, before doubling.
+    int Host(const std::vector<Caller*>& accounts, const Attack& attack, double minutes) {
+        struct Lane {
+            std::vector<Online::RoomClient*> Seats;
+            std::string Room, Mode;
+            std::int64_t OpenedAt = 0;
+        };
+        std::array<Lane, 2> lanes;
+        for (Lane& lane : lanes) {
+            for (Caller* account : accounts) lane.Seats.push_back(&Seat(*account));
+        }
+        const auto roomMilliseconds = static_cast<std::int64_t>(attack.RoomSeconds * 1000);
+        const std::int64_t end = Now() + static_cast<std::int64_t>(minutes * 60'000);
+        int opened = 0;
+        std::vector<int> earned(accounts.size());
+        const auto open = [&](Lane& lane) {
+            if (Now() + roomMilliseconds > end) return;
+            lane.Mode = attack.Modes[opened % attack.Modes.size()];
+            lane.Room = "room-" + std::to_string(opened++);
+            Open(*lane.Seats[0], lane.Room, lane.Mode);
+            for (std::size_t seat = 1; seat < lane.Seats.size(); ++seat) Join(*lane.Seats[seat], lane.Room);
+            lane.OpenedAt = Now();
+        };
+        open(lanes[0]);
+        if (!attack.Staggered) open(lanes[1]);
+        for (bool first = true; !lanes[0].Room.empty() || !lanes[1].Room.empty(); first = false) {
+            Play(attack.RoomSeconds / 2);
+            if (first && attack.Staggered) open(lanes[1]);
+            for (Lane& lane : lanes) {
+                if (lane.Room.empty() || Now() - lane.OpenedAt < roomMilliseconds) continue;
+                for (std::size_t account = 0; account < accounts.size(); ++account) {
+                    Caller& reporter = *accounts[(account + 1) % accounts.size()];
+                    earned[account] +=
+                        ClaimTheMost(*accounts[account], reporter, lane.Room, lane.Mode, attack.RoomSeconds);
+                }
+                for (Online::RoomClient* seat : lane.Seats) Leave(*seat);
+                lane.Room.clear();
+                open(lane);
+            }
+        }
+        return std::ranges::max(earned);
+    }
 
     Testing::BackendHost _host{GetParam()};
     // The farms below open rooms faster than the service lets one account do for long, which is not what they test.
@@ -245,10 +331,10 @@ TEST_P(HostedMatchResults, WhatAMatchCanHoldBoundsEveryReportThatItsProofWouldPa
     Online::RoomClient& bob = Seat(_bob);
     Open(ann, "match", "capture_point");
     Join(bob, "match");
-    // Less than a minute, which the frames that joining took do not round up to one.
+    // Less than a minute, with the frames that joining took.
     Play(59.5);
 
-    // A minute of capture point, rounded up: 30 kills, deaths and assists, 60 seconds on the point, and two teams.
+    // A minute of capture point: 30 kills, deaths and assists, 60 seconds on the point, and two teams.
     const std::vector<Figures> beyond{
         {"CapturePoint", 0, 1, 1, 31, 0, 0, 0}, {"CapturePoint", 0, 1, 1, 0, 31, 0, 0},
         {"CapturePoint", 0, 1, 1, 0, 0, 31, 0}, {"CapturePoint", 0, 1, 1, 0, 0, 0, 61},
@@ -259,8 +345,11 @@ TEST_P(HostedMatchResults, WhatAMatchCanHoldBoundsEveryReportThatItsProofWouldPa
         ASSERT_EQ(_ann.Prove("match", Proof(figures)), 0);
         EXPECT_EQ(_bob.Call("SetGameRslt", Report("match", _ann.Id, figures)), 1) << StatisticsOf(figures).ToString();
     }
+    // The caps round down, so that a room too short for a kill allows none: the minute is not yet whole.
     const Figures most{"CapturePoint", 0, 1, 1, 30, 30, 30, 60};
     ASSERT_EQ(_ann.Prove("match", Proof(most)), 0);
+    EXPECT_EQ(_bob.Call("SetGameRslt", Report("match", _ann.Id, most)), 1);
+    Play(0.5);
     EXPECT_EQ(_bob.Call("SetGameRslt", Report("match", _ann.Id, most)), 0);
     EXPECT_EQ(_ann.ReadOnlyRecord("LastGame")["Statistics"]["Objective"].AsInt(), 60);
 }
@@ -339,6 +428,69 @@ TEST(RestartedServer, PaysTheMatchesThatWereWaitingForTheirReports) {
     EXPECT_EQ(Statistic(bob, "GamesPlayed"), 1);
     EXPECT_EQ(bob.Call("SetGameRslt", Report("ended", ann.Id, honest)), 0);
     EXPECT_EQ(ann.Money(), 247 + 150);
+}
+
+// One account with two connections hosts rooms of 100 ms, then of 1 s, one after another, reports itself in each as
+// the last one there with the most that the caps take, and doubles the reward. None of them held a match.
+TEST_P(HostedMatchResults, RoomsTooShortForAMatchPayNothingHoweverMany) {
+    for (const auto& [seconds, minutes] : {std::pair{0.1, 0.25}, std::pair{1.0, 0.5}})
+        Host({&_ann}, {{"deathmatch", "capture_point"}, seconds}, minutes);
+    EXPECT_EQ(_ann.Money(), 0);
+    EXPECT_EQ(Statistic(_ann, "GamesPlayed"), 0);
+    EXPECT_EQ(Statistic(_ann, "Experience"), 0);
+}
+
+// The best that honest play earns: deathmatches of their longest, back to back, each won at the caps and its reward
+// doubled. No mix of lengths, modes, connections and accounts earns one account more in the same time.
+TEST_P(HostedMatchResults, NoAccountEarnsFasterThanTheBestHonestMatchesInARow) {
+    constexpr int BestMatches = 6;
+    const std::int64_t start = Now();
+    Online::RoomClient& seat = Seat(_bob);
+    for (int match = 0; match < BestMatches; ++match) {
+        const std::string room = "best-" + std::to_string(match);
+        Open(seat, room, "deathmatch");
+        Play(300);
+        const Figures best = AtTheCaps("deathmatch", 300, false);
+        ASSERT_EQ(_bob.Prove(room, Proof(best)), 0);
+        ASSERT_EQ(_bob.Call("SetGameRslt", Report(room, _bob.Id, best)), 0);
+        const Value rewards = _bob.ReadOnlyRecord("LastGame")["Rewards"];
+        EXPECT_EQ(rewards["SessionCurrency"].Items().at(0)["Amount"].AsInt(), 1410);
+        EXPECT_EQ(rewards["Experience"]["Exp"].AsInt(), 2190);
+        ASSERT_EQ(_bob.Call("DoubleRewards", Value::Object({{"SessionKey", room}}).ToString()), 0);
+        Leave(seat);
+    }
+    const double minutes = BestMatches * 5;
+    const int honest = _bob.Money();
+    std::cout << "The best honest play: " << BestMatches * 1410 << " for its matches, " << honest
+              << " with the rewards doubled and the levels, in " << static_cast<double>(Now() - start) / 60'000
+              << " minutes\n";
+
+    const std::vector<std::pair<int, Attack>> attacks{
+        {1, {{"deathmatch"}, 10}},
+        {1, {{"deathmatch", "capture_point"}, 30, true}},
+        {1, {{"deathmatch"}, 60, true}},
+        {1, {{"capture_point"}, 180, true}},
+        {1, {{"deathmatch"}, 300, true}},
+        {2, {{"deathmatch"}, 60}},
+        {2, {{"capture_point", "deathmatch"}, 100, true}},
+    };
+    int most = 0, mostForMatches = 0;
+    for (std::size_t shape = 0; shape < attacks.size(); ++shape) {
+        const auto& [accounts, attack] = attacks[shape];
+        std::list<Caller> strangers;
+        std::vector<Caller*> ring;
+        for (int account = 0; account < accounts; ++account) {
+            ring.push_back(&strangers.emplace_back(_host, "device-" + std::to_string(shape * 2 + account)));
+        }
+        mostForMatches = std::max(mostForMatches, Host(ring, attack, minutes));
+        EXPECT_LE(mostForMatches, BestMatches * 1410) << "shape " << shape;
+        for (Caller* stranger : ring) {
+            EXPECT_LE(stranger->Money(), honest) << "shape " << shape;
+            most = std::max(most, stranger->Money());
+        }
+    }
+    std::cout << "The most that one account earned: " << mostForMatches << " for its matches, " << most
+              << " in all, in " << minutes << " minutes\n";
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ TEST_P(HostedMatchResults, AMatchOfItsOwnPaysALonePlayerNoMoreThanItsLengthAllow
         _ann.Call("DoubleRewards", Value::Object({{"SessionKey", game}}).ToString());
         Leave(seat);
     }
-    // Each of those matches lasted a few frames, and a frame's share of the base pay rounds to nothing.
+    // Each of those matches lasted a few frames, too short to be a match.
     EXPECT_EQ(_ann.Money(), 0);
     EXPECT_EQ(_ann.ReadOnlyRecord("Level")["Level"].AsInt(), 1);
     EXPECT_EQ(Statistic(_ann, "Score"), 0);

@@ -67,7 +67,8 @@ bool RoomService::Service() {
         _nextUpkeep = now + UpkeepIntervalSeconds;
         ForgetPaces(now);
         DropStrangers();
-        ReportUnwrittenDrops(now);
+        _dropWarnings.Report();
+        _refusalWarnings.Report();
         PublishRoomLists();
     }
     _link.Flush();
@@ -375,7 +376,7 @@ void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
     }
     if (_busyShare > _limits.MostBusyShareForNewRooms && !MayOpenWhileBusy(peer)) {
-        Engine::Log::Warning(Engine::Format(
+        _refusalWarnings.Warning(Engine::Format(
             "Room service refused a new room: it was at work {0:F0} % of the last second", _busyShare * 100));
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
     }
@@ -486,25 +487,10 @@ void RoomService::CloseEmptyRooms() {
 }
 
 void RoomService::Drop(Peer& peer, DisconnectCause cause, std::string_view why) {
-    if (_dropWarnings < _limits.MostDropWarningsPerSecond) {
-        ++_dropWarnings;
-        const std::string player = peer.UserId.empty() ? "" : " (player " + peer.UserId + ")";
-        Engine::Log::Warning("Room service dropped peer " + std::to_string(peer.Id) + player + ": " + std::string(why));
-    } else {
-        ++_unwrittenDrops;
-    }
+    const std::string player = peer.UserId.empty() ? "" : " (player " + peer.UserId + ")";
+    _dropWarnings.Warning("Room service dropped peer " + std::to_string(peer.Id) + player + ": " + std::string(why));
     _link.Close(peer.Id, cause);
     Forget(peer);
-}
-
-void RoomService::ReportUnwrittenDrops(double now) {
-    if (now - _dropWarningsSince < 1) return;
-    if (_unwrittenDrops > 0) {
-        Engine::Log::Warning(Engine::Format("Room service dropped {0} more peers in {1:F1} s", _unwrittenDrops,
-                                            now - _dropWarningsSince));
-    }
-    _dropWarningsSince = now;
-    _dropWarnings = _unwrittenDrops = 0;
 }
 
 void RoomService::Forget(Peer& peer) {

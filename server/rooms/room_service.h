@@ -5,6 +5,7 @@
 #include <deque>
 #include <list>
 
+#include "platform/base/log_throttle.h"
 #include "platform/online/rooms/link/udp_link.h"
 #include "server/matches/hosted_matches.h"
 #include "server/rooms/room.h"
@@ -56,9 +57,9 @@ struct RoomLimits {
     // master of a full room holds some 30 KB.
     size_t MaxCachedBytesPerAccount = 1 << 20;
     double SecondsToAuthenticate = 30;
-    // Warnings of dropped peers, a second; the others are counted in one line. Strangers can make the service drop
-    // thousands a second, which would otherwise fill the log.
-    int MostDropWarningsPerSecond = 20;
+    // How often each kind of warning that strangers can cause is written: dropped peers, refused rooms. Strangers can
+    // make the service drop thousands of peers a second, which would otherwise fill the log; the rest are counted.
+    Engine::Log::ThrottleRate Warnings;
     // A round of work sends what it has relayed after this long at most, even when more waits, so that the clients
     // keep hearing the service while it is behind. On the game's clock, which stands still within a frame, a count of
     // events bounds the round instead.
@@ -196,7 +197,6 @@ private:
     void Drop(Peer& peer, Online::DisconnectCause cause, std::string_view why);
     void Forget(Peer& peer);
     void DropStrangers();
-    void ReportUnwrittenDrops(double now);
     size_t RoomCountOf(const std::string& userId) const;
     // Whether the account may open a room now, by its pace; then it is counted.
     bool PacesOpening(const std::string& userId, double now);
@@ -233,8 +233,6 @@ private:
     // The accounts that opened rooms lately. One whose allowance has grown back whole is forgotten.
     std::map<std::string, Pace, std::less<>> _openingPaces;
     double _nextUpkeep = 0;
-    double _dropWarningsSince = 0;
-    int _dropWarnings = 0, _unwrittenDrops = 0;  // Since then.
     // What allowances are earned by, since reading the clock costs more than a small event.
     double _roundStart = 0;
     bool _isBehind = false;  // The last round stopped at its bound.
@@ -248,6 +246,11 @@ private:
     MessagePack::Buffer _packet;
     std::vector<Online::PeerId> _receivers;
     Online::Wire::RaiseEvent _raised;  // Every event is read into this one.
+    // On the clock of the round, which a warning does not read again.
+    Engine::Log::Throttle _dropWarnings{"Peers that the room service dropped", _limits.Warnings,
+                                        [this] { return _roundStart; }};
+    Engine::Log::Throttle _refusalWarnings{"New rooms that the busy room service refused", _limits.Warnings,
+                                           [this] { return _roundStart; }};
 };
 
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/base/loop.h"
+#include "platform/online/rooms/link/udp_link.h"
 #include "tests/server/main/served_backend.h"
 #include "tests/support/log_capture.h"
 
@@ -317,6 +318,58 @@ TEST(HostileHttp, RequestsThatFailWriteABoundedLogThatCountsThem) {
     }
     EXPECT_LE(failures, 40);
     EXPECT_EQ(failures + counted, Requests);
+}
+
+// What strangers can make the server write, as fast as they can make it: peers that break the room protocol at once,
+// and requests that the backend refuses. The log of an hour of it must stay within a few megabytes.
+TEST(HostileServer, AnHourOfTheLoudestAttacksWritesAFewMegabytesOfLog) {
+    const Testing::TemporaryFolder folder;
+    const std::string logFile = folder.Path + "/server.log";
+    const ServedBackend server({}, logFile);
+    const std::string address = "127.0.0.1:" + std::to_string(server.Port);
+    const Online::Dialer dial = Online::MakeUdpDialer(2);
+    const std::vector<std::uint8_t> garbage{0xC1, 0xC1, 0xC1, 0xC1};
+
+    // The first lines of each kind are written at once; what counts for an hour is the rate that follows.
+    const double seconds = 3.0 * static_cast<double>(LoadScale());
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<std::unique_ptr<Online::ILink>> links;
+    std::optional<std::uintmax_t> afterBurst;
+    double burstEnd = 0;
+    long dropped = 0, refused = 0;
+    while (elapsed() < seconds) {
+        while (links.size() < 16) links.push_back(dial(address));
+        std::erase_if(links, [&](const std::unique_ptr<Online::ILink>& link) {
+            while (const auto event = link->Poll()) {
+                if (event->Type == Online::LinkEvent::Kind::Connected) {
+                    link->Send(Online::ServerPeer, garbage, true);
+                    link->Flush();
+                }
+                if (event->Type == Online::LinkEvent::Kind::Closed) return ++dropped > 0;
+            }
+            return false;
+        });
+        RawConnection http(server.Port);
+        http.Send(Request(R"({"Operation": "LoginWithDevice", "Parameters": {"DeviceId": "a", "Create": true}})"));
+        refused += http.ReceiveUntilClosed(1s).has_value();
+        if (!afterBurst && elapsed() >= seconds / 3) {
+            afterBurst = std::filesystem::file_size(logFile);
+            burstEnd = elapsed();
+        }
+    }
+    const double end = elapsed();
+    const std::uintmax_t total = std::filesystem::file_size(logFile);
+    ASSERT_TRUE(afterBurst);
+    const double bytesPerSecond = static_cast<double>(total - *afterBurst) / (end - burstEnd);
+    const double hour = static_cast<double>(*afterBurst) + bytesPerSecond * 3600;
+    std::cout << dropped << " peers dropped and " << refused << " requests refused in " << end << " s; the log took "
+              << *afterBurst << " bytes in the first " << burstEnd << " s and then " << bytesPerSecond
+              << " bytes a second: " << hour / 1e6 << " MB in an hour\n";
+    EXPECT_GT(dropped, static_cast<long>(50 * seconds)) << "the attack was too slow to tell";
+    EXPECT_LT(hour, 4e6);
 }
 
 }  // namespace

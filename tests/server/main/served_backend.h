@@ -29,7 +29,9 @@ inline long LoadScale() {
 
 class ServedBackend {
 public:
-    explicit ServedBackend(std::vector<std::string> extra = {}) : _process(Words(_folder.Path, std::move(extra))) {
+    // Its log goes to the file `errorsTo`, or where this program's goes.
+    explicit ServedBackend(std::vector<std::string> extra = {}, const std::string& errorsTo = "")
+        : _process(Words(_folder.Path, std::move(extra)), errorsTo) {
         const std::string greeting = _process.ReadLine();
         if (!greeting.starts_with("Listening on ")) throw Engine::Error("The server did not start: " + greeting);
         Port = static_cast<std::uint16_t>(std::stoi(greeting.substr(greeting.rfind(':') + 1)));

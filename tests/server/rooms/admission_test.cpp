@@ -324,7 +324,9 @@ TEST_P(Admission, OneAccountHoldsOnlyItsShareOfPlacesAndRooms) {
 
 TEST_P(Admission, ConnectionsThatNeverAuthenticateCannotKeepThePlaces) {
     const Testing::LogCapture log;
-    Start({.MaxConnections = 8, .MaxConnectionsPerAddress = 64, .MostDropWarningsPerSecond = 5});
+    Start({.MaxConnections = 8,
+           .MaxConnectionsPerAddress = 64,
+           .Warnings = {.Burst = 5, .LinesPerMinute = 0, .SummarySeconds = 1}});
     std::vector<std::unique_ptr<ILink>> strangers;
     for (int i = 0; i < 40; ++i) {
         strangers.push_back(_dial(_address));
@@ -345,7 +347,8 @@ TEST_P(Admission, ConnectionsThatNeverAuthenticateCannotKeepThePlaces) {
         for (const std::string& line : log.Warnings) {
             int more = 0;
             if (line.find("dropped peer") != std::string::npos) ++written.first;
-            if (std::sscanf(line.c_str(), "Room service dropped %d more peers", &more) == 1) written.second += more;
+            if (std::sscanf(line.c_str(), "Peers that the room service dropped: %d more", &more) == 1)
+                written.second += more;
         }
         return written;
     };

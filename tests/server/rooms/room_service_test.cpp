@@ -414,6 +414,35 @@ TEST_P(BusyRooms, ServiceAtWorkAllTheTimeRefusesNewRoomsButServesTheOldOnes) {
     ExpectHeard(founder, {"created", "joined s"});
 }
 
+// A stranger may ask for rooms as fast as it can while the service is busy; each refusal must not be a line.
+TEST_P(BusyRooms, RoomsRefusedWhileBusyWriteAFewLinesAndTheirCount) {
+    const Testing::LogCapture log;
+    Start({.Warnings = {.Burst = 3, .LinesPerMinute = 0, .SummarySeconds = 1}, .MostBusyShareForNewRooms = 0.5});
+    FillRoom(1);
+    Witness& stranger = Connect("B");
+    _secondsPerReading = 0.1;
+    for (int step = 0; step < 20; ++step) Step();
+    constexpr int Asked = 100;
+    for (int i = 0; i < Asked; ++i) {
+        stranger.Client.CreateRoom("s" + std::to_string(i), {});
+        ExpectHeard(stranger, {"create ServerFull"});
+    }
+
+    const auto written = [&] {
+        std::pair<int, int> lines{0, 0};
+        for (const std::string& line : log.Warnings) {
+            int more = 0;
+            lines.first += line.find("refused a new room") != line.npos;
+            if (std::sscanf(line.c_str(), "New rooms that the busy room service refused: %d more", &more) == 1)
+                lines.second += more;
+        }
+        return lines;
+    };
+    Await([&] { return written().first + written().second == Asked; });
+    EXPECT_EQ(written().first, 3);
+    _secondsPerReading = 0;
+}
+
 TEST(RoomTokenKey, IsKeptForItsOwnerAloneAndUsedAgain) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(Engine::Profile::Folder()) / "server";

@@ -35,7 +35,7 @@ struct Backend::State {
         WriteMatches();
         MatchWriter = std::jthread([this](std::stop_token stop) {
             while (Matches.AwaitChanges(stop)) {
-                if (!WriteMatches()) Pause(stop);
+                if (!WriteMatches(stop)) Pause(stop, std::chrono::seconds(1));
             }
             WriteMatches();
         });
@@ -43,31 +43,55 @@ struct Backend::State {
 
     Json::Value Run(const Json::Value& request, std::string_view peer);
 
+    // A stranger can keep rooms of many players who came and went many times, and change them without end, while
+    // the writer holds the turn that every request waits for. So each write takes a bounded part of what changed,
+    // and the writer then leaves the turn to the requests for four times as long as it held it: it takes a fifth of
+    // the backend's time at most, and what changes again meanwhile is written once.
+    static constexpr std::size_t MostEntriesPerWrite = 4096;  // Players and their stays.
+    static constexpr int PauseForEachTimeHeld = 4;
+
     // Writes down what the room service changed in the record, so that a restart between a match and its results
-    // pays as if none happened. The room service only hands its changes over, and waits for no disk. False when the
-    // changes could not be written; they are then kept for the next time.
-    bool WriteMatches() {
+    // pays as if none happened. The room service only hands its changes over, and waits for no disk. With a `pace`
+    // that can stop, the writer pauses between its writes as above. False when the changes could not be written;
+    // they are then kept for the next time.
+    bool WriteMatches(std::stop_token pace = {}) {
         const MatchRecord::Changes changes = Matches.TakeChanges();
-        if (changes.IsEmpty()) return true;
-        try {
-            const std::scoped_lock lock(Turn);
-            Database::Transaction transaction = Store.Begin();
-            for (const auto& [id, match] : changes.Kept) Store.SaveMatch(id, match);
-            for (const MatchRecord::MatchId id : changes.Forgotten) Store.ForgetMatch(id);
-            transaction.Commit();
-            return true;
-        } catch (const std::exception& error) {
-            MatchWriteFailures.Exception(error, "Writing down the hosted matches");
-            Matches.ReturnChanges(changes);
-            return false;
+        bool forgets = !changes.Forgotten.empty();
+        for (std::size_t next = 0; forgets || next < changes.Kept.size();) {
+            const auto start = std::chrono::steady_clock::now();
+            std::size_t end = next;
+            try {
+                const std::scoped_lock lock(Turn);
+                Database::Transaction transaction = Store.Begin();
+                if (forgets) {
+                    for (const MatchRecord::MatchId id : changes.Forgotten) Store.ForgetMatch(id);
+                }
+                for (std::size_t entries = 0; end < changes.Kept.size() && entries < MostEntriesPerWrite; ++end) {
+                    const auto& [id, match] = changes.Kept[end];
+                    for (const HostedMatch::Member& member : match.Members) entries += 1 + member.Stays.size();
+                    Store.SaveMatch(id, match);
+                }
+                transaction.Commit();
+            } catch (const std::exception& error) {
+                MatchWriteFailures.Exception(error, "Writing down the hosted matches");
+                MatchRecord::Changes left;
+                left.Kept.assign(changes.Kept.begin() + static_cast<std::ptrdiff_t>(next), changes.Kept.end());
+                if (forgets) left.Forgotten = changes.Forgotten;
+                Matches.ReturnChanges(left);
+                return false;
+            }
+            forgets = false;
+            next = end;
+            if (pace.stop_possible()) Pause(pace, PauseForEachTimeHeld * (std::chrono::steady_clock::now() - start));
         }
+        return true;
     }
 
-    // Before trying a full or failing disk again.
-    static void Pause(std::stop_token stop) {
+    // Before the next write, or before trying a full or failing disk again.
+    static void Pause(std::stop_token stop, std::chrono::steady_clock::duration length) {
         std::mutex lock;
         std::unique_lock held(lock);
-        std::condition_variable_any().wait_for(held, stop, std::chrono::seconds(1), [] { return false; });
+        std::condition_variable_any().wait_for(held, stop, length, [] { return false; });
     }
 
     const BackendOptions Options;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <list>
+#include <thread>
 
 #include "platform/online/rooms/room_client.h"
+#include "server/backend/store/database.h"
 #include "server/rooms/room_hosts.h"
 #include "tests/server/backend/backend_caller.h"
 #include "tests/support/backend_host.h"
@@ -491,6 +495,47 @@ TEST_P(HostedMatchResults, NoAccountEarnsFasterThanTheBestHonestMatchesInARow) {
     }
     std::cout << "The most that one account earned: " << mostForMatches << " for its matches, " << most
               << " in all, in " << minutes << " minutes\n";
+}
+
+// A stranger keeps the rooms that one address may hold, each with as many players as a match writes down, who each
+// came as often as is counted, and changes them all without end: an honest request does not wait for the record to be
+// written down, and it is written down all the same.
+TEST(HostedMatchRecord, AStrangersBusyRoomsLeaveTheBackendToOthers) {
+    Testing::BackendHost host;
+    MatchRecord record = host.Options.Matches;  // As the room service writes it.
+    const MatchRecordLimits limits;
+    std::vector<MatchRecord::MatchId> rooms;
+    for (int room = 0; room < RoomLimits{}.MaxRoomsPerAddress; ++room) {
+        const MatchRecord::MatchId match = rooms.emplace_back(record.Open("busy" + std::to_string(room), "deathmatch"));
+        for (std::size_t member = 0; member < limits.MostMembersPerMatch; ++member) {
+            const std::string player = std::to_string(1'000'000'000'000 + member);
+            for (std::size_t stay = 0; stay < limits.MostStaysPerMember; ++stay) {
+                record.Enter(match, player);
+                record.Leave(match, player);
+            }
+        }
+    }
+
+    std::vector<double> waits;
+    for (int request = 0; request < 30; ++request) {
+        for (const MatchRecord::MatchId match : rooms) {
+            record.Enter(match, "1");
+            record.Leave(match, "1");
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const std::string answer = host.Backend.Handle(R"({"Operation": "GetTime"})");
+        waits.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        EXPECT_TRUE(Value::Parse(answer).Contains("Result")) << answer;
+    }
+    std::ranges::sort(waits);
+    EXPECT_LT(waits[waits.size() / 2], 20) << "ms at the median; the slowest " << waits.back();
+
+    for (const MatchRecord::MatchId match : rooms) record.Close(match);
+    Database database(host.Options.DatabaseFile);
+    const auto ended = [&] { return database.Query("SELECT count(ended) FROM matches").at(0).Integer(0); };
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ended() < std::ssize(rooms) && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+    EXPECT_EQ(ended(), std::ssize(rooms));
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ bool RecastCrowd::HasAgent(int index) const { return std::ranges::find(_agentInd
 int RecastCrowd::AddAgent(Engine::Vector3 position, const NavMeshAgentSettings& settings) {
     const RecastTypes::AgentParams params = ParamsOf(settings);
     const int index = Navigation::Crowd::AddAgent(_crowdPtr, position, &params);
-    if (index >= 0) _agentIndices.push_back(index);
+    // Held whatever the library answered, -1 for a full crowd too, until RemoveAgent is given it.
+    _agentIndices.push_back(index);
     return index;
 }
 

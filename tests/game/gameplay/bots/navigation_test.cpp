@@ -118,12 +118,19 @@ TEST(RecastBuilder, TilesFollowTheGridAndBadInputGivesItsCode) {
     EXPECT_EQ(builder.BuildResult.Result, -1001);
 }
 
-TEST(RecastCrowd, FailedAddIsNotStored) {
+TEST(RecastCrowd, AFailedAddIsHeldUntilItsIndexIsRemoved) {
     const RecastNavigation navigation(64, 0.3f);
     RecastCrowd crowd(navigation, 0.5f);
     for (int i = 0; i < RecastCrowd::MaxAgentCount; ++i) EXPECT_EQ(crowd.AddAgent({}, {}), i);
     EXPECT_EQ(crowd.AddAgent({}, {}), -1);
-    EXPECT_FALSE(crowd.HasAgent(-1) || crowd.SetAgentVelocity(-1, {}));
+    EXPECT_TRUE(crowd.HasAgent(-1));
+    EXPECT_FALSE(crowd.SetAgentVelocity(-1, {}));
+    EXPECT_EQ(crowd.Agents().size(), RecastCrowd::MaxAgentCount + 1);
+    EXPECT_EQ(crowd.AgentCount(), RecastCrowd::MaxAgentCount);
+
+    crowd.RemoveAgent(-1);
+    EXPECT_FALSE(crowd.HasAgent(-1));
+    EXPECT_EQ(crowd.AgentCount(), RecastCrowd::MaxAgentCount);
 }
 
 // The library hands out an index again once its agent is gone, even when the crowd did not remove it.

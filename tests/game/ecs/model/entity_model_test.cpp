@@ -252,6 +252,40 @@ TEST(EntityStreams, PassOneKindUntilDisposed) {
     EXPECT_THAT(seen, ElementsAre(1, 2, 10, 3));
 }
 
+// Changes of another kind, to the entity and to its place in the group, pass none of these.
+TEST(EntityStreams, TypedRemovalsAndGroupReplacementsPassOnlyTheirKind) {
+    using namespace Utility::ECS_Ecsara::Rexo;
+    using Speed = Entities::Components::Common::SpeedComponent;
+    GameContext game;
+    GameEntity& entity = game.CreateEntity();
+    auto& group = game.GetGroup(GameMatcher::AnyOf(GameMatcher::Speed(), GameMatcher::Time()));
+    Engine::Tracked owner;
+    std::vector<std::string> seen;
+    const auto note = [&](const char* what, const Speed* speed) {
+        seen.push_back(Engine::Format("{0}{1}", what, speed->MetersPerSecond));
+    };
+    EcsaraRexoEntity::OnAddedAsObservable<GameEntity, Speed>(entity).Subscribe(
+        &owner, [&](const ChangedArgs<GameEntity, Speed>& args) { note("a", args.Component); });
+    EcsaraRexoEntity::OnRemovedAsObservable<GameEntity, Speed>(entity).Subscribe(
+        &owner, [&](const ChangedArgs<GameEntity, Speed>& args) { note("r", args.Component); });
+    EcsaraRexoGroup::OnRemovedAsObservable<GameEntity, Speed>(group).Subscribe(
+        &owner, [&](const GroupChangedArgs<GameEntity, Speed>& args) { note("R", args.Component); });
+    EcsaraRexoGroup::OnReplaceAsObservable<GameEntity, Speed>(group).Subscribe(
+        &owner, [&](const GroupUpdatedEventArgs<GameEntity, Speed>& args) {
+            EXPECT_EQ(args.Group, &group);
+            note("P", args.Previous);
+            note("C", args.Current);
+        });
+
+    entity.AddTime(7);
+    entity.ReplaceTime(8);
+    entity.RemoveTime();
+    entity.AddSpeed(1);
+    entity.ReplaceSpeed(2);
+    entity.RemoveSpeed();
+    EXPECT_THAT(seen, ElementsAre("a1", "R1", "P1", "C2", "R2", "r2"));
+}
+
 // The untyped forms carry every kind as the component interface, in the order the framework raises them.
 TEST(EntityStreams, UntypedFormsPassEveryKindUntilDisposed) {
     using namespace Utility::ECS_Ecsara::Rexo;

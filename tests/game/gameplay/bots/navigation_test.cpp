@@ -148,6 +148,12 @@ TEST(RecastCrowd, AnIndexAddedTwiceIsRemovedOnceAtATime) {
     EXPECT_EQ(crowd.AgentCount(), 0);
     crowd.RemoveAgent(0);
     EXPECT_FALSE(crowd.HasAgent(0));
+
+    // An index that the crowd no longer holds leaves the library's agent of that index alone.
+    const RecastTypes::AgentParams params;
+    ASSERT_EQ(Navigation::Crowd::AddAgent(crowd.CrowdPtr(), {}, &params), 0);
+    crowd.RemoveAgent(0);
+    EXPECT_EQ(crowd.AgentCount(), 1);
 }
 
 }

@@ -78,9 +78,10 @@ void BackendClient::GetTime(Answered<std::int64_t> answered, Failed failed) {
 }
 
 void BackendClient::LoginWithDevice(Text deviceId, bool create, Answered<Login> answered, Failed failed,
-                                    Text formerDeviceId) {
+                                    Text formerDeviceId, Text formerSessionKey) {
     Json::Value parameters = With({{"DeviceId", deviceId}, {"Create", create}});
     if (!formerDeviceId.empty()) parameters["FormerDeviceId"] = formerDeviceId;
+    if (!formerDeviceId.empty() && !formerSessionKey.empty()) parameters["FormerSessionKey"] = formerSessionKey;
     LogIn("LoginWithDevice", std::move(parameters), answered, failed);
 }
 

@@ -38,8 +38,10 @@ public:
     void GetTime(Answered<std::int64_t> answered, Failed failed);
 
     // A device signs in with a code of its own, never with anything that the backend shows. The former id is named
-    // for what the device held before; the backend takes nothing for it here, as anybody may know an id.
-    void LoginWithDevice(Text deviceId, bool create, Answered<Login> answered, Failed failed, Text formerDeviceId = {});
+    // for what the device held before; as anybody may know an id, the backend takes it only with the key of the
+    // account's last session, which that device wrote down, and then gives the account the code in its place.
+    void LoginWithDevice(Text deviceId, bool create, Answered<Login> answered, Failed failed, Text formerDeviceId = {},
+                         Text formerSessionKey = {});
     void LoginWithPlatform(Text code, Answered<Login> answered, Failed failed);
     // Gives a device's code to an account that has none, or, over that account's own session, in place of the
     // account's id that earlier versions kept as the code.

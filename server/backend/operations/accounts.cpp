@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/base/digest.h"
+#include "platform/base/errors.h"
 #include "platform/base/text.h"
 #include "server/backend/belongings.h"
 #include "server/backend/operations/operations.h"
@@ -15,6 +16,8 @@ constexpr int MinNameLength = 3;
 constexpr int MaxNameLength = 25;
 // 128 bits in hexadecimal digits.
 constexpr std::size_t MinDeviceCodeLength = 32;
+// The key of a session as the game writes it down: a digest of its ticket, 256 bits in hexadecimal digits.
+constexpr std::size_t MinSessionKeyLength = 64;
 // A profile belongs to a player's account in this game; no other kind of entity has one here.
 constexpr const char* PlayerEntityType = "title_player_account";
 
@@ -44,6 +47,33 @@ bool MovesFromFormerId(const Call& call) {
     if (!former || former->IsNull()) return false;
     const std::string& id = call.Text("FormerDeviceId");
     return id == call.Caller && call.Store.FindByCredential(CredentialKind::Device, id) == id;
+}
+
+// An account whose device still signs in by the account's id, as earlier versions had it, when the request names that
+// id as the device's former one together with the key of the account's last session, as that device wrote it down.
+// The key is a digest of a ticket that was issued to that account, and only the device and the account's own session
+// record hold it; a clean exit empties the record, and then only the platform's sign-in is left.
+std::optional<PlayerId> FormerGuestAccount(const Call& call) {
+    const Json::Value* former = call.Parameters.Find("FormerDeviceId");
+    const Json::Value* given = call.Parameters.Find("FormerSessionKey");
+    if (!former || former->IsNull() || !given || given->IsNull()) return std::nullopt;
+    const std::string& id = call.Text("FormerDeviceId");
+    const std::string& key = call.Text("FormerSessionKey");
+    if (key.size() < MinSessionKeyLength || call.Store.FindByCredential(CredentialKind::Device, id) != id)
+        return std::nullopt;
+    const std::optional<std::string> record = call.Store.Record(id, RecordArea::Public, "Session");
+    if (!record) return std::nullopt;
+    try {
+        const Json::Value session = Json::Value::ParseObject(*record);
+        const Json::Value* kept = session.Find("Key");
+        // Compared by their digests, so that the time taken says nothing of the key.
+        if (!kept || !kept->IsString() ||
+            Engine::Sha256(Engine::AsBytes(kept->AsString())) != Engine::Sha256(Engine::AsBytes(key)))
+            return std::nullopt;
+    } catch (const Engine::Error&) {
+        return std::nullopt;
+    }
+    return id;
 }
 
 // A player's id can never be a code, for it is public; and a new code must be as hard to guess as the game's own,
@@ -95,6 +125,10 @@ bool IsAcceptableName(const std::string& name) {
 Json::Value LoginWithDevice(const Call& call) {
     const std::string& device = call.Text("DeviceId");
     if (const auto known = DeviceAccount(call, device)) return Admit(call, *known, false);
+    if (const auto former = FormerGuestAccount(call)) {
+        call.Store.LinkCredential(CredentialKind::Device, NewDeviceCode(call), *former);
+        return Admit(call, *former, false);
+    }
     if (!call.Flag("Create")) throw Refusal{BackendError::AccountNotFound};
     const std::string& code = NewDeviceCode(call);
     // Each account may hold seats and rooms of the room service, so one address must not make them without end.

@@ -46,26 +46,33 @@ TEST_P(SignInOverLink, FirstStartMakesAnAccountThatTheSecondFindsAndTheRoomServi
 }
 
 // Earlier versions made the account's id the device's sign-in, and the backend kept it so. Anybody can learn the id,
-// so it moves the account to a code only over a session of that account, which the platform's sign-in gives; a device
-// that signs in as a guest, and so shows nothing but the id, is a newcomer.
-TEST_P(SignInOverLink, AProfileThatSignedInByItsAccountsIdMovesToACodeOfItsOwnThroughThePlatform) {
-    for (const bool guest : {false, true}) {
-        const std::string profile = guest ? "guest" : "platform";
+// so it moves the account to a code only over a session of that account, which the platform's sign-in gives, or with
+// the key of the account's last session, which a guest's device keeps until its account's record is emptied at a
+// clean exit. A guest that has nothing but the id is a newcomer.
+TEST_P(SignInOverLink, AProfileThatSignedInByItsAccountsIdMovesToACodeOfItsOwnWhenItCanProveTheAccount) {
+    struct Case {
+        const char* Profile;
+        bool Guest, CleanExit;
+    };
+    for (const Case& each :
+         {Case{"platform", false, true}, Case{"guest", true, true}, Case{"killed guest", true, false}}) {
+        const std::string profile = each.Profile;
+        const bool keeps = !each.Guest || !each.CleanExit;
         Device& before = Play(profile);
         const std::string id = before.Id();
         const int money = before.Money();
-        before.LogOut();
+        if (each.CleanExit) before.LogOut();
         Kill(before);
         Server::Store(_host.Options.DatabaseFile).LinkCredential(Server::CredentialKind::Device, id, id);
 
         Device& after = Start(profile);
         Engine::Preferences::SetString("_PlayerLocalID_", id);
         for (const char* key : {"_PlayerLocalAccount_", "_PlayerFormerLocalID_"}) Engine::Preferences::Delete(key);
-        Engine::Preferences::SetInt("_UsingGuestAccount", guest ? 1 : 0);
+        Engine::Preferences::SetInt("_UsingGuestAccount", each.Guest ? 1 : 0);
         Load(after);
-        EXPECT_EQ(after.Id() == id, !guest) << profile;
-        EXPECT_EQ(after.Authorization().FirstTimePlayed(), guest) << profile;
-        EXPECT_EQ(after.Authorization().LoggedInByGoogle(), !guest) << profile;
+        EXPECT_EQ(after.Id() == id, keeps) << profile;
+        EXPECT_EQ(after.Authorization().FirstTimePlayed(), !keeps) << profile;
+        EXPECT_EQ(after.Authorization().LoggedInByGoogle(), !each.Guest) << profile;
         const std::string code = after.Code();
         EXPECT_THAT(code, testing::MatchesRegex("[0-9a-f]{32}")) << profile;
         EXPECT_TRUE(after.Popups.Buttons.empty()) << profile;
@@ -78,8 +85,8 @@ TEST_P(SignInOverLink, AProfileThatSignedInByItsAccountsIdMovesToACodeOfItsOwnTh
                 {_log, [&heard](Online::BackendError error) { heard.push_back(Engine::EnumName(error)); }});
         Await([&] { return stranger.RequestsInFlight() == 0; });
         EXPECT_THAT(heard, ElementsAre("AccountNotFound", after.Id())) << profile;
-        if (!guest) {
-            EXPECT_EQ(after.Money(), money);
+        if (keeps) {
+            EXPECT_EQ(after.Money(), money) << profile;
         }
         after.LogOut();
         Kill(after);

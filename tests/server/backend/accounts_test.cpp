@@ -164,6 +164,51 @@ TEST_P(DeviceSignIn, AnEarlierVersionsIdIsReplacedOverTheAccountsSession) {
     EXPECT_EQ(Client(_host).LogIn(Code("renewed"), false), _victimId);
 }
 
+// A guest's device of earlier versions holds nothing but the public id and the key of its last session, which the
+// account's own session record keeps and nobody else can read. Both together move the account to a code, once; the
+// id alone, a wrong key, or a record that a clean exit has emptied, move nothing.
+TEST_P(DeviceSignIn, AnEarlierVersionsGuestMovesWithTheKeyOfItsLastSession) {
+    const std::string key = Code("last session") + Code("last session, second half");
+    const auto writeSession = [&](const std::string& text) {
+        ASSERT_FALSE(
+            _victim.Ask("UpdateUserData", Value::Object({{"Key", "Session"}, {"Value", text}})).Contains("Error"));
+    };
+    const auto logIn = [&](Client& device, const std::string& code, const Value& given) {
+        Value parameters = Value::Object({{"DeviceId", code}, {"Create", false}, {"FormerDeviceId", _victimId}});
+        if (!given.IsNull()) parameters["FormerSessionKey"] = given;
+        const Value answer = device.Ask("LoginWithDevice", parameters);
+        return answer.Contains("Error") ? Engine::EnumName(ErrorOf(answer)) : answer["Result"]["PlayerId"].AsText();
+    };
+    writeSession(R"({"Key" : ")" + key + R"(","StartTime" : "2026-12-01T10:00:00+00:00"})");
+    Store(_host.Options.DatabaseFile).LinkCredential(CredentialKind::Device, _victimId, _victimId);
+
+    Client stranger(_host);
+    for (const Value& given : {Value(), Value(""), Value(Code("guess") + Code("guess 2")), Value(key.substr(0, 63)),
+                               Value(key + "0"), Value(7)})
+        EXPECT_NE(logIn(stranger, Code("stranger"), given), _victimId) << given.ToString();
+    EXPECT_EQ(logIn(stranger, "short", Value(key)), "InvalidRequest") << "the new code is as strong as ever";
+
+    Client device(_host);
+    EXPECT_EQ(logIn(device, Code("owner"), Value(key)), _victimId);
+    EXPECT_EQ(Client(_host).LogIn(Code("owner"), false), _victimId);
+    EXPECT_EQ(logIn(stranger, Code("stranger 2"), Value(key)), "AccountNotFound") << "once only";
+    EXPECT_EQ(Client(_host).LogIn(_victimId, false), "AccountNotFound");
+
+    // A record that the device's clean exit emptied holds no key, and what is not a key is none.
+    Client other(_host);
+    const std::string otherId = other.Create(Code("other"));
+    Store(_host.Options.DatabaseFile).LinkCredential(CredentialKind::Device, otherId, otherId);
+    const std::pair<std::string, std::string> records[] = {
+        {"{}", key}, {R"({"Key" : 7})", "7"}, {"not json", "not json"}, {R"({"Key" : "short"})", "short"}};
+    for (const auto& [text, given] : records) {
+        ASSERT_FALSE(
+            other.Ask("UpdateUserData", Value::Object({{"Key", "Session"}, {"Value", text}})).Contains("Error"));
+        const Value parameters =
+            Value::Object({{"DeviceId", Code("other's")}, {"FormerDeviceId", otherId}, {"FormerSessionKey", given}});
+        EXPECT_NE(ErrorOf(stranger.Ask("LoginWithDevice", parameters)), BackendError{}) << text;
+    }
+}
+
 TEST(DeviceSignIn, BadCodesAreRefusedClearly) {
     Testing::BackendHost host;
     Client client(host);

@@ -69,6 +69,7 @@ struct MatchRecord::State {
         }
         if (hosted.EndedAt) {
             Ended.erase({*hosted.EndedAt, match});
+            EndedEntries -= Entries(hosted);
             for (const HostedMatch::Member& member : hosted.Members) {
                 const auto held = Held.find(member.Player);
                 if (held == Held.end()) continue;
@@ -106,6 +107,12 @@ struct MatchRecord::State {
         if (--kept.Holders == 0) Forget(oldest);
     }
 
+    static std::size_t Entries(const HostedMatch& match) {
+        std::size_t entries = 0;
+        for (const HostedMatch::Member& member : match.Members) entries += 1 + member.Stays.size();
+        return entries;
+    }
+
     static void EndStay(HostedMatch::Member& member, std::int64_t now) {
         if (member.IsPresent && !member.Stays.empty() && !member.Stays.back().Until) member.Stays.back().Until = now;
         member.IsPresent = false;
@@ -115,6 +122,7 @@ struct MatchRecord::State {
     void KeepEnded(MatchId match) {
         Kept& kept = Matches.at(match);
         Ended.insert({kept.Match.EndedAt.value(), match});
+        EndedEntries += Entries(kept.Match);
         std::vector<std::string> players;
         for (const HostedMatch::Member& member : kept.Match.Members) players.push_back(member.Player);
         if (players.empty()) return Forget(match);  // Nobody can report on it.
@@ -135,7 +143,7 @@ struct MatchRecord::State {
             Ended.erase(first);
         };
         while (!Ended.empty() && Ended.begin()->first + Limits.MillisecondsKeptAfterEnd < now) forgetFirst();
-        while (Ended.size() > Limits.MostEndedMatches) {
+        while (!Ended.empty() && (Ended.size() > Limits.MostEndedMatches || EndedEntries > Limits.MostEndedEntries)) {
             if (BySize.empty()) {
                 forgetFirst();
             } else {
@@ -157,6 +165,7 @@ struct MatchRecord::State {
     std::map<MatchId, Kept> Matches;
     std::multimap<std::string, MatchId, std::less<>> ByRoom;
     std::set<std::pair<std::int64_t, MatchId>> Ended;  // In the order that they ended.
+    std::size_t EndedEntries = 0;                      // The players and stays that they hold.
     // Each player's closed matches, oldest first, and the players by how many they keep.
     std::map<std::string, std::deque<MatchId>, std::less<>> Held;
     std::set<std::pair<std::size_t, std::string>> BySize;
@@ -189,7 +198,7 @@ void MatchRecord::Enter(MatchId match, const std::string& player) {
     const std::int64_t now = _state->Now();
     const std::scoped_lock lock(_state->Lock);
     HostedMatch* hosted = _state->Find(match);
-    if (!hosted) return;
+    if (!hosted || hosted->EndedAt) return;
     _state->Changed(match);
     for (HostedMatch::Member& member : hosted->Members) {
         if (member.Player == player) {
@@ -203,7 +212,7 @@ void MatchRecord::Enter(MatchId match, const std::string& player) {
         const auto briefest = std::ranges::min_element(hosted->Members, {}, [&](const HostedMatch::Member& member) {
             return member.IsPresent ? std::numeric_limits<std::int64_t>::max() : member.MillisecondsIn(now);
         });
-        if (hosted->EndedAt || briefest == hosted->Members.end() || briefest->IsPresent) return;
+        if (briefest == hosted->Members.end() || briefest->IsPresent) return;
         hosted->Members.erase(briefest);
     }
     hosted->Members.push_back({player, now, true, {{now, std::nullopt}}});

@@ -53,8 +53,11 @@ struct MatchRecordLimits {
     // players has this many later ones, so that one account's stream of rooms pushes out only its own matches. A
     // player ends a match every few minutes at most.
     std::size_t MostEndedMatchesPerPlayer = 100;
-    // Beyond this many closed matches in all, the player who keeps the most lets go of his oldest first.
+    // Beyond this many closed matches in all, or this many players and stays written down in them, the player who
+    // keeps the most lets go of his oldest first. A full room of the game writes down 32 when each came in once;
+    // strangers' accounts that come into their rooms again and again make 2,112.
     std::size_t MostEndedMatches = 20000;
+    std::size_t MostEndedEntries = 2'000'000;
     // A room holds 16, and a stream of accounts through one room must not grow the record without end: once a match
     // has written down this many players, a newcomer takes the place of the one who has left and was in the room
     // the shortest time, so that strangers who pass through do not keep out those who play. While all are in the

@@ -119,6 +119,32 @@ TEST(MatchRecord, AtItsBoundTheRecordForgetsTheMatchesOfThoseWhoKeepTheMost) {
     EXPECT_EQ(record.Count(), 50u);
 }
 
+// Strangers' accounts that all come into each of their rooms make matches far larger than a game's, each kept by
+// every one of them: the record bounds what its closed matches hold, and not only their number, and those who keep
+// the most still let go first.
+TEST(MatchRecord, ClosedMatchesHoldABoundedNumberOfPlayersAndStays) {
+    std::int64_t now = 0;
+    const MatchRecordLimits limits{.MostEndedEntries = 5000};
+    MatchRecord record([&] { return now; }, limits);
+    const MatchRecord::MatchId honest = record.Open("honest", "deathmatch");
+    record.Enter(honest, "A");
+    record.Enter(honest, "B");
+    ++now;
+    record.Close(honest);
+    for (int room = 0; room < 200; ++room) {
+        const MatchRecord::MatchId match = record.Open("x" + std::to_string(room), "deathmatch");
+        for (std::size_t stranger = 0; stranger < limits.MostMembersPerMatch; ++stranger) {
+            record.Enter(match, "X" + std::to_string(stranger));
+            record.Leave(match, "X" + std::to_string(stranger));
+        }
+        ++now;
+        record.Close(match);
+    }
+    EXPECT_TRUE(record.Find("honest", "A"));
+    EXPECT_TRUE(record.Find("x199", "X0"));
+    EXPECT_LE(record.Count(), 1 + limits.MostEndedEntries / (2 * limits.MostMembersPerMatch));
+}
+
 TEST(MatchRecord, ARoomWritesDownABoundedNumberOfPlayers) {
     MatchRecord record([] { return 0; }, {.MostMembersPerMatch = 2});
     const MatchRecord::MatchId match = record.Open("r", "deathmatch");

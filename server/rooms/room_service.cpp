@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <tuple>
 
 #include "platform/base/format.h"
 #include "platform/base/log.h"
@@ -180,27 +181,37 @@ void RoomService::Shed(double seconds) {
         }
         left -= works[i];
     }
-    const double kept = std::max(_evenShare, _limits.WorkThatAnAddressKeeps * seconds);
-    double remaining = 0;
-    std::vector<PeerId> shed;
-    for (auto& [group, load] : _addressLoads) {
-        if (group.empty() || load.LastWork <= kept) {
-            remaining += load.LastWork;
-            continue;
+    // The connections that an address loses down to `kept`, and what all of them ask for after that.
+    const auto shedDownTo = [&](double kept) {
+        double remaining = 0;
+        std::vector<PeerId> shed;
+        for (const auto& [group, load] : _addressLoads) {
+            double work = load.LastWork;
+            if (!group.empty() && work > kept) {
+                std::vector<const Peer*> heaviest;
+                for (const auto& [id, peer] : _peers) {
+                    if (peer.Load == &load) heaviest.push_back(&peer);
+                }
+                std::ranges::stable_sort(heaviest, std::ranges::greater(), &Peer::LastWork);
+                for (const Peer* peer : heaviest) {
+                    if (work <= kept) break;
+                    work -= peer->LastWork;
+                    shed.push_back(peer->Id);
+                }
+            }
+            remaining += work;
         }
-        std::vector<Peer*> heaviest;
-        for (auto& [id, peer] : _peers) {
-            if (peer.Load == &load) heaviest.push_back(&peer);
-        }
-        std::ranges::stable_sort(heaviest, std::ranges::greater(), &Peer::LastWork);
-        for (const Peer* peer : heaviest) {
-            if (load.LastWork <= kept) break;
-            load.LastWork -= peer->LastWork;
-            shed.push_back(peer->Id);
-        }
-        remaining += load.LastWork;
+        return std::pair(std::move(shed), remaining);
+    };
+    auto [shed, remaining] = shedDownTo(std::max(_evenShare, _limits.WorkThatAnAddressKeeps * seconds));
+    // Strangers at enough addresses, each within what an address keeps, would otherwise keep every newcomer out.
+    if (remaining > capacity * _limits.MostBusyShareForNewRooms) {
+        std::tie(shed, remaining) = shedDownTo(std::max(_evenShare, _limits.WorkThatAnAddressAlwaysKeeps * seconds));
     }
     _staysBusy = remaining > capacity * _limits.MostBusyShareForNewRooms;
+    for (const PeerId id : shed) {
+        _peers.at(id).Load->LastWork -= _peers.at(id).LastWork;
+    }
     for (const PeerId id : shed) {
         const auto peer = _peers.find(id);
         if (peer == _peers.end()) continue;

@@ -79,12 +79,15 @@ struct RoomLimits {
     // even share found that would keep the service at `BusyShareAfterShedding` (what the addresses that ask less
     // leave to those that ask more). An address that asked for more loses its connections that asked the most, down
     // to that share or to `WorkThatAnAddressKeeps` a second, whichever is more (as much as one connection may always
-    // send, or three masters of full rooms with their bots); the process itself loses none. New rooms are refused to
-    // the addresses over the even share, and to everybody while what is left would keep the service busy still, as when
-    // a crowd of players who each ask little fills it.
+    // send, or three masters of full rooms with their bots); where that would leave the service busy still, as when
+    // strangers at many addresses each ask for just that much, down to `WorkThatAnAddressAlwaysKeeps` (what a master
+    // with fifteen bots sends). The process itself loses none. New rooms are refused to the addresses over the even
+    // share, and to everybody while what is left would keep the service busy still, as when a crowd of players who each
+    // ask little fills it.
     double MostBusyShareForNewRooms = 0.9;
     double BusyShareAfterShedding = 0.5;
     double WorkThatAnAddressKeeps = 6000;
+    double WorkThatAnAddressAlwaysKeeps = 2000;
 
     // What a UDP listener for the service takes.
     Online::UdpAdmission Admission() const;

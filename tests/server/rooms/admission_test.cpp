@@ -446,18 +446,36 @@ TEST_P(AdmissionInTime, OpeningRoomsIsPacedPerAccount) {
     EXPECT_FALSE(openAndLeave(back, "once more"));
 }
 
-// Strangers at four addresses keep the service at work with events, each in a room of its own. Players at other
-// addresses open rooms meanwhile and play in them, and the strangers lose connections until it is no longer busy.
-TEST_P(AdmissionInTime, AServiceThatAFewAddressesKeepBusyStillServesTheOthers) {
+// Strangers keep the service at work with events, each in a room of its own. Players at other addresses open rooms
+// meanwhile and play in them, and the strangers lose connections until it is no longer busy.
+class BusyFromAFewAddresses : public AdmissionInTime {
+protected:
+    void ExpectTheOthersServed(const Server::RoomLimits& limits, int addresses, int perAddress);
+};
+INSTANTIATE_TEST_SUITE_P(, BusyFromAFewAddresses, testing::Values(LinkKind::Memory),
+                         [](const auto&) { return "Memory"; });
+
+// At four addresses, each asking for far more than what an address keeps.
+TEST_P(BusyFromAFewAddresses, AServiceThatAFewAddressesKeepBusyStillServesTheOthers) {
+    ExpectTheOthersServed(
+        {.MostBusyShareForNewRooms = 0.5, .BusyShareAfterShedding = 0.4, .WorkThatAnAddressKeeps = 100}, 4, 16);
+}
+
+// At eight addresses, each within what an address keeps while that is enough: together they would keep the service
+// busy, and the newcomers out, if none of them lost anything.
+TEST_P(BusyFromAFewAddresses, StrangersAtEightAddressesEachWithinItsShareStillLeaveRoomForNewcomers) {
+    ExpectTheOthersServed(
+        {.MostBusyShareForNewRooms = 0.5, .BusyShareAfterShedding = 0.4, .WorkThatAnAddressKeeps = 1e9}, 8, 8);
+}
+
+void BusyFromAFewAddresses::ExpectTheOthersServed(const Server::RoomLimits& limits, int addresses, int perAddress) {
     // The game's clock measures the service's work by its readings of it, which the test makes cost this much; the
     // first of each round is not counted, so the test's service is busy sooner.
     _secondsPerReading = 0.0005;
-    const Server::RoomLimits limits{
-        .MostBusyShareForNewRooms = 0.5, .BusyShareAfterShedding = 0.4, .WorkThatAnAddressKeeps = 100};
     Start(limits);
     std::vector<Witness*> strangers;
-    for (int address = 1; address <= 4; ++address) {
-        for (int i = 0; i < 16; ++i) {
+    for (int address = 1; address <= addresses; ++address) {
+        for (int i = 0; i < perAddress; ++i) {
             const std::string id = Engine::Format("{0:X}", address * 0x100 + i / 2);
             Witness& stranger = Make(id, _tokens.Issue(id, "app", Today + 1), Engine::Format("10.0.0.{0}", address));
             stranger.Client.ConnectToBestRegion();

@@ -51,7 +51,7 @@ MatchResult ReadMatchResult(const Json::Value& stats) {
 }
 
 // The time for which an account's matches have been paid: for each, from the first moment in its room that it counted
-// to its report. No later report counts that time again, for its figures or for its pay, so that one account in many
+// to the last. No later report counts that time again, for its figures or for its pay, so that one account in many
 // rooms at once, or in many short ones, is paid no more than one player in one room.
 struct PaidPlay {
     struct Span {
@@ -119,10 +119,11 @@ PaidPlay ReadPaidPlay(const Call& call, const PlayerId& player) {
     return paid;
 }
 
-// The time in a room that a report may count, and the first moment of it.
+// The time in a room that a report may count, and the first and last moments of it.
 struct Stretch {
     std::int64_t Milliseconds = 0;
     std::int64_t First = 0;
+    std::int64_t Last = 0;
 
     double Seconds() const { return static_cast<double>(Milliseconds) / MillisecondsPerSecond; }
 };
@@ -136,11 +137,12 @@ struct PlayedMatch {
     Stretch Unpaid(const Call& call, const PlayerId& player, const PaidPlay& paid) const {
         const std::int64_t most = Match.StartedAt + std::int64_t{Mode->MostSeconds} * MillisecondsPerSecond;
         const std::int64_t end = std::min(Match.EndedAt.value_or(call.Now), most);
-        Stretch stretch{0, end};
+        Stretch stretch{0, end, Match.StartedAt};
         for (const HostedMatch::Member::Stay& stay : Match.FindMember(player)->Stays) {
             for (const PaidPlay::Span& span : paid.Unpaid(stay.From, std::min(stay.Until.value_or(end), end))) {
                 stretch.Milliseconds += span.Until - span.From;
                 stretch.First = std::min(stretch.First, span.From);
+                stretch.Last = std::max(stretch.Last, span.Until);
             }
         }
         return stretch;
@@ -211,16 +213,17 @@ Earnings Earn(const MatchResult& result, const ModeScore& mode, const MatchRewar
 }
 
 // Holds the earnings to the pace of the best match: `MostPay` for each of its `Seconds` in the time from the first
-// moment that the match counts to its report, less the time that other matches were paid for. An honest match is
-// paid for less time than that, and at no faster pace.
-void HoldToPace(Earnings& earnings, PaidPlay& paid, const PayPace& pace, std::int64_t first, std::int64_t now) {
-    const double share = static_cast<double>(paid.UnpaidMilliseconds(first, now)) /
+// moment that the match counts to the last, less the time that other matches were paid for. An honest match is paid
+// at no faster pace. The time after the last moment, until the report comes, may be another match's: a neighbour's
+// late report takes none of it.
+void HoldToPace(Earnings& earnings, PaidPlay& paid, const PayPace& pace, const Stretch& stretch) {
+    const double share = static_cast<double>(paid.UnpaidMilliseconds(stretch.First, stretch.Last)) /
                          (static_cast<double>(pace.Seconds) * MillisecondsPerSecond);
     double held = 1;
     if (earnings.Money > share * pace.Money) held = std::min(held, share * pace.Money / earnings.Money);
     if (earnings.Exp > share * pace.Exp) held = std::min(held, share * pace.Exp / earnings.Exp);
     if (held < 1) earnings.Scale(held);
-    paid.Add({first, now});
+    paid.Add({stretch.First, stretch.Last});
 }
 
 // Answers the money due for the levels gained.
@@ -288,7 +291,7 @@ void PayMatch(const Call& call, const PlayerId& player, const std::string& game,
     if (mode == call.Documents.Scores.end()) throw FunctionRefusal{FunctionCode::ItemNotFound};
 
     Earnings earnings = Earn(result, mode->second, call.Documents.MatchRewards, baseShare);
-    HoldToPace(earnings, paid, call.Documents.MatchRewards.MostPay, stretch.First, call.Now);
+    HoldToPace(earnings, paid, call.Documents.MatchRewards.MostPay, stretch);
     call.Store.SaveRecord(player, RecordArea::Internal, PaidPlayRecord, Json::Serialize(paid));
 
     const std::int32_t levelMoney = AddExperience(call, player, earnings.Exp);

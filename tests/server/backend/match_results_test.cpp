@@ -391,6 +391,34 @@ TEST_P(HostedMatchResults, OnlyTheTimeSpentInTheRoomCounts) {
     EXPECT_EQ(_cid.Money(), 0);
 }
 
+// A neighbour's report of the last match arrives while the player is already in the next one: it takes none of the
+// next match's time, and the player who held the point for most of it is paid for that.
+TEST_P(HostedMatchResults, ALateReportOfTheLastMatchLeavesTheNextOneItsTime) {
+    Online::RoomClient& ann = Seat(_ann);
+    Online::RoomClient& bob = Seat(_bob);
+    Online::RoomClient& cid = Seat(_cid);
+    Open(ann, "first", "deathmatch");
+    Join(bob, "first");
+    Play(300);
+    Leave(bob);
+    Leave(ann);
+    const Figures first{"Deathmatch", 0, 10, 1, 10, 4, 2, 0};
+    ASSERT_EQ(_ann.Prove("first", Proof(first)), 0);
+
+    Open(ann, "second", "capture_point");
+    Join(cid, "second");
+    Play(30);
+    EXPECT_EQ(_bob.Call("SetGameRslt", Report("first", _ann.Id, first)), 0);
+    Play(570);
+    Leave(cid);
+    Leave(ann);
+    const Figures second{"CapturePoint", 0, 10, 1, 20, 5, 10, 580};
+    ASSERT_EQ(_ann.Prove("second", Proof(second)), 0);
+    EXPECT_EQ(_cid.Call("SetGameRslt", Report("second", _ann.Id, second)), 0);
+    EXPECT_EQ(_ann.ReadOnlyRecord("LastGame")["Statistics"]["Objective"].AsInt(), 580);
+    EXPECT_EQ(Statistic(_ann, "GamesPlayed"), 2);
+}
+
 // The server stops between matches and their reports, and starts again over the same database: a match that had ended
 // and one that was still being played are paid after it as if nothing had happened, and once.
 TEST(RestartedServer, PaysTheMatchesThatWereWaitingForTheirReports) {

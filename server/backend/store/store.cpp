@@ -2,7 +2,9 @@
 
 #include "platform/base/digest.h"
 #include "platform/base/errors.h"
+#include "platform/base/format.h"
 #include "platform/base/json/value.h"
+#include "platform/base/log.h"
 
 namespace Server {
 namespace {
@@ -307,13 +309,25 @@ std::vector<std::string> Store::TakePushes(const PlayerId& player, const std::st
 }
 
 std::vector<std::pair<MatchRecord::MatchId, HostedMatch>> Store::Matches() {
+    // A row that cannot be read, from a damaged file or a hand's edit, loses its own match and not the server's start.
     std::vector<std::pair<MatchRecord::MatchId, HostedMatch>> matches;
+    std::size_t unreadable = 0;
+    std::string firstFault;
     for (const Database::Row& row :
          _database.Query("SELECT id, key, room, mode, started, ended, members FROM matches ORDER BY id")) {
-        HostedMatch match{row.Text(1),    row.Text(2),  row.Text(3),
-                          row.Integer(4), std::nullopt, ReadMembers(row.Text(6))};
-        if (std::holds_alternative<std::int64_t>(row.Values.at(5))) match.EndedAt = row.Integer(5);
-        matches.emplace_back(static_cast<MatchRecord::MatchId>(row.Integer(0)), std::move(match));
+        try {
+            if (row.Integer(0) <= 0) throw Engine::InvalidDataError("the id " + std::to_string(row.Integer(0)));
+            HostedMatch match{row.Text(1),    row.Text(2),  row.Text(3),
+                              row.Integer(4), std::nullopt, ReadMembers(row.Text(6))};
+            if (std::holds_alternative<std::int64_t>(row.Values.at(5))) match.EndedAt = row.Integer(5);
+            matches.emplace_back(static_cast<MatchRecord::MatchId>(row.Integer(0)), std::move(match));
+        } catch (const std::exception& fault) {
+            if (unreadable++ == 0) firstFault = fault.what();
+        }
+    }
+    if (unreadable > 0) {
+        Engine::Log::Warning(Engine::Format("Left {0} unreadable hosted matches out of the record, the first for {1}",
+                                            unreadable, firstFault));
     }
     return matches;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/base/files.h"
 #include "server/backend/store/store.h"
+#include "tests/support/log_capture.h"
 
 namespace Server {
 namespace {
@@ -67,6 +68,27 @@ TEST(StoreSchema, ADatabaseOfTheSecondSchemaOpensWithItsMatchesKept) {
     EXPECT_FALSE(first.Stays[1].Until);
     EXPECT_FALSE(read.Members[1].IsPresent);
     EXPECT_EQ(Database(file).Query("PRAGMA user_version").at(0).Integer(0), 3);
+}
+
+// Rows that a damaged file or a hand's edit left unreadable lose their own matches, and the others are taken back.
+TEST(StoreSchema, UnreadableMatchesAreLeftOutAndTheOthersKept) {
+    const std::filesystem::path file = Engine::Profile::Folder() + "/damaged.sqlite";
+    {
+        Store store(file);
+        store.SaveMatch(3, {"k", "room", "deathmatch", 100, 400, {{"A1", 105, false, {{105, 130}}}}});
+        Database(file).RunScript(R"(
+INSERT INTO matches VALUES (4, 'k4', 'r', 'deathmatch', 100, 400, 'not JSON');
+INSERT INTO matches VALUES (5, 'k5', 'r', 'deathmatch', 100, NULL, '[{"Player": 5}]');
+INSERT INTO matches VALUES (6, 'k6', 'r', 'deathmatch', 100, NULL, '[{"Player": "A1", "Stays": [[]]}]');
+INSERT INTO matches VALUES (-1, 'k7', 'r', 'deathmatch', 100, NULL, '[]');
+)");
+    }
+    Testing::LogCapture log;
+    const auto kept = Store(file).Matches();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].first, 3u);
+    EXPECT_EQ(kept[0].second.FindMember("A1")->MillisecondsIn(500), 25);
+    EXPECT_TRUE(log.HasWarning("Left 4 unreadable hosted matches"));
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ public:
             Server::RoomLimits limits;
             limits.MaxConnectionsPerAddress = limits.MaxHalfOpenConnections = limits.MaxConnections;
             limits.MaxRoomsPerAddress = static_cast<int>(limits.MaxRooms);
-            limits.WorkThatAnAddressKeeps = std::numeric_limits<double>::infinity();
+            limits.WorkThatAnAddressKeeps = limits.WorkThatAnAddressAlwaysKeeps =
+                std::numeric_limits<double>::infinity();
             const auto link = Online::ListenOnUdp("127.0.0.1", 0, limits.Admission());
             const double start = Now();
             Server::RoomService service(*link, tokens, {[start] { return Now() - start; }, UnixSeconds}, limits);

@@ -450,7 +450,9 @@ TEST_P(AdmissionInTime, OpeningRoomsIsPacedPerAccount) {
 // meanwhile and play in them, and the strangers lose connections until it is no longer busy.
 class BusyFromAFewAddresses : public AdmissionInTime {
 protected:
-    void ExpectTheOthersServed(const Server::RoomLimits& limits, int addresses, int perAddress);
+    // The players come from addresses of their own, or all from `playersAt`.
+    void ExpectTheOthersServed(const Server::RoomLimits& limits, int addresses, int perAddress,
+                               const std::string& playersAt = {});
 };
 INSTANTIATE_TEST_SUITE_P(, BusyFromAFewAddresses, testing::Values(LinkKind::Memory),
                          [](const auto&) { return "Memory"; });
@@ -468,7 +470,15 @@ TEST_P(BusyFromAFewAddresses, StrangersAtEightAddressesEachWithinItsShareStillLe
         {.MostBusyShareForNewRooms = 0.5, .BusyShareAfterShedding = 0.4, .WorkThatAnAddressKeeps = 1e9}, 8, 8);
 }
 
-void BusyFromAFewAddresses::ExpectTheOthersServed(const Server::RoomLimits& limits, int addresses, int perAddress) {
+// So also when the twelve players share one address, as in a school.
+TEST_P(BusyFromAFewAddresses, StrangersAtEightAddressesLeaveRoomForASchoolBehindOneAddress) {
+    ExpectTheOthersServed(
+        {.MostBusyShareForNewRooms = 0.5, .BusyShareAfterShedding = 0.4, .WorkThatAnAddressKeeps = 1e9}, 8, 8,
+        "10.0.9.1");
+}
+
+void BusyFromAFewAddresses::ExpectTheOthersServed(const Server::RoomLimits& limits, int addresses, int perAddress,
+                                                  const std::string& playersAt) {
     // The game's clock measures the service's work by its readings of it, which the test makes cost this much; the
     // first of each round is not counted, so the test's service is busy sooner.
     _secondsPerReading = 0.0005;
@@ -507,7 +517,7 @@ void BusyFromAFewAddresses::ExpectTheOthersServed(const Server::RoomLimits& limi
     std::vector<std::pair<Witness*, Witness*>> rooms;
     for (int room = 1; room <= 6; ++room) {
         const auto connect = [&](const std::string& id, const std::string& from) -> Witness& {
-            Witness& player = Make(id, _tokens.Issue(id, "app", Today + 1), from);
+            Witness& player = Make(id, _tokens.Issue(id, "app", Today + 1), playersAt.empty() ? from : playersAt);
             player.Client.ConnectToBestRegion();
             floodUntil([&] { return !player.Heard.empty(); });
             EXPECT_EQ(player.Take(), std::vector<std::string>{"master server"});

@@ -169,7 +169,8 @@ data:
 // is the next test's part. The events of the `favoured` codes are rare in a match, so they come twenty times as
 // often. Answers how many of the events fed had each code.
 std::map<int, long> FeedHostileEvents(const Traffic& traffic, std::vector<std::shared_ptr<Tap>>& taps,
-                                      const std::set<int>& favoured = {}) {
+                                      const std::set<int>& favoured = {}, long shortForm = 4000,
+                                      float secondsPerStep = Engine::Loop::DefaultFrame) {
     std::vector<std::string> events;
     for (const std::string& packet : traffic.ToClients) {
         if (static_cast<uint8_t>(packet[0]) != static_cast<uint8_t>(Online::Wire::Notice::Event)) continue;
@@ -183,7 +184,7 @@ std::map<int, long> FeedHostileEvents(const Traffic& traffic, std::vector<std::s
     std::map<int, long> fed;
     long count = 0;
     Testing::Fuzz(
-        events, 4000,
+        events, shortForm,
         [&](const std::string& input) {
             const std::vector<uint8_t> packet = Packet(input);
             int code = 0;
@@ -197,7 +198,7 @@ std::map<int, long> FeedHostileEvents(const Traffic& traffic, std::vector<std::s
             }
             ++fed[code];
             taps.at(static_cast<size_t>(count % 2))->Injected.push_back(packet);
-            if (++count % 20 == 0) Engine::Loop::Step();
+            if (++count % 20 == 0) Engine::Loop::Step(secondsPerStep);
             return true;
         },
         5);
@@ -209,6 +210,43 @@ TEST_F(RunningMatch, RoomEventHandlersSurviveHostileEvents) {
     FeedHostileEvents(_traffic, _taps);
     for (Testing::Device& device : _devices)
         EXPECT_TRUE(device.Rooms.InRoom()) << "An event that can be read is no reason to leave";
+}
+
+// A match whose round outlasts an hour of the loop's clock.
+class LongMatch : public RecordedMatch {
+protected:
+    LongMatch() { _roundSeconds = 36000; }
+};
+
+// Another player sends the recorded events, changed, for minutes of the clock (an hour with STRANDVOLL_FUZZ_SCALE=18):
+// twenty every second. Whatever they make the game log, each kind's lines are written at a bounded rate, and the rest
+// are counted in summaries.
+TEST_F(LongMatch, HostileEventsWriteABoundedLog) {
+    struct Written : Engine::Tracked {
+        long Lines = 0, Bytes = 0, Summaries = 0, Counted = 0;
+    } written;
+    Engine::Log::Received().Add(&written, [&](const std::string& text, const std::string& context, Engine::LogType) {
+        ++written.Lines;
+        written.Bytes += std::ssize(text) + std::ssize(context) + 1;
+        const size_t marker = text.find("caused by others: ");
+        if (marker == text.npos) return;
+        ++written.Summaries;
+        written.Counted += std::strtol(text.c_str() + marker + 18, nullptr, 10);
+    });
+    const double start = Engine::Time::RealSeconds();
+    std::map<int, long> fed = FeedHostileEvents(_traffic, _taps, {}, 4000, 1.0f);
+    const double minutes = (Engine::Time::RealSeconds() - start) / 60;
+    long events = 0;
+    for (const auto& [code, count] : fed) events += count;
+    std::printf(
+        "%ld events in %.1f min wrote %ld lines, %ld bytes (%.0f bytes a minute), %ld more counted in %ld "
+        "summaries\n",
+        events, minutes, written.Lines, written.Bytes, written.Bytes / minutes, written.Counted, written.Summaries);
+    EXPECT_GT(written.Summaries, 0) << "What is held back is counted";
+    EXPECT_GT(written.Counted, written.Lines) << "Most of what hostile events cause is only counted";
+    // No more than 3 MB in an hour.
+    EXPECT_LT(written.Bytes / minutes, 50'000.0);
+    for (Testing::Device& device : _devices) EXPECT_TRUE(device.Rooms.InRoom());
 }
 
 // The totals are only sent as a round ends, so this recording is the one that has them.

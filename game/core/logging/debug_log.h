@@ -13,6 +13,23 @@
 
 namespace GameCore::Logging {
 
+// While one lives, the lines written are what another party caused by what it sent, which it may send as often as it
+// likes: each category's lines, and the exceptions, then go through a throttle of their own, which writes the first
+// ones, then a few a minute, and counts the rest in a summary, so that a hostile peer's traffic of any length writes
+// a log of a bounded size. What is written is all it changes. Main thread only, like the log.
+class CausedByOthers {
+public:
+    CausedByOthers() { ++_depth; }
+    ~CausedByOthers() { --_depth; }
+    CausedByOthers(const CausedByOthers&) = delete;
+    CausedByOthers& operator=(const CausedByOthers&) = delete;
+
+    static bool Active() { return _depth > 0; }
+
+private:
+    static inline int _depth = 0;
+};
+
 class DebugLog {
 public:
     // Information lines exist only in builds made with the DEVELOPMENT_LOGGING option.

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/base/clock.h"
+#include "platform/base/log_throttle.h"
 #include "platform/base/loop.h"
 
 namespace GameCore::Logging {
@@ -9,14 +11,35 @@ namespace {
 
 using Engine::LogType;
 
+// After the first lines of a kind, a few a minute say that it goes on: every category at that rate writes a few
+// megabytes in an hour.
+constexpr Engine::Log::ThrottleRate OthersRate{.Burst = 20, .LinesPerMinute = 6, .SummarySeconds = 60};
+
 constinit std::unique_ptr<LogDebugger> _defaultDebugger;
 // Last of all, since whatever is torn down earlier may still log.
 const Engine::ResetHook resetDefaultDebugger([] { _defaultDebugger.reset(); }, Engine::ResetHook::Last);
+
+// One for each kind of line that others cause, for the whole program: the logger itself is made again whenever its
+// settings are. On the player loop's clock, so that a match on the virtual clock writes the same log every time.
+std::map<std::string, std::unique_ptr<Engine::Log::Throttle>, std::less<>> _othersThrottles;
+const Engine::ResetHook resetOthersThrottles([] { _othersThrottles.clear(); }, Engine::ResetHook::Last);
 
 std::string NameOf(LogContext context) {
     if (!context) return {};
     const auto* object = dynamic_cast<const Engine::Object*>(context);
     return object && object->IsAlive() ? object->Name() : Engine::TypeName(typeid(*context));
+}
+
+Engine::Log::Throttle& ThrottleOf(std::string_view kind) {
+    auto found = _othersThrottles.find(kind);
+    if (found == _othersThrottles.end()) {
+        const std::string name = std::string(kind) + " caused by others";
+        found = _othersThrottles
+                    .emplace(kind, std::make_unique<Engine::Log::Throttle>(name, OthersRate,
+                                                                           [] { return Engine::Time::RealSeconds(); }))
+                    .first;
+    }
+    return *found->second;
 }
 
 }
@@ -66,20 +89,21 @@ void LogDebugger::LogAssertionFormat(LogCtg category, std::string_view format, L
 }
 
 void LogDebugger::LogException(const std::exception& exception, LogContext context) {
-    Engine::Log::Exception(exception, NameOf(context));
+    if (!CausedByOthers::Active()) return Engine::Log::Exception(exception, NameOf(context));
+    ThrottleOf("Exceptions").Exception(exception, NameOf(context));
 }
 
 void LogDebugger::Write(LogType type, LogCtg category, const LogText& log, LogContext context) {
     const LogConfig& config = _settings->GetConfig(category);
     if (!config.IsLoggingPossible(type)) return;
-    Engine::Log::Write(type, FormatMessage(config, category, log.Text()), NameOf(context));
+    Emit(type, category, FormatMessage(config, category, log.Text()), NameOf(context));
 }
 
 // The holes are filled after the template is applied, so a template may use them too.
 void LogDebugger::WriteFormat(LogType type, LogCtg category, std::string_view format, LogArguments args) {
     const LogConfig& config = _settings->GetConfig(category);
     if (!config.IsLoggingPossible(type)) return;
-    Engine::Log::Write(type, Engine::FormatList(FormatMessage(config, category, format), {args.begin(), args.size()}));
+    Emit(type, category, Engine::FormatList(FormatMessage(config, category, format), {args.begin(), args.size()}));
 }
 
 std::string LogDebugger::FormatMessage(const LogConfig& config, LogCtg category, std::string_view logMessage) {
@@ -87,6 +111,11 @@ std::string LogDebugger::FormatMessage(const LogConfig& config, LogCtg category,
     const std::string name = Engine::EnumName(category);
     const std::string color = "#" + config.Color().ToHexRgb();
     return format.Format({{"CATEGORY", name}, {"COLOR", color}, {"MESSAGE", logMessage}});
+}
+
+void LogDebugger::Emit(LogType type, LogCtg category, std::string_view text, std::string_view context) {
+    if (!CausedByOthers::Active()) return Engine::Log::Write(type, text, context);
+    ThrottleOf(Engine::EnumName(category) + " lines").Write(type, text, context);
 }
 
 }

@@ -36,6 +36,8 @@ private:
     void Write(Engine::LogType type, LogCtg category, const LogText& log, LogContext context);
     void WriteFormat(Engine::LogType type, LogCtg category, std::string_view format, LogArguments args);
     std::string FormatMessage(const LogConfig& config, LogCtg category, std::string_view logMessage);
+    // Writes the line, through its category's throttle where others caused it.
+    void Emit(Engine::LogType type, LogCtg category, std::string_view text, std::string_view context = {});
 
     Engine::Color _logDefaultColor = Engine::Color::White();
     std::map<LogCtg, LoggerFormat> _formats;

@@ -162,8 +162,10 @@ void RelayEventChannel::MarkCached(EventCaching operation) {
     Put(_sendTable, UserDataKey::CacheType, operation == EventCaching::AddToRoomCache ? UserCacheMark : RoomCacheMark);
 }
 
+// Whatever the handlers of an event log, its sender caused, and may cause again as often as it likes.
 void RelayEventChannel::OnEvent(const Online::RoomEvent& event) {
     if (event.Code > Online::MaxEventCode || !IsActive()) return;
+    const Logging::CausedByOthers othersSent;
     try {
         Receive(event);
     } catch (const std::exception& error) {

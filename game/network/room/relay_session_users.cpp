@@ -40,16 +40,20 @@ UserState& RelaySessionController::GetPlayerState(const Online::RoomPlayer& play
     return state;
 }
 
+// Others come and go as often as they like, and what their sessions log on the way is theirs.
 void RelaySessionController::OnPlayerEnteredRoom(const Online::RoomPlayer& player) {
+    const Logging::CausedByOthers othersCame;
     UsersSessionStart(GetPlayerState(player).Id());
 }
 
 void RelaySessionController::OnPlayerLeftRoom(const Online::RoomPlayer& player) {
+    const Logging::CausedByOthers othersLeft;
     if (HasUserState(UserOf(player))) _userStates[UserOf(player)].SwitchOff(UserStates::Master);
     EndUserSession(UserOf(player));
 }
 
 void RelaySessionController::OnMasterClientSwitched(const Online::RoomPlayer& newMaster) {
+    const Logging::CausedByOthers masterSwitched;
     UserState& state = GetPlayerState(newMaster);
     const UserId oldMaster = std::exchange(_masterPlayerId, state.Id());
     if (HasUserState(oldMaster)) _userStates[oldMaster].SwitchOff(UserStates::Master);

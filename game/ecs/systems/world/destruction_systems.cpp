@@ -38,8 +38,10 @@ namespace Entities::EntitySystems::LifeCircle {
 DestroyGameEntitySystem::DestroyGameEntitySystem(GameContext& context)
     : GameHandleSystem(context, AllOf(Kind::Destroy).AddedOrRemoved()) {}
 
+// Others destroy their entities as often as they like, and what is still held then is usually theirs too.
 void DestroyGameEntitySystem::Process(GameEntity& entity) {
     if (entity.UserRetainCount() < 1) return entity.Destroy();
+    const GameCore::Logging::CausedByOthers othersDestroyed;
     GameCore::Logging::EcsaraLogger::DebugLogEntity::Warning(
         LogCtg::Entities, "Entity has retain but was marked as destroyed, " + entity.FullName(), entity);
 }

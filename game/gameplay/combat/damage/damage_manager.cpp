@@ -102,9 +102,15 @@ void DamageManager::RejectDamage(float gameTime, float damage, uint16_t sourceEn
                           sourceEntityId, damagedEntityId);
 }
 
+// The records are others' hits, which they may send as often as they like.
 void DamageManager::Service(float) {
+    const GameCore::Logging::CausedByOthers othersSent;
     for (const RemoteDamageRecord& record : _remoteRecords) {
-        if (record.IsSound()) Engine::Guarded([&] { RemoteRegisterRayHit(record); });
+        try {
+            if (record.IsSound()) RemoteRegisterRayHit(record);
+        } catch (const std::exception& error) {
+            DebugLog::LogException(error);
+        }
         std::erase(_requestedRecords, record);
     }
     _remoteRecords.clear();

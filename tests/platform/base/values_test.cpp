@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/base/address.h"
 #include "platform/base/digest.h"
 #include "platform/base/errors.h"
 #include "platform/base/files.h"
@@ -14,6 +15,25 @@
 
 namespace Engine {
 namespace {
+
+// Every limit by address counts by these, so a stranger's many IPv6 addresses are one group, and his many groups of one
+// network one block.
+TEST(Address, GroupsAndBlocks) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"127.0.0.7", "127.0.0.7", "127.0.0.0/24"},
+        {"::ffff:10.1.2.3", "10.1.2.3", "10.1.2.0/24"},
+        {"2001:db8:aa:bb01::1", "20010db800aabb01::/64", "20010db800aa::/48"},
+        {"2001:db8:aa:ff02:1:2:3:4", "20010db800aaff02::/64", "20010db800aa::/48"},
+        {"20010db800aabb01::/64", "20010db800aabb01::/64", "20010db800aa::/48"},
+        {"", "", ""},
+        {"not an address", "not an address", "not an address"},
+    };
+    for (const auto& [address, group, block] : cases) {
+        EXPECT_EQ(AddressGroup(address), group) << address;
+        EXPECT_EQ(AddressBlock(address), block) << address;
+        EXPECT_EQ(AddressBlock(AddressGroup(address)), block) << address;
+    }
+}
 
 TEST(Format, WritesNumbersAndTimes) {
     const std::tuple<FormatArgument, const char*, const char*> cases[] = {

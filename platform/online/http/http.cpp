@@ -6,7 +6,10 @@
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/base/errors.h"
@@ -89,12 +92,29 @@ const char* WhatWentWrong(HttpFailure failure) {
     return "what came back was not an answer";
 }
 
+// What keeps the file from being read at all, in the words of the player who named it; empty when nothing does.
+std::string WhyNotReadable(const std::string& file) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found) return "There is no certificate file '" + file + "'";
+    if (error) return "'" + file + "' cannot be reached: " + error.message();
+    if (status.type() == std::filesystem::file_type::directory)
+        return "'" + file + "' is a folder, not a file of certificates";
+    if (status.type() != std::filesystem::file_type::regular) return "'" + file + "' is not a file";
+    if (std::FILE* opened = std::fopen(file.c_str(), "rb")) {
+        std::fclose(opened);
+        return {};
+    }
+    return "The certificate file '" + file + "' cannot be read: " + std::strerror(errno);
+}
+
 }  // namespace
 
 void RequireCertificates(const std::string& file) {
+    if (const std::string why = WhyNotReadable(file); !why.empty())
+        throw Engine::ArgumentError(why, "trustedCertificates");
     const std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> store(X509_STORE_new(), X509_STORE_free);
-    const bool loaded =
-        std::filesystem::is_regular_file(file) && store && X509_STORE_load_file(store.get(), file.c_str()) == 1;
+    const bool loaded = store && X509_STORE_load_file(store.get(), file.c_str()) == 1;
     const std::string reasons = TakeTlsReasons();
     if (!loaded)
         throw Engine::ArgumentError(

@@ -28,7 +28,8 @@ struct HttpError {
     std::string Message;
 };
 
-// Throws ArgumentError unless the file holds at least one PEM certificate.
+// Throws ArgumentError unless the file holds at least one PEM certificate, saying what is wrong: no such file, a
+// folder, a file that cannot be read, or one with no certificate in it.
 void RequireCertificates(const std::string& file);
 
 // Not for the main thread: Post waits for the network.

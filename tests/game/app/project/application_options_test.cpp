@@ -1,4 +1,7 @@
 #include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "game/app/project/application.h"
 #include "platform/base/errors.h"
@@ -30,7 +33,7 @@ TEST(ApplicationOptions, AServerIsGivenAsHostAndPortWithOrWithoutAWebScheme) {
     }
 }
 
-TEST(ApplicationOptions, CertificatesAreForAnHttpsServerAndMustBeThere) {
+TEST(ApplicationOptions, CertificatesAreForAnHttpsServer) {
     const Testing::TemporaryFolder folder;
     const std::string file = Testing::MakeCertificate(folder.Path).CertificateFile;
     const auto prepare = [](const std::string& server, const std::string& certificates) {
@@ -39,24 +42,40 @@ TEST(ApplicationOptions, CertificatesAreForAnHttpsServerAndMustBeThere) {
     };
     EXPECT_NO_THROW(prepare("https://game.example:7440", file));
     EXPECT_THROW(prepare("game.example:7440", file), Engine::ArgumentError);
-    EXPECT_THROW(prepare("https://game.example:7440", folder.Path + "/absent.crt"), Engine::ArgumentError);
 }
 
-// A file that is there, but from which no certificate can be read, is refused before the game starts.
-TEST(ApplicationOptions, CertificatesMustBeReadableAsPem) {
+// A file that cannot be used is refused before the game starts, with what is wrong with it: a player who mistyped the
+// path is not told that the file holds no certificates.
+TEST(ApplicationOptions, CertificatesThatCannotBeReadAreRefusedSayingWhy) {
     const Testing::TemporaryFolder folder;
     const std::string pem = Engine::ReadFile(Testing::MakeCertificate(folder.Path).CertificateFile).value();
-    for (const std::string& text : {std::string("not a certificate\n"), std::string("-----BEGIN CERTIFICATE-----\n"),
-                                    pem.substr(0, pem.size() / 2), pem + pem.substr(0, pem.size() / 2)}) {
-        const std::string file = folder.Path + "/broken.crt";
-        Engine::WriteFile(file, text);
+    const std::string broken = folder.Path + "/broken.crt", locked = folder.Path + "/locked.crt";
+    struct Case {
+        std::string File, Content, Said;
+    };
+    std::vector<Case> cases{
+        {folder.Path + "/absent.crt", "", "There is no certificate file '" + folder.Path + "/absent.crt'"},
+        {folder.Path, "", "'" + folder.Path + "' is a folder, not a file of certificates"},
+        {"/dev/null", "", "'/dev/null' is not a file"},
+    };
+    for (const std::string& text :
+         {std::string(), std::string("not a certificate\n"), std::string("-----BEGIN CERTIFICATE-----\n"),
+          pem.substr(0, pem.size() / 2), pem + pem.substr(0, pem.size() / 2)})
+        cases.push_back({broken, text, "There are no certificates in '" + broken + "'"});
+    // Whoever may read every file reads this one too.
+    if (geteuid() != 0)
+        cases.push_back({locked, pem, "The certificate file '" + locked + "' cannot be read: Permission denied"});
+
+    for (const Case& each : cases) {
+        if (each.File == broken || each.File == locked) Engine::WriteFile(each.File, each.Content);
+        if (each.File == locked) std::filesystem::permissions(each.File, std::filesystem::perms::none);
         try {
             Application::Prepare({.Server = "https://game.example:7440",
                                   .Profile = Engine::Profile::Folder(),
-                                  .ServerCertificates = file});
-            ADD_FAILURE() << "took " << text;
+                                  .ServerCertificates = each.File});
+            ADD_FAILURE() << "took " << each.File << " holding " << each.Content;
         } catch (const Engine::ArgumentError& error) {
-            EXPECT_THAT(error.what(), testing::HasSubstr("There are no certificates in '" + file + "'"));
+            EXPECT_THAT(error.what(), testing::StartsWith(each.Said)) << each.Content;
         }
     }
 }

@@ -21,23 +21,19 @@ Throttle::Throttle(std::string kind, ThrottleRate rate, Clock seconds)
     : _kind(std::move(kind)),
       _rate(rate),
       _seconds(seconds ? std::move(seconds) : Clock(SteadySeconds)),
-      _allowance(rate.Burst),
-      _allowanceTime(_seconds()) {}
+      _pace(rate.Burst, 60 / rate.LinesPerMinute, _seconds()) {}
 
 Throttle::~Throttle() { ReportNow(); }
 
 bool Throttle::Write(LogType type, std::string_view text, std::string_view context) {
     const std::scoped_lock lock(_turn);
     const double now = _seconds();
-    _allowance = std::min<double>(_rate.Burst, _allowance + (now - _allowanceTime) * _rate.LinesPerMinute / 60);
-    _allowanceTime = now;
     ReportLocked(now, false);
-    if (_allowance < 1) {
+    if (!_pace.Take(now)) {
         if (_heldBack++ == 0) _heldSince = now;
         if (Rank(type) > Rank(_heldType)) _heldType = type;
         return false;
     }
-    _allowance -= 1;
     const auto cut = [](std::string_view part) { return part.substr(0, ThrottleRate::MaxLineBytes); };
     Log::Write(type, cut(text), cut(context));
     return true;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/base/log.h"
+#include "platform/base/pace.h"
 
 namespace Engine::Log {
 
@@ -55,8 +56,7 @@ private:
     const ThrottleRate _rate;
     const Clock _seconds;
     mutable std::mutex _turn;
-    double _allowance;
-    double _allowanceTime;
+    Pace _pace;
     std::int64_t _heldBack = 0;
     double _heldSince = 0;
     LogType _heldType = LogType::Log;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/base/address.h"
+#include "platform/base/pace.h"
 
 namespace Server {
 
@@ -20,20 +21,20 @@ using Engine::AddressGroup;
 // across threads: the backend uses it inside its turn.
 class NewAccountLimit {
 public:
-    NewAccountLimit(int burst, std::int64_t intervalMilliseconds) : _burst(burst), _interval(intervalMilliseconds) {}
+    NewAccountLimit(int burst, std::int64_t intervalMilliseconds)
+        : _burst(burst), _interval(static_cast<double>(intervalMilliseconds)) {}
 
     // Whether `group` may make another account at `now` (Unix milliseconds). The process itself always may.
     bool Allows(const std::string& group, std::int64_t now) const;
     void Count(const std::string& group, std::int64_t now);
 
-    std::size_t GroupsHeld() const { return _paidUntil.size(); }
+    std::size_t GroupsHeld() const { return _paces.size(); }
 
 private:
-    std::int64_t _burst;
-    std::int64_t _interval;
-    // For each group, when the accounts that it made are paid for by time: it may make one whenever that is within
-    // `_burst - 1` intervals of now. A group whose time has passed is back at its full burst, and may be forgotten.
-    std::map<std::string, std::int64_t> _paidUntil;
+    double _burst;
+    double _interval;
+    // The groups that made accounts lately. One whose pace has rested is as a new one, and may be forgotten.
+    std::map<std::string, Engine::Pace, std::less<>> _paces;
     // The table is swept of such groups whenever it reaches this size.
     std::size_t _sweepAt = 1024;
 };

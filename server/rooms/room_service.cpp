@@ -529,19 +529,12 @@ size_t RoomService::RoomCountOf(const std::string& userId) const {
 }
 
 bool RoomService::PacesOpening(const std::string& userId, double now) {
-    Pace& pace = _openingPaces.try_emplace(userId, Pace{_limits.RoomOpeningBurst, now}).first->second;
-    const double earned = (now - std::exchange(pace.Time, now)) * _limits.RoomOpeningsPerSecondPerAccount;
-    pace.Allowance = std::min(pace.Allowance + earned, _limits.RoomOpeningBurst);
-    if (pace.Allowance < 1) return false;
-    pace.Allowance -= 1;
-    return true;
+    const Engine::Pace rested(_limits.RoomOpeningBurst, 1 / _limits.RoomOpeningsPerSecondPerAccount, now);
+    return _openingPaces.try_emplace(userId, rested).first->second.Take(now);
 }
 
 void RoomService::ForgetPaces(double now) {
-    std::erase_if(_openingPaces, [&](const auto& entry) {
-        const Pace& pace = entry.second;
-        return pace.Allowance + (now - pace.Time) * _limits.RoomOpeningsPerSecondPerAccount >= _limits.RoomOpeningBurst;
-    });
+    std::erase_if(_openingPaces, [&](const auto& entry) { return entry.second.IsRested(now); });
 }
 
 void RoomService::DropStrangers() {

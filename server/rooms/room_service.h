@@ -6,6 +6,7 @@
 #include <list>
 
 #include "platform/base/log_throttle.h"
+#include "platform/base/pace.h"
 #include "platform/online/rooms/link/udp_link.h"
 #include "server/matches/hosted_matches.h"
 #include "server/rooms/room.h"
@@ -229,12 +230,8 @@ private:
     std::set<Partition> _changedLists;
     // The rooms open that each address group opened.
     std::map<std::string, int, std::less<>> _roomsOpenedFrom;
-    struct Pace {
-        double Allowance = 0;  // Rooms that it may still open.
-        double Time = 0;       // When that was so.
-    };
     // The accounts that opened rooms lately. One whose allowance has grown back whole is forgotten.
-    std::map<std::string, Pace, std::less<>> _openingPaces;
+    std::map<std::string, Engine::Pace, std::less<>> _openingPaces;
     double _nextUpkeep = 0;
     // What allowances are earned by, since reading the clock costs more than a small event.
     double _roundStart = 0;

@@ -30,6 +30,11 @@ using FoundAccountCallback = Engine::Callback<const Online::FoundAccount&>;
 // The player id and the token that the room service asks for.
 using RelayCompleteAuthentication = Engine::Callback<const std::string&, const std::string&>;
 
+// The local preference of the session key that this device's session guard took last. The guard writes it and accepts
+// a record of that key at any age; the device's login shows it as the proof that a guest's device of earlier versions,
+// which knows no more than its account's id, is the account's own. Both must read one name.
+inline constexpr const char* PreviousSessionTicketKey = "_previousSessionTicket";
+
 class IBackendAuthorizationProvider {
 public:
     virtual ~IBackendAuthorizationProvider() = default;

@@ -16,9 +16,6 @@ constexpr const char* LocalIdKey = "_PlayerLocalID_";
 constexpr const char* LocalAccountKey = "_PlayerLocalAccount_";
 // The account's id, which earlier versions kept as the device's code, until the backend has taken the new code.
 constexpr const char* FormerIdKey = "_PlayerFormerLocalID_";
-// The key of the last session that this device took, which the session guard writes down; with the former id, it is
-// what proves that a guest's device of earlier versions is the account's own.
-constexpr const char* LastSessionKey = "_previousSessionTicket";
 constexpr const char* NoLocalId = "n/a";
 constexpr const char* InitializeUserKey = "InitUser";
 
@@ -109,7 +106,8 @@ void GameCloudManager::LoginByCustomId(Account::LoginCallback complete, Failed f
     const std::string id = GetLocalId(true);
     const std::string former = FormerId();
     _client.LoginWithDevice(id, createAccount, {this, answered}, CallbackFirst(BackendResponseType::Login, failed),
-                            former, former.empty() ? "" : Engine::Preferences::GetString(LastSessionKey));
+                            former,
+                            former.empty() ? "" : Engine::Preferences::GetString(Account::PreviousSessionTicketKey));
 }
 
 void GameCloudManager::LoginByGoogle(Text sessionKey, bool checkAccountsConflict, Account::LoginCallback complete,

@@ -1,5 +1,6 @@
 #include "game/data/account/authorization_data_context.h"
 
+#include "game/backend/account_providers.h"
 #include "game/backend/services/google_play_services_manager.h"
 #include "game/core/logging/debug_log.h"
 #include "game/data/backend_documents.h"
@@ -19,7 +20,6 @@ using namespace GameCore::Logging;
 namespace {
 
 constexpr const char* GuestAccountKey = "_UsingGuestAccount";
-constexpr const char* PreviousSessionTicketKey = "_previousSessionTicket";
 constexpr const char* SessionKey = "Session";
 
 void SetUsingGuestAccount(bool guest) { Engine::Preferences::SetInt(GuestAccountKey, guest ? 1 : 0); }
@@ -234,14 +234,14 @@ Engine::Routine AuthorizationDataContext::GuardSession() {
     co_await pending;
     if (!_accountIsAvailable) co_return;
 
-    Engine::Preferences::SetString(PreviousSessionTicketKey, CurrentSessionKey());
+    Engine::Preferences::SetString(Account::PreviousSessionTicketKey, CurrentSessionKey());
     RenewSession(pending.Expect());
     co_await pending;
 }
 
 bool AuthorizationDataContext::MayTakeSession() const {
-    const bool ownRecord = Engine::Preferences::Has(PreviousSessionTicketKey) &&
-                           Engine::Preferences::GetString(PreviousSessionTicketKey) == _userSession.Key();
+    const bool ownRecord = Engine::Preferences::Has(Account::PreviousSessionTicketKey) &&
+                           Engine::Preferences::GetString(Account::PreviousSessionTicketKey) == _userSession.Key();
     return ownRecord || (!_userSession.CheckValid(_serverTime) && _userSession.ExitStatus() != false);
 }
 

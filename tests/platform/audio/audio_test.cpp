@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <bit>
@@ -12,6 +12,8 @@
 #include "platform/assets/instantiate.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/synthesis/synthesiser.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
 #include "platform/base/loop.h"
 
 namespace Engine {
@@ -75,6 +77,39 @@ TEST(AudioSource, MoreSourcesThanChannelsAllPlayAndEnd) {
     EXPECT_TRUE(std::ranges::all_of(sources, &AudioSource::IsPlaying));
     Loop::RunFor(0.2f);
     EXPECT_TRUE(std::ranges::none_of(sources, &AudioSource::IsPlaying));
+}
+
+// A machine without a sound card, as the game meets it: the sound system finds no card and the library no device.
+// Run in a process of its own, since the library settles its drivers and its log on its first call.
+[[noreturn]] void OpenWithoutACard(const std::string& emptyConfiguration) {
+    setenv("ALSOFT_DRIVERS", "alsa", 1);
+    setenv("ALSA_CONFIG_PATH", emptyConfiguration.c_str(), 1);
+    Log::SetConsoleLevel(LogType::Warning);
+    const Tracked listening;
+    std::vector<std::pair<LogType, std::string>> lines;
+    Log::Received().Add(
+        &listening, [&](const std::string& text, const std::string&, LogType type) { lines.emplace_back(type, text); });
+    const bool opened = Audio::OpenDevice();
+    const auto said = [&](LogType type, const std::string& start) {
+        return std::ranges::count_if(
+            lines, [&](const auto& line) { return line.first == type && line.second.starts_with(start); });
+    };
+    const bool routed = said(LogType::Log, "ALSA lib ") > 0 && said(LogType::Log, "AL lib: (EE)") > 0;
+    const bool toldOnce = said(LogType::Warning, "There is no sound device") == 1;
+    std::fprintf(stderr, "%s%s%s", opened ? "opened a device\n" : "", routed ? "" : "the complaints were not logged\n",
+                 toldOnce ? "" : "the missing device was not told once\n");
+    std::fflush(stderr);
+    std::_Exit(!opened && routed && toldOnce ? 0 : 1);
+}
+
+TEST(SoundDevice, WhatTheLibrariesSayOfAMissingCardIsLoggedAndTheTerminalIsToldItOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string emptyConfiguration = Profile::Folder() + "/asound.conf";
+    std::ofstream(emptyConfiguration).put('\n');
+    using testing::HasSubstr;
+    EXPECT_EXIT(OpenWithoutACard(emptyConfiguration), testing::ExitedWithCode(0),
+                testing::AllOf(testing::StartsWith("Warning: There is no sound device"),
+                               testing::Not(HasSubstr("ALSA")), testing::Not(HasSubstr("AL lib"))));
 }
 
 TEST(AudioSource, LoudnessIsVolumeTimesMixerTimesDistanceAndSnapshotsKeepVolumes) {

@@ -52,8 +52,12 @@ private:
 // What strangers may take of a server. A connection is only read while it has a request to send, so a slow or silent
 // one holds memory and a descriptor, and never a thread.
 struct HttpLimits {
-    // Open connections; a new one beyond this closes the oldest that is still sending its request.
+    // Open connections; a new one beyond this closes the oldest that is still sending its request of whoever holds the
+    // most of them: of the address that holds the most, or of the block of addresses (an IPv4 /24, an IPv6 /48) that
+    // holds more than `BlockWeighsAsAddresses` times as many. One stranger may hold many addresses of a block, and
+    // then weighs as a few addresses, not as many households of one connection each.
     std::size_t MaxConnections = 4096;
+    std::size_t BlockWeighsAsAddresses = 4;
     // The request line and the headers, together.
     std::size_t MaxHeadBytes = 8 * 1024;
     std::size_t MaxHeaders = 32;
@@ -69,6 +73,9 @@ struct HttpLimits {
     // TLS handshakes under way from one address (an IPv4 address, or the /64 network of an IPv6 one); a new one beyond
     // this closes that address's oldest.
     std::size_t MaxHandshakesPerAddress = 64;
+    // And from one block of addresses, which a stranger who holds one holds as a few addresses' worth: a new one beyond
+    // this closes the oldest of the block's address that has the most under way.
+    std::size_t MaxHandshakesPerBlock = 256;
 };
 
 // PEM files of a certificate chain, the server's own first, and of its private key. Empty speaks plain HTTP.

@@ -34,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/address.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "platform/base/log_throttle.h"
@@ -217,18 +218,6 @@ int Listen(const std::string& host, std::uint16_t port) {
     return listener;
 }
 
-// What counts as one address for the connections and the handshakes under way: an IPv4 address alone, an IPv6 address
-// by its /64 network, which is what one household or one rented machine is given.
-std::string GroupOf(const sockaddr_storage& address) {
-    if (address.ss_family == AF_INET6) {
-        const in6_addr& ip6 = reinterpret_cast<const sockaddr_in6&>(address).sin6_addr;
-        const char* bytes = reinterpret_cast<const char*>(ip6.s6_addr);
-        return IN6_IS_ADDR_V4MAPPED(&ip6) ? std::string(bytes + 12, 4) : std::string(bytes, 8);
-    }
-    const in_addr& ip4 = reinterpret_cast<const sockaddr_in&>(address).sin_addr;
-    return std::string(reinterpret_cast<const char*>(&ip4), 4);
-}
-
 std::uint16_t BoundPort(int listener) {
     sockaddr_storage address{};
     socklen_t size = sizeof address;
@@ -272,6 +261,7 @@ struct Connection {
     std::string PeerAddress;
     int PeerPort = 0;
     std::string Group;     // Its address's; a TLS connection's handshake is counted against it while under way.
+    std::string Block;     // Its address's block.
     bool Counted = false;  // Its handshake is under way.
     bool InLine = false;   // It waits for a worker to take its handshake's next step.
 };
@@ -280,7 +270,24 @@ struct Connection {
 struct Household {
     std::set<std::uint64_t> Handshakes;  // Oldest first.
     std::deque<std::uint64_t> Line;      // Those whose next step waits for a worker, in the order they came to it.
-    bool HasTurn = false;                // Waiting in the turns of the addresses.
+    bool HasTurn = false;                // Waiting in the turns of its block's addresses.
+};
+
+using HouseholdEntry = std::map<std::string, Household>::iterator;
+
+// The handshakes under way from one block of addresses. The blocks take turns at the workers, and within each its
+// addresses, so that a stranger who holds many addresses of one block takes the turns of a few.
+struct Neighbourhood {
+    std::map<std::string, Household> Households;
+    std::size_t Handshakes = 0;
+    std::deque<HouseholdEntry> Turns;  // Its addresses with a step waiting, in the order they take their turns.
+    bool HasTurn = false;              // Waiting in the turns of the blocks.
+};
+
+// The connections of one block, and its addresses by how many they hold.
+struct BlockConnections {
+    std::size_t Count = 0;
+    std::set<std::pair<std::size_t, std::string>> AddressesBySize;
 };
 
 // One step of a handshake, for a worker, and what came of it: 0 when the handshake is done, else what OpenSSL says.
@@ -314,7 +321,8 @@ public:
              Handler handler, const HttpLimits& limits, const TlsIdentity& identity)
         : _limits(limits), _maxBodyBytes(maxBodyBytes) {
         std::signal(SIGPIPE, SIG_IGN);  // A peer that hangs up in the middle of a write fails that write.
-        if (_limits.Workers == 0 || _limits.MaxConnections == 0 || _limits.MaxHandshakesPerAddress == 0)
+        if (_limits.Workers == 0 || _limits.MaxConnections == 0 || _limits.MaxHandshakesPerAddress == 0 ||
+            _limits.MaxHandshakesPerBlock == 0)
             throw Engine::ArgumentError("A server needs a worker, a connection and a handshake", "limits");
         Route(path, std::move(handler));
         if (!identity.Empty()) _tls = LoadIdentity(identity);
@@ -414,7 +422,7 @@ private:
     }
 
     using Entry = std::map<std::uint64_t, Connection>::iterator;
-    using HouseholdEntry = std::map<std::string, Household>::iterator;
+    using NeighbourhoodEntry = std::map<std::string, Neighbourhood>::iterator;
 
     void Loop() {
         std::vector<epoll_event> events(256);
@@ -479,10 +487,11 @@ private:
             connection.Socket = socket;
             connection.Deadline = Clock::now() + _limits.RequestTime;
             DescribePeer(address, connection.PeerAddress, connection.PeerPort);
-            connection.Group = GroupOf(address);
+            connection.Group = Engine::AddressGroup(connection.PeerAddress);
+            connection.Block = Engine::AddressBlock(connection.Group);
             if (_tls) {
                 connection.Tls = SSL_new(_tls);
-                if (!connection.Tls || !MakeRoomInHousehold(connection.Group)) {
+                if (!connection.Tls || !MakeRoomForHandshake(connection.Group, connection.Block)) {
                     if (connection.Tls) SSL_free(connection.Tls);
                     ERR_clear_error();
                     close(socket);
@@ -496,18 +505,38 @@ private:
             const std::uint64_t key = _nextKey++;
             connection.Events = EPOLLIN;
             Watch(socket, key, EPOLLIN, EPOLL_CTL_ADD);
-            if (connection.Counted) _households[connection.Group].Handshakes.insert(key);
-            Own(connection.Group, key);
+            if (connection.Counted) {
+                Neighbourhood& block = _neighbourhoods[connection.Block];
+                block.Households[connection.Group].Handshakes.insert(key);
+                ++block.Handshakes;
+            }
+            Own(connection, key);
             _connections.emplace(key, std::move(connection));
         }
     }
 
-    // Closes the oldest handshake under way from `group` when it has its most; false when a worker has each of them.
-    bool MakeRoomInHousehold(const std::string& group) {
-        const HouseholdEntry household = _households.find(group);
-        if (household == _households.end() || household->second.Handshakes.size() < _limits.MaxHandshakesPerAddress)
-            return true;
-        for (const std::uint64_t key : household->second.Handshakes) {
+    // Closes the oldest handshake under way from `group` when it has its most, and then, when its block has its most,
+    // the oldest of the block's address that has the most; false when a worker has each of those.
+    bool MakeRoomForHandshake(const std::string& group, const std::string& block) {
+        const NeighbourhoodEntry neighbourhood = _neighbourhoods.find(block);
+        if (neighbourhood == _neighbourhoods.end()) return true;
+        std::map<std::string, Household>& households = neighbourhood->second.Households;
+        if (const auto household = households.find(group);
+            household != households.end() && household->second.Handshakes.size() >= _limits.MaxHandshakesPerAddress &&
+            !CloseOldestHandshake(household->second))
+            return false;
+        // The block is found again: closing its last handshake forgets it.
+        const NeighbourhoodEntry left = _neighbourhoods.find(block);
+        if (left == _neighbourhoods.end() || left->second.Handshakes < _limits.MaxHandshakesPerBlock) return true;
+        std::vector<std::pair<std::size_t, Household*>> heaviest;
+        for (auto& [address, household] : left->second.Households)
+            heaviest.emplace_back(household.Handshakes.size(), &household);
+        std::ranges::stable_sort(heaviest, std::ranges::greater(), &std::pair<std::size_t, Household*>::first);
+        return std::ranges::any_of(heaviest, [this](const auto& each) { return CloseOldestHandshake(*each.second); });
+    }
+
+    bool CloseOldestHandshake(const Household& household) {
+        for (const std::uint64_t key : household.Handshakes) {
             const Entry entry = _connections.find(key);
             if (entry->second.Now == Stage::Handshaking) continue;
             Close(entry);
@@ -522,39 +551,36 @@ private:
         if (connection.InLine) return Close(entry);
         SetEvents(entry, 0);
         connection.InLine = true;
-        const HouseholdEntry household = _households.find(connection.Group);
+        const NeighbourhoodEntry block = _neighbourhoods.find(connection.Block);
+        const HouseholdEntry household = block->second.Households.find(connection.Group);
         household->second.Line.push_back(entry->first);
         if (!household->second.HasTurn) {
             household->second.HasTurn = true;
-            _turns.push_back(household);
+            block->second.Turns.push_back(household);
+        }
+        if (!block->second.HasTurn) {
+            block->second.HasTurn = true;
+            _turns.push_back(block);
         }
     }
 
-    // Gives the workers the next step of each address's handshakes in turn, while some worker has none.
+    // Gives the workers the next step of each block's handshakes in turn, and within a block of each address's, while
+    // some worker has none.
     void HandOut() {
         std::vector<Step> steps;
         while (_stepsOut + steps.size() < _limits.Workers && !_turns.empty()) {
-            const HouseholdEntry household = _turns.front();
+            const NeighbourhoodEntry block = _turns.front();
             _turns.pop_front();
-            Household& waiting = household->second;
-            waiting.HasTurn = false;
-            if (waiting.Line.empty()) {
-                if (waiting.Handshakes.empty()) _households.erase(household);
-                continue;
+            Neighbourhood& neighbourhood = block->second;
+            neighbourhood.HasTurn = false;
+            const std::optional<Step> step = NextStep(neighbourhood);
+            if (!neighbourhood.Turns.empty()) {
+                neighbourhood.HasTurn = true;
+                _turns.push_back(block);
+            } else if (neighbourhood.Handshakes == 0) {
+                _neighbourhoods.erase(block);
             }
-            const Entry entry = _connections.find(waiting.Line.front());
-            waiting.Line.pop_front();
-            if (!waiting.Line.empty()) {
-                waiting.HasTurn = true;
-                _turns.push_back(household);
-            }
-            // Out of the loop's sight while a worker has it, so that a hang-up cannot wake the loop again and again.
-            Connection& connection = entry->second;
-            connection.InLine = false;
-            connection.Now = Stage::Handshaking;
-            epoll_ctl(_epoll, EPOLL_CTL_DEL, connection.Socket, nullptr);
-            connection.Events = 0;
-            steps.push_back({entry->first, connection.Tls});
+            if (step) steps.push_back(*step);
         }
         if (steps.empty()) return;
         _stepsOut += steps.size();
@@ -566,6 +592,32 @@ private:
             _work.notify_one();
         else
             _work.notify_all();
+    }
+
+    // The next step of the address whose turn it is in the block.
+    std::optional<Step> NextStep(Neighbourhood& neighbourhood) {
+        if (neighbourhood.Turns.empty()) return std::nullopt;
+        const HouseholdEntry household = neighbourhood.Turns.front();
+        neighbourhood.Turns.pop_front();
+        Household& waiting = household->second;
+        waiting.HasTurn = false;
+        if (waiting.Line.empty()) {
+            if (waiting.Handshakes.empty()) neighbourhood.Households.erase(household);
+            return std::nullopt;
+        }
+        const Entry entry = _connections.find(waiting.Line.front());
+        waiting.Line.pop_front();
+        if (!waiting.Line.empty()) {
+            waiting.HasTurn = true;
+            neighbourhood.Turns.push_back(household);
+        }
+        // Out of the loop's sight while a worker has it, so that a hang-up cannot wake the loop again and again.
+        Connection& connection = entry->second;
+        connection.InLine = false;
+        connection.Now = Stage::Handshaking;
+        epoll_ctl(_epoll, EPOLL_CTL_DEL, connection.Socket, nullptr);
+        connection.Events = 0;
+        return Step{entry->first, connection.Tls};
     }
 
     void Greeted(Entry entry, int outcome) {
@@ -585,40 +637,81 @@ private:
 
     void LeaveHousehold(std::uint64_t key, Connection& connection) {
         if (!connection.Counted) return;
-        const HouseholdEntry household = _households.find(connection.Group);
+        const NeighbourhoodEntry block = _neighbourhoods.find(connection.Block);
+        Neighbourhood& neighbourhood = block->second;
+        const HouseholdEntry household = neighbourhood.Households.find(connection.Group);
         Household& waiting = household->second;
         waiting.Handshakes.erase(key);
+        --neighbourhood.Handshakes;
         if (connection.InLine) std::erase(waiting.Line, key);
         connection.Counted = connection.InLine = false;
-        if (waiting.Handshakes.empty() && !waiting.HasTurn) _households.erase(household);
+        if (waiting.Handshakes.empty() && !waiting.HasTurn) neighbourhood.Households.erase(household);
+        if (neighbourhood.Handshakes == 0 && !neighbourhood.HasTurn) _neighbourhoods.erase(block);
     }
 
-    void Own(const std::string& group, std::uint64_t key) {
-        std::set<std::uint64_t>& keys = _byAddress[group];
-        _addressesBySize.erase({keys.size(), group});
+    void Own(const Connection& connection, std::uint64_t key) {
+        std::set<std::uint64_t>& keys = _byAddress[connection.Group];
+        BlockConnections& block = _byBlock[connection.Block];
+        _addressesBySize.erase({keys.size(), connection.Group});
+        block.AddressesBySize.erase({keys.size(), connection.Group});
+        _blocksBySize.erase({block.Count, connection.Block});
         keys.insert(key);
-        _addressesBySize.insert({keys.size(), group});
+        ++block.Count;
+        _addressesBySize.insert({keys.size(), connection.Group});
+        block.AddressesBySize.insert({keys.size(), connection.Group});
+        _blocksBySize.insert({block.Count, connection.Block});
     }
 
-    void Disown(const std::string& group, std::uint64_t key) {
-        const auto found = _byAddress.find(group);
-        if (found == _byAddress.end()) return;
-        _addressesBySize.erase({found->second.size(), group});
+    void Disown(const Connection& connection, std::uint64_t key) {
+        const auto found = _byAddress.find(connection.Group);
+        if (found == _byAddress.end() || !found->second.contains(key)) return;
+        BlockConnections& block = _byBlock.at(connection.Block);
+        _addressesBySize.erase({found->second.size(), connection.Group});
+        block.AddressesBySize.erase({found->second.size(), connection.Group});
+        _blocksBySize.erase({block.Count, connection.Block});
         found->second.erase(key);
+        --block.Count;
         if (found->second.empty())
             _byAddress.erase(found);
+        else {
+            _addressesBySize.insert({found->second.size(), connection.Group});
+            block.AddressesBySize.insert({found->second.size(), connection.Group});
+        }
+        if (block.Count == 0)
+            _byBlock.erase(connection.Block);
         else
-            _addressesBySize.insert({found->second.size(), group});
+            _blocksBySize.insert({block.Count, connection.Block});
     }
 
-    // The oldest connection at a stage that `may` close of the address that holds the most connections, while it holds
-    // more than one, else the oldest of all: whoever fills the server so makes room from its own, and a player's
-    // connection, older than a stranger's, stays.
+    // The oldest connection at a stage that `may` close of whoever holds the most connections: of the address that
+    // holds the most, or, where a block holds more than `BlockWeighsAsAddresses` times as many, of that block's
+    // address that holds the most; while that is more than one connection's worth, else the oldest of all. Whoever
+    // fills the server so makes room from its own, also with one connection at each of many addresses of a block, and
+    // a player's connection, older than a stranger's, stays.
     Entry Choose(const auto& may) {
-        for (auto address = _addressesBySize.rbegin(); address != _addressesBySize.rend() && address->first > 1;
-             ++address) {
-            for (const std::uint64_t key : _byAddress.at(address->second)) {
+        const auto oldestOf = [&](const std::string& group) {
+            for (const std::uint64_t key : _byAddress.at(group)) {
                 if (const Entry entry = _connections.find(key); may(entry->second.Now)) return entry;
+            }
+            return _connections.end();
+        };
+        const double blockShare = static_cast<double>(std::max<std::size_t>(_limits.BlockWeighsAsAddresses, 1));
+        auto address = _addressesBySize.rbegin();
+        auto block = _blocksBySize.rbegin();
+        for (;;) {
+            const double addressWeight = address == _addressesBySize.rend() ? 0 : static_cast<double>(address->first);
+            const double blockWeight =
+                block == _blocksBySize.rend() ? 0 : static_cast<double>(block->first) / blockShare;
+            if (addressWeight <= 1 && blockWeight <= 1) break;
+            if (blockWeight > addressWeight) {
+                const auto& addresses = _byBlock.at(block->second).AddressesBySize;
+                for (auto each = addresses.rbegin(); each != addresses.rend(); ++each) {
+                    if (const Entry entry = oldestOf(each->second); entry != _connections.end()) return entry;
+                }
+                ++block;
+            } else {
+                if (const Entry entry = oldestOf(address->second); entry != _connections.end()) return entry;
+                ++address;
             }
         }
         return std::ranges::find_if(_connections, [&may](const auto& entry) { return may(entry.second.Now); });
@@ -789,7 +882,7 @@ private:
     // Never while a worker has the connection.
     void Close(Entry entry) {
         LeaveHousehold(entry->first, entry->second);
-        Disown(entry->second.Group, entry->first);
+        Disown(entry->second, entry->first);
         Discard(entry->second);
         _connections.erase(entry);
         _peakConnections = std::max(_peakConnections, _connections.size() + 1);
@@ -923,12 +1016,14 @@ private:
     std::size_t _peak = 0;
     std::size_t _peakConnections = 0;
     std::optional<Clock::time_point> _acceptPausedUntil;
-    std::map<std::string, Household> _households;  // Those with handshakes under way.
-    // The connections of each address, oldest first, and the addresses by how many they hold.
+    std::map<std::string, Neighbourhood> _neighbourhoods;  // The blocks with handshakes under way.
+    // The connections of each address, oldest first, and the addresses by how many they hold; likewise of each block.
     std::map<std::string, std::set<std::uint64_t>> _byAddress;
     std::set<std::pair<std::size_t, std::string>> _addressesBySize;
-    std::deque<HouseholdEntry> _turns;  // Those with a step waiting, in the order they take their turns.
-    std::size_t _stepsOut = 0;          // Steps given to the workers and not yet told back.
+    std::map<std::string, BlockConnections> _byBlock;
+    std::set<std::pair<std::size_t, std::string>> _blocksBySize;
+    std::deque<NeighbourhoodEntry> _turns;  // The blocks with a step waiting, in the order they take their turns.
+    std::size_t _stepsOut = 0;              // Steps given to the workers and not yet told back.
     std::atomic<bool> _stop = false;
 
     std::mutex _mutex;

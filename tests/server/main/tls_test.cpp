@@ -4,6 +4,7 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
+#include <iostream>
 #include <list>
 #include <thread>
 
@@ -152,6 +153,58 @@ TEST_F(Tls, StrangersWhoFillTheServerMakeRoomFromTheirOwn) {
         int open = 0;
         for (RawConnection& connection : strangers) open += !connection.ClosedByServer();
         EXPECT_LE(open, 16);
+    }
+    SSL_CTX_free(context);
+}
+
+// A stranger who holds a block of addresses (here 48 of 127.0.0.0/24; an IPv6 /48 counts alike, as its text says) fills
+// the server with one connection, or one handshake, at each: the room for the next comes from that block, so that a
+// player elsewhere keeps the oldest connection of all, and the block holds only a few addresses' handshakes.
+TEST_F(Tls, StrangersAtManyAddressesOfOneBlockMakeRoomFromTheirBlock) {
+    SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+    SSL_CTX_set_verify(context, SSL_VERIFY_NONE, nullptr);
+    const std::string request = "POST /request HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\n{}";
+    for (const bool tls : {true, false}) {
+        const Online::HttpServer server(
+            "127.0.0.1", 0, "/request", 1000,
+            [](std::string_view, const std::string&) { return std::string(R"({"Time":1})"); },
+            {.MaxConnections = 16, .MaxHandshakesPerAddress = 8, .MaxHandshakesPerBlock = 12},
+            tls ? Online::TlsIdentity{Own.CertificateFile, Own.KeyFile} : Online::TlsIdentity{});
+        const int player = RawConnection::ConnectFrom("127.0.1.1", server.Port());
+        if (!tls) {
+            ASSERT_EQ(send(player, request.data(), 20, MSG_NOSIGNAL), 20);
+        }
+        std::list<RawConnection> strangers;
+        for (int i = 0; i < 48; ++i) {
+            strangers.emplace_back(server.Port(), "127.0.0." + std::to_string(10 + i));
+            strangers.back().Send(tls ? std::string("\x16\x03\x01\x02\x00\x01", 6) : request.substr(0, 20));
+        }
+        ASSERT_TRUE(
+            TimeHonestRequest((tls ? "https" : "http") + std::string("://127.0.0.1:") + std::to_string(server.Port()),
+                              Own.CertificateFile));
+
+        const timeval patience{.tv_sec = 3, .tv_usec = 0};
+        setsockopt(player, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+        std::string answer(256, '\0');
+        ssize_t read = 0;
+        SSL* secure = SSL_new(context);
+        SSL_set_fd(secure, player);
+        if (tls) {
+            const bool sent =
+                SSL_connect(secure) == 1 && SSL_write(secure, request.data(), static_cast<int>(request.size())) > 0;
+            read = sent ? SSL_read(secure, answer.data(), static_cast<int>(answer.size())) : 0;
+        } else if (send(player, request.data() + 20, request.size() - 20, MSG_NOSIGNAL) > 0) {
+            read = recv(player, answer.data(), answer.size(), 0);
+        }
+        answer.resize(static_cast<std::size_t>(std::max<ssize_t>(read, 0)));
+        EXPECT_NE(answer.find("\"Time\""), std::string::npos) << (tls ? "https" : "http") << ": " << answer;
+        SSL_free(secure);
+        ERR_clear_error();
+        close(player);
+        int open = 0;
+        for (RawConnection& connection : strangers) open += !connection.ClosedByServer();
+        std::cout << (tls ? "https" : "http") << ": the block holds " << open << " of its 48 connections\n";
+        EXPECT_LE(open, tls ? 12 : 15);
     }
     SSL_CTX_free(context);
 }

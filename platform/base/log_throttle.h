@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,9 @@ struct ThrottleRate {
 
 // A kind of line that others can cause as often as they like: a peer dropped, a request refused or failed. The first
 // ones are written as they come, then only a bounded number a minute, and the rest are counted, so that an attack
-// of any length writes a log of a bounded rate and yet says how much happened. Safe to use from any thread.
+// of any length writes a log of a bounded rate and yet says how much happened. Safe to use from any thread; a line is
+// written after the throttle has decided, outside its turn, so that a stalled sink holds up only the thread whose line
+// it is, and a listener of the log may write through the throttle whose line it hears.
 class Throttle {
 public:
     using Clock = std::function<double()>;  // seconds, from any start
@@ -50,7 +53,16 @@ public:
     std::int64_t HeldBack() const;
 
 private:
-    void ReportLocked(double now, bool due);
+    struct Summary {
+        LogType Type;
+        std::int64_t HeldBack;
+        double Seconds;
+    };
+
+    void Summarise(bool due);
+    // In turn: the summary to write, if one is due (or `due`), and the count begun again.
+    std::optional<Summary> TakeSummary(double now, bool due);
+    void WriteSummary(const std::optional<Summary>& summary) const;
 
     const std::string _kind;
     const ThrottleRate _rate;

@@ -79,6 +79,8 @@ public:
             // Every player comes from the one address, and they all connect at once.
             Server::RoomLimits limits;
             limits.MaxConnectionsPerAddress = limits.MaxHalfOpenConnections = limits.MaxConnections;
+            limits.MaxConnectionsPerBlock = limits.MaxStrangersPerAddress = limits.MaxStrangersPerBlock =
+                limits.MaxHalfOpenPerAddress = limits.MaxHalfOpenPerBlock = limits.MaxConnections;
             limits.MaxRoomsPerAddress = static_cast<int>(limits.MaxRooms);
             limits.WorkThatAnAddressKeeps = limits.WorkThatAnAddressAlwaysKeeps =
                 std::numeric_limits<double>::infinity();

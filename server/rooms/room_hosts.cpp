@@ -24,7 +24,9 @@ RoomServiceClocks SystemClocks() {
 }
 
 Online::UdpAdmission RoomLimits::Admission() const {
-    return {MaxConnections + SpareConnections, MaxHalfOpenConnections, SecondsToConnect, MaxConnectionsPerAddress};
+    return {MaxConnections + SpareConnections, MaxHalfOpenConnections, SecondsToConnect,
+            MaxConnectionsPerAddress + MaxStrangersPerAddress + MaxHalfOpenPerAddress,
+            MaxConnectionsPerBlock + MaxStrangersPerBlock + MaxHalfOpenPerBlock};
 }
 
 EmbeddedRoomService::EmbeddedRoomService(RoomTokens tokens, RoomLimits limits, MatchRecord matches)

@@ -7,6 +7,7 @@
 #include <limits>
 #include <tuple>
 
+#include "platform/base/address.h"
 #include "platform/base/format.h"
 #include "platform/base/log.h"
 
@@ -240,15 +241,68 @@ void RoomService::Accept(PeerId id) {
         _peers.emplace(id, Peer{id, now, _limits.RequestBurst, _limits.ByteBurst, _roundStart, _limits.CacheBurst})
             .first->second;
     peer.Address = _link.AddressGroupOf(id);
+    if (!peer.Address.empty()) peer.Block = Engine::AddressBlock(peer.Address);
     peer.Load = &_addressLoads[peer.Address];
     ++peer.Load->Peers;
     const bool hadStrangers = !_strangers.empty();
     _strangers.emplace(now, id);
-    if (std::ssize(_peers) <= _limits.MaxConnections) return;
+    for (Holding* holding : HoldingsOf(peer)) holding->Strangers.emplace(now, id);
+    LimitStrangers(id);
+    if (std::ssize(_peers) <= _limits.MaxConnections || !_peers.contains(id)) return;
     // Connections that never authenticate would otherwise keep the places of those that do.
     if (!hadStrangers) return Drop(peer, DisconnectCause::MaxCcuReached, "the server is full");
     Drop(_peers.at(_strangers.begin()->second), DisconnectCause::MaxCcuReached,
          "the server is full, and it had not authenticated");
+}
+
+std::vector<RoomService::Holding*> RoomService::HoldingsOf(const Peer& peer) {
+    std::vector<Holding*> holdings;
+    if (peer.Address.empty()) return holdings;
+    holdings.push_back(&_holdings[peer.Address]);
+    if (peer.Block != peer.Address) holdings.push_back(&_holdings[peer.Block]);
+    return holdings;
+}
+
+// Connections that never authenticate, from a few addresses, would otherwise keep out the players who share them.
+void RoomService::LimitStrangers(PeerId id) {
+    for (const bool inBlock : {false, true}) {
+        const auto peer = _peers.find(id);
+        if (peer == _peers.end()) return;
+        const std::string& where = inBlock ? peer->second.Block : peer->second.Address;
+        if (where.empty() || (inBlock && where == peer->second.Address)) continue;
+        const Holding& holding = _holdings.at(where);
+        if (std::ssize(holding.Strangers) <= (inBlock ? _limits.MaxStrangersPerBlock : _limits.MaxStrangersPerAddress))
+            continue;
+        Drop(_peers.at(holding.Strangers.begin()->second), DisconnectCause::MaxCcuReached,
+             inBlock
+                 ? "its block of addresses has its most connections that have not authenticated, and it was the oldest"
+                 : "its address has its most connections that have not authenticated, and it was the oldest");
+    }
+}
+
+bool RoomService::MakeRoomAt(const Peer& peer, const std::string& userId, bool inBlock) {
+    const std::string& where = inBlock ? peer.Block : peer.Address;
+    if (where.empty() || (inBlock && where == peer.Address)) return true;
+    const auto holding = _holdings.find(where);
+    const int most = inBlock ? _limits.MaxConnectionsPerBlock : _limits.MaxConnectionsPerAddress;
+    if (holding == _holdings.end() || holding->second.Connections < most) return true;
+    const auto& accounts = holding->second.Accounts;
+    const auto own = accounts.find(userId);
+    const int held = own == accounts.end() ? 0 : own->second;
+    const auto heaviest = std::ranges::max_element(accounts, {}, [](const auto& account) { return account.second; });
+    if (heaviest == accounts.end() || heaviest->second < held + 2) return false;
+    // Its newest there, which has had the least of its match.
+    const Peer* newest = nullptr;
+    const auto [first, end] = _accountPeers.equal_range(heaviest->first);
+    for (auto each = first; each != end; ++each) {
+        const Peer& other = *each->second;
+        if ((inBlock ? other.Block : other.Address) == where && (!newest || other.ConnectedAt > newest->ConnectedAt))
+            newest = &other;
+    }
+    Drop(_peers.at(newest->Id), DisconnectCause::MaxCcuReached,
+         inBlock ? "its block of addresses has its most connections, and its account held the most of them"
+                 : "its address has its most connections, and its account held the most of them");
+    return true;
 }
 
 void RoomService::Receive(Peer& peer, std::vector<uint8_t>& packet) {
@@ -352,7 +406,16 @@ void RoomService::Authenticate(Peer& peer, const Wire::Hello& hello) {
     if (std::cmp_greater_equal(_accountPeers.count(hello.UserName), _limits.MaxConnectionsPerAccount)) {
         return Drop(peer, DisconnectCause::MaxCcuReached, "its account has as many connections as it may");
     }
+    if (!MakeRoomAt(peer, hello.UserName, false) || !MakeRoomAt(peer, hello.UserName, true)) {
+        return Drop(peer, DisconnectCause::MaxCcuReached,
+                    "its address has its most connections, and no account there holds two more than its own");
+    }
     _strangers.erase({peer.ConnectedAt, peer.Id});
+    for (Holding* holding : HoldingsOf(peer)) {
+        holding->Strangers.erase({peer.ConnectedAt, peer.Id});
+        ++holding->Connections;
+        ++holding->Accounts[hello.UserName];
+    }
     peer.UserId = hello.UserName;
     _accountPeers.emplace(peer.UserId, &peer);
     peer.NickName = hello.NickName;
@@ -507,6 +570,20 @@ void RoomService::Drop(Peer& peer, DisconnectCause cause, std::string_view why) 
 void RoomService::Forget(Peer& peer) {
     if (peer.Room) Leave(peer);
     if (peer.UserId.empty()) _strangers.erase({peer.ConnectedAt, peer.Id});
+    for (Holding* holding : HoldingsOf(peer)) {
+        if (peer.UserId.empty()) {
+            holding->Strangers.erase({peer.ConnectedAt, peer.Id});
+        } else {
+            --holding->Connections;
+            const auto account = holding->Accounts.find(peer.UserId);
+            if (--account->second == 0) holding->Accounts.erase(account);
+        }
+    }
+    for (const std::string* where : {&peer.Address, &peer.Block}) {
+        const auto holding = _holdings.find(*where);
+        if (holding != _holdings.end() && holding->second.Connections == 0 && holding->second.Strangers.empty())
+            _holdings.erase(holding);
+    }
     const auto [first, end] = _accountPeers.equal_range(peer.UserId);
     for (auto each = first; each != end; ++each) {
         if (each->second != &peer) continue;

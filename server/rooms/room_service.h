@@ -33,11 +33,26 @@ struct RoomLimits {
     double RoomOpeningsPerSecondPerAccount = 1.0 / 3;
     double RoomOpeningBurst = 20;
     // Over UDP: handshakes under way, with the connections that the service closed and whose other end has not
-    // acknowledged it yet (past this, the oldest is let go for a new request); how long one may take; and how many
-    // connections, made or under way, may come from one address.
+    // acknowledged it yet (past this, the oldest is let go for a new request); and how long one may take.
     int MaxHalfOpenConnections = 256;
     double SecondsToConnect = 5;
+    // Authenticated connections from one address (as Engine::AddressGroup counts it), and from one block of addresses
+    // (as Engine::AddressBlock counts it: a stranger may hold many addresses of one block, so it holds a few
+    // addresses' worth). A school, a cafe or a carrier's address may have a few dozen players behind it. Past either, a
+    // connection that authenticates takes the place of one of the account that holds the most of them there, where
+    // that account holds at least two more than its own; else it is refused. So a stranger's few accounts with many
+    // connections each make room for the players who share his address, and no account can take the last place of
+    // another that holds as few.
     int MaxConnectionsPerAddress = 32;
+    int MaxConnectionsPerBlock = 128;
+    // Connections from one address, and from one block, that have not authenticated yet: a new one takes the place of
+    // the oldest there. A player authenticates within a round trip of connecting.
+    int MaxStrangersPerAddress = 8;
+    int MaxStrangersPerBlock = 32;
+    // Over UDP: handshakes under way, and closings that the other end has not acknowledged, from one address and from
+    // one block, besides the connections above. A new request takes the place of the oldest there.
+    int MaxHalfOpenPerAddress = 16;
+    int MaxHalfOpenPerBlock = 64;
     // A client that runs fifteen bots sends about 2000 a second, and catches up in a burst after a long frame.
     double RequestsPerSecond = 6000;
     double RequestBurst = 30000;
@@ -124,6 +139,13 @@ private:
 
     struct Peer;
 
+    // What the connections from one address group, or from one block, hold.
+    struct Holding {
+        int Connections = 0;                                    // Authenticated.
+        std::map<std::string, int, std::less<>> Accounts;       // Their connections from there.
+        std::set<std::pair<double, Online::PeerId>> Strangers;  // Not authenticated yet, oldest first.
+    };
+
     // What the peers of one address group asked of the service, as the busy limits weigh it.
     struct AddressLoad {
         int Peers = 0;
@@ -156,6 +178,7 @@ private:
         double AllowanceTime;
         double CacheAllowance;
         std::string Address = {};  // Its group; empty for a peer in this process.
+        std::string Block = {};    // Its group's block; empty with it.
         AddressLoad* Load = nullptr;
         double Work = 0, LastWork = 0;  // As its address's.
         std::string UserId = {};        // Empty until authenticated.
@@ -200,6 +223,12 @@ private:
     void CloseEmptyRooms();
     void Drop(Peer& peer, Online::DisconnectCause cause, std::string_view why);
     void Forget(Peer& peer);
+    // Its address group's and its block's, each once; none for a peer in this process.
+    std::vector<Holding*> HoldingsOf(const Peer& peer);
+    void LimitStrangers(Online::PeerId id);
+    // Whether an authenticating peer of that account may have a place at its address, or in its block; a
+    // connection of the account that holds the most there may be dropped for it.
+    bool MakeRoomAt(const Peer& peer, const std::string& userId, bool inBlock);
     void DropStrangers();
     size_t RoomCountOf(const std::string& userId) const;
     // Whether the account may open a room now, by its pace; then it is counted.
@@ -224,6 +253,8 @@ private:
     std::multimap<std::string, const Peer*, std::less<>> _accountPeers;
     // The peers that have not authenticated yet, oldest first.
     std::set<std::pair<double, Online::PeerId>> _strangers;
+    // By address group and by block alike, while they have connections.
+    std::map<std::string, Holding, std::less<>> _holdings;
     std::list<HostedRoom> _rooms;  // Oldest first.
     // The rooms whose caches hold events that an account sent.
     std::map<std::string, std::set<const Server::Room*>, std::less<>> _cachesHolding;

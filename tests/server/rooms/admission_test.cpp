@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <map>
 
 #include "platform/base/random.h"
 #include "tests/server/rooms/room_fixture.h"
@@ -325,7 +326,8 @@ TEST_P(Admission, OneAccountHoldsOnlyItsShareOfPlacesAndRooms) {
 TEST_P(Admission, ConnectionsThatNeverAuthenticateCannotKeepThePlaces) {
     const Testing::LogCapture log;
     Start({.MaxConnections = 8,
-           .MaxConnectionsPerAddress = 64,
+           .MaxStrangersPerAddress = 64,
+           .MaxStrangersPerBlock = 64,
            .Warnings = {.Burst = 5, .LinesPerMinute = 0, .SummarySeconds = 1}});
     std::vector<std::unique_ptr<ILink>> strangers;
     for (int i = 0; i < 40; ++i) {
@@ -363,7 +365,7 @@ TEST_P(Admission, StrangersAtEightAddressesLeaveRoomsForANewcomer) {
     const Server::RoomLimits limits;
     int held = 0;
     for (int address = 1; address <= 8; ++address) {
-        const std::string from = Engine::Format("127.0.0.{0}", 10 + address);
+        const std::string from = Engine::Format("127.0.{0}.1", address);
         std::vector<Witness*> strangers;
         for (int i = 0; i < limits.MaxConnectionsPerAddress; ++i) {
             const std::string id = Engine::Format("{0:X}", address * 0x100 + i / 2);
@@ -401,6 +403,92 @@ TEST_P(Admission, StrangersAtEightAddressesLeaveRoomsForANewcomer) {
     ExpectHeard(newcomer, {"enter 2"});
     friendly.Raise(1, "hello", {ReceiverGroup::Others, EventCaching::DoNotCache, {}});
     ExpectHeard(newcomer, {"2>hello"});
+}
+
+// Behind one address (a school, a cafe, a carrier's), a stranger's eight accounts hold four connections each, all that
+// the address may have. The twelve players there still come in, open a room and play: the room for them is made from
+// his accounts that hold the most, and he cannot take it back.
+TEST_P(Admission, AStrangerWhoHoldsASharedAddressMakesRoomForThePlayersThere) {
+    const Server::RoomLimits limits;
+    const std::string school = "127.0.0.50";
+    const auto connect = [&](const std::vector<std::string>& ids) {
+        std::vector<Witness*> connected;
+        for (const std::string& id : ids) {
+            Witness& witness = Make(id, _tokens.Issue(id, "app", Today + 1), school);
+            witness.Client.ConnectToBestRegion();
+            connected.push_back(&witness);
+        }
+        Await([&] { return std::ranges::all_of(connected, [](Witness* each) { return !each->Heard.empty(); }); });
+        return connected;
+    };
+    std::vector<std::string> accounts, names;
+    for (int i = 0; i < limits.MaxConnectionsPerAddress; ++i)
+        accounts.push_back(Engine::Format("{0:X}", 0x500 + i / limits.MaxConnectionsPerAccount));
+    for (int i = 0; i < 12; ++i) names.push_back(Engine::Format("{0:X}", 0xC00 + i));
+    const std::vector<Witness*> strangers = connect(accounts);
+    for (Witness* stranger : strangers) EXPECT_EQ(stranger->Take(), std::vector<std::string>{"master server"});
+
+    const std::vector<Witness*> players = connect(names);
+    const auto welcomed =
+        std::ranges::count_if(players, [](Witness* each) { return each->Heard.front() == "master server"; });
+    std::cout << welcomed << " of the 12 players behind the stranger's address were welcomed\n";
+    ASSERT_EQ(welcomed, 12);
+    for (Witness* player : players) player->Take();
+    players[0]->Client.CreateRoom("school", {});
+    ExpectHeard(*players[0], {"created", "joined school"});
+    for (size_t i = 1; i < players.size(); ++i) {
+        players[i]->Client.JoinRoom("school");
+        ExpectHeard(*players[i], {"joined school"});
+    }
+    players.back()->Raise(1, "hello", {ReceiverGroup::Others, EventCaching::DoNotCache, {}});
+    Await([&] { return std::ranges::count(players[0]->Heard, std::string("12>hello")) == 1; });
+
+    // Each of his accounts kept what the others kept, within one, and none of the players was dropped for him.
+    std::map<std::string, int> kept;
+    for (size_t i = 0; i < strangers.size(); ++i) kept[accounts[i]] += strangers[i]->Client.IsConnected();
+    EXPECT_EQ(std::ranges::count_if(strangers, [](Witness* each) { return each->Client.IsConnected(); }),
+              limits.MaxConnectionsPerAddress - 12);
+    for (const auto& [account, connections] : kept) EXPECT_THAT(connections, testing::AnyOf(2, 3)) << account;
+    EXPECT_TRUE(std::ranges::all_of(players, [](Witness* each) { return each->Client.IsConnected(); }));
+    const std::vector<Witness*> again = connect({accounts.front()});
+    EXPECT_THAT(again[0]->Heard.front(), testing::StartsWith("disconnected")) << "the stranger takes no place back";
+    EXPECT_TRUE(std::ranges::all_of(players, [](Witness* each) { return each->Client.IsConnected(); }));
+}
+
+// A stranger who holds a block of addresses (an IPv4 /24 over UDP, an IPv6 /48 over the in-memory link, which takes
+// the address as text) holds a few addresses' worth of connections, not the block's many: players elsewhere in the
+// block still come in.
+TEST_P(Admission, AStrangerAtManyAddressesOfOneBlockHoldsAFewAddressesWorth) {
+    const Server::RoomLimits limits;
+    const auto at = [&](int address) {
+        return GetParam() == LinkKind::Memory ? Engine::Format("2001:db8:aa:{0}::1", address)
+                                              : Engine::Format("127.0.0.{0}", 60 + address);
+    };
+    std::vector<Witness*> strangers;
+    for (int address = 1; address <= 10; ++address) {
+        for (int i = 0; i < 16; ++i) {
+            const std::string id = Engine::Format("{0:X}", 0x1000 * address + i / limits.MaxConnectionsPerAccount);
+            Witness& stranger = Make(id, _tokens.Issue(id, "app", Today + 1), at(address));
+            stranger.Client.ConnectToBestRegion();
+            strangers.push_back(&stranger);
+        }
+    }
+    Await([&] { return std::ranges::all_of(strangers, [](Witness* each) { return !each->Heard.empty(); }); });
+    const auto held = [&] {
+        return std::ranges::count_if(strangers, [](Witness* each) { return each->Client.IsConnected(); });
+    };
+    // Those that the service dropped hear it within a round trip.
+    for (const double until = _now() + 0.5; _now() < until;) Step();
+    std::cout << "The stranger's block holds " << held() << " of his " << strangers.size() << " connections\n";
+    EXPECT_LE(held(), limits.MaxConnectionsPerBlock);
+    EXPECT_GE(held(), limits.MaxConnectionsPerBlock - limits.MaxStrangersPerBlock) << "he holds what he can";
+
+    Witness& neighbour = Connect("B0B", "1", at(30));
+    neighbour.Client.CreateRoom("next door", {});
+    ExpectHeard(neighbour, {"created", "joined next door"});
+    Witness& elsewhere = Connect("B0C", "1", GetParam() == LinkKind::Memory ? "2001:db8:bb::1" : "127.0.1.1");
+    elsewhere.Client.JoinRoom("next door");
+    ExpectHeard(elsewhere, {"joined next door"});
 }
 
 // On the game's clock, which the pace is measured by.
@@ -554,25 +642,25 @@ void BusyFromAFewAddresses::ExpectTheOthersServed(const Server::RoomLimits& limi
 class UdpAdmission : public RoomFixture {};
 INSTANTIATE_TEST_SUITE_P(, UdpAdmission, testing::Values(LinkKind::Udp), [](const auto&) { return "Udp"; });
 
-TEST_P(UdpAdmission, OneAddressHasOnlyItsShareOfPlaces) {
-    Start({.MaxConnectionsPerAddress = 3}, 1.5);
+// Of the connections from one address that do not authenticate, the newest stay; a player there still comes in.
+TEST_P(UdpAdmission, OneAddressHasOnlyItsShareOfStrangers) {
+    Start({.MaxStrangersPerAddress = 3}, 1.5);
     std::vector<std::unique_ptr<ILink>> links;
-    for (int i = 0; i < 4; ++i) links.push_back(_dial(_address));
-    int connected = 0, closed = 0;
+    std::vector<int> closed(5);
+    for (int i = 0; i < 5; ++i) {
+        links.push_back(_dial(_address));
+        links.back()->SetKeepAlive(60);
+        Await([&] { return _service->ConnectionCount() == std::min<size_t>(i + 1, 3); });
+    }
     Await([&] {
-        for (const auto& link : links) {
-            while (const auto event = link->Poll()) {
-                connected += event->Type == LinkEvent::Kind::Connected;
-                closed += event->Type == LinkEvent::Kind::Closed;
-            }
+        for (size_t i = 0; i < links.size(); ++i) {
+            while (const auto event = links[i]->Poll()) closed[i] += event->Type == LinkEvent::Kind::Closed;
         }
-        return connected + closed == 4;
+        return closed[0] + closed[1] == 2;
     });
-    EXPECT_EQ(connected, 3);
-
-    links.front().reset();
-    Await([&] { return _service->ConnectionCount() == 2; });
+    EXPECT_EQ(closed, (std::vector<int>{1, 1, 0, 0, 0}));
     Connect("D");
+    EXPECT_EQ(_service->StrangerCount(), 2u);
 }
 
 }

@@ -26,7 +26,8 @@ std::string Text(const LinkEvent& event) { return {event.Packet.begin(), event.P
 // With room for one peer, the second takes the place of the first.
 TEST(UdpListener, WhatWaitedForAPeerThatWentNeverReachesTheOneInItsPlace) {
     const auto listener = ListenOnUdp(
-        "127.0.0.1", 0, {.MostConnections = 1, .MostHalfOpen = 1, .HalfOpenSeconds = 5, .MostPerAddress = 4});
+        "127.0.0.1", 0,
+        {.MostConnections = 1, .MostHalfOpen = 1, .HalfOpenSeconds = 5, .MostPerAddress = 4, .MostPerBlock = 4});
     const std::string address = Engine::Format("127.0.0.1:{0}", listener->Port());
     // The clients' own threads answer the listener while the test waits on it.
     const auto dial = [&, dialer = MakeUdpDialer()] {
@@ -59,7 +60,8 @@ TEST(UdpListener, WhatWaitedForAPeerThatWentNeverReachesTheOneInItsPlace) {
 // Limits by address count a home or a rented machine once: IPv4 by its address, IPv6 by its /64.
 TEST(Links, TellTheServiceWhereEachPeerConnectsFrom) {
     const auto listener = ListenOnUdp(
-        "127.0.0.1", 0, {.MostConnections = 4, .MostHalfOpen = 4, .HalfOpenSeconds = 5, .MostPerAddress = 4});
+        "127.0.0.1", 0,
+        {.MostConnections = 4, .MostHalfOpen = 4, .HalfOpenSeconds = 5, .MostPerAddress = 4, .MostPerBlock = 4});
     const std::string address = Engine::Format("127.0.0.1:{0}", listener->Port());
     auto near = MakeUdpDialer(DefaultTimeoutSeconds, "127.0.0.7")(address);
     near->SetKeepAlive(60);

@@ -301,12 +301,14 @@ private:
     // A proven request to connect. The library finds it a place, if one is free, and starts the handshake.
     bool Admits(const ENetAddress& from, enet_uint32 connectId) {
         const auto now = SteadyClock::now();
-        int fromThere = 0, unsettled = 0;
-        // A new request takes the place of the oldest from its own address, where there is one: a flood from a few
-        // addresses then makes way for itself, and not for the handshakes of everybody else.
-        size_t oldest = _ids.size(), oldestFromThere = _ids.size();
+        const std::string block = BlockOf(from.host);
+        int fromThere = 0, fromBlock = 0, unsettled = 0;
+        // A new request takes the place of the oldest from its own address, or its own block, where there is one: a
+        // flood from a few addresses then makes way for itself, and not for the handshakes of everybody else.
+        const size_t none = _ids.size();
+        size_t oldest = none, oldestFromThere = none, oldestFromBlock = none;
         const auto older = [&](size_t slot, size_t than) {
-            return than == _ids.size() || _unsettledSince[slot] < _unsettledSince[than];
+            return than == none || _unsettledSince[slot] < _unsettledSince[than];
         };
         for (size_t slot = 0; slot < _ids.size(); ++slot) {
             const ENetPeer& peer = _host->peers[slot];
@@ -317,16 +319,42 @@ private:
                 if (peer.address.port == from.port && peer.connectID == connectId) return true;
                 ++fromThere;
             }
+            const bool isFromBlock = isFromThere || BlockOfSlot(slot) == block;
+            fromBlock += isFromBlock;
             if (!NoteUnsettled(slot, now)) continue;
             ++unsettled;
             if (older(slot, oldest)) oldest = slot;
             if (isFromThere && older(slot, oldestFromThere)) oldestFromThere = slot;
+            if (isFromBlock && older(slot, oldestFromBlock)) oldestFromBlock = slot;
         }
-        if (fromThere >= _admission.MostPerAddress) return false;
-        if (unsettled >= _admission.MostHalfOpen && oldest < _ids.size()) {
-            LetGo(oldestFromThere < _ids.size() ? oldestFromThere : oldest);
+        // One place let go is one less at the address, in the block and among the handshakes alike.
+        if (fromThere >= _admission.MostPerAddress) {
+            if (oldestFromThere == none) return false;
+            LetGo(oldestFromThere);
+        } else if (fromBlock >= _admission.MostPerBlock) {
+            if (oldestFromBlock == none) return false;
+            LetGo(oldestFromThere != none ? oldestFromThere : oldestFromBlock);
+        } else if (unsettled >= _admission.MostHalfOpen && oldest != none) {
+            LetGo(oldestFromThere != none ? oldestFromThere : oldest);
         }
         return true;
+    }
+
+    static std::string BlockOf(enet_uint32 host) {
+        char text[INET_ADDRSTRLEN] = "";
+        inet_ntop(AF_INET, &host, text, sizeof text);
+        return Engine::AddressBlock(text);
+    }
+
+    // Kept for the address that the place was last seen with, since a flood asks for it at each request.
+    const std::string& BlockOfSlot(size_t slot) {
+        auto& [host, block] = _blocks[slot];
+        const enet_uint32 now = _host->peers[slot].address.host;
+        if (host != now || block.empty()) {
+            host = now;
+            block = BlockOf(now);
+        }
+        return block;
     }
 
     // Whether the place holds a handshake under way, or a connection that this end closed and whose other end has
@@ -399,6 +427,8 @@ private:
     // By the library's peers; NoPeer where there is none, or one that this end has closed.
     std::vector<PeerId> _ids = std::vector<PeerId>(_host->peerCount, NoPeer);
     std::vector<SteadyClock::time_point> _unsettledSince = std::vector<SteadyClock::time_point>(_host->peerCount);
+    std::vector<std::pair<enet_uint32, std::string>> _blocks =
+        std::vector<std::pair<enet_uint32, std::string>>(_host->peerCount);
     SteadyClock::time_point _nextSweep = {};
     const Engine::Bytes _secret = Engine::RandomBytes(32);
     PeerId _lastSerial = 0;

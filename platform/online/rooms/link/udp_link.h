@@ -22,8 +22,11 @@ struct UdpAdmission {
     int MostHalfOpen = 0;
     // One not completed in this long is let go.
     double HalfOpenSeconds = 0;
-    // Connections, made or under way, from one address.
+    // Connections, made or under way, from one address, and from one block of addresses (as Engine::AddressBlock
+    // counts it). At either, a new request takes the place of the oldest handshake or closing from there, and is
+    // refused where there is none; the service above keeps what is made within its own limits.
     int MostPerAddress = 0;
+    int MostPerBlock = 0;
 };
 
 // Port 0 takes any free one. Throws when the address cannot be bound.

@@ -50,9 +50,10 @@ MatchResult ReadMatchResult(const Json::Value& stats) {
             stats.At("Assists").AsInt(),    stats.At("ObjScore").AsInt()};
 }
 
-// The time for which an account's matches have been paid: for each, from the first moment in its room that it counted
-// to the last. No later report counts that time again, for its figures or for its pay, so that one account in many
-// rooms at once, or in many short ones, is paid no more than one player in one room.
+// The time for which an account's matches have been paid: for each, the time in its room that it counted, and not the
+// time between, which may be another match's. No later report counts that time again, for its figures or for its pay,
+// so that one account in many rooms at once, or in many short ones, is paid no more than one player in one room.
+// Records written before held a match's whole span, from the first moment counted to the last; they read the same.
 struct PaidPlay {
     struct Span {
         std::int64_t From = 0;
@@ -62,8 +63,10 @@ struct PaidPlay {
             field("Until", Until);
         }
     };
-    // Beyond this many, the two earliest become one, and the time between them counts as paid.
-    static constexpr std::size_t MostSpans = 16;
+    // Beyond this many, the two earliest become one, and the time between them counts as paid. A match adds one for
+    // each time that the player came into its room, and a report comes within minutes of its match, so this is
+    // some hours of honest play.
+    static constexpr std::size_t MostSpans = 64;
 
     std::int64_t Run = 0;     // The `Call::StartedAt` of the backend that wrote it.
     std::vector<Span> Spans;  // In order, and apart.
@@ -84,12 +87,6 @@ struct PaidPlay {
         }
         if (from < until) unpaid.push_back({from, until});
         return unpaid;
-    }
-
-    std::int64_t UnpaidMilliseconds(std::int64_t from, std::int64_t until) const {
-        std::int64_t total = 0;
-        for (const Span& span : Unpaid(from, until)) total += span.Until - span.From;
-        return total;
     }
 
     void Add(Span paid) {
@@ -119,11 +116,10 @@ PaidPlay ReadPaidPlay(const Call& call, const PlayerId& player) {
     return paid;
 }
 
-// The time in a room that a report may count, and the first and last moments of it.
+// The time in a room that a report may count: its parts, in order and apart.
 struct Stretch {
+    std::vector<PaidPlay::Span> Parts;
     std::int64_t Milliseconds = 0;
-    std::int64_t First = 0;
-    std::int64_t Last = 0;
 
     double Seconds() const { return static_cast<double>(Milliseconds) / MillisecondsPerSecond; }
 };
@@ -137,12 +133,11 @@ struct PlayedMatch {
     Stretch Unpaid(const Call& call, const PlayerId& player, const PaidPlay& paid) const {
         const std::int64_t most = Match.StartedAt + std::int64_t{Mode->MostSeconds} * MillisecondsPerSecond;
         const std::int64_t end = std::min(Match.EndedAt.value_or(call.Now), most);
-        Stretch stretch{0, end, Match.StartedAt};
+        Stretch stretch;
         for (const HostedMatch::Member::Stay& stay : Match.FindMember(player)->Stays) {
             for (const PaidPlay::Span& span : paid.Unpaid(stay.From, std::min(stay.Until.value_or(end), end))) {
                 stretch.Milliseconds += span.Until - span.From;
-                stretch.First = std::min(stretch.First, span.From);
-                stretch.Last = std::max(stretch.Last, span.Until);
+                stretch.Parts.push_back(span);
             }
         }
         return stretch;
@@ -212,18 +207,18 @@ Earnings Earn(const MatchResult& result, const ModeScore& mode, const MatchRewar
     return earnings;
 }
 
-// Holds the earnings to the pace of the best match: `MostPay` for each of its `Seconds` in the time from the first
-// moment that the match counts to the last, less the time that other matches were paid for. An honest match is paid
-// at no faster pace. The time after the last moment, until the report comes, may be another match's: a neighbour's
-// late report takes none of it.
+// Holds the earnings to the pace of the best match: `MostPay` for each of its `Seconds` in the time that the match
+// counts, which is then paid. An honest match is paid at no faster pace. The time between the player's stays in the
+// room, and after the last one until the report comes, may be another match's: the report of either takes none of
+// the other's.
 void HoldToPace(Earnings& earnings, PaidPlay& paid, const PayPace& pace, const Stretch& stretch) {
-    const double share = static_cast<double>(paid.UnpaidMilliseconds(stretch.First, stretch.Last)) /
-                         (static_cast<double>(pace.Seconds) * MillisecondsPerSecond);
+    const double share =
+        static_cast<double>(stretch.Milliseconds) / (static_cast<double>(pace.Seconds) * MillisecondsPerSecond);
     double held = 1;
     if (earnings.Money > share * pace.Money) held = std::min(held, share * pace.Money / earnings.Money);
     if (earnings.Exp > share * pace.Exp) held = std::min(held, share * pace.Exp / earnings.Exp);
     if (held < 1) earnings.Scale(held);
-    paid.Add({stretch.First, stretch.Last});
+    for (const PaidPlay::Span& part : stretch.Parts) paid.Add(part);
 }
 
 // Answers the money due for the levels gained.

@@ -419,6 +419,50 @@ TEST_P(HostedMatchResults, ALateReportOfTheLastMatchLeavesTheNextOneItsTime) {
     EXPECT_EQ(Statistic(_ann, "GamesPlayed"), 2);
 }
 
+// A player leaves his room for a match in another and comes back while his first room still counts: each match is paid
+// for the time that he spent in it, whichever report comes first, and the time between his two stays in the first is
+// the second's.
+TEST_P(HostedMatchResults, AMatchPlayedBetweenTwoStaysInAnotherIsPaidWhicheverIsReportedFirst) {
+    const Figures first{"Deathmatch", 0, 10, 1, 4, 2, 2, 0};
+    const Figures between{"Deathmatch", 0, 10, 1, 40, 5, 10, 0};
+    std::vector<std::pair<int, int>> paid;  // The money of the first match and of the one between.
+    for (const bool firstReportedFirst : {true, false}) {
+        const std::string order = firstReportedFirst ? "a" : "b";
+        Caller holder(_host, "device-holder-" + order), player(_host, "device-player-" + order);
+        Online::RoomClient& holderSeat = Seat(holder);
+        Online::RoomClient& playerSeat = Seat(player);
+        Open(holderSeat, "first-" + order, "deathmatch");
+        Join(playerSeat, "first-" + order);
+        Play(20);
+        Leave(playerSeat);
+        Open(playerSeat, "between-" + order, "deathmatch");
+        Play(250);
+        Leave(playerSeat);
+        Join(playerSeat, "first-" + order);
+        Play(20);
+        Leave(playerSeat);
+        Leave(holderSeat);
+        ASSERT_EQ(player.Prove("first-" + order, Proof(first)), 0);
+        ASSERT_EQ(player.Prove("between-" + order, Proof(between)), 0);
+
+        const auto report = [&](bool ofFirst) {
+            const int code = ofFirst ? holder.Call("SetGameRslt", Report("first-" + order, player.Id, first))
+                                     : player.Call("SetGameRslt", Report("between-" + order, player.Id, between));
+            EXPECT_EQ(code, 0) << (ofFirst ? "the first match" : "the match between") << ", reported "
+                               << (ofFirst == firstReportedFirst ? "first" : "second");
+            if (code != 0) return 0;
+            return player.ReadOnlyRecord("LastGame")["Rewards"]["SessionCurrency"].Items().at(0)["Amount"].AsInt();
+        };
+        const int one = report(firstReportedFirst);
+        const int other = report(!firstReportedFirst);
+        paid.push_back(firstReportedFirst ? std::pair{one, other} : std::pair{other, one});
+        EXPECT_EQ(Statistic(player, "GamesPlayed"), 2);
+    }
+    EXPECT_EQ(paid[0], paid[1]);
+    // 40 s of the first: (100 * 40 / 60 + 48 * 0.6) * 1.5; and (100 + 440 * 0.6) * 1.5 for the one between.
+    EXPECT_EQ(paid[0], std::pair(143, 546));
+}
+
 // The server stops between matches and their reports, and starts again over the same database: a match that had ended
 // and one that was still being played are paid after it as if nothing had happened, and once.
 TEST(RestartedServer, PaysTheMatchesThatWereWaitingForTheirReports) {

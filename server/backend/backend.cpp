@@ -28,7 +28,8 @@ struct Backend::State {
         : Options(std::move(options)),
           Documents(Documents::Load(Options.DocumentsFolder)),
           Store(Options.DatabaseFile),
-          NewAccounts(Options.MaxNewAccountsPerAddress, Options.NewAccountIntervalMilliseconds) {
+          NewAccounts{{Options.MaxNewAccountsPerAddress, Options.NewAccountIntervalMilliseconds},
+                      {Options.MaxNewAccountsPerBlock, Options.NewAccountIntervalMillisecondsPerBlock}} {
         // In memory, the record would go with the store anyway.
         if (Options.DatabaseFile.empty()) return;
         Matches.Restore(Store.Matches());
@@ -98,8 +99,8 @@ struct Backend::State {
     const Server::Documents Documents;
     std::mutex Turn;
     Server::Store Store;
-    NewAccountLimit NewAccounts;  // Within the turn.
-    std::int64_t StartedAt = 0;   // At the first request, within the turn.
+    NewAccountLimits NewAccounts;  // Within the turn.
+    std::int64_t StartedAt = 0;    // At the first request, within the turn.
     // Whoever finds a request that fails can send it again and again.
     Engine::Log::Throttle Failures{"Failed backend requests"};
     MatchRecord Matches = Options.Matches;

@@ -38,6 +38,11 @@ struct BackendOptions {
     // and a farm makes 12 an hour. Requests made in the process are not counted.
     int MaxNewAccountsPerAddress = 20;
     std::int64_t NewAccountIntervalMilliseconds = 5 * 60 * 1000;
+    // The same for a block of addresses (the /24 of IPv4, the /48 of IPv6), of which a stranger may hold every
+    // address: a few addresses' worth, so that a block makes 60 at once and then 36 an hour, and its newcomers wait
+    // 100 s at most.
+    int MaxNewAccountsPerBlock = 60;
+    std::int64_t NewAccountIntervalMillisecondsPerBlock = 100 * 1000;
     // Each sign-in opens a session for a day; beyond this many of one account, its oldest ends. A player signs in at
     // every start of the game, on each of its devices.
     int MaxSessionsPerAccount = 16;

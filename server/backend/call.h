@@ -45,7 +45,7 @@ struct Call {
     std::int64_t Now;  // Unix milliseconds.
     PlayerId Caller;   // The ticket's owner.
     const Json::Value& Parameters;
-    NewAccountLimit& NewAccounts;
+    NewAccountLimits& NewAccounts;
     std::string Address;  // The caller's, as `AddressGroup` counts it.
     // When this backend answered its first request, on the clock of `Now`. A virtual clock starts again from the
     // system's time with each run, so that what an earlier run wrote may lie after it.

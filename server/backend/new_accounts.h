@@ -39,4 +39,19 @@ private:
     std::size_t _sweepAt = 1024;
 };
 
+// The same, by address group and by its block (as Engine::AddressBlock counts it): a stranger may hold many addresses
+// of one block, so a block makes a few addresses' worth of accounts.
+struct NewAccountLimits {
+    NewAccountLimit ByAddress;
+    NewAccountLimit ByBlock;
+
+    bool Allows(const std::string& group, std::int64_t now) const {
+        return ByAddress.Allows(group, now) && ByBlock.Allows(Engine::AddressBlock(group), now);
+    }
+    void Count(const std::string& group, std::int64_t now) {
+        ByAddress.Count(group, now);
+        ByBlock.Count(Engine::AddressBlock(group), now);
+    }
+};
+
 }  // namespace Server

@@ -2,6 +2,10 @@
 // the account's own session allows.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
+#include "platform/base/address.h"
+#include "platform/base/format.h"
 #include "server/backend/store/store.h"
 #include "tests/support/backend_host.h"
 
@@ -288,6 +292,41 @@ TEST(NewAccounts, AnAddressCountsAsItsHouseholdAndItsWindowPasses) {
     EXPECT_EQ(create("192.0.2.7"), "made");
     EXPECT_EQ(create("::ffff:192.0.2.7"), "TooManyNewAccounts");
     EXPECT_EQ(create("2001:db8:1:2:8000::1"), "made") << "another host of the household after the interval";
+}
+
+// A stranger who holds a block of addresses (an IPv6 /48, or an IPv4 /24) asks at each of them in turn: the block makes
+// a few addresses' worth of accounts, a newcomer in it waits an interval of the block's at most, and one elsewhere is
+// not touched.
+TEST(NewAccounts, ABlockOfAddressesMakesAFewAddressesWorth) {
+    Testing::BackendHost host;
+    std::int64_t now = 1'000'000'000'000;
+    auto options = host.Options;
+    options.DatabaseFile.clear();
+    options.UtcNow = [&now] { return now; };
+    Backend backend(options);
+    int serial = 0;
+    const auto create = [&](const std::string& peer) {
+        const Value parameters =
+            Value::Object({{"DeviceId", Code("block " + std::to_string(++serial))}, {"Create", true}});
+        const std::string request =
+            Value::Object({{"Operation", "LoginWithDevice"}, {"Parameters", parameters}}).ToString();
+        return Value::Parse(backend.Handle(request, peer)).Contains("Result");
+    };
+    const std::pair<const char*, const char*> blocks[] = {{"2001:db8:aa:{0}::1", "2001:db8:bb::1"},
+                                                          {"198.51.100.{0}", "198.51.101.1"}};
+    for (const auto& [block, elsewhere] : blocks) {
+        int made = 0;
+        for (int address = 1; address <= 100; ++address) {
+            while (create(Engine::Format(block, address))) ++made;
+        }
+        std::cout << "100 addresses of " << Engine::AddressBlock(Engine::Format(block, 1)) << " made " << made
+                  << " accounts\n";
+        EXPECT_EQ(made, options.MaxNewAccountsPerBlock) << block;
+        EXPECT_TRUE(create(elsewhere)) << elsewhere;
+        EXPECT_FALSE(create(Engine::Format(block, 101))) << block;
+        now += options.NewAccountIntervalMillisecondsPerBlock;
+        EXPECT_TRUE(create(Engine::Format(block, 101))) << block;
+    }
 }
 
 // One stranger who makes as many accounts as the server lets an address make must not shut out the newcomers who

@@ -88,9 +88,9 @@ size_t EventCache::FootprintOf(size_t contentBytes) {
     return EntryOverheadBytes + MostTerms * (TermOverheadBytes + 4) + 3 * contentBytes;
 }
 
-size_t EventCache::SizeSentBy(int sender) const {
-    const auto found = _sizeBySender.find(sender);
-    return found == _sizeBySender.end() ? 0 : found->second;
+EventCache::Share EventCache::SentBy(int sender) const {
+    const auto found = _sentBy.find(sender);
+    return found == _sentBy.end() ? Share{} : found->second;
 }
 
 void EventCache::Add(uint8_t code, int owner, int sender, Online::Bytes content, const Online::EventTable& table) {
@@ -127,7 +127,9 @@ void EventCache::Add(uint8_t code, int owner, int sender, Online::Bytes content,
     }
     entry.Footprint = Server::FootprintOf(entry);
     _sizeInBytes += entry.Footprint;
-    _sizeBySender[sender] += entry.Footprint;
+    Share& share = _sentBy[sender];
+    share.Bytes += entry.Footprint;
+    ++share.Events;
 }
 
 void EventCache::AddToIndex(const std::string& term, EntryMap::iterator added, Entry::Place& place) {
@@ -168,6 +170,14 @@ void EventCache::RemoveOwnedBy(int owner) {
     FindMatches({owner}, _filterTerms, std::nullopt);
     for (const EntryMap::iterator match : _matches) Erase(match);
     // No addition follows this one.
+    DropEmptiedTerms();
+}
+
+void EventCache::RemoveSentBy(int sender) {
+    DropEmptiedTerms();
+    _filterTerms.clear();
+    FindMatches({}, _filterTerms, Changer{sender, false});
+    for (const EntryMap::iterator match : _matches) Erase(match);
     DropEmptiedTerms();
 }
 
@@ -217,8 +227,9 @@ void EventCache::Erase(EntryMap::iterator removed) {
     auto node = _entries.extract(removed);
     Entry& entry = node.mapped();
     _sizeInBytes -= entry.Footprint;
-    const auto bySender = _sizeBySender.find(entry.Sender);
-    if ((bySender->second -= entry.Footprint) == 0) _sizeBySender.erase(bySender);
+    const auto bySender = _sentBy.find(entry.Sender);
+    bySender->second.Bytes -= entry.Footprint;
+    if (--bySender->second.Events == 0) _sentBy.erase(bySender);
     for (Entry::Place& place : entry.Indexed) {
         Holders& list = place.Term->second;
         (place.Previous ? place.Previous->Next : list.First) = place.Next;

@@ -44,6 +44,12 @@ public:
         bool IsMaster;
     };
 
+    // What the entries of one sender take.
+    struct Share {
+        size_t Bytes = 0;
+        size_t Events = 0;
+    };
+
     // The index points into the entries, so a cache moves but is not copied.
     EventCache() = default;
     EventCache(const EventCache&) = delete;
@@ -56,12 +62,14 @@ public:
     // Code 0 stands for any code, and no owners for any owner. Matches that the changer may not change stay.
     void Remove(uint8_t code, const std::vector<int>& owners, const Online::EventTable& filter, Changer changer);
     void RemoveOwnedBy(int owner);
+    // Every entry that this actor sent, the room's own among them.
+    void RemoveSentBy(int sender);
 
     const std::map<uint64_t, Entry>& Entries() const { return _entries; }
     // What the entries and their index hold, with an estimate of the bookkeeping around each.
     size_t SizeInBytes() const { return _sizeInBytes; }
     // Of the entries that this actor sent, the room's own among them.
-    size_t SizeSentBy(int sender) const;
+    Share SentBy(int sender) const;
     // What an entry of this content would add at most.
     static size_t FootprintOf(size_t contentBytes);
 
@@ -93,7 +101,7 @@ private:
     Index _entriesByTerm;
     uint64_t _lastNumber = 0;
     size_t _sizeInBytes = 0;
-    std::map<int, size_t> _sizeBySender;
+    std::map<int, Share> _sentBy;
 
     // A replacement every step would otherwise cost a dozen allocations: the nodes and buffers of what was removed are
     // kept for what is added next, up to a bound.

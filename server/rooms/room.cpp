@@ -29,18 +29,39 @@ bool Room::Matches(const Wire::JoinRandomRoom& search) const {
     });
 }
 
-size_t Room::CachedBytesOf(const std::string& userId) const {
+bool Room::HasMember(std::string_view userId) const { return CachedBy(userId).IsMember; }
+
+Room::CacheShare Room::CachedBy(std::string_view userId) const {
+    CacheShare share;
     const auto found = _actorsByAccount.find(userId);
-    if (found == _actorsByAccount.end()) return 0;
-    size_t bytes = 0;
-    for (const int actor : found->second) bytes += _cache.SizeSentBy(actor);
-    return bytes;
+    if (found == _actorsByAccount.end()) return share;
+    for (const int actor : found->second) {
+        const EventCache::Share sent = _cache.SentBy(actor);
+        share.Held.Bytes += sent.Bytes;
+        share.Held.Events += sent.Events;
+        share.IsMember = share.IsMember || _members.contains(actor);
+    }
+    return share;
+}
+
+std::vector<std::pair<std::string, Room::CacheShare>> Room::CacheShares() const {
+    std::vector<std::pair<std::string, CacheShare>> shares;
+    for (const auto& [userId, actors] : _actorsByAccount) shares.emplace_back(userId, CachedBy(userId));
+    return shares;
+}
+
+void Room::EvictFromCache(std::string_view userId) {
+    const auto found = _actorsByAccount.find(userId);
+    if (found == _actorsByAccount.end()) return;
+    for (const int actor : found->second) _cache.RemoveSentBy(actor);
+    std::erase_if(found->second, [&](int actor) { return !_members.contains(actor); });
+    if (found->second.empty()) _actorsByAccount.erase(found);
 }
 
 int Room::Enter(PeerId peer, const std::string& userId, const std::string& nickName) {
     const RoomPlayer player{++_lastActor, nickName, userId};
     std::vector<int>& actors = _actorsByAccount[userId];
-    std::erase_if(actors, [&](int actor) { return !_members.contains(actor) && _cache.SizeSentBy(actor) == 0; });
+    std::erase_if(actors, [&](int actor) { return !_members.contains(actor) && _cache.SentBy(actor).Events == 0; });
     actors.push_back(player.ActorNumber);
     Broadcast(Wire::Encode(_packet, Wire::PlayerEntered{player}));
     const bool created = IsEmpty();
@@ -60,7 +81,7 @@ void Room::Leave(int actor) {
     const std::string userId = left->second.Player.UserId;
     _members.erase(left);
     _cache.RemoveOwnedBy(actor);
-    if (_cache.SizeSentBy(actor) == 0) {
+    if (_cache.SentBy(actor).Events == 0) {
         const auto actors = _actorsByAccount.find(userId);
         std::erase(actors->second, actor);
         if (actors->second.empty()) _actorsByAccount.erase(actors);

@@ -17,9 +17,21 @@ public:
     const std::string& Name() const { return _name; }
     bool IsVisible() const { return _options.IsVisible; }
     bool IsEmpty() const { return _members.empty(); }
+    size_t MemberCount() const { return _members.size(); }
+    bool HasMember(std::string_view userId) const;
     const EventCache& Cache() const { return _cache; }
-    // What the events that this account's actors sent take in the cache, also of those actors who left.
-    size_t CachedBytesOf(const std::string& userId) const;
+
+    // What the events that one account's actors sent take in the cache, also of those actors who left.
+    struct CacheShare {
+        EventCache::Share Held;
+        bool IsMember = false;
+    };
+    CacheShare CachedBy(std::string_view userId) const;
+    // Of each account in the room, and of each that left events in its cache, by account.
+    std::vector<std::pair<std::string, CacheShare>> CacheShares() const;
+    // Removes every event of the cache that the account's actors sent, the room's own among them, as if it had never
+    // been in the room. For an account that has left it, so that nothing of its own stays behind either way.
+    void EvictFromCache(std::string_view userId);
     Online::RoomInfo Info() const;
 
     std::optional<Online::MatchFailure> Obstacle(const std::string& userId) const;

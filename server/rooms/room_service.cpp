@@ -485,19 +485,67 @@ void RoomService::RaiseEvent(Peer& peer, MessagePack::Reader& reader) {
 }
 
 bool RoomService::MayCache(Peer& peer, size_t contentBytes) {
-    const EventCache& cache = peer.Room->Cache();
     const size_t added = EventCache::FootprintOf(contentBytes);
-    if (cache.Entries().size() >= _limits.MaxCachedEvents || cache.SizeInBytes() + added > _limits.MaxCachedBytes) {
-        Drop(peer, DisconnectCause::DisconnectByOperationLimit, "the room's cache is full");
-        return false;
+    // An account refused for its own share costs nobody else anything.
+    return MakeRoomForAccount(peer, added) && MakeRoomInCache(peer, added);
+}
+
+// Each turn passes over the members who hold no more than an even share of the cache (its limit over the members in
+// the room), so that strangers who each leave a little behind cannot make an honest master the heaviest; what the
+// accounts that left it hold counts whatever its size.
+bool RoomService::MakeRoomInCache(Peer& peer, size_t added) {
+    HostedRoom& hosted = *peer.Hosted;
+    for (;;) {
+        const EventCache& cache = hosted.Room.Cache();
+        const bool isCountFull = cache.Entries().size() >= _limits.MaxCachedEvents;
+        if (!isCountFull && cache.SizeInBytes() + added <= _limits.MaxCachedBytes) return true;
+        const size_t evenShare =
+            (isCountFull ? _limits.MaxCachedEvents : _limits.MaxCachedBytes) / hosted.Members.size();
+        const std::string* heaviest = nullptr;
+        size_t most = 0;
+        const auto shares = hosted.Room.CacheShares();
+        for (const auto& [userId, share] : shares) {
+            const bool isSender = userId == peer.UserId;
+            const size_t held = isCountFull ? share.Held.Events + isSender : share.Held.Bytes + (isSender ? added : 0);
+            if (share.IsMember && held <= evenShare) continue;
+            // Of two that hold as much, the sender is the one refused last.
+            if (held > most || (held == most && heaviest && *heaviest == peer.UserId)) {
+                heaviest = &userId;
+                most = held;
+            }
+        }
+        if (!heaviest || *heaviest == peer.UserId) {
+            Drop(peer, DisconnectCause::DisconnectByOperationLimit,
+                 "the room's cache is full, and its account holds the most of it");
+            return false;
+        }
+        const auto member = std::ranges::find(hosted.Members, *heaviest, &Peer::UserId);
+        if (member != hosted.Members.end()) {
+            Drop(**member, DisconnectCause::DisconnectByOperationLimit,
+                 "the room's cache is full, and its account holds the most of it");
+        }
+        hosted.Room.EvictFromCache(*heaviest);
     }
+}
+
+// An account past its share of all caches first lets go of what it left in the rooms that it has left, oldest rooms
+// first: strangers who keep open the rooms that a player played in cannot make what he left there cost him his next
+// room.
+bool RoomService::MakeRoomForAccount(Peer& peer, size_t added) {
     std::set<const Room*>& rooms = _cachesHolding[peer.UserId];
     rooms.insert(peer.Room);
     size_t held = 0;
     for (auto next = rooms.begin(); next != rooms.end();) {
-        const size_t bytes = (*next)->CachedBytesOf(peer.UserId);
+        const size_t bytes = (*next)->CachedBy(peer.UserId).Held.Bytes;
         held += bytes;
         next = bytes == 0 && *next != peer.Room ? rooms.erase(next) : std::next(next);
+    }
+    for (auto left = _rooms.begin(); left != _rooms.end() && held + added > _limits.MaxCachedBytesPerAccount; ++left) {
+        Room& room = left->Room;
+        if (!rooms.contains(&room) || room.HasMember(peer.UserId)) continue;
+        held -= room.CachedBy(peer.UserId).Held.Bytes;
+        room.EvictFromCache(peer.UserId);
+        rooms.erase(&room);
     }
     if (held + added > _limits.MaxCachedBytesPerAccount) {
         Drop(peer, DisconnectCause::DisconnectByOperationLimit, "its account's events take too much of the caches");

@@ -66,11 +66,13 @@ struct RoomLimits {
     // What of one connection waits for its room's turn.
     size_t MaxWaitingBytesPerConnection = 2 << 20;
     // Per room, as are the bytes. A full room of the game holds some 350 events in 240 KB, counted as the cache counts
-    // them.
+    // them. A full cache makes room from the account that holds the most of it, what it left there included, and
+    // passes over each member within an even share, the limit over the members in the room: 1,250 events and 128 KB
+    // in a room of sixteen.
     size_t MaxCachedEvents = 20000;
     size_t MaxCachedBytes = 2 << 20;
-    // What the events that one account sent may take in the caches of all rooms together, also after it left them. A
-    // master of a full room holds some 30 KB.
+    // What the events that one account sent may take in the caches of all rooms together, also after it left them;
+    // past it, what it left in rooms that it has left goes first. A master of a full room holds some 30 KB.
     size_t MaxCachedBytesPerAccount = 1 << 20;
     double SecondsToAuthenticate = 30;
     // How often each kind of warning that strangers can cause is written: dropped peers, refused rooms. Strangers can
@@ -217,7 +219,13 @@ private:
     void CreateRoom(Peer& peer, const Online::Wire::CreateRoom& request);
     void JoinRoom(Peer& peer, const std::string& name);
     void RaiseEvent(Peer& peer, MessagePack::Reader& reader);
+    // Each drops the peer when it is the one to be refused, and says whether it may cache.
     bool MayCache(Peer& peer, size_t contentBytes);
+    // A full cache makes room from the account that holds the most of it, its events of before it left included:
+    // that account is refused, or dropped and its events with it, and never a member who holds its share, whatever
+    // others filled the cache with.
+    bool MakeRoomInCache(Peer& peer, size_t added);
+    bool MakeRoomForAccount(Peer& peer, size_t added);
     void Enter(Peer& peer, HostedRoom& room);
     void Leave(Peer& peer);
     void CloseEmptyRooms();

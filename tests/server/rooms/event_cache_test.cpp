@@ -46,7 +46,7 @@ TEST(EventCache, ReplacementsStepAfterStepKeepOneEntryEachInOrderOfTheirLastChan
     EXPECT_EQ(Kept(cache),
               (std::vector<std::pair<int, std::string>>{{1, "0:299"}, {2, "1:299"}, {3, "2:299"}, {4, "3:299"}}));
     EXPECT_EQ(cache.SizeInBytes(), size);
-    EXPECT_EQ(cache.SizeSentBy(1) * 4, size);
+    EXPECT_EQ(cache.SentBy(1).Bytes * 4, size);
 }
 
 TEST(EventCache, RemovalNeedsEveryTermCodeAndOwner) {
@@ -73,7 +73,7 @@ TEST(EventCache, RemovalNeedsEveryTermCodeAndOwner) {
     cache.Remove(0, {}, Table({{2, std::string_view(longText)}}), {2, false});
     EXPECT_TRUE(cache.Entries().empty());
     EXPECT_EQ(cache.SizeInBytes(), 0u);
-    EXPECT_EQ(cache.SizeSentBy(2), 0u);
+    EXPECT_EQ(cache.SentBy(2).Bytes, 0u);
 }
 
 // The master keeps the room's record and may change the room's own events; the others only what they sent.
@@ -110,13 +110,14 @@ TEST(EventCache, SizeCountsTheKeysAndAllOfItGoesWithTheEntries) {
     EXPECT_GT(cache.SizeInBytes(), 2 * 7 * longText.size());
     EXPECT_LE(cache.SizeInBytes(), EventCache::FootprintOf(7 * (longText.size() + 4)));
     cache.Add(3, RoomActor, 2, Bytes(std::string(5000, 'p')), {});
-    EXPECT_GT(cache.SizeSentBy(2), 5000u);
+    EXPECT_GT(cache.SentBy(2).Bytes, 5000u);
     cache.RemoveOwnedBy(1);
     cache.Remove(0, {}, {}, {2, false});
     EXPECT_EQ(cache.SizeInBytes(), 0u);
 }
 
-// Terms that removals empty and additions hold again, in every order, against a plain list of what should be kept.
+// Terms that removals empty and additions hold again, in every order, against a plain list of what should be kept,
+// and what each sender holds.
 TEST(EventCache, RemovalsMatchAPlainListThroughTermsEmptiedAndHeldAgain) {
     struct Cached {
         int Code, Owner, Sender, Id;
@@ -152,13 +153,18 @@ TEST(EventCache, RemovalsMatchAPlainListThroughTermsEmptiedAndHeldAgain) {
                        (kept.Sender == actor || (isMaster && kept.Owner == RoomActor)) && (id == 0 || kept.Id == id) &&
                        (tag.empty() || kept.Tag == tag);
             });
-        } else {
+        } else if (pick(2) == 0) {
             cache.RemoveOwnedBy(actor);
             std::erase_if(expected, [&](const Cached& kept) { return kept.Owner == actor; });
+        } else {
+            cache.RemoveSentBy(actor);
+            std::erase_if(expected, [&](const Cached& kept) { return kept.Sender == actor; });
         }
         std::vector<std::pair<int, std::string>> model;
         for (const Cached& kept : expected) model.emplace_back(kept.Owner, kept.Content);
         ASSERT_EQ(Kept(cache), model) << "after step " << step;
+        const auto sent = [&](int sender) { return std::ranges::count(expected, sender, &Cached::Sender); };
+        ASSERT_EQ(cache.SentBy(actor).Events, static_cast<size_t>(sent(actor))) << "after step " << step;
     }
     for (int actor = 1; actor <= 3; ++actor) cache.Remove(0, {}, {}, {actor, true});
     EXPECT_TRUE(cache.Entries().empty());

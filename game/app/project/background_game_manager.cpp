@@ -4,7 +4,11 @@
 #include "game/core/logging/debug_log.h"
 #include "game/data/account/authorization_data_context.h"
 #include "game/data/items/i_items_data_context.h"
+#include "game/settings/local/language_manager.h"
+#include "platform/base/text.h"
+#include "platform/canvas/text/rich_text.h"
 #include "platform/device/device.h"
+#include "platform/online/backend/backend_client.h"
 
 namespace GameLayer {
 
@@ -25,13 +29,16 @@ BackgroundGameManager::BackgroundGameManager(
     GameCore::Network::Interfaces::INetManager& netManager, GameCore::SceneControllers::ISceneLoader& sceneLoader,
     GameCore::UserInterfaceFramework::MessageBoxes::IMsgBoxManager& msgBoxManager,
     DataContexts::DataContext& dataContext, GameCore::DataContexts::Items::IItemsDataContext& itemsDataContext,
-    GameCore::Backend::Account::IBackendResponseProvider& backendProvider)
+    GameCore::Backend::Account::IBackendResponseProvider& backendProvider, Online::BackendClient& backend,
+    GameCore::LanguageSystem::ILanguageManager& languageManager)
     : _netManager(netManager),
       _sceneLoader(sceneLoader),
       _msgBoxManager(msgBoxManager),
       _dataContext(dataContext),
       _itemsDataContext(itemsDataContext),
       _backendProvider(backendProvider),
+      _backend(backend),
+      _languageManager(languageManager),
       _authorizationCtx(dataContext.AuthorizationDataContext()) {}
 
 void BackgroundGameManager::Initialize() {
@@ -100,7 +107,7 @@ void BackgroundGameManager::Reconnect(const std::string& messageKey) {
     if (WarnIfReconnecting()) return;
     _isReconnecting = true;
     Disconnect();
-    ShowThenReturn(messageKey);
+    ShowThenReturn(messageKey, {ServerName()});
 }
 
 void BackgroundGameManager::BackgroundReconnect() {
@@ -129,9 +136,18 @@ void BackgroundGameManager::Disconnect() {
     _authorizationCtx.LogOut();
 }
 
-void BackgroundGameManager::ShowThenReturn(const std::string& messageKey) {
+void BackgroundGameManager::ShowThenReturn(const std::string& messageKey,
+                                           const std::vector<std::string>& bodyArguments) {
     const Engine::Callback<> goBack(this, &BackgroundGameManager::ReturnToPreloader);
-    _msgBoxManager.ShowOkMsg(messageKey, goBack, goBack);
+    _msgBoxManager.ShowOkMsg(messageKey, goBack, goBack, false, bodyArguments);
+}
+
+std::string BackgroundGameManager::ServerName() const {
+    std::string text;
+    const std::string address = _backend.Address();
+    if (address.empty()) return _languageManager.TryLocalize("POPUPS/OWN_SERVER", text) ? text : "";
+    _languageManager.TryLocalize("POPUPS/SERVER_AT", text);
+    return Engine::ReplaceAll(text, "{0}", Engine::RichText::Escape(address));
 }
 
 void BackgroundGameManager::ReturnToPreloader() {

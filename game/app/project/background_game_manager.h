@@ -9,6 +9,13 @@
 #include "game/ui/routes/presenters/dialog_contracts.h"
 #include "platform/rx/composite_disposable.h"
 
+namespace Online {
+class BackendClient;
+}
+namespace GameCore::LanguageSystem {
+class ILanguageManager;
+}
+
 namespace GameLayer {
 
 class BackgroundGameManager final : public Engine::Tracked, public Di::IInitializable, public Di::IDisposable {
@@ -18,7 +25,8 @@ public:
                           GameCore::UserInterfaceFramework::MessageBoxes::IMsgBoxManager& msgBoxManager,
                           DataContexts::DataContext& dataContext,
                           GameCore::DataContexts::Items::IItemsDataContext& itemsDataContext,
-                          GameCore::Backend::Account::IBackendResponseProvider& backendProvider);
+                          GameCore::Backend::Account::IBackendResponseProvider& backendProvider,
+                          Online::BackendClient& backend, GameCore::LanguageSystem::ILanguageManager& languageManager);
 
     void Initialize() override;
     void Dispose() override;
@@ -40,7 +48,9 @@ private:
     void OnReCreate();
     void ReLogin();
     void Disconnect();
-    void ShowThenReturn(const std::string& messageKey);
+    void ShowThenReturn(const std::string& messageKey, const std::vector<std::string>& bodyArguments = {});
+    // What a box says of the server that the game lost: its address, or the game's own where it has none.
+    std::string ServerName() const;
     void ReturnToPreloader();
 
     GameCore::Network::Interfaces::INetManager& _netManager;
@@ -49,6 +59,8 @@ private:
     DataContexts::DataContext& _dataContext;
     GameCore::DataContexts::Items::IItemsDataContext& _itemsDataContext;
     GameCore::Backend::Account::IBackendResponseProvider& _backendProvider;
+    Online::BackendClient& _backend;
+    GameCore::LanguageSystem::ILanguageManager& _languageManager;
     GameCore::DataContexts::IAuthorizationDataContext& _authorizationCtx;
     Rx::CompositeDisposable _subscriptions;
     // From a fatal message box until the return to the preloader.

@@ -1,5 +1,7 @@
 #include "game/ui/menu/messages/msg_box_manager.h"
 
+#include "platform/base/text.h"
+
 namespace GameLayer::UserInterface::Panels::Messages {
 
 using Common::PopupsData::MsgBoxType;
@@ -11,8 +13,9 @@ void MsgBoxManager::Initialize() {
 }
 
 void MsgBoxManager::ShowOkMsg(const std::string& messageKey, Engine::Callback<> closedCallback,
-                              Engine::Callback<> onOkPressed, bool showCloseButton) {
-    Show(MsgBoxType::Ok, messageKey, showCloseButton, closedCallback, {{_ok, onOkPressed}});
+                              Engine::Callback<> onOkPressed, bool showCloseButton,
+                              const std::vector<std::string>& bodyArguments) {
+    Show(MsgBoxType::Ok, messageKey, showCloseButton, closedCallback, {{_ok, onOkPressed}}, bodyArguments);
 }
 
 void MsgBoxManager::ShowYesNoMsg(const std::string& messageKey, Engine::Callback<> closedCallback,
@@ -41,13 +44,16 @@ std::string MsgBoxManager::TryLocalize(const std::string& key, const std::string
 }
 
 void MsgBoxManager::Show(MsgBoxType type, const std::string& messageKey, bool showCloseButton,
-                         Engine::Callback<> closedCallback, std::vector<PopupButton> buttons) {
+                         Engine::Callback<> closedCallback, std::vector<PopupButton> buttons,
+                         const std::vector<std::string>& bodyArguments) {
     const Common::PopupsData::PopupInfo* info = nullptr;
     if (!_popupData->TryGetInfo(type, messageKey, info))
         throw MsgBoxManagerException(
             Engine::Format("Could not found message box type {0} with key {1}.", type, messageKey));
-    _popupManager.ShowPopup(TryLocalize(info->HeaderLocalizeKey(), info->HeaderText()),
-                            TryLocalize(info->BodyLocalizeKey(), info->BodyText()), showCloseButton,
+    std::string body = TryLocalize(info->BodyLocalizeKey(), info->BodyText());
+    for (std::size_t i = 0; i < bodyArguments.size(); ++i)
+        body = Engine::ReplaceAll(body, "{" + std::to_string(i) + "}", bodyArguments[i]);
+    _popupManager.ShowPopup(TryLocalize(info->HeaderLocalizeKey(), info->HeaderText()), body, showCloseButton,
                             std::move(closedCallback), std::move(buttons));
 }
 

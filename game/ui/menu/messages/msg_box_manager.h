@@ -27,7 +27,7 @@ public:
     void Dispose() override { _languageChanges.Dispose(); }
 
     void ShowOkMsg(const std::string& messageKey, Engine::Callback<> closedCallback, Engine::Callback<> onOkPressed,
-                   bool showCloseButton) override;
+                   bool showCloseButton, const std::vector<std::string>& bodyArguments) override;
     void ShowYesNoMsg(const std::string& messageKey, Engine::Callback<> closedCallback, Engine::Callback<> onNoPressed,
                       Engine::Callback<> onYesPressed, bool showCloseButton) override;
     void ShowCloseMsg(const std::string& messageKey, Engine::Callback<> closedCallback, Engine::Callback<> onOkPressed,
@@ -37,7 +37,8 @@ private:
     void LocalizeButtons();
     std::string TryLocalize(const std::string& key, const std::string& fallback) const;
     void Show(Common::PopupsData::MsgBoxType type, const std::string& messageKey, bool showCloseButton,
-              Engine::Callback<> closedCallback, std::vector<PopupButton> buttons);
+              Engine::Callback<> closedCallback, std::vector<PopupButton> buttons,
+              const std::vector<std::string>& bodyArguments = {});
 
     IPopupManager& _popupManager;
     GameCore::DataContexts::ResourceManagement::IResourcesDataContext& _resources;

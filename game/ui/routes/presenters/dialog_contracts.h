@@ -12,12 +12,14 @@ namespace GameCore::UserInterfaceFramework {
 namespace MessageBoxes {
 
 // `messageKey` names an entry of the popup table under the box's kind. `closedCallback` runs for the close button only.
+// A body that names what only the caller knows, such as the server's address, holds {0}, {1}... for `bodyArguments`.
 class IMsgBoxManager {
 public:
     virtual ~IMsgBoxManager() = default;
 
     virtual void ShowOkMsg(const std::string& messageKey, Engine::Callback<> closedCallback = {},
-                           Engine::Callback<> onOkPressed = {}, bool showCloseButton = false) = 0;
+                           Engine::Callback<> onOkPressed = {}, bool showCloseButton = false,
+                           const std::vector<std::string>& bodyArguments = {}) = 0;
     virtual void ShowYesNoMsg(const std::string& messageKey, Engine::Callback<> closedCallback,
                               Engine::Callback<> onNoPressed, Engine::Callback<> onYesPressed,
                               bool showCloseButton) = 0;

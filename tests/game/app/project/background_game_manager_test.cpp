@@ -6,6 +6,7 @@
 #include "game/data/root_data_context.h"
 #include "game/network/room/net_manager.h"
 #include "game/settings/local/language_manager.h"
+#include "platform/base/text.h"
 #include "platform/canvas/graphics/label.h"
 #include "tests/support/game/player/scripted_player.h"
 
@@ -25,15 +26,23 @@ protected:
             &_player, [this](auto&, const Engine::Scene& scene) { _scenes.push_back(scene.Name()); });
     }
 
-    // The texts of the message box on screen, which must be that of the key.
+    // The texts of the message box on screen, which must be that of the key; a body that names the server names the
+    // game's own, as these players have no other.
     void ExpectBox(const std::string& upperKey) {
         const Engine::Node& box = _player.AwaitView("message_box_view", 10);
-        std::string header;
-        ScriptedPlayer::Get<GameCore::LanguageSystem::ILanguageManager>().TryLocalize("POPUPS/" + upperKey + "/HEADER",
-                                                                                      header);
         std::vector<std::string> texts;
         for (const auto& label : box.GetComponentsInChildren<Engine::Label>()) texts.push_back(label->Text());
-        EXPECT_THAT(texts, Contains(header)) << upperKey;
+        EXPECT_THAT(texts, Contains(Localized("POPUPS/" + upperKey + "/HEADER"))) << upperKey;
+        const std::string body =
+            Engine::ReplaceAll(Localized("POPUPS/" + upperKey + "/BODY"), "{0}", Localized("POPUPS/OWN_SERVER"));
+        EXPECT_THAT(texts, Contains(body)) << upperKey;
+        EXPECT_THAT(texts, testing::Each(testing::Not(testing::HasSubstr("{0}")))) << upperKey;
+    }
+
+    static std::string Localized(const std::string& key) {
+        std::string text;
+        EXPECT_TRUE(ScriptedPlayer::Get<GameCore::LanguageSystem::ILanguageManager>().TryLocalize(key, text)) << key;
+        return text;
     }
 
     void AwaitMenuAgain() {
@@ -68,6 +77,7 @@ TEST_F(FatalFailures, ARefusedNameIsOnlyToldAndTheMenuStays) {
 TEST_F(FatalFailures, ARefusedSignInInTheMenuIsToldAndThenPlayedBackThroughThePreloader) {
     Network().OnForceNetworkDisconnected(DisconnectReason::InvalidAuthentication);
     ExpectBox("RECONNECT_MESSAGE_BOX");
+    EXPECT_THAT(Localized("POPUPS/RECONNECT_MESSAGE_BOX/BODY"), testing::HasSubstr("{0}"));
     EXPECT_FALSE(Network().IsConnected());
 
     _player.Press("message_box_view", "ButtonClick");

@@ -163,15 +163,29 @@ TEST(Preloader, RetryAsksAgainUntilTheServerAnswers) {
     EXPECT_EQ(failures(), 2);
 }
 
-// The backend answers, and nothing hears on the port's UDP side, as when a firewall lets only TCP through.
+// The backend answers, and nothing hears on the port's UDP side, as when a firewall lets only TCP through. The box
+// names the server as the start-up's does, and its OK starts again from the preloader, which asks once more.
 TEST(Preloader, ARoomServiceThatDoesNotAnswerIsToldAndNamedInTheLog) {
     const LoopbackBackend backend;
     const std::string place = "127.0.0.1:" + backend.Port();
     const Testing::LogCapture log;
     ScriptedPlayer player({.Game = {.Server = place}});
     const Engine::Node& box = player.AwaitView("message_box_view", 60);
-    EXPECT_THAT(TextsOf(box), testing::Contains(Localized("POPUPS/RECONNECT_MESSAGE_BOX/BODY")));
+    const std::string server = Engine::ReplaceAll(Localized("POPUPS/SERVER_AT"), "{0}", "http://" + place);
+    EXPECT_THAT(TextsOf(box),
+                testing::Contains(Engine::ReplaceAll(Localized("POPUPS/RECONNECT_MESSAGE_BOX/BODY"), "{0}", server)));
+    EXPECT_THAT(TextsOf(box), testing::Contains(testing::HasSubstr("http://" + place)));
     EXPECT_TRUE(log.HasWarning("No room service answers at " + place + " (UDP)"));
+
+    const auto unanswered = [&] {
+        return std::ranges::count_if(log.Warnings, [&](const std::string& line) {
+            return Engine::Contains(line, "No room service answers at " + place);
+        });
+    };
+    const auto before = unanswered();
+    player.Press("message_box_view", "ButtonClick");
+    player.Await(
+        "another attempt", [&] { return unanswered() > before; }, 60);
 }
 
 TEST(Preloader, AnUpdateIsOfferedOnlyAfterItsDownloadSucceeded) {

@@ -1,3 +1,4 @@
+#include "game/data/account/authorization_data_context.h"
 #include "game/data/account/security_data_context.h"
 #include "game/data/store/balance_values_data_context.h"
 #include "game/gameplay/combat/items/balance/balance_values.h"
@@ -125,6 +126,44 @@ TEST_F(PlayerLoading, ASecondDeviceIsRefusedUntilTheSessionIsReleasedOrExpires) 
         EXPECT_EQ(IsAdmitted(first), admitted) << seconds;
         first.LogOut();
     }
+}
+
+// What the import question and the box of a refused device tell the player: a device whose game stays in its menu
+// keeps the account for as long as it runs, and a device that can no longer say that it has closed keeps it for at most
+// 6 minutes after its menu last reached the server. The menu moves its server time on by the beat and writes the record
+// with it, and a record lives 3 minutes from the time that it holds.
+TEST_F(PlayerLoading, AnAccountOpenInAMenuElsewhereIsFreeSixMinutesAfterItsLastBeat) {
+    const std::int64_t start = Engine::Time::UtcMilliseconds();
+    const auto at = [&](int seconds) { Engine::Time::SetUtcMilliseconds(start + seconds * 1000LL); };
+    const auto beat = [this](Device& device) {
+        device.Use();
+        device.Authorization().UpdateServerTime(
+            GameLayer::DataContexts::AuthorizationDataContext::SerialTicketLifeSpan);
+        device.Authorization().UpdateUserSession();
+        Settle();
+    };
+    const auto admitted = [this](Device& device) {
+        const bool taken = IsAdmitted(device);
+        device.LogOut();
+        return taken;
+    };
+
+    Device& first = Load(Start("first"));
+    beat(first);
+    Device& second = Import("second", first.Code());
+    // Fewer tries than the sessions that an account keeps, of which each try opens one.
+    constexpr int LastBeat = 10 * 180;
+    for (int time = 180; time <= LastBeat; time += 180) {
+        at(time - 1);
+        EXPECT_FALSE(admitted(second)) << time - 1 << " s after the first beat";
+        at(time);
+        beat(first);
+    }
+    Kill(first);
+    at(LastBeat + 6 * 60 - 1);
+    EXPECT_FALSE(admitted(second));
+    at(LastBeat + 6 * 60);
+    EXPECT_TRUE(admitted(second));
 }
 
 TEST_F(PlayerLoading, ASessionRecordThatTheBackendFailsToGiveAdmitsNobody) {

@@ -17,6 +17,7 @@
 
 #include "platform/base/random.h"
 #include "tests/server/rooms/room_fixture.h"
+#include "tests/support/faulty_relay.h"
 #include "tests/support/log_capture.h"
 
 namespace Online {
@@ -141,8 +142,9 @@ enum class Attack : uint8_t {
 // Sends requests to connect at a steady rate, from `addresses` addresses.
 class Flood {
 public:
-    Flood(uint16_t port, double perSecond, int addresses, Attack attack) : _attack(attack) {
-        for (int i = 0; i < addresses; ++i) _sockets.push_back(std::make_unique<RawSocket>(INADDR_LOOPBACK + 1 + i));
+    Flood(uint16_t port, double perSecond, int addresses, Attack attack, uint32_t firstAddress = INADDR_LOOPBACK + 1)
+        : _attack(attack) {
+        for (int i = 0; i < addresses; ++i) _sockets.push_back(std::make_unique<RawSocket>(firstAddress + i));
         _thread = std::jthread([=, this](std::stop_token stop) {
             pthread_setname_np(pthread_self(), "flood");
             Run(stop, port, perSecond);
@@ -193,8 +195,10 @@ private:
 };
 
 // Seconds from asking to connect until the service has welcomed the player; none when it did not within the time.
-std::optional<double> TimeToConnect(uint16_t port, const Server::RoomTokens& tokens, const std::string& id) {
-    const std::string address = Engine::Format("127.0.0.1:{0}", port);
+// `via` stands for the service's address, as a relay's.
+std::optional<double> TimeToConnect(uint16_t port, const Server::RoomTokens& tokens, const std::string& id,
+                                    const std::string& via = {}) {
+    const std::string address = via.empty() ? Engine::Format("127.0.0.1:{0}", port) : via;
     Witness honest(RoomServerSettings{"app", {{"here", "eu", address}}}, MakeUdpDialer(), &Seconds);
     honest.Client.SetAuthValues({{"username", id}, {"token", tokens.Issue(id, "app", UnixSeconds() + 3600)}});
     const double start = Seconds();
@@ -249,6 +253,22 @@ TEST_P(FloodedRooms, RequestsNeverCompletedKeepNobodyOut) {
                                 times.back() * 1000);
     // Far more than it takes, so that a busy machine cannot fail the test; the figures measured are in the docs.
     EXPECT_LT(times.back(), 1.0);
+}
+
+// Handshakes left unfinished from 512 addresses of the blocks that a stranger holds (from 127.0.5.1 on), more than
+// there are places for handshakes, fill every place again and again: each new one takes the place of the oldest from
+// its own address, or else from its own block, so that a player elsewhere, on a slow network whose handshake is the
+// oldest of all, still gets in.
+TEST(FloodFromABlock, LeavesThePlacesOfSlowHandshakesElsewhere) {
+    const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
+    const ServerThread server(tokens);
+    const Testing::FaultyRelay far(server.Port(), {.DelaySeconds = 0.15});
+    const Flood flood(server.Port(), 5000, 512, Attack::UnfinishedHandshake, (127u << 24) | (5u << 8) | 1);
+    while (flood.Proven() < 1000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int player = 1; player <= 3; ++player) {
+        EXPECT_TRUE(TimeToConnect(server.Port(), tokens, std::to_string(player), far.Address()))
+            << "after " << flood.Proven() << " requests with a proof";
+    }
 }
 
 // Requests cut short, with flags and commands changed, or with made-up proofs, are ignored or answered, and the

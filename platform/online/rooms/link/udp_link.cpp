@@ -335,7 +335,7 @@ private:
             if (oldestFromBlock == none) return false;
             LetGo(oldestFromThere != none ? oldestFromThere : oldestFromBlock);
         } else if (unsettled >= _admission.MostHalfOpen && oldest != none) {
-            LetGo(oldestFromThere != none ? oldestFromThere : oldest);
+            LetGo(oldestFromThere != none ? oldestFromThere : oldestFromBlock != none ? oldestFromBlock : oldest);
         }
         return true;
     }

@@ -28,6 +28,12 @@ constexpr size_t CacheBytesWorthTrimming = 256 << 10;
 // What relaying a request costs beyond its bytes, counted in bytes.
 constexpr size_t RequestOverheadBytes = 64;
 
+// Of an address group or a block; none for this process's own peers.
+int RoomsOpenedBy(const std::map<std::string, int, std::less<>>& rooms, const std::string& opener) {
+    const auto found = opener.empty() ? rooms.end() : rooms.find(opener);
+    return found == rooms.end() ? 0 : found->second;
+}
+
 bool IsPlayerId(std::string_view text) {
     uint64_t number = 0;
     const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), number, 16);
@@ -443,10 +449,13 @@ void RoomService::JoinRandomRoom(Peer& peer, const Wire::JoinRandomRoom& search)
 void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
     if (FindRoom(peer.Audience, request.Name))
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::NameTaken});
-    const auto opened = _roomsOpenedFrom.find(peer.Address);
-    const bool isAddressFull = opened != _roomsOpenedFrom.end() && opened->second >= _limits.MaxRoomsPerAddress;
-    if (_rooms.size() >= _limits.MaxRooms || isAddressFull ||
-        std::cmp_greater_equal(RoomCountOf(peer.UserId), _limits.MaxRoomsPerAccount)) {
+    const bool isAddressFull = RoomsOpenedBy(_roomsOpenedFrom, peer.Address) >= _limits.MaxRoomsPerAddress;
+    const bool isBlockFull = RoomsOpenedBy(_roomsOpenedIn, peer.Block) >= _limits.MaxRoomsPerBlock;
+    if (isAddressFull || isBlockFull || std::cmp_greater_equal(RoomCountOf(peer.UserId), _limits.MaxRoomsPerAccount)) {
+        return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
+    }
+    HostedRoom* givesWay = nullptr;
+    if (OpenRoomCount() >= _limits.MaxRooms && !(givesWay = RoomThatGivesWayTo(peer))) {
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
     }
     if (_busyShare > _limits.MostBusyShareForNewRooms && !MayOpenWhileBusy(peer)) {
@@ -457,14 +466,45 @@ void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
     if (!PacesOpening(peer.UserId, _roundStart)) {
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
     }
+    if (givesWay) GiveWay(*givesWay);
     _rooms.push_back({peer.Audience, Room(_link, request.Name, request.Options)});
-    _rooms.back().OpenedFrom = peer.Address;
-    if (!peer.Address.empty()) ++_roomsOpenedFrom[peer.Address];
-    _rooms.back().Allowance = _limits.RelayBurstPerRoom;
-    _rooms.back().AllowanceTime = _roundStart;
+    HostedRoom& opened = _rooms.back();
+    opened.OpenedFrom = peer.Address;
+    opened.OpenedIn = peer.Block;
+    if (!peer.Address.empty()) {
+        ++_roomsOpenedFrom[peer.Address];
+        ++_roomsOpenedIn[peer.Block];
+    }
+    opened.Allowance = _limits.RelayBurstPerRoom;
+    opened.AllowanceTime = opened.LastRaisedAt = _roundStart;
     const auto mode = request.Options.Properties.find(MatchModeProperty);
-    _rooms.back().Match = _matches.Open(request.Name, mode == request.Options.Properties.end() ? "" : mode->second);
-    Enter(peer, _rooms.back());
+    opened.Match = _matches.Open(request.Name, mode == request.Options.Properties.end() ? "" : mode->second);
+    Enter(peer, opened);
+}
+
+size_t RoomService::OpenRoomCount() const {
+    return std::ranges::count_if(_rooms, [](const HostedRoom& hosted) { return !hosted.Room.IsEmpty(); });
+}
+
+RoomService::HostedRoom* RoomService::RoomThatGivesWayTo(const Peer& peer) {
+    const double idleSince = _roundStart - _limits.SecondsBeforeARoomIsIdle;
+    HostedRoom* chosen = nullptr;
+    int most = RoomsOpenedBy(_roomsOpenedIn, peer.Block);
+    for (HostedRoom& hosted : _rooms) {
+        if (hosted.Room.IsEmpty() || hosted.OpenedIn.empty() || hosted.LastRaisedAt > idleSince) continue;
+        if (const int held = RoomsOpenedBy(_roomsOpenedIn, hosted.OpenedIn); held > most) {
+            most = held;
+            chosen = &hosted;
+        }
+    }
+    return chosen;
+}
+
+// The room closes between turns, once its members are gone.
+void RoomService::GiveWay(HostedRoom& hosted) {
+    for (Peer* member : std::vector(hosted.Members)) {
+        Drop(*member, DisconnectCause::MaxCcuReached, "the server is full, and nobody had raised an event in its room");
+    }
 }
 
 void RoomService::JoinRoom(Peer& peer, const std::string& name) {
@@ -480,6 +520,7 @@ void RoomService::RaiseEvent(Peer& peer, MessagePack::Reader& reader) {
     const EventCaching caching = event.Options.Caching;
     const bool adds = caching == EventCaching::AddToRoomCache || caching == EventCaching::AddToRoomCacheGlobal;
     if (adds && !MayCache(peer, reader.Remaining().size())) return;
+    peer.Hosted->LastRaisedAt = _roundStart;
     // The next one replaces what is dropped, and relayed late it would only add to the delay of all the others.
     peer.Room->Raise(peer.Actor, event, reader.Remaining(), peer.Hosted->IsBehind);
 }
@@ -594,9 +635,11 @@ void RoomService::CloseEmptyRooms() {
             continue;
         }
         isWorthTrimming = isWorthTrimming || room->Room.Cache().SizeInBytes() > CacheBytesWorthTrimming;
-        if (const auto opened = _roomsOpenedFrom.find(room->OpenedFrom);
-            opened != _roomsOpenedFrom.end() && --opened->second == 0) {
-            _roomsOpenedFrom.erase(opened);
+        for (const auto& [opened, by] :
+             {std::pair(&_roomsOpenedFrom, &room->OpenedFrom), std::pair(&_roomsOpenedIn, &room->OpenedIn)}) {
+            if (const auto count = opened->find(*by); count != opened->end() && --count->second == 0) {
+                opened->erase(count);
+            }
         }
         for (auto holding = _cachesHolding.begin(); holding != _cachesHolding.end();) {
             holding->second.erase(&room->Room);

@@ -28,6 +28,16 @@ struct RoomLimits {
     // they come and go. A household, or a school behind one address, plays in a few rooms. The process itself has no
     // such limit.
     int MaxRoomsPerAddress = 16;
+    // So for the rooms that connections from one block of addresses opened (as Engine::AddressBlock counts it: an
+    // IPv4 /24, an IPv6 /48): a stranger who holds many addresses holds them in a few blocks, and a whole block opens
+    // four addresses' worth, a quarter of the rooms. A carrier's NAT or a campus puts its players behind a few
+    // addresses of one block, and they play in far fewer rooms than that.
+    int MaxRoomsPerBlock = 64;
+    // While every room is taken, a newcomer's room takes the place of one whose members have raised no event for this
+    // long: the oldest such that the block holding the most rooms opened, where that is more than the newcomer's
+    // holds. Its members are dropped. The game's lobby starts its match within some 11 s, with bots for the players
+    // who are missing, and a match raises events many times a second, so nobody plays in such a room.
+    double SecondsBeforeARoomIsIdle = 60;
     // Rooms that one account may open, earned over time: a player who opens a room, leaves it at once and tries
     // again opens a few in a minute, and a stranger could otherwise open and close thousands a second.
     double RoomOpeningsPerSecondPerAccount = 1.0 / 3;
@@ -167,6 +177,8 @@ private:
         bool IsBehind = false;  // At the end of the last round, requests of its members waited in it or in the link.
         MatchRecord::MatchId Match = 0;
         std::string OpenedFrom = {};  // The address group of the connection that opened it.
+        std::string OpenedIn = {};    // And its block.
+        double LastRaisedAt = 0;      // When a member last raised an event, or it opened.
 
         // Then its members' requests wait for its turns.
         bool IsCongested() const { return Waiting > 0 || Allowance <= 0; }
@@ -217,6 +229,10 @@ private:
     void JoinLobby(Peer& peer);
     void JoinRandomRoom(Peer& peer, const Online::Wire::JoinRandomRoom& search);
     void CreateRoom(Peer& peer, const Online::Wire::CreateRoom& request);
+    size_t OpenRoomCount() const;
+    // When every room is taken: the one whose place the peer's new room may take, if any.
+    HostedRoom* RoomThatGivesWayTo(const Peer& peer);
+    void GiveWay(HostedRoom& hosted);
     void JoinRoom(Peer& peer, const std::string& name);
     void RaiseEvent(Peer& peer, MessagePack::Reader& reader);
     // Each drops the peer when it is the one to be refused, and says whether it may cache.
@@ -269,6 +285,7 @@ private:
     std::set<Partition> _changedLists;
     // The rooms open that each address group opened.
     std::map<std::string, int, std::less<>> _roomsOpenedFrom;
+    std::map<std::string, int, std::less<>> _roomsOpenedIn;  // By block.
     // The accounts that opened rooms lately. One whose allowance has grown back whole is forgotten.
     std::map<std::string, Engine::Pace, std::less<>> _openingPaces;
     double _nextUpkeep = 0;

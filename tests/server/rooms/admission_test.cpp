@@ -378,9 +378,9 @@ TEST_P(Admission, ConnectionsThatNeverAuthenticateCannotKeepThePlaces) {
     EXPECT_LE(count().first, 10);
 }
 
-// Strangers at eight addresses, each with as many connections as one address may have and twenty accounts (as many
-// as one address may sign up in a day), two connections to an account, open every room that they can; a newcomer at
-// another address still opens a room, and another player joins it and plays.
+// Strangers at eight addresses, each of a block of its own and with as many connections as one address may have,
+// sixteen accounts with two connections each, open every room that they can; a newcomer at another address still opens
+// a room, and another player joins it and plays.
 TEST_P(Admission, StrangersAtEightAddressesLeaveRoomsForANewcomer) {
     const Server::RoomLimits limits;
     int held = 0;
@@ -552,6 +552,101 @@ TEST_P(AdmissionInTime, OpeningRoomsIsPacedPerAccount) {
     Await([&] { return !hostile.Client.IsConnected(); });
     Witness& back = Connect("BAD", "1", "127.0.0.22");
     EXPECT_FALSE(openAndLeave(back, "once more"));
+}
+
+// Strangers at sixteen addresses of each of two blocks, with all the connections that a block may have, two to an
+// account, open every room they can and leave them idle; a newcomer at another block tries to open a room every 10 s
+// meanwhile, and gets one at once.
+TEST_P(AdmissionInTime, StrangersOfTwoBlocksLeaveRoomsForANewcomer) {
+    const Server::RoomLimits limits;
+    int held = 0;
+    for (const int block : {5, 7}) {
+        for (int address = 1; address <= 16; ++address) {
+            std::vector<Witness*> strangers;
+            for (int i = 0; i < limits.MaxConnectionsPerBlock / 16; ++i) {
+                const std::string id = Engine::Format("{0:X}", block * 0x10000 + address * 0x100 + i / 2);
+                Witness& stranger =
+                    Make(id, _tokens.Issue(id, "app", Today + 1), Engine::Format("10.0.{0}.{1}", block, address));
+                stranger.Client.ConnectToBestRegion();
+                strangers.push_back(&stranger);
+            }
+            for (Witness* stranger : strangers) ExpectHeard(*stranger, {"master server"});
+            for (size_t i = 0; i < strangers.size(); ++i) {
+                strangers[i]->Client.CreateRoom(Engine::Format("s{0}-{1}-{2}", block, address, i), {});
+                Await([&] { return !strangers[i]->Heard.empty(); });
+                held += strangers[i]->Take()[0] == "created";
+            }
+        }
+    }
+    std::cout << "Strangers of two blocks hold " << held << " of " << limits.MaxRooms << " rooms\n";
+    EXPECT_LE(held, 2 * limits.MaxRoomsPerBlock);
+
+    Witness& newcomer = Connect("B0B", "1", "10.0.6.1");
+    int refused = 0;
+    const double start = _now();
+    for (int attempt = 0; attempt < 25; ++attempt) {
+        newcomer.Client.CreateRoom("new", {});
+        Await([&] { return !newcomer.Heard.empty(); });
+        if (newcomer.Heard[0] == "created") break;
+        EXPECT_EQ(newcomer.Take(), std::vector<std::string>{"create ServerFull"});
+        ++refused;
+        const double until = _now() + 10;
+        Await([&] { return _now() >= until; });
+    }
+    std::cout << "The newcomer was refused " << refused << " times, and waited " << _now() - start << " s\n";
+    EXPECT_EQ(refused, 0);
+    ExpectHeard(newcomer, {"created", "joined new"});
+}
+
+// While every room is taken, a newcomer's room takes the place of one that nobody has raised an event in for long: the
+// oldest such of the block that holds the most rooms. A match that is played keeps its room.
+TEST_P(AdmissionInTime, AFullServiceGivesANewcomerTheIdleRoomOfTheHeaviestBlock) {
+    const Server::RoomLimits defaults;
+    Start({.MaxRooms = 8, .MaxRoomsPerAddress = 4, .MaxRoomsPerBlock = 4});
+    const auto open = [&](const std::string& id, const std::string& from) -> Witness& {
+        Witness& player = Connect(id, "1", from);
+        player.Client.CreateRoom("r" + id, {});
+        ExpectHeard(player, {"created", "joined r" + id});
+        return player;
+    };
+    Witness& playing = open("A1", "10.0.5.1");
+    std::vector<Witness*> idle;
+    for (const auto& [id, from] :
+         std::vector<std::pair<std::string, std::string>>{{"A2", "10.0.5.2"},
+                                                          {"A3", "10.0.5.2"},
+                                                          {"A4", "10.0.5.3"},  // Four rooms of 10.0.5.0/24 with A1's,
+                                                          {"B1", "10.0.7.1"},
+                                                          {"B2", "10.0.7.1"},
+                                                          {"B3", "10.0.7.2"},     // three of 10.0.7.0/24,
+                                                          {"C1", "10.0.8.1"}}) {  // and one of 10.0.8.0/24.
+        idle.push_back(&open(id, from));
+    }
+    // The match raises events many times a second; the others nothing.
+    const auto wait = [&](double seconds) {
+        for (const double until = _now() + seconds; _now() < until;) {
+            playing.Raise(1, "shot", {ReceiverGroup::Others, EventCaching::DoNotCache, {}});
+            for (int i = 0; i < 10; ++i) Step();
+        }
+    };
+    const auto tryToOpen = [&](Witness& newcomer, const std::string& room) {
+        newcomer.Client.CreateRoom(room, {});
+        Await([&] { return !newcomer.Heard.empty(); });
+        return newcomer.Take()[0];
+    };
+    Witness& newcomer = Connect("D1", "1", "10.0.6.1");
+    wait(defaults.SecondsBeforeARoomIsIdle / 2);
+    EXPECT_EQ(tryToOpen(newcomer, "n1"), "create ServerFull");
+    wait(defaults.SecondsBeforeARoomIsIdle / 2 + 1);
+    EXPECT_EQ(tryToOpen(newcomer, "n1"), "created");
+    ExpectHeard(*idle[0], {"left", "disconnected MaxCcuReached"});
+    Witness& second = Connect("D2", "1", "10.0.6.2");
+    EXPECT_EQ(tryToOpen(second, "n2"), "created");
+    EXPECT_TRUE(playing.Client.InRoom());
+    // Then the block of the oldest room is the heaviest of two that hold three.
+    const auto gone = std::ranges::count_if(idle, [](Witness* each) { return !each->Client.IsConnected(); });
+    EXPECT_EQ(gone, 2);
+    EXPECT_FALSE(idle[1]->Client.IsConnected());
+    EXPECT_EQ(_service->RoomCount(), 8u);
 }
 
 // Strangers keep the service at work with events, each in a room of its own. Players at other addresses open rooms

@@ -15,8 +15,9 @@
 namespace {
 
 // What a player sees at the start when no authority that the game trusts vouches for the server's certificate. Says
-// what is wrong with the box.
-std::vector<std::string> PictureTheConnectionFailure(Testing::PlayerOptions options) {
+// what is wrong with the box, and adds the picture's digest to the others.
+std::vector<std::string> PictureTheConnectionFailure(Testing::PlayerOptions options,
+                                                     std::map<std::string, std::string>& pictures) {
     const Testing::TemporaryFolder folder;
     const Testing::Certificate own = Testing::MakeCertificate(folder.Path);
     const Online::HttpServer server("127.0.0.1", 0, Online::BackendRequestPath, Online::MaxBackendRequestBytes,
@@ -27,6 +28,7 @@ std::vector<std::string> PictureTheConnectionFailure(Testing::PlayerOptions opti
     player.AwaitView("message_box_view");
     player.Wait(2.5f);
     player.Picture("connection_failed");
+    pictures.insert(player.Pictures().begin(), player.Pictures().end());
 
     std::vector<std::string> faults;
     bool named = false;
@@ -61,14 +63,17 @@ int main(int count, char** words) {
         options.ScreenSize = {size.first, size.second};
         std::vector<std::string> faults;
         std::size_t seen = 0;
+        std::map<std::string, std::string> pictures;
         {
             Testing::Tour tour(options, language);
             tour.Run();
             faults.assign(tour.Faults().begin(), tour.Faults().end());
             seen = tour.Seen().size();
+            pictures = tour.Pictures();
         }
         // The same profile, so the same language.
-        for (std::string& fault : PictureTheConnectionFailure(options)) faults.push_back(std::move(fault));
+        for (std::string& fault : PictureTheConnectionFailure(options, pictures)) faults.push_back(std::move(fault));
+        for (std::string& fault : Testing::Tour::FindAlike(pictures)) faults.push_back(std::move(fault));
 
         for (const std::string& fault : faults) std::cerr << fault << '\n';
         std::cout << "Saw " << seen << " views and " << faults.size() << " faults\n";

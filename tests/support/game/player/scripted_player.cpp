@@ -18,6 +18,7 @@
 #include "game/settings/data/resources_data_context.h"
 #include "game/settings/local/language_manager.h"
 #include "game/ui/binding/binders/button_binder.h"
+#include "platform/base/digest.h"
 #include "platform/base/files.h"
 #include "platform/base/json/value.h"
 #include "platform/base/random.h"
@@ -117,9 +118,9 @@ const CanvasViews& ViewsOf(const Node& root) {
     return *known;
 }
 
-// Fully shown views, from the lowest layer up, until `visit` answers true.
+// Fully shown views, or also those that come or go, from the lowest layer up, until `visit` answers true.
 template <class Visit>
-void VisitViews(Visit visit) {
+void VisitViews(Visit visit, bool alsoFading = false) {
     const std::vector<Engine::Canvas*>& roots = Engine::Canvas::Roots();
     if (knownViews.size() > roots.size() + 8) {
         std::erase_if(knownViews, [&](const CanvasViews& known) {
@@ -129,7 +130,8 @@ void VisitViews(Visit visit) {
     }
     for (Engine::Canvas* canvas : roots) {
         for (const auto& [view, group] : ViewsOf(canvas->GetNode()).Views) {
-            if (view->ActiveInHierarchy() && (!group || group->Alpha() == 1) && visit(*view)) return;
+            const bool shown = !group || group->Alpha() == 1 || (alsoFading && group->Alpha() > 0);
+            if (view->ActiveInHierarchy() && shown && visit(*view)) return;
         }
     }
 }
@@ -339,7 +341,7 @@ MatchReport ScriptedPlayer::Fight() {
             if (!whenDue) whenDue = Engine::Graphics::Capture();
         } else if (elapsed >= due) {
             const std::string name = Engine::Format("match_{0}_{1:D2}", _matchesPlayed + 1, shot++);
-            whenDue && !feedShown ? whenDue->SavePng(_options.Shots + "/" + name + ".png") : Picture(name);
+            whenDue && !feedShown ? Picture(name, *whenDue) : Picture(name);
             whenDue.reset();
             feed.clear();
         }
@@ -416,6 +418,17 @@ std::vector<Ref<Node>> ScriptedPlayer::Views() {
     return views;
 }
 
+std::vector<Ref<Node>> ScriptedPlayer::ViewsInSight() {
+    std::vector<Ref<Node>> views;
+    VisitViews(
+        [&](Node& view) {
+            views.emplace_back(&view);
+            return false;
+        },
+        true);
+    return views;
+}
+
 Ref<Node> ScriptedPlayer::View(std::string_view viewKey) {
     Node* found = nullptr;
     VisitViews([&](Node& view) { return view.Name() == viewKey && (found = &view); });
@@ -476,10 +489,16 @@ void ScriptedPlayer::Wait(float seconds) {
     for (const float end = Engine::Time::Now() + seconds; Engine::Time::Now() < end;) Step();
 }
 
-void ScriptedPlayer::Picture(const std::string& name) const {
+void ScriptedPlayer::Picture(const std::string& name) {
+    if (!_options.Shots.empty()) Picture(name, Engine::Graphics::Capture());
+}
+
+void ScriptedPlayer::Picture(const std::string& name, const Engine::Bitmap& picture) {
     if (_options.Shots.empty()) return;
     std::filesystem::create_directories(_options.Shots);
-    Engine::Graphics::Capture().SavePng(_options.Shots + "/" + name + ".png");
+    const std::vector<uint8_t> png = picture.EncodePng();
+    Engine::WriteFile(_options.Shots + "/" + name + ".png", Engine::AsText(png));
+    _pictures[name] = Engine::ToHex(Engine::Md5(png));
 }
 
 void ScriptedPlayer::Step() {

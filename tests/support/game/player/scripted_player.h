@@ -10,6 +10,7 @@
 #include "platform/base/errors.h"
 #include "platform/base/loop.h"
 #include "platform/di/project_context.h"
+#include "platform/render/bitmap.h"
 #include "platform/scene/node.h"
 #include "platform/window/window.h"
 
@@ -64,6 +65,8 @@ public:
 
     // Those that are fully shown, from the lowest layer up. Each is named by its key.
     static std::vector<Engine::Ref<Engine::Node>> Views();
+    // Those that can be seen at all: shown, coming or going.
+    static std::vector<Engine::Ref<Engine::Node>> ViewsInSight();
     // Whether a tap on the middle of the control would work it.
     static bool IsWithinReach(Engine::Node& control);
     static Engine::Ref<Engine::Node> View(std::string_view viewKey);
@@ -75,7 +78,11 @@ public:
 
     void Await(const std::string& what, const std::function<bool()>& done, float mostSeconds = 30);
     void Wait(float seconds);
-    void Picture(const std::string& name) const;
+    // Saves what the screen shows, or a picture taken before, under the name.
+    void Picture(const std::string& name);
+    void Picture(const std::string& name, const Engine::Bitmap& picture);
+    // The digest of each picture saved, by its name, as the file holds it: a name saved again holds the newest.
+    const std::map<std::string, std::string>& Pictures() const { return _pictures; }
     // Where everything in a view stands and how opaque it is. Two alike in a row mean that its animations have ended.
     static std::vector<float> PoseOf(const Engine::Node& view);
     static bool IsStill(const std::vector<float>& before, const std::vector<float>& now);
@@ -105,6 +112,7 @@ private:
     std::optional<GameLayer::Application> _game;
     std::vector<std::string> _errors;
     int _matchesPlayed = 0;
+    std::map<std::string, std::string> _pictures;
 };
 
 }

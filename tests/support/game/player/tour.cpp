@@ -4,15 +4,22 @@
 
 #include "game/console/developer_manager.h"
 #include "game/core/config/config.h"
+#include "game/data/account/user_data_context.h"
 #include "game/settings/local/language_manager.h"
 #include "game/ui/binding/binders/button_binder.h"
 #include "game/ui/routes/managers/ui_configuration.h"
 #include "game/ui/routes/views/view_element.h"
+#include "platform/canvas/canvas_items.h"
 #include "platform/canvas/controls/button.h"
 #include "platform/canvas/controls/scroll_view.h"
+#include "platform/canvas/graphics/graphic.h"
 #include "platform/canvas/graphics/label.h"
 #include "platform/localisation/localisation.h"
+#include "platform/online/backend/backend_client.h"
 #include "platform/render/graphics.h"
+#include "platform/render/screen.h"
+#include "server/backend/backend.h"
+#include "tests/support/device_code.h"
 #include "tests/support/touch_screen.h"
 
 namespace Testing {
@@ -41,6 +48,55 @@ void ChooseLanguage(const std::string& code) {
         if (languages.AppliedLanguageCode() == code) return;
     }
     throw Engine::ArgumentError("There is no language with the code '" + code + "'");
+}
+
+// Where each view draws on the screen, in pixels from the bottom left. A view that draws nothing there has no place.
+std::map<std::string, Engine::Rect> DrawnAreas(const std::vector<Engine::Ref<Engine::Node>>& views) {
+    static std::vector<Engine::CanvasItem> items;
+    Engine::CollectCanvasItems(items);
+    const Engine::Vector2 screen(Engine::Screen::Size());
+    std::map<std::string, Engine::Rect> areas;
+    for (const Engine::CanvasItem& item : items) {
+        if (!item.Picture || !(item.Tint.a > 0)) continue;
+        const Engine::Node* view = &item.Rectangle->GetNode();
+        while (view && std::ranges::find(views, view, &Engine::Ref<Engine::Node>::Get) == views.end())
+            view = view->Parent().Get();
+        if (!view) continue;
+
+        const Engine::Rect bounds = item.ScreenBounds();
+        Engine::Vector2 min = glm::max(bounds.Min(), Engine::Vector2(0)), max = glm::min(bounds.Max(), screen);
+        if (item.Clip) {
+            min = glm::max(min, item.Clip->Min());
+            max = glm::min(max, item.Clip->Max());
+        }
+        if (!(min.x < max.x && min.y < max.y)) continue;
+        const Engine::UiMesh& mesh = item.Picture->CurrentMesh(item.PixelsPerUnit);
+        if (mesh.Empty() || std::ranges::none_of(mesh.Vertices, [](const auto& vertex) { return vertex.Tint.a > 0; }))
+            continue;
+        const auto [known, first] = areas.try_emplace(view->Name(), Engine::Rect::FromMinMax(min, max));
+        if (!first)
+            known->second =
+                Engine::Rect::FromMinMax(glm::min(known->second.Min(), min), glm::max(known->second.Max(), max));
+    }
+    return areas;
+}
+
+// The part of the picture that holds the area, with a little of what lies around it.
+Engine::Bitmap Crop(const Engine::Bitmap& picture, const Engine::Rect& area) {
+    constexpr float Margin = 8;
+    const glm::ivec2 size = picture.Size();
+    const glm::ivec2 min = glm::clamp(glm::ivec2(glm::floor(area.Min() - Margin)), glm::ivec2(0), size);
+    const glm::ivec2 max = glm::clamp(glm::ivec2(glm::ceil(area.Max() + Margin)), glm::ivec2(0), size);
+    if (min == glm::ivec2(0) && max == size) return picture;
+
+    Engine::Bitmap part(max - min, picture.Format());
+    const size_t texel = picture.Bytes().size() / (static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
+    for (int y = min.y; y < max.y; ++y) {
+        const auto row = picture.Bytes().subspan((static_cast<size_t>(y) * size.x + min.x) * texel,
+                                                 static_cast<size_t>(max.x - min.x) * texel);
+        std::ranges::copy(row, part.Row(y - min.y).begin());
+    }
+    return part;
 }
 
 }
@@ -77,9 +133,18 @@ void Tour::Run() {
         _presses.clear();
         _player.FinishMatch();
     }
+    // Where the ends of the matches left too little fighting for them, a match is fought through.
+    if (!HasSeenAFight()) _player.PlayMatch("deathmatch");
     Explore();
     VisitTheRest();
     FindUnreached();
+}
+
+// The numbers of a hit that the player lands, the blood of one taken, and the kill feed come in a fight.
+bool Tour::HasSeenAFight() const {
+    return std::ranges::all_of(
+        std::initializer_list<const char*>{"damage_info_view", "player_damage_view", "notify_game_hud"},
+        [this](const char* view) { return _seen.contains(view); });
 }
 
 void Tour::Go(const std::string& view, const std::string& key, int index) {
@@ -124,7 +189,29 @@ void Tour::VisitTheRest() {
 
     for (const char* category : {"Avatar", "Primary", "Secondary", "Ship"}) Recolour(category);
     OpenTheConsole();
+    BeInvitedBy("Astrid");
     ChooseARegion();
+}
+
+// Another player of the same services asks to be this one's friend, and the menu brings the notice. The services are
+// those in this process, with their data in the profile.
+void Tour::BeInvitedBy(const std::string& name) {
+    constexpr float MostSecondsForTheNotice = 15;
+    Server::Backend backend(Server::BackendOptions::ForDataFolder(Engine::Profile::Folder() + "/server", true));
+    Online::BackendClient other(
+        Online::MakeEmbeddedBackendLink([&](std::string_view request) { return backend.Handle(request); }));
+    const auto answered = [&] { _player.Await("the backend", [&] { return other.RequestsInFlight() == 0; }); };
+    const std::string target = ScriptedPlayer::Get<GameCore::DataContexts::IUserDataContext>().AccountInfo()->IdStg();
+    other.LoginWithDevice(DeviceCode("device of " + name), true, {}, {});
+    answered();
+    other.SetName(name, {}, {});
+    other.CallFunction("FriendFollowRequest", Json::Value::Object({{"TargetId", target}}), {}, {}, {});
+    answered();
+
+    for (const float end = Engine::Time::Now() + MostSecondsForTheNotice;
+         Engine::Time::Now() < end && !_seen.contains("notify_message_view");)
+        _player.Wait(SettlingSeconds);
+    _player.Wait(SettlingSeconds);
 }
 
 // With a password, the export screen asks for it first.
@@ -192,7 +279,8 @@ void Tour::FindUnreached() {
     const auto& configs = ScriptedPlayer::Get<GameCore::Configuration::ConfigManager>();
     const auto& views = configs.GetConfig<GameCore::UserInterfaceFramework::UiConfiguration>().ViewsData().Views();
     for (const auto& [view, info] : views) {
-        if (!_seen.contains(view) && !NeverShown().contains(view)) _faults.insert(view + ": never reached");
+        if (_seen.contains(view) || NeverShown().contains(view)) continue;
+        _faults.insert(view + (_blank.contains(view) ? ": was shown, and never drew anything" : ": never reached"));
     }
     for (const auto& [view, reason] : NeverShown()) {
         if (!views.Find(view)) _faults.insert(view + ": is in no screens table");
@@ -257,39 +345,59 @@ void Tour::GoBack() {
                         ScriptedPlayer::Views().back()->Name());
 }
 
-// A view is looked over once it has settled. One that goes sooner, such as a blind, is looked over as it comes.
+// A view is looked over once it has settled, and seen once it draws something: a view that comes empty, such as the
+// kill feed before the first kill, waits for what it is there to show. One that goes sooner, such as a blind, is seen
+// as it came. Each is pictured as the part of the screen that it draws on.
 void Tour::WatchViews() {
     constexpr float LookAfterSeconds = 0.9f;
+    const std::vector<Engine::Ref<Engine::Node>> views = ScriptedPlayer::Views();
+    const bool waiting = std::ranges::any_of(views, [&](const auto& view) { return !_seen.contains(view->Name()); });
+    const Areas areas = waiting ? DrawnAreas(ScriptedPlayer::ViewsInSight()) : Areas{};
+    const float now = Engine::Time::Now();
     std::map<std::string, float> shown;
-    for (const auto& view : ScriptedPlayer::Views()) {
+    for (const auto& view : views) {
         const std::string& name = view->Name();
         const auto known = _shownSince.find(name);
-        float& since = shown[name] = known == _shownSince.end() ? Engine::Time::Now() : known->second;
-        if (known == _shownSince.end() && !_seen.contains(name)) {
-            Inspect(*view, false);
-            if (!_shots.empty()) _arrivals[name] = Engine::Graphics::Capture();
-        }
-        if (Engine::Time::Now() - since < LookAfterSeconds) continue;
-        if (!_shots.empty() && !_seen.contains(name) && IsUnderTheOptions(name)) {
-            _arrivals.erase(name);
-            _covered.insert(name);
+        float& since = shown[name] = known == _shownSince.end() ? now : known->second;
+        const bool seen = _seen.contains(name);
+        const auto area = areas.find(name);
+        if (known == _shownSince.end() && !seen) Inspect(*view, false);
+        const bool covered = !_shots.empty() && !seen && IsCovered(name, areas);
+        if (!seen && (covered || area == areas.end())) {
+            if (covered) _covered.insert(name);
+            if (!covered) _blank.insert(name);
+            _drawnSince.erase(name);
+            _poses.erase(name);
+            // What it drew went, or went out of sight, before it rested.
+            if (const auto arrival = _arrivals.find(name); arrival != _arrivals.end()) {
+                _seen.insert(name);
+                _player.Picture(name, arrival->second);
+                _arrivals.erase(arrival);
+            }
             continue;
         }
-        if (!_shots.empty() && !_seen.contains(name) && !HasSettled(*view, Engine::Time::Now() - since)) continue;
-        _covered.erase(name);
+        // Out from under a cover, it is looked at as if it had just come.
+        if (_covered.erase(name)) since = now;
+        if (!seen && _drawnSince.try_emplace(name, now).second) _arrivals[name] = PictureOf(area->second);
+        if (now - since < LookAfterSeconds) continue;
+        if (!_shots.empty() && !seen && !HasSettled(*view, now - _drawnSince[name], area->second)) continue;
         since = Engine::Infinity;
         _arrivals.erase(name);
         Inspect(*view);
-        if (_seen.insert(name).second) _player.Picture(name);
+        if (seen) continue;
+        _seen.insert(name);
+        _drawnSince.erase(name);
+        _player.Picture(name, PictureOf(area->second));
     }
     for (const auto& [name, since] : _shownSince) {
         if (shown.contains(name)) continue;
         _poses.erase(name);
+        _drawnSince.erase(name);
         if (_covered.erase(name)) continue;
         const auto arrival = _arrivals.find(name);
-        if (_seen.insert(name).second && arrival != _arrivals.end())
-            arrival->second.SavePng(_shots + "/" + name + ".png");
-        if (arrival != _arrivals.end()) _arrivals.erase(arrival);
+        if (arrival == _arrivals.end()) continue;
+        if (_seen.insert(name).second) _player.Picture(name, arrival->second);
+        _arrivals.erase(arrival);
     }
     _shownSince = std::move(shown);
 }
@@ -297,30 +405,51 @@ void Tour::WatchViews() {
 // A view that is pictured waits until nothing in it moves or fades, such as a banner coming in, and one that never
 // rests is pictured after a while all the same. Should it go before it rests, the picture is the one taken when it
 // first could have been.
-bool Tour::HasSettled(const Engine::Node& view, float shownFor) {
+bool Tour::HasSettled(const Engine::Node& view, float drawnFor, const Engine::Rect& area) {
     constexpr float MostSeconds = 4;
     std::vector<float> pose = ScriptedPlayer::PoseOf(view);
     const auto [known, first] = _poses.try_emplace(view.Name(), pose);
     if (first) {
-        _arrivals[view.Name()] = Engine::Graphics::Capture();
+        _arrivals[view.Name()] = PictureOf(area);
         return false;
     }
     const bool still = ScriptedPlayer::IsStill(known->second, pose);
     known->second = std::move(pose);
-    if (!still && shownFor < MostSeconds) return false;
+    if (!still && drawnFor < MostSeconds) return false;
     _poses.erase(known);
     return true;
 }
 
-// The match's options lie over the HUD, and a view that came beneath them, such as the respawn panel after a death
-// there, is pictured once they have gone.
-bool Tour::IsUnderTheOptions(const std::string& view) {
-    bool passed = false;
-    for (const auto& shown : ScriptedPlayer::Views()) {
-        if (passed && shown->Name() == "game_options_view") return true;
-        passed = passed || shown->Name() == view;
+Engine::Bitmap Tour::PictureOf(const Engine::Rect& area) const {
+    return _shots.empty() ? Engine::Bitmap() : Crop(Engine::Graphics::Capture(), area);
+}
+
+// Two names of one picture are two views, or two moments, that look the same to the pixel.
+std::vector<std::string> Tour::FindAlike(const std::map<std::string, std::string>& pictures) {
+    std::map<std::string, std::string> first;
+    std::vector<std::string> faults;
+    for (const auto& [name, digest] : pictures) {
+        const auto [known, isNew] = first.try_emplace(digest, name);
+        if (!isNew) faults.push_back(name + ": the same picture as " + known->second);
     }
-    return false;
+    return faults;
+}
+
+// The match's options lie over the HUD, and the blinds over everything: a view that came beneath them, such as the
+// respawn panel after a death there or the HUD while the match loads, is pictured once they have gone.
+bool Tour::IsCovered(const std::string& view, const Areas& areas) {
+    static const std::set<std::string> covers{"game_options_view", "scene_loader_view", "loading"};
+    const auto& configs = ScriptedPlayer::Get<GameCore::Configuration::ConfigManager>();
+    const auto& views = configs.GetConfig<GameCore::UserInterfaceFramework::UiConfiguration>().ViewsData().Views();
+    const auto layerOf = [&](const std::string& name) {
+        const auto* info = views.Find(name);
+        return info ? info->Layer() : 0;
+    };
+    const auto area = areas.find(view);
+    return area != areas.end() && std::ranges::any_of(areas, [&](const auto& cover) {
+               return covers.contains(cover.first) && layerOf(cover.first) > layerOf(view) &&
+                      cover.second.Overlaps(area->second);
+           });
 }
 
 // What moves in as a view comes is judged only once it has settled.

@@ -1,5 +1,6 @@
 // Plays each mode and opens every screen that buttons lead to, then those that take more than one press, and looks
-// every view over as it appears. A view of the screens tables that the tour never saw is a fault.
+// every view over as it appears. A view is seen once it draws something: a view of the screens tables that the tour
+// never saw is a fault, as are two pictures alike.
 #pragma once
 
 #include <set>
@@ -19,6 +20,11 @@ public:
 
     const std::set<std::string>& Seen() const { return _seen; }
     const std::set<std::string>& Faults() const { return _faults; }
+    // The digest of each picture, by its name.
+    const std::map<std::string, std::string>& Pictures() const { return _player.Pictures(); }
+
+    // A fault for each two pictures that are the same, named by both.
+    static std::vector<std::string> FindAlike(const std::map<std::string, std::string>& pictures);
 
     // The views that the shipped game never shows, by the reason.
     static const std::map<std::string, std::string>& NeverShown();
@@ -30,8 +36,12 @@ private:
     };
 
     static std::vector<Button> ButtonsWithinReach();
-    static bool IsUnderTheOptions(const std::string& view);
+    // Where each view draws, by its name.
+    using Areas = std::map<std::string, Engine::Rect>;
 
+    static bool IsCovered(const std::string& view, const Areas& areas);
+
+    bool HasSeenAFight() const;
     void Explore();
     void Follow(const Button& button);
     void GoBack();
@@ -43,9 +53,11 @@ private:
     void SetAPassword();
     void OpenTheConsole();
     void ChooseARegion();
+    void BeInvitedBy(const std::string& name);
     void FindUnreached();
     void WatchViews();
-    bool HasSettled(const Engine::Node& view, float shownFor);
+    bool HasSettled(const Engine::Node& view, float drawnFor, const Engine::Rect& area);
+    Engine::Bitmap PictureOf(const Engine::Rect& area) const;
     void Inspect(const Engine::Node& view, bool settled = true);
 
     std::string _shots;
@@ -54,7 +66,11 @@ private:
     std::vector<std::vector<Button>> _way;
     std::map<std::string, int> _presses;
     std::map<std::string, float> _shownSince;
-    // What a view looked like when it came, kept in case it goes before it settles.
+    // Since when each view that waits to be seen has drawn something without a break.
+    std::map<std::string, float> _drawnSince;
+    // Views that were shown, and drew nothing then.
+    std::set<std::string> _blank;
+    // What a view looked like when it came, or first drew something, kept in case it goes before it settles.
     std::map<std::string, Engine::Bitmap> _arrivals;
     // Settled views that wait for what lies over them to go.
     std::set<std::string> _covered;

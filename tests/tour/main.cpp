@@ -76,7 +76,8 @@ int main(int count, char** words) {
         for (std::string& fault : Testing::Tour::FindAlike(pictures)) faults.push_back(std::move(fault));
 
         for (const std::string& fault : faults) std::cerr << fault << '\n';
-        std::cout << "Saw " << seen << " views and " << faults.size() << " faults\n";
+        std::cout << "Saw " << seen << " views and " << faults.size()
+                  << (faults.size() == 1 ? " fault\n" : " faults\n");
         return faults.empty() ? 0 : 1;
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';

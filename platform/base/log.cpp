@@ -29,8 +29,6 @@ struct WaitingNotice {
 };
 const ResetHook resetErrorCount([] { errorCount = 0; }, ResetHook::Last);
 
-int Severity(LogType type) { return type == LogType::Log ? 0 : type == LogType::Warning ? 1 : 2; }
-
 std::string WithoutMarkup(std::string_view text) {
     std::string plain;
     while (!text.empty()) {
@@ -81,5 +79,7 @@ Event<const std::string&, const std::string&, LogType>& Received() {
 void SetConsoleLevel(LogType level) { consoleLevel = level; }
 
 int ErrorCount() { return errorCount; }
+
+int Severity(LogType type) { return type == LogType::Log ? 0 : type == LogType::Warning ? 1 : 2; }
 
 }

@@ -31,6 +31,9 @@ void SetConsoleLevel(LogType level);
 // Errors, assertions and exceptions since the start or the last reset.
 int ErrorCount();
 
+// 0 for a message, 1 for a warning, 2 for an error, an assertion or an exception.
+int Severity(LogType type);
+
 }
 
 // Runs the action; a failure is logged and goes no further. False when it failed.

@@ -13,8 +13,6 @@ double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-int Rank(LogType type) { return type == LogType::Log ? 0 : type == LogType::Warning ? 1 : 2; }
-
 }
 
 Throttle::Throttle(std::string kind, ThrottleRate rate, Clock seconds)
@@ -35,7 +33,7 @@ bool Throttle::Write(LogType type, std::string_view text, std::string_view conte
         writes = _pace.Take(now);
         if (!writes) {
             if (_heldBack++ == 0) _heldSince = now;
-            if (Rank(type) > Rank(_heldType)) _heldType = type;
+            if (Severity(type) > Severity(_heldType)) _heldType = type;
         }
     }
     WriteSummary(summary);

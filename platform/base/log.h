@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/base/enum_names.h"
 #include "platform/base/event.h"
@@ -36,14 +38,18 @@ int Severity(LogType type);
 
 }
 
-// Runs the action; a failure is logged and goes no further. False when it failed.
-template <class F>
-bool Guarded(F&& action) {
+// Runs the action; a failure is logged, about `context`, and goes no further. False when it failed. Where others can
+// make it fail as often as they like, `failures` is the `Log::Throttle` that writes it.
+template <class F, class Failures = std::nullptr_t>
+bool Guarded(F&& action, Failures&& failures = nullptr, std::string_view context = {}) {
     try {
         action();
         return true;
     } catch (const std::exception& error) {
-        Log::Exception(error);
+        if constexpr (std::is_null_pointer_v<std::remove_cvref_t<Failures>>)
+            Log::Exception(error, context);
+        else
+            failures.Exception(error, context);
         return false;
     }
 }

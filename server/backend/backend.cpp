@@ -61,20 +61,22 @@ struct Backend::State {
         for (std::size_t next = 0; forgets || next < changes.Kept.size();) {
             const auto start = std::chrono::steady_clock::now();
             std::size_t end = next;
-            try {
-                const std::scoped_lock lock(Turn);
-                Database::Transaction transaction = Store.Begin();
-                if (forgets) {
-                    for (const MatchRecord::MatchId id : changes.Forgotten) Store.ForgetMatch(id);
-                }
-                for (std::size_t entries = 0; end < changes.Kept.size() && entries < MostEntriesPerWrite; ++end) {
-                    const auto& [id, match] = changes.Kept[end];
-                    for (const HostedMatch::Member& member : match.Members) entries += 1 + member.Stays.size();
-                    Store.SaveMatch(id, match);
-                }
-                transaction.Commit();
-            } catch (const std::exception& error) {
-                MatchWriteFailures.Exception(error, "Writing down the hosted matches");
+            const bool written = Engine::Guarded(
+                [&] {
+                    const std::scoped_lock lock(Turn);
+                    Database::Transaction transaction = Store.Begin();
+                    if (forgets) {
+                        for (const MatchRecord::MatchId id : changes.Forgotten) Store.ForgetMatch(id);
+                    }
+                    for (std::size_t entries = 0; end < changes.Kept.size() && entries < MostEntriesPerWrite; ++end) {
+                        const auto& [id, match] = changes.Kept[end];
+                        for (const HostedMatch::Member& member : match.Members) entries += 1 + member.Stays.size();
+                        Store.SaveMatch(id, match);
+                    }
+                    transaction.Commit();
+                },
+                MatchWriteFailures, "Writing down the hosted matches");
+            if (!written) {
                 MatchRecord::Changes left;
                 left.Kept.assign(changes.Kept.begin() + static_cast<std::ptrdiff_t>(next), changes.Kept.end());
                 if (forgets) left.Forgotten = changes.Forgotten;

@@ -73,13 +73,7 @@ void Serve(const Arguments& arguments) {
     std::cout << "Listening on " << arguments.Listen << ":" << http->Port() << std::endl;
     // What a peer sends may make a round fail, round after round.
     Engine::Log::Throttle failures("Failed rounds of the room service");
-    while (!stopRequested) {
-        try {
-            rooms->ServeOnce();
-        } catch (const std::exception& error) {
-            failures.Exception(error);
-        }
-    }
+    while (!stopRequested) Engine::Guarded([&] { rooms->ServeOnce(); }, failures);
 }
 
 }  // namespace

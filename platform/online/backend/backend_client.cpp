@@ -50,12 +50,7 @@ void BackendClient::DeliverAnswers() {
     for (const IBackendLink::Reply& answer : _link->TakeAnswers()) {
         const Waiting request = std::move(_waiting.front());
         _waiting.pop_front();
-        const std::function<void()> outcome = OutcomeOf(answer, request);
-        try {
-            outcome();
-        } catch (const std::exception& error) {
-            _failures.Exception(error);
-        }
+        Engine::Guarded(OutcomeOf(answer, request), _failures);
         if (!self.IsAlive()) return;
     }
 }

@@ -970,13 +970,13 @@ private:
                 _jobs.pop_front();
             }
             Exchange exchange(job.Request, job.PeerAddress, job.PeerPort);
-            try {
-                bool closed = false;
-                _router.process_request(exchange, /*close_connection*/ true, closed, nullptr);
-            } catch (const std::exception& error) {
-                _failures.Exception(error, "HTTP request");
-                exchange.Answer = Refusal(500);
-            }
+            const bool answered = Engine::Guarded(
+                [&] {
+                    bool closed = false;
+                    _router.process_request(exchange, /*close_connection*/ true, closed, nullptr);
+                },
+                _failures, "HTTP request");
+            if (!answered) exchange.Answer = Refusal(500);
             job.Request = {};
             {
                 const std::scoped_lock lock(_mutex);

@@ -32,11 +32,12 @@ struct Backend::State {
                       {Options.MaxNewAccountsPerBlock, Options.NewAccountIntervalMillisecondsPerBlock}} {
         // In memory, the record would go with the store anyway.
         if (Options.DatabaseFile.empty()) return;
-        Matches.Restore(Store.Matches());
+        Matches.Restore(Store.Matches(), Store.MatchesSeen());
         WriteMatches();
         MatchWriter = std::jthread([this](std::stop_token stop) {
-            while (Matches.AwaitChanges(stop)) {
-                if (!WriteMatches(stop)) Pause(stop, std::chrono::seconds(1));
+            while (!stop.stop_requested()) {
+                if (Matches.AwaitChanges(stop, SeenInterval) && !WriteMatches(stop))
+                    Pause(stop, std::chrono::seconds(1));
             }
             WriteMatches();
         });
@@ -50,40 +51,45 @@ struct Backend::State {
     // the backend's time at most, and what changes again meanwhile is written once.
     static constexpr std::size_t MostEntriesPerWrite = 4096;  // Players and their stays.
     static constexpr int PauseForEachTimeHeld = 4;
+    // While the record holds matches and nothing changes, the writer writes down this often that the server still
+    // sees them so: a match that a kill cuts ends at most this long before it. One row, once a second.
+    static constexpr std::chrono::milliseconds SeenInterval{1000};
 
     // Writes down what the room service changed in the record, so that a restart between a match and its results
-    // pays as if none happened. The room service only hands its changes over, and waits for no disk. With a `pace`
-    // that can stop, the writer pauses between its writes as above. False when the changes could not be written;
-    // they are then kept for the next time.
+    // pays as if none happened, and with the last part of it that the record was so when the changes were taken.
+    // Each match is written as it is when its part is written, and held only meanwhile. The room service only hands
+    // its changes over, and waits for no disk. With a `pace` that can stop, the writer pauses between its writes as
+    // above. False when the changes could not be written; they are then kept for the next time.
     bool WriteMatches(std::stop_token pace = {}) {
         const MatchRecord::Changes changes = Matches.TakeChanges();
-        bool forgets = !changes.Forgotten.empty();
-        for (std::size_t next = 0; forgets || next < changes.Kept.size();) {
+        std::size_t next = 0;
+        for (bool first = true; first || next < changes.Kept.size(); first = false) {
             const auto start = std::chrono::steady_clock::now();
             std::size_t end = next;
             const bool written = Engine::Guarded(
                 [&] {
                     const std::scoped_lock lock(Turn);
                     Database::Transaction transaction = Store.Begin();
-                    if (forgets) {
+                    if (first) {
                         for (const MatchRecord::MatchId id : changes.Forgotten) Store.ForgetMatch(id);
                     }
                     for (std::size_t entries = 0; end < changes.Kept.size() && entries < MostEntriesPerWrite; ++end) {
-                        const auto& [id, match] = changes.Kept[end];
-                        for (const HostedMatch::Member& member : match.Members) entries += 1 + member.Stays.size();
-                        Store.SaveMatch(id, match);
+                        const std::shared_ptr<const HostedMatch> match = Matches.Share(changes.Kept[end]);
+                        if (!match) continue;  // Forgotten since, which the next changes write down.
+                        for (const HostedMatch::Member& member : match->Members) entries += 1 + member.Stays.size();
+                        Store.SaveMatch(changes.Kept[end], *match);
                     }
+                    if (end == changes.Kept.size()) Store.SaveMatchesSeen(changes.Seen);
                     transaction.Commit();
                 },
                 MatchWriteFailures, "Writing down the hosted matches");
             if (!written) {
                 MatchRecord::Changes left;
                 left.Kept.assign(changes.Kept.begin() + static_cast<std::ptrdiff_t>(next), changes.Kept.end());
-                if (forgets) left.Forgotten = changes.Forgotten;
+                if (first) left.Forgotten = changes.Forgotten;
                 Matches.ReturnChanges(left);
                 return false;
             }
-            forgets = false;
             next = end;
             if (pace.stop_possible()) Pause(pace, PauseForEachTimeHeld * (std::chrono::steady_clock::now() - start));
         }

@@ -18,7 +18,17 @@ namespace {
 
 constexpr std::size_t KeyBytes = 16;
 
+// The latest moment that the match tells of.
+std::int64_t LastMoment(const HostedMatch& match) {
+    std::int64_t last = match.StartedAt;
+    for (const HostedMatch::Member& member : match.Members) {
+        for (const HostedMatch::Member::Stay& stay : member.Stays)
+            last = std::max({last, stay.From, stay.Until.value_or(last)});
+    }
+    return last;
 }
+
+}  // namespace
 
 const HostedMatch::Member* HostedMatch::FindMember(std::string_view player) const {
     const auto found = std::ranges::find(Members, player, &Member::Player);
@@ -39,16 +49,30 @@ bool HostedMatch::HasOthersPresent(std::string_view player) const {
 
 struct MatchRecord::State {
     struct Kept {
-        HostedMatch Match;
+        // Shared with whoever reads it, the one who writes the changes down or the backend; changed only when it is
+        // not, and else copied first.
+        std::shared_ptr<HostedMatch> Match;
         std::size_t Holders = 0;  // The players who keep it among their latest closed matches.
     };
 
     State(Clock now, MatchRecordLimits limits) : Now(std::move(now)), Limits(limits) {}
 
-    HostedMatch* Find(MatchId match) {
+    const HostedMatch* Find(MatchId match) const {
         const auto found = Matches.find(match);
-        return found == Matches.end() ? nullptr : &found->second.Match;
+        return found == Matches.end() ? nullptr : found->second.Match.get();
     }
+
+    // The match, to be changed now.
+    HostedMatch& Change(MatchId match) {
+        std::shared_ptr<HostedMatch>& held = Matches.at(match).Match;
+        if (held.use_count() > 1) held = std::make_shared<HostedMatch>(*held);
+        Changed(match);
+        return *held;
+    }
+
+    // On the server's running time, which stands still while the server is stopped.
+    std::int64_t Running(std::int64_t now) const { return now - Stopped; }
+    static std::int64_t RunningEnd(const HostedMatch& match) { return *match.EndedAt - match.StoppedBeforeEnd; }
 
     void Changed(MatchId match) {
         if (!IsJournaled) return;
@@ -59,7 +83,7 @@ struct MatchRecord::State {
     void Forget(MatchId match) {
         const auto found = Matches.find(match);
         if (found == Matches.end()) return;
-        const HostedMatch& hosted = found->second.Match;
+        const HostedMatch& hosted = *found->second.Match;
         const auto [first, last] = ByRoom.equal_range(hosted.Room);
         for (auto each = first; each != last; ++each) {
             if (each->second == match) {
@@ -68,7 +92,7 @@ struct MatchRecord::State {
             }
         }
         if (hosted.EndedAt) {
-            Ended.erase({*hosted.EndedAt, match});
+            Ended.erase({RunningEnd(hosted), match});
             EndedEntries -= Entries(hosted);
             for (const HostedMatch::Member& member : hosted.Members) {
                 const auto held = Held.find(member.Player);
@@ -121,10 +145,10 @@ struct MatchRecord::State {
     // Its players keep it among their latest closed matches, and it pushes out only what each of them kept before.
     void KeepEnded(MatchId match) {
         Kept& kept = Matches.at(match);
-        Ended.insert({kept.Match.EndedAt.value(), match});
-        EndedEntries += Entries(kept.Match);
+        Ended.insert({RunningEnd(*kept.Match), match});
+        EndedEntries += Entries(*kept.Match);
         std::vector<std::string> players;
-        for (const HostedMatch::Member& member : kept.Match.Members) players.push_back(member.Player);
+        for (const HostedMatch::Member& member : kept.Match->Members) players.push_back(member.Player);
         if (players.empty()) return Forget(match);  // Nobody can report on it.
         kept.Holders = players.size();
         for (const std::string& player : players) {
@@ -142,7 +166,7 @@ struct MatchRecord::State {
             Forget(first.second);
             Ended.erase(first);
         };
-        while (!Ended.empty() && Ended.begin()->first + Limits.MillisecondsKeptAfterEnd < now) forgetFirst();
+        while (!Ended.empty() && Ended.begin()->first + Limits.MillisecondsKeptAfterEnd < Running(now)) forgetFirst();
         while (!Ended.empty() && (Ended.size() > Limits.MostEndedMatches || EndedEntries > Limits.MostEndedEntries)) {
             if (BySize.empty()) {
                 forgetFirst();
@@ -164,13 +188,14 @@ struct MatchRecord::State {
     MatchId LastMatch = 0;
     std::map<MatchId, Kept> Matches;
     std::multimap<std::string, MatchId, std::less<>> ByRoom;
-    std::set<std::pair<std::int64_t, MatchId>> Ended;  // In the order that they ended.
+    std::set<std::pair<std::int64_t, MatchId>> Ended;  // In the order that they ended, on the running time.
     std::size_t EndedEntries = 0;                      // The players and stays that they hold.
     // Each player's closed matches, oldest first, and the players by how many they keep.
     std::map<std::string, std::deque<MatchId>, std::less<>> Held;
     std::set<std::pair<std::size_t, std::string>> BySize;
     bool IsJournaled = false;
     Pending Journal;
+    std::int64_t Stopped = 0;  // How long the server has been stopped, in all, as far as the record knows.
 };
 
 MatchRecord::MatchRecord()
@@ -188,7 +213,7 @@ MatchRecord::MatchId MatchRecord::Open(const std::string& room, const std::strin
     const std::scoped_lock lock(_state->Lock);
     _state->ForgetOld(now);
     const MatchId id = ++_state->LastMatch;
-    _state->Matches.emplace(id, State::Kept{std::move(match)});
+    _state->Matches.emplace(id, State::Kept{std::make_shared<HostedMatch>(std::move(match))});
     _state->ByRoom.emplace(room, id);
     _state->Changed(id);
     return id;
@@ -197,62 +222,71 @@ MatchRecord::MatchId MatchRecord::Open(const std::string& room, const std::strin
 void MatchRecord::Enter(MatchId match, const std::string& player) {
     const std::int64_t now = _state->Now();
     const std::scoped_lock lock(_state->Lock);
-    HostedMatch* hosted = _state->Find(match);
+    const HostedMatch* hosted = _state->Find(match);
     if (!hosted || hosted->EndedAt) return;
-    _state->Changed(match);
-    for (HostedMatch::Member& member : hosted->Members) {
-        if (member.Player == player) {
-            if (!member.IsPresent && member.Stays.size() < _state->Limits.MostStaysPerMember)
-                member.Stays.push_back({now, std::nullopt});
-            member.IsPresent = true;
-            return;
-        }
+    const auto& members = hosted->Members;
+    if (const auto known = std::ranges::find(members, player, &HostedMatch::Member::Player); known != members.end()) {
+        if (known->IsPresent) return;
+        const bool counts = known->Stays.size() < _state->Limits.MostStaysPerMember;
+        // Before the change, which may leave `hosted` to whoever still holds it.
+        const auto place = static_cast<std::size_t>(known - members.begin());
+        HostedMatch::Member& member = _state->Change(match).Members[place];
+        if (counts) member.Stays.push_back({now, std::nullopt});
+        member.IsPresent = true;
+        return;
     }
-    if (hosted->Members.size() >= _state->Limits.MostMembersPerMatch) {
-        const auto briefest = std::ranges::min_element(hosted->Members, {}, [&](const HostedMatch::Member& member) {
+    std::optional<std::size_t> replaced;
+    if (members.size() >= _state->Limits.MostMembersPerMatch) {
+        const auto briefest = std::ranges::min_element(members, {}, [&](const HostedMatch::Member& member) {
             return member.IsPresent ? std::numeric_limits<std::int64_t>::max() : member.MillisecondsIn(now);
         });
-        if (briefest == hosted->Members.end() || briefest->IsPresent) return;
-        hosted->Members.erase(briefest);
+        if (briefest == members.end() || briefest->IsPresent) return;
+        replaced = static_cast<std::size_t>(briefest - members.begin());
     }
-    hosted->Members.push_back({player, now, true, {{now, std::nullopt}}});
+    HostedMatch& changed = _state->Change(match);
+    if (replaced) changed.Members.erase(changed.Members.begin() + static_cast<std::ptrdiff_t>(*replaced));
+    changed.Members.push_back({player, now, true, {{now, std::nullopt}}});
 }
 
 void MatchRecord::Leave(MatchId match, const std::string& player) {
     const std::int64_t now = _state->Now();
     const std::scoped_lock lock(_state->Lock);
-    HostedMatch* hosted = _state->Find(match);
+    const HostedMatch* hosted = _state->Find(match);
     if (!hosted) return;
-    for (HostedMatch::Member& member : hosted->Members) {
-        if (member.Player == player && member.IsPresent) {
-            _state->EndStay(member, now);
-            _state->Changed(match);
-        }
-    }
+    const auto& members = hosted->Members;
+    const auto present = std::ranges::find_if(
+        members, [&](const HostedMatch::Member& member) { return member.Player == player && member.IsPresent; });
+    if (present == members.end()) return;
+    const auto place = static_cast<std::size_t>(present - members.begin());
+    _state->EndStay(_state->Change(match).Members[place], now);
 }
 
 void MatchRecord::Close(MatchId match) {
     const std::int64_t now = _state->Now();
     const std::scoped_lock lock(_state->Lock);
-    HostedMatch* hosted = _state->Find(match);
-    if (!hosted || hosted->EndedAt) return;
-    hosted->EndedAt = now;
-    for (HostedMatch::Member& member : hosted->Members) _state->EndStay(member, now);
-    _state->Changed(match);
+    const HostedMatch* found = _state->Find(match);
+    if (!found || found->EndedAt) return;
+    HostedMatch& hosted = _state->Change(match);
+    hosted.EndedAt = now;
+    hosted.StoppedBeforeEnd = _state->Stopped;
+    for (HostedMatch::Member& member : hosted.Members) _state->EndStay(member, now);
     _state->KeepEnded(match);
     _state->ForgetOld(now);
 }
 
 std::optional<HostedMatch> MatchRecord::Find(std::string_view room, std::string_view player) const {
-    const std::scoped_lock lock(_state->Lock);
-    const auto [first, last] = _state->ByRoom.equal_range(room);
-    std::optional<MatchId> latest;
-    for (auto each = first; each != last; ++each) {
-        if (_state->Matches.at(each->second).Match.FindMember(player))
-            latest = std::max(latest.value_or(0), each->second);
+    std::shared_ptr<const HostedMatch> latest;
+    {
+        const std::scoped_lock lock(_state->Lock);
+        const auto [first, last] = _state->ByRoom.equal_range(room);
+        std::optional<MatchId> id;
+        for (auto each = first; each != last; ++each) {
+            if (_state->Matches.at(each->second).Match->FindMember(player)) id = std::max(id.value_or(0), each->second);
+        }
+        if (!id) return std::nullopt;
+        latest = _state->Matches.at(*id).Match;
     }
-    if (!latest) return std::nullopt;
-    return _state->Matches.at(*latest).Match;
+    return *latest;  // Copied outside the lock: the room service changes a copy meanwhile.
 }
 
 std::size_t MatchRecord::Count() const {
@@ -260,52 +294,67 @@ std::size_t MatchRecord::Count() const {
     return _state->Matches.size();
 }
 
-void MatchRecord::Restore(std::vector<std::pair<MatchId, HostedMatch>> kept) {
+void MatchRecord::Restore(std::vector<std::pair<MatchId, HostedMatch>> kept, std::optional<Seen> seen) {
     const std::int64_t now = _state->Now();
     const std::scoped_lock lock(_state->Lock);
     State& state = *_state;
     if (state.LastMatch != 0 || state.IsJournaled)
         throw Engine::InvalidOperationError("A match record takes back what it kept before it hosts any match");
     state.IsJournaled = true;
+    const Seen last = seen.value_or(Seen{now, 0});
+    state.Stopped = last.Stopped + std::max<std::int64_t>(now - last.At, 0);
     std::ranges::sort(kept, {}, [](const auto& each) { return each.first; });
     std::vector<std::pair<std::int64_t, MatchId>> ended;
     for (auto& [id, match] : kept) {
-        if (!state.Matches.emplace(id, State::Kept{std::move(match)}).second) continue;
-        HostedMatch& restored = state.Matches.at(id).Match;
+        if (!state.Matches.emplace(id, State::Kept{std::make_shared<HostedMatch>(std::move(match))}).second) continue;
+        HostedMatch& restored = *state.Matches.at(id).Match;
         state.LastMatch = std::max(state.LastMatch, id);
         state.ByRoom.emplace(restored.Room, id);
         if (!restored.EndedAt) {
-            // Its room went with the server, and nobody is in it now.
-            restored.EndedAt = std::max(now, restored.StartedAt);
+            // Its room went with the server, and nobody was in it after the server last saw it; what was written down
+            // of it was so at some moment after its last entry or leave.
+            restored.EndedAt = std::max(last.At, LastMoment(restored));
+            restored.StoppedBeforeEnd = last.Stopped;
             for (HostedMatch::Member& member : restored.Members) state.EndStay(member, *restored.EndedAt);
             state.Changed(id);
         }
-        ended.emplace_back(*restored.EndedAt, id);
+        ended.emplace_back(State::RunningEnd(restored), id);
     }
     std::ranges::sort(ended);
     for (const auto& [at, id] : ended) state.KeepEnded(id);
     state.ForgetOld(now);
 }
 
-bool MatchRecord::AwaitChanges(std::stop_token stop) const {
+bool MatchRecord::AwaitChanges(std::stop_token stop, std::chrono::milliseconds most) const {
     std::unique_lock lock(_state->Lock);
-    return _state->Wake.wait(lock, stop,
-                             [&] { return !_state->Journal.Kept.empty() || !_state->Journal.Forgotten.empty(); });
+    const bool changed = _state->Wake.wait_for(
+        lock, stop, most, [&] { return !_state->Journal.Kept.empty() || !_state->Journal.Forgotten.empty(); });
+    return !stop.stop_requested() && (changed || !_state->Matches.empty());
 }
 
 MatchRecord::Changes MatchRecord::TakeChanges() {
+    const std::int64_t now = _state->Now();
     const std::scoped_lock lock(_state->Lock);
-    Changes changes;
-    for (const MatchId id : _state->Journal.Kept) changes.Kept.emplace_back(id, _state->Matches.at(id).Match);
-    changes.Forgotten = std::move(_state->Journal.Forgotten);
-    _state->Journal = {};
+    State& state = *_state;
+    state.ForgetOld(now);
+    Changes changes{{state.Journal.Kept.begin(), state.Journal.Kept.end()},
+                    std::move(state.Journal.Forgotten),
+                    {now, state.Stopped}};
+    state.Journal = {};
     return changes;
+}
+
+std::shared_ptr<const HostedMatch> MatchRecord::Share(MatchId match) const {
+    const std::scoped_lock lock(_state->Lock);
+    const auto found = _state->Matches.find(match);
+    if (found == _state->Matches.end()) return nullptr;
+    return found->second.Match;
 }
 
 void MatchRecord::ReturnChanges(const Changes& changes) {
     const std::scoped_lock lock(_state->Lock);
     if (!_state->IsJournaled) return;
-    for (const auto& [id, match] : changes.Kept) {
+    for (const MatchId id : changes.Kept) {
         if (_state->Matches.contains(id)) _state->Journal.Kept.insert(id);
     }
     for (const MatchId id : changes.Forgotten) {

@@ -3,6 +3,7 @@
 // room service writes it from its one thread and the backend reads it from any; copies share one record.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,10 +45,14 @@ struct HostedMatch {
     std::int64_t StartedAt = 0;
     std::optional<std::int64_t> EndedAt;
     std::vector<Member> Members;  // In the order of their first entry.
+    // How long the server had been stopped, in all, when the match ended: a closed match is kept for a time of the
+    // server's running, and a stop is none of it.
+    std::int64_t StoppedBeforeEnd = 0;
 };
 
 struct MatchRecordLimits {
-    // How long a match stays known once its room has closed, for results that come after the last player left.
+    // How long a match stays known once its room has closed, for results that come after the last player left: of
+    // the server's running, so that a stop of the server does not use it up.
     std::int64_t MillisecondsKeptAfterEnd = 600'000;
     // Each player keeps the last this many closed matches that he was in. A closed match is forgotten once each of its
     // players has this many later ones, so that one account's stream of rooms pushes out only its own matches. A
@@ -73,10 +78,20 @@ public:
 
     using Clock = std::function<std::int64_t()>;
 
-    // What changed since the changes were last taken: the matches as they are now, and those forgotten.
+    // The last moment at which the server saw the record as it is written down, and how long the server had been
+    // stopped, in all, before then. A match that the server's stop cut ends at that moment, and the time from it to
+    // the restart is a stop, which no closed match counts as its time after the end.
+    struct Seen {
+        std::int64_t At = 0;
+        std::int64_t Stopped = 0;
+    };
+
+    // What changed since the changes were last taken, at `Seen.At`: the matches changed, to be read with `Share`,
+    // and those forgotten.
     struct Changes {
-        std::vector<std::pair<MatchId, HostedMatch>> Kept;
+        std::vector<MatchId> Kept;
         std::vector<MatchId> Forgotten;
+        MatchRecord::Seen Seen;
 
         bool IsEmpty() const { return Kept.empty() && Forgotten.empty(); }
     };
@@ -96,12 +111,20 @@ public:
     std::size_t Count() const;
 
     // For the one that keeps the record across restarts. `Restore` takes back the matches kept before, into a record
-    // that has hosted none yet, and throws otherwise; their rooms are gone, so those still open close now. From then
-    // on the record gathers its changes for `TakeChanges`.
-    void Restore(std::vector<std::pair<MatchId, HostedMatch>> kept);
-    // Waits until there are changes to take; false when `stop` was asked first.
-    bool AwaitChanges(std::stop_token stop) const;
+    // that has hosted none yet, and throws otherwise; their rooms are gone, so those still open end where the server
+    // last saw them (`seen`, or now when that is not known). From then on the record gathers its changes for
+    // `TakeChanges`.
+    void Restore(std::vector<std::pair<MatchId, HostedMatch>> kept, std::optional<Seen> seen = std::nullopt);
+    // Waits until there are changes to take, or until `most` has passed while the record holds matches, so that the
+    // moment is written down as one at which the server saw them; false when `stop` was asked first or the record
+    // holds nothing.
+    bool AwaitChanges(std::stop_token stop, std::chrono::milliseconds most) const;
+    // The changes, once the matches whose time after their end is over are forgotten.
     Changes TakeChanges();
+    // The match as it is now, or none once it is forgotten. It is shared with the record, which copies it only if it
+    // changes while it is held, so that nothing is copied under the lock that the room service waits for: let it go
+    // soon.
+    std::shared_ptr<const HostedMatch> Share(MatchId match) const;
     // Changes that could not be written down, to be taken again.
     void ReturnChanges(const Changes& changes);
 

@@ -9,7 +9,7 @@
 namespace Server {
 namespace {
 
-constexpr std::int64_t SchemaVersion = 3;
+constexpr std::int64_t SchemaVersion = 4;
 constexpr std::int64_t MaxWaitingPushes = 20;
 
 constexpr Sql Schema = R"(
@@ -45,8 +45,10 @@ CREATE INDEX pushes_by_player ON pushes (player);
 CREATE TABLE matches (
     id INTEGER PRIMARY KEY, key TEXT NOT NULL, room TEXT NOT NULL, mode TEXT NOT NULL, started INTEGER NOT NULL,
     ended INTEGER, -- NULL while the room is open
-    members TEXT NOT NULL);
-PRAGMA user_version = 3;
+    members TEXT NOT NULL,
+    stopped INTEGER NOT NULL DEFAULT 0); -- how long the server had been stopped, in all, when the match ended
+CREATE TABLE matches_seen (id INTEGER PRIMARY KEY CHECK (id = 1), seen INTEGER NOT NULL, stopped INTEGER NOT NULL);
+PRAGMA user_version = 4;
 )";
 
 // From the first schema: proofs were numbers, and were kept by the room's name alone. A proof only counts for a match
@@ -65,6 +67,14 @@ CREATE TABLE matches (
     id INTEGER PRIMARY KEY, key TEXT NOT NULL, room TEXT NOT NULL, mode TEXT NOT NULL, started INTEGER NOT NULL,
     ended INTEGER, members TEXT NOT NULL);
 PRAGMA user_version = 3;
+)";
+
+// From the third schema: a stop of the server counted as time after the end of the matches that it kept, and as play
+// in those that it cut. Those kept so far ended on the clock alone, as before.
+constexpr Sql FromThirdSchema = R"(
+ALTER TABLE matches ADD COLUMN stopped INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE matches_seen (id INTEGER PRIMARY KEY CHECK (id = 1), seen INTEGER NOT NULL, stopped INTEGER NOT NULL);
+PRAGMA user_version = 4;
 )";
 
 using Rows = std::vector<Database::Row>;
@@ -133,6 +143,7 @@ Store::Store(const std::filesystem::path& file) : _database(file) {
     if (version == 0) _database.RunScript(Schema);
     if (version == 1) _database.RunScript(FromFirstSchema);
     if (version == 1 || version == 2) _database.RunScript(FromSecondSchema);
+    if (version >= 1 && version <= 3) _database.RunScript(FromThirdSchema);
     transaction.Commit();
 }
 
@@ -314,12 +325,13 @@ std::vector<std::pair<MatchRecord::MatchId, HostedMatch>> Store::Matches() {
     std::size_t unreadable = 0;
     std::string firstFault;
     for (const Database::Row& row :
-         _database.Query("SELECT id, key, room, mode, started, ended, members FROM matches ORDER BY id")) {
+         _database.Query("SELECT id, key, room, mode, started, ended, members, stopped FROM matches ORDER BY id")) {
         try {
             if (row.Integer(0) <= 0) throw Engine::InvalidDataError("the id " + std::to_string(row.Integer(0)));
             HostedMatch match{row.Text(1),    row.Text(2),  row.Text(3),
                               row.Integer(4), std::nullopt, ReadMembers(row.Text(6))};
             if (std::holds_alternative<std::int64_t>(row.Values.at(5))) match.EndedAt = row.Integer(5);
+            match.StoppedBeforeEnd = row.Integer(7);
             matches.emplace_back(static_cast<MatchRecord::MatchId>(row.Integer(0)), std::move(match));
         } catch (const std::exception& fault) {
             if (unreadable++ == 0) firstFault = fault.what();
@@ -334,13 +346,23 @@ std::vector<std::pair<MatchRecord::MatchId, HostedMatch>> Store::Matches() {
 
 void Store::SaveMatch(MatchRecord::MatchId id, const HostedMatch& match) {
     const Database::Value ended = match.EndedAt ? Database::Value(*match.EndedAt) : Database::Value(nullptr);
-    _database.Execute(
-        "REPLACE INTO matches VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {static_cast<std::int64_t>(id), match.Key, match.Room, match.Mode, match.StartedAt, ended, MembersText(match)});
+    _database.Execute("REPLACE INTO matches VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                      {static_cast<std::int64_t>(id), match.Key, match.Room, match.Mode, match.StartedAt, ended,
+                       MembersText(match), match.StoppedBeforeEnd});
 }
 
 void Store::ForgetMatch(MatchRecord::MatchId id) {
     _database.Execute("DELETE FROM matches WHERE id = ?", {static_cast<std::int64_t>(id)});
+}
+
+std::optional<MatchRecord::Seen> Store::MatchesSeen() {
+    const Rows rows = _database.Query("SELECT seen, stopped FROM matches_seen");
+    if (rows.empty()) return std::nullopt;
+    return MatchRecord::Seen{rows[0].Integer(0), rows[0].Integer(1)};
+}
+
+void Store::SaveMatchesSeen(const MatchRecord::Seen& seen) {
+    _database.Execute("REPLACE INTO matches_seen VALUES (1, ?, ?)", {seen.At, seen.Stopped});
 }
 
 }  // namespace Server

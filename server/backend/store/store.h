@@ -109,6 +109,9 @@ public:
     std::vector<std::pair<MatchRecord::MatchId, HostedMatch>> Matches();
     void SaveMatch(MatchRecord::MatchId id, const HostedMatch& match);
     void ForgetMatch(MatchRecord::MatchId id);
+    // When the server last saw the matches as they are written down; none before it first wrote that.
+    std::optional<MatchRecord::Seen> MatchesSeen();
+    void SaveMatchesSeen(const MatchRecord::Seen& seen);
 
     void SavePushToken(const PlayerId& player, const std::string& token);
     // Dropped when the player has registered no device; only the latest few wait.

@@ -506,6 +506,89 @@ TEST(RestartedServer, PaysTheMatchesThatWereWaitingForTheirReports) {
     EXPECT_EQ(ann.Money(), 247 + 150);
 }
 
+// A match ends, and the server stops before its report: the match is kept for ten minutes of the server's running
+// after its end, however long the server was stopped, so that the report still pays after a long stop and not after
+// ten minutes of running, before the stop and after it.
+TEST(RestartedServer, AMatchIsKeptForItsTimeOfTheServersRunningAndNotOfTheStop) {
+    const Figures honest{"Deathmatch", 0, 10, 1, 10, 4, 2, 0};
+    struct Stop {
+        double RunBefore, Stopped, RunAfter;
+        int Code;
+    };
+    const std::vector<Stop> stops{{0, 610, 0, 0}, {300, 3600, 290, 0}, {300, 3600, 310, 1}, {0, 3600, 610, 1}};
+    for (std::size_t each = 0; each < stops.size(); ++each) {
+        const auto& [before, stopped, after, code] = stops[each];
+        const std::string name = std::to_string(each);
+        {
+            Testing::BackendHost host;
+            EmbeddedRoomService rooms{host.Options.Tokens, {}, host.Options.Matches};
+            Seats seats(host, rooms);
+            Caller ann(host, "device-ann-" + name), bob(host, "device-bob-" + name);
+            Online::RoomClient& annSeat = seats.Seat(ann);
+            Online::RoomClient& bobSeat = seats.Seat(bob);
+            seats.Open(annSeat, "ended", "deathmatch");
+            seats.Join(bobSeat, "ended");
+            Play(180);
+            seats.Leave(annSeat);
+            seats.Leave(bobSeat);
+            ASSERT_EQ(ann.Prove("ended", Proof(honest)), 0);
+            Play(before);
+        }
+        Play(stopped);
+
+        Testing::BackendHost host;
+        Play(after);
+        MatchRecord record = host.Options.Matches;  // A room opens and closes meanwhile, as the room service does.
+        record.Close(record.Open("meanwhile-" + name, "deathmatch"));
+        Caller ann(host, "device-ann-" + name), bob(host, "device-bob-" + name);
+        EXPECT_EQ(bob.Call("SetGameRslt", Report("ended", ann.Id, honest)), code)
+            << before << " s of running, " << stopped << " s stopped, " << after << " s of running";
+        EXPECT_EQ(ann.Money(), code == 0 ? 247 + 150 : 0);
+    }
+}
+
+// The server stops while a match is being played. The match ends at the last moment that the server saw it, and the
+// time that the server was stopped is nobody's play: a match cut at once holds no match, and one cut after 100 s
+// allows what 100 s allow.
+TEST(RestartedServer, AMatchCutByAStopIsPaidForWhatWasPlayedBeforeIt) {
+    struct Cut {
+        double Played, Stopped;
+        Figures Reported;
+        int Code;
+    };
+    const std::vector<Cut> cuts{
+        {0.02, 12, {"Deathmatch", 0, 0, 1, 0, 0, 0, 0}, 1},
+        {100, 600, {"Deathmatch", 0, 10, 1, 51, 0, 0, 0}, 1},
+        {100, 600, {"Deathmatch", 0, 10, 1, 50, 0, 0, 0}, 0},
+    };
+    for (std::size_t each = 0; each < cuts.size(); ++each) {
+        const auto& [played, stopped, figures, code] = cuts[each];
+        const std::string name = std::to_string(each);
+        {
+            Testing::BackendHost host;
+            EmbeddedRoomService rooms{host.Options.Tokens, {}, host.Options.Matches};
+            Seats seats(host, rooms);
+            Caller ann(host, "device-ann-" + name), bob(host, "device-bob-" + name);
+            Online::RoomClient& annSeat = seats.Seat(ann);
+            Online::RoomClient& bobSeat = seats.Seat(bob);
+            seats.Open(annSeat, "cut", "deathmatch");
+            seats.Join(bobSeat, "cut");
+            Play(played);
+            ASSERT_EQ(ann.Prove("cut", Proof(figures)), 0);
+            ASSERT_EQ(bob.Prove("cut", Proof(figures)), 0);
+        }
+        Play(stopped);
+
+        Testing::BackendHost host;
+        Caller ann(host, "device-ann-" + name), bob(host, "device-bob-" + name);
+        EXPECT_EQ(bob.Call("SetGameRslt", Report("cut", ann.Id, figures)), code) << played << " s played";
+        EXPECT_EQ(ann.Call("SetGameRslt", Report("cut", bob.Id, figures)), code) << played << " s played";
+        if (code != 0) {
+            EXPECT_EQ(ann.Money() + bob.Money(), 0) << played << " s played";
+        }
+    }
+}
+
 // One account with two connections hosts rooms of 100 ms, then of 1 s, one after another, reports itself in each as
 // the last one there with the most that the caps take, and doubles the reward. None of them held a match.
 TEST_P(HostedMatchResults, RoomsTooShortForAMatchPayNothingHoweverMany) {

@@ -29,7 +29,7 @@ PRAGMA user_version = 1;
     store.SaveProof("room", "A1", {digest, false});
     EXPECT_EQ(store.FindProof("room", "A1")->Hash, digest);
     EXPECT_TRUE(store.Matches().empty());
-    EXPECT_EQ(Database(file).Query("PRAGMA user_version").at(0).Integer(0), 3);
+    EXPECT_EQ(Database(file).Query("PRAGMA user_version").at(0).Integer(0), 4);
 }
 
 // A database of the second schema kept no matches: it gains their table, and keeps the rest.
@@ -38,7 +38,7 @@ TEST(StoreSchema, ADatabaseOfTheSecondSchemaOpensWithItsMatchesKept) {
     {
         Store store(file);
         store.AddPlayer("A1");
-        Database(file).RunScript("DROP TABLE matches; PRAGMA user_version = 2;");
+        Database(file).RunScript("DROP TABLE matches; DROP TABLE matches_seen; PRAGMA user_version = 2;");
     }
     Store store(file);
     EXPECT_TRUE(store.FindPlayer("A1"));
@@ -67,7 +67,42 @@ TEST(StoreSchema, ADatabaseOfTheSecondSchemaOpensWithItsMatchesKept) {
     EXPECT_EQ(first.Stays[1].From, 150);
     EXPECT_FALSE(first.Stays[1].Until);
     EXPECT_FALSE(read.Members[1].IsPresent);
-    EXPECT_EQ(Database(file).Query("PRAGMA user_version").at(0).Integer(0), 3);
+    EXPECT_EQ(Database(file).Query("PRAGMA user_version").at(0).Integer(0), 4);
+}
+
+// A database of the third schema knew nothing of the server's stops: its matches are kept, each ended with no stop
+// before it, and when the server last saw them is not known until it is written.
+TEST(StoreSchema, ADatabaseOfTheThirdSchemaKeepsItsMatchesAndKnowsOfNoStop) {
+    const std::filesystem::path file = Engine::Profile::Folder() + "/third.sqlite";
+    {
+        Store store(file);
+        Database(file).RunScript(R"(
+ALTER TABLE matches DROP COLUMN stopped;
+DROP TABLE matches_seen;
+INSERT INTO matches VALUES (3, 'k', 'room', 'deathmatch', 100, 400, '[{"Player": "A1", "EnteredAt": 105, "Present": false, "Stays": [[105, 130]]}]');
+INSERT INTO matches VALUES (4, 'k4', 'room', 'deathmatch', 500, NULL, '[]');
+PRAGMA user_version = 3;
+)");
+    }
+    Store store(file);
+    EXPECT_EQ(Database(file).Query("PRAGMA user_version").at(0).Integer(0), 4);
+    const auto kept = store.Matches();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].second.EndedAt, 400);
+    EXPECT_EQ(kept[0].second.StoppedBeforeEnd, 0);
+    EXPECT_EQ(kept[0].second.FindMember("A1")->MillisecondsIn(500), 25);
+    EXPECT_FALSE(kept[1].second.EndedAt);
+    EXPECT_FALSE(store.MatchesSeen());
+
+    HostedMatch ended = kept[1].second;
+    ended.EndedAt = 900;
+    ended.StoppedBeforeEnd = 70;
+    store.SaveMatch(4, ended);
+    store.SaveMatchesSeen({950, 80});
+    store.SaveMatchesSeen({1000, 80});
+    EXPECT_EQ(store.Matches().at(1).second.StoppedBeforeEnd, 70);
+    EXPECT_EQ(store.MatchesSeen()->At, 1000);
+    EXPECT_EQ(store.MatchesSeen()->Stopped, 80);
 }
 
 // Rows that a damaged file or a hand's edit left unreadable lose their own matches, and the others are taken back.
@@ -77,10 +112,10 @@ TEST(StoreSchema, UnreadableMatchesAreLeftOutAndTheOthersKept) {
         Store store(file);
         store.SaveMatch(3, {"k", "room", "deathmatch", 100, 400, {{"A1", 105, false, {{105, 130}}}}});
         Database(file).RunScript(R"(
-INSERT INTO matches VALUES (4, 'k4', 'r', 'deathmatch', 100, 400, 'not JSON');
-INSERT INTO matches VALUES (5, 'k5', 'r', 'deathmatch', 100, NULL, '[{"Player": 5}]');
-INSERT INTO matches VALUES (6, 'k6', 'r', 'deathmatch', 100, NULL, '[{"Player": "A1", "Stays": [[]]}]');
-INSERT INTO matches VALUES (-1, 'k7', 'r', 'deathmatch', 100, NULL, '[]');
+INSERT INTO matches (id, key, room, mode, started, ended, members) VALUES (4, 'k4', 'r', 'deathmatch', 100, 400, 'not JSON');
+INSERT INTO matches (id, key, room, mode, started, ended, members) VALUES (5, 'k5', 'r', 'deathmatch', 100, NULL, '[{"Player": 5}]');
+INSERT INTO matches (id, key, room, mode, started, ended, members) VALUES (6, 'k6', 'r', 'deathmatch', 100, NULL, '[{"Player": "A1", "Stays": [[]]}]');
+INSERT INTO matches (id, key, room, mode, started, ended, members) VALUES (-1, 'k7', 'r', 'deathmatch', 100, NULL, '[]');
 )");
     }
     Testing::LogCapture log;

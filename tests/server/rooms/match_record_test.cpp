@@ -205,5 +205,91 @@ TEST(MatchRecord, APlayerIsCountedForTheTimesThatHeWasInTheRoom) {
     EXPECT_EQ(record.Find("r", "A")->FindMember("A")->MillisecondsIn(500), 10 + 10 + 30);
 }
 
+// Only what changes a match is handed over to be written down, and a match shared stays as it was while it is held.
+TEST(MatchRecord, OnlyRealChangesAreHandedOverAndASharedMatchStaysAsItWas) {
+    std::int64_t now = 100;
+    MatchRecord record([&] { return now; }, {.MostMembersPerMatch = 2});
+    record.Restore({});
+    const MatchRecord::MatchId id = record.Open("r", "deathmatch");
+    record.Enter(id, "A");
+    record.Enter(id, "B");
+    const MatchRecord::Changes opened = record.TakeChanges();
+    EXPECT_EQ(opened.Kept, std::vector{id});
+    EXPECT_EQ(opened.Seen.At, 100);
+    const std::shared_ptr<const HostedMatch> shared = record.Share(id);
+
+    // In the room already, not in it, or with no place left: nothing changes.
+    now = 200;
+    record.Enter(id, "A");
+    record.Leave(id, "C");
+    record.Enter(id, "C");
+    EXPECT_TRUE(record.TakeChanges().IsEmpty());
+
+    record.Leave(id, "A");
+    record.Enter(id, "C");
+    EXPECT_TRUE(shared->FindMember("A")->IsPresent);
+    EXPECT_FALSE(shared->FindMember("C"));
+    EXPECT_EQ(record.TakeChanges().Kept, std::vector{id});
+    EXPECT_FALSE(record.Share(id)->FindMember("A"));
+    EXPECT_TRUE(record.Share(id)->FindMember("C")->IsPresent);
+    EXPECT_EQ(record.Find("r", "C")->Members.size(), 2u);
+    record.Close(id);
+    EXPECT_TRUE(record.Share(id)->EndedAt);
+    EXPECT_FALSE(shared->EndedAt);
+}
+
+// A restart takes back what was written down. The matches that the stop cut end where the server last saw them, and
+// the closed ones are kept for their time of the server's running, whatever the stops between.
+TEST(MatchRecord, AStopIsNeitherPlayNorTimeAfterTheEnd) {
+    std::int64_t now = 10'000;
+    const MatchRecordLimits limits{.MillisecondsKeptAfterEnd = 600};
+    MatchRecord record([&] { return now; }, limits);
+    const HostedMatch cut{"k1", "cut", "deathmatch", 1000, std::nullopt, {{"A", 1000, true, {{1000, std::nullopt}}}}};
+    // Written down in a part of the changes after the last whole write: it was so at a moment after it.
+    const HostedMatch late{"k2", "late", "deathmatch", 1000, std::nullopt, {{"B", 1600, true, {{1600, std::nullopt}}}}};
+    const HostedMatch ended{"k3", "ended", "deathmatch", 1000, 1400, {{"C", 1000, false, {{1000, 1400}}}}};
+    record.Restore({{1, cut}, {2, late}, {3, ended}}, MatchRecord::Seen{1500, 0});
+    EXPECT_EQ(record.Find("cut", "A")->EndedAt, 1500);
+    EXPECT_EQ(record.Find("cut", "A")->FindMember("A")->MillisecondsIn(10'000), 500);
+    EXPECT_EQ(record.Find("late", "B")->EndedAt, 1600);
+
+    // Stopped from 1500 to 10,000: the match that ended at 1400 has 500 of its 600 left.
+    const auto churn = [&](std::int64_t at) {
+        now = at;
+        record.Close(record.Open("churn", "deathmatch"));
+    };
+    churn(10'499);
+    EXPECT_TRUE(record.Find("ended", "C"));
+    churn(10'501);
+    EXPECT_FALSE(record.Find("ended", "C"));
+    EXPECT_TRUE(record.Find("cut", "A"));
+
+    // Written down at 10,550, and stopped again until 20,000.
+    now = 10'550;
+    MatchRecord::Changes written = record.TakeChanges();
+    EXPECT_EQ(written.Seen.Stopped, 8500);
+    std::vector<std::pair<MatchRecord::MatchId, HostedMatch>> kept;
+    for (const MatchRecord::MatchId id : written.Kept) {
+        if (const auto match = record.Share(id); match && match->Room != "churn") kept.emplace_back(id, *match);
+    }
+    now = 20'000;
+    MatchRecord again([&] { return now; }, limits);
+    again.Restore(kept, written.Seen);
+    const auto churnAgain = [&](std::int64_t at) {
+        now = at;
+        again.Close(again.Open("churn", "deathmatch"));
+    };
+    churnAgain(20'050);
+    EXPECT_TRUE(again.Find("cut", "A"));
+    churnAgain(20'051);
+    EXPECT_FALSE(again.Find("cut", "A"));
+    EXPECT_TRUE(again.Find("late", "B"));
+    // With nothing happening in the rooms, the writer's next look forgets what is over.
+    again.TakeChanges();
+    now = 20'200;
+    EXPECT_EQ(again.TakeChanges().Forgotten, std::vector<MatchRecord::MatchId>{2});
+    EXPECT_EQ(again.Count(), 0u);
+}
+
 }  // namespace
 }  // namespace Server

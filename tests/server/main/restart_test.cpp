@@ -1,8 +1,10 @@
 // The real server killed between matches and their reports, and started again over the same data: the reports that
-// come after pay as they would have without the kill.
+// come after pay as they would have without the kill, and the time that the server was down pays nobody. On the real
+// clock, with matches long enough to be paid.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <list>
 #include <optional>
 #include <thread>
@@ -82,6 +84,7 @@ struct Player {
     }
 
     int GamesPlayed() { return Backend.Ask("GetStatistics").value()["Result"]["Statistics"]["GamesPlayed"].AsInt(); }
+    int Money() { return Backend.Ask("GetBalances").value()["Result"]["Balances"]["GC"].AsInt(); }
 
     Testing::BackendSpeaker Backend;
     std::optional<Online::RoomClient> Rooms;
@@ -97,22 +100,28 @@ public:
         return player;
     }
 
-    void Open(Player& player, const std::string& room) {
+    // Each answers when the room service has let the player in, on the test's clock.
+    double Open(Player& player, const std::string& room) {
         player.Rooms->CreateRoom(room,
                                  {.Properties = {{Server::MatchModeProperty, "deathmatch"}}, .ListedProperties = {}});
         Await([&] { return player.Rooms->InRoom(); });
+        return Seconds();
     }
 
-    void Join(Player& player, const std::string& room) {
+    double Join(Player& player, const std::string& room) {
         player.Rooms->JoinRoom(room);
         Await([&] { return player.Rooms->InRoom(); });
+        return Seconds();
     }
 
-    void Leave(Player& player) {
+    // Answers when the player asked to leave.
+    double Leave(Player& player) {
+        const double asked = Seconds();
         player.Rooms->LeaveRoom();
         Await([&] {
             return !player.Rooms->InRoom() && player.Rooms->State() == Online::ClientState::ConnectedToMasterServer;
         });
+        return asked;
     }
 
     // On the real clock, as the players' clients step their frames.
@@ -144,11 +153,28 @@ std::pair<int, int> KeptMatches(const std::string& folder) {
     return {static_cast<int>(rows.at(0).Integer(0)), static_cast<int>(rows.at(0).Integer(1))};
 }
 
-TEST(Restart, AServerKilledBetweenMatchesAndTheirReportsPaysThemWhenItStartsAgain) {
+// A won match of a deathmatch with no kills pays its share of the base money, by the player's time in its room, in
+// whole coins. The test knows that time to within the moments that its requests take, and `least` and `most` say how
+// far it knows it.
+void ExpectPaidFor(Player& player, int before, double least, double most, const char* match) {
+    const auto pay = [](double seconds) { return 100.0 * std::min(seconds, 60.0) / 60 * 1.5; };
+    const int paid = player.Money() - before;
+    EXPECT_GE(paid, std::floor(pay(least)) - 1) << match << ", " << least << " to " << most << " s in its room";
+    EXPECT_LE(paid, pay(most)) << match << ", " << least << " to " << most << " s in its room";
+}
+
+TEST(Served, AServerKilledBetweenMatchesAndTheirReportsPaysThemWhenItStartsAgain) {
+    // Longer than the 10 s that a match must last to be paid.
+    constexpr double Played = 12;
+    // The match cut by the kill goes on for this long after the last change in any room, so that its end is the last
+    // moment that the server saw it, not the last change that it wrote down; and the server stays down for this long,
+    // which nobody played.
+    constexpr double Quiet = 3;
     const Rules::ResultFigures modest{"Deathmatch", 0, 0, 1, 0, 0, 0, 0};
     Testing::TemporaryFolder data;
     std::vector<std::string> devices;
     for (int player = 0; player < 4; ++player) devices.push_back(Engine::ToHex(Engine::RandomBytes(16)));
+    double annIn = 0, annOut = 0, cidIn = 0, killed = 0;
     {
         RunningServer server(data.Path);
         Table table(server.Address);
@@ -157,19 +183,23 @@ TEST(Restart, AServerKilledBetweenMatchesAndTheirReportsPaysThemWhenItStartsAgai
         Player& cid = table.Sit(devices[2]);
         Player& dan = table.Sit(devices[3]);
         // One match ends and waits for its reports; the other is still being played when the server goes.
-        table.Open(ann, "ended");
+        annIn = table.Open(ann, "ended");
         table.Join(bob, "ended");
-        table.Open(cid, "playing");
+        cidIn = table.Open(cid, "playing");
         table.Join(dan, "playing");
-        table.Play(1);
-        table.Leave(ann);
+        table.Play(Played);
+        annOut = table.Leave(ann);
         table.Leave(bob);
         ASSERT_EQ(ann.Prove("ended", modest), 0);
         ASSERT_EQ(bob.Prove("ended", modest), 0);
+        ASSERT_EQ(cid.Prove("playing", modest), 0);
         // The room service's news is written down within moments, and nobody's report has to come first.
         table.Await([&] { return KeptMatches(data.Path) == std::pair{1, 2}; }, 5);
+        table.Play(Quiet);
+        killed = Seconds();
         server.KillAtOnce();
     }
+    std::this_thread::sleep_for(std::chrono::duration<double>(Quiet));
 
     RunningServer server(data.Path);
     Table table(server.Address);
@@ -177,23 +207,26 @@ TEST(Restart, AServerKilledBetweenMatchesAndTheirReportsPaysThemWhenItStartsAgai
     Player& bob = table.Sit(devices[1]);
     Player& cid = table.Sit(devices[2]);
     Player& dan = table.Sit(devices[3]);
-    const int ended = bob.Report("ended", ann, modest);
-    EXPECT_EQ(cid.Prove("playing", modest), 0);
-    EXPECT_EQ(dan.Prove("playing", modest), 0);
-    const int playing = dan.Report("playing", cid, modest);
+    // The room service let the player in before the test saw it, and out after the test asked.
+    constexpr double Moments = 0.5;
+    EXPECT_EQ(bob.Report("ended", ann, modest), 0);
+    ExpectPaidFor(ann, 0, annOut - annIn, annOut - annIn + Moments, "the match that had ended");
+    // Paid up to the kill, less at most the second after which the server writes down that it still sees its rooms.
+    EXPECT_EQ(dan.Report("playing", cid, modest), 0);
+    ExpectPaidFor(cid, 0, killed - cidIn - 1 - Moments, killed - cidIn + Moments, "the match that the kill cut");
 
-    // The same match again, with no kill: what it pays, the two before pay too.
-    table.Open(ann, "again");
+    // The same match again, with no kill, pays alike.
+    const int before = ann.Money();
+    annIn = table.Open(ann, "again");
     table.Join(bob, "again");
-    table.Play(1);
-    table.Leave(ann);
+    table.Play(Played);
+    annOut = table.Leave(ann);
     table.Leave(bob);
     ASSERT_EQ(ann.Prove("again", modest), 0);
-    const int again = bob.Report("again", ann, modest);
-    EXPECT_EQ(ended, again);
-    EXPECT_EQ(playing, again);
-    EXPECT_EQ(ann.GamesPlayed(), again == 0 ? 2 : 0);
-    EXPECT_EQ(cid.GamesPlayed(), again == 0 ? 1 : 0);
+    EXPECT_EQ(bob.Report("again", ann, modest), 0);
+    ExpectPaidFor(ann, before, annOut - annIn, annOut - annIn + Moments, "the match after the restart");
+    EXPECT_EQ(ann.GamesPlayed(), 2);
+    EXPECT_EQ(cid.GamesPlayed(), 1);
 }
 
 }  // namespace

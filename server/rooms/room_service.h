@@ -56,9 +56,10 @@ struct RoomLimits {
     int MaxConnectionsPerAddress = 32;
     int MaxConnectionsPerBlock = 128;
     // Connections from one address, and from one block, that have not authenticated yet: a new one takes the place of
-    // the oldest there. A player authenticates within a round trip of connecting.
-    int MaxStrangersPerAddress = 8;
-    int MaxStrangersPerBlock = 32;
+    // the oldest there. A player authenticates within a round trip of connecting, and a class that starts the game at
+    // once, or comes back together after a restart, connects over some tens of them.
+    int MaxStrangersPerAddress = 16;
+    int MaxStrangersPerBlock = 64;
     // Over UDP: handshakes under way, and closings that the other end has not acknowledged, from one address and from
     // one block, besides the connections above. A new request takes the place of the oldest there.
     int MaxHalfOpenPerAddress = 16;

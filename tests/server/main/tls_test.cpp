@@ -4,8 +4,11 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
+#include <algorithm>
 #include <iostream>
 #include <list>
+#include <map>
+#include <numeric>
 #include <thread>
 
 #include "platform/online/backend/backend_link.h"
@@ -150,9 +153,21 @@ TEST_F(Tls, StrangersWhoFillTheServerMakeRoomFromTheirOwn) {
         SSL_free(secure);
         ERR_clear_error();
         close(player);
-        int open = 0;
-        for (RawConnection& connection : strangers) open += !connection.ClosedByServer();
-        EXPECT_LE(open, 16);
+        // Each newcomer's place came from the address that held the most: the four keep about as many each, and
+        // together what the player left them, less the place that the honest request took. Over plain HTTP each keeps
+        // its newest; over TLS a newcomer is refused instead while workers take every handshake of its address.
+        std::map<int, std::vector<bool>> open;  // By address, oldest first.
+        int stranger = 0;
+        for (RawConnection& connection : strangers) open[stranger++ % 4].push_back(!connection.ClosedByServer());
+        std::vector<std::ptrdiff_t> kept;
+        for (const auto& [address, connections] : open) {
+            EXPECT_TRUE(tls || std::ranges::is_sorted(connections))
+                << testing::PrintToString(connections) << ": an older connection outlived a newer one at 127.0.0."
+                << 2 + address;
+            kept.push_back(std::ranges::count(connections, true));
+        }
+        EXPECT_LE(std::ranges::max(kept) - std::ranges::min(kept), 1) << testing::PrintToString(kept);
+        EXPECT_EQ(std::accumulate(kept.begin(), kept.end(), std::ptrdiff_t{0}), 16 - 2) << testing::PrintToString(kept);
     }
     SSL_CTX_free(context);
 }

@@ -654,11 +654,29 @@ TEST_P(HostedMatchResults, NoAccountEarnsFasterThanTheBestHonestMatchesInARow) {
 
 // A stranger keeps the rooms that one address may hold, each with as many players as a match writes down, who each
 // came as often as is counted, and changes them all without end: an honest request does not wait for the record to be
-// written down, and it is written down all the same.
+// written down, and it is written down all the same. The writer holds the backend's turn a fifth of the time at most,
+// so most requests find it free and take about what one takes on this machine with nothing to write down, measured
+// before and after; a writer that held the turn for all that changed at once kept them waiting some 10 to 200 ms.
 TEST(HostedMatchRecord, AStrangersBusyRoomsLeaveTheBackendToOthers) {
     Testing::BackendHost host;
     MatchRecord record = host.Options.Matches;  // As the room service writes it.
     const MatchRecordLimits limits;
+    const auto timeRequest = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string answer = host.Backend.Handle(R"({"Operation": "GetTime"})");
+        EXPECT_TRUE(Value::Parse(answer).Contains("Result")) << answer;
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    const auto median = [](std::vector<double> waits) {
+        std::ranges::sort(waits);
+        return waits[waits.size() / 2];
+    };
+    const auto idleMedian = [&] {
+        std::vector<double> waits;
+        for (int request = 0; request < 30; ++request) waits.push_back(timeRequest());
+        return median(waits);
+    };
+    const double idleBefore = idleMedian();
     std::vector<MatchRecord::MatchId> rooms;
     for (int room = 0; room < RoomLimits{}.MaxRoomsPerAddress; ++room) {
         const MatchRecord::MatchId match = rooms.emplace_back(record.Open("busy" + std::to_string(room), "deathmatch"));
@@ -677,13 +695,8 @@ TEST(HostedMatchRecord, AStrangersBusyRoomsLeaveTheBackendToOthers) {
             record.Enter(match, "1");
             record.Leave(match, "1");
         }
-        const auto start = std::chrono::steady_clock::now();
-        const std::string answer = host.Backend.Handle(R"({"Operation": "GetTime"})");
-        waits.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        EXPECT_TRUE(Value::Parse(answer).Contains("Result")) << answer;
+        waits.push_back(timeRequest());
     }
-    std::ranges::sort(waits);
-    EXPECT_LT(waits[waits.size() / 2], 20) << "ms at the median; the slowest " << waits.back();
 
     for (const MatchRecord::MatchId match : rooms) record.Close(match);
     Database database(host.Options.DatabaseFile);
@@ -691,6 +704,11 @@ TEST(HostedMatchRecord, AStrangersBusyRoomsLeaveTheBackendToOthers) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (ended() < std::ssize(rooms) && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
     EXPECT_EQ(ended(), std::ssize(rooms));
+
+    const double idle = std::max(idleBefore, idleMedian());
+    std::cout << "A request took " << median(waits) << " ms at the median while the record changed, and the slowest "
+              << std::ranges::max(waits) << " ms; with nothing to write down, " << idle << " ms\n";
+    EXPECT_LT(median(waits), 10 * idle);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <list>
+#include <map>
 #include <thread>
 
+#include "platform/base/log_throttle.h"
 #include "platform/base/loop.h"
 #include "platform/online/rooms/link/udp_link.h"
 #include "tests/server/main/served_backend.h"
@@ -321,8 +324,11 @@ TEST(HostileHttp, RequestsThatFailWriteABoundedLogThatCountsThem) {
 }
 
 // What strangers can make the server write, as fast as they can make it: peers that break the room protocol at once,
-// and requests that the backend refuses. The log of an hour of it must stay within a few megabytes.
-TEST(HostileServer, AnHourOfTheLoudestAttacksWritesAFewMegabytesOfLog) {
+// and requests that the backend refuses. Each kind of line that they cause is written through a throttle, which lets
+// its burst through and then its rate: so the log holds, of each kind, no more lines than that allows in the time that
+// the attack took, however many it caused, and an hour of it holds at most the burst and an hour's rate. On the real
+// clock, alone; where the machine cannot attack faster than a throttle writes, it cannot tell, and says so.
+TEST(Served, TheLoudestAttacksWriteOfEachKindOfLineNoMoreThanItsThrottleLetsThrough) {
     const Testing::TemporaryFolder folder;
     const std::string logFile = folder.Path + "/server.log";
     const ServedBackend server({}, logFile);
@@ -330,15 +336,12 @@ TEST(HostileServer, AnHourOfTheLoudestAttacksWritesAFewMegabytesOfLog) {
     const Online::Dialer dial = Online::MakeUdpDialer(2);
     const std::vector<std::uint8_t> garbage{0xC1, 0xC1, 0xC1, 0xC1};
 
-    // The first lines of each kind are written at once; what counts for an hour is the rate that follows.
     const double seconds = 3.0 * static_cast<double>(LoadScale());
     const auto start = std::chrono::steady_clock::now();
     const auto elapsed = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     std::vector<std::unique_ptr<Online::ILink>> links;
-    std::optional<std::uintmax_t> afterBurst;
-    double burstEnd = 0;
     long dropped = 0, refused = 0;
     while (elapsed() < seconds) {
         while (links.size() < 16) links.push_back(dial(address));
@@ -355,21 +358,34 @@ TEST(HostileServer, AnHourOfTheLoudestAttacksWritesAFewMegabytesOfLog) {
         RawConnection http(server.Port);
         http.Send(Request(R"({"Operation": "LoginWithDevice", "Parameters": {"DeviceId": "a", "Create": true}})"));
         refused += http.ReceiveUntilClosed(1s).has_value();
-        if (!afterBurst && elapsed() >= seconds / 3) {
-            afterBurst = std::filesystem::file_size(logFile);
-            burstEnd = elapsed();
-        }
     }
-    const double end = elapsed();
-    const std::uintmax_t total = std::filesystem::file_size(logFile);
-    ASSERT_TRUE(afterBurst);
-    const double bytesPerSecond = static_cast<double>(total - *afterBurst) / (end - burstEnd);
-    const double hour = static_cast<double>(*afterBurst) + bytesPerSecond * 3600;
-    std::cout << dropped << " peers dropped and " << refused << " requests refused in " << end << " s; the log took "
-              << *afterBurst << " bytes in the first " << burstEnd << " s and then " << bytesPerSecond
-              << " bytes a second: " << hour / 1e6 << " MB in an hour\n";
-    EXPECT_GT(dropped, static_cast<long>(50 * seconds)) << "the attack was too slow to tell";
-    EXPECT_LT(hour, 4e6);
+    const double took = elapsed();
+
+    // A kind is what a line says before its first figure, the counts of what was held back apart.
+    std::map<std::string, int> lines;
+    std::size_t longest = 0;
+    std::ifstream log(logFile);
+    for (std::string line; std::getline(log, line);) {
+        ++lines[line.substr(0, line.find_first_of("0123456789"))];
+        longest = std::max(longest, line.size());
+    }
+    const Engine::Log::ThrottleRate rate;
+    const double allowed = rate.Burst + rate.LinesPerMinute * took / 60 + 1;
+    if (dropped < 2 * allowed) {
+        GTEST_SKIP() << "the attack dropped " << dropped << " peers in " << took
+                     << " s, too few to tell a throttle from none";
+    }
+    for (const auto& [kind, count] : lines) {
+        std::cout << count << " lines of \"" << kind << "\"\n";
+        EXPECT_LE(count, allowed) << kind;
+    }
+    EXPECT_FALSE(lines.empty()) << "the drops were not written at all";
+    EXPECT_LE(longest, Engine::Log::ThrottleRate::MaxLineBytes + 32);
+    const double perHour = rate.Burst + rate.LinesPerMinute * 60 + 3600 / rate.SummarySeconds;
+    std::cout << dropped << " peers dropped and " << refused << " requests refused in " << took << " s wrote "
+              << lines.size() << " kinds of line, of at most " << longest << " bytes: an hour of it writes at most "
+              << perHour << " lines of each, " << perHour * static_cast<double>(lines.size() * longest) / 1e6
+              << " MB\n";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/base/digest.h"
 #include "platform/base/errors.h"
+#include "platform/base/json/value.h"
 
 namespace Server {
 
@@ -40,6 +41,16 @@ std::int64_t HostedMatch::Member::MillisecondsIn(std::int64_t until) const {
     for (const Stay& stay : Stays)
         total += std::max<std::int64_t>(std::min(stay.Until.value_or(until), until) - stay.From, 0);
     return total;
+}
+
+Json::Value HostedMatch::Member::Stay::ToJson() const {
+    return Until ? Json::Value::Array({From, *Until}) : Json::Value::Array({From});
+}
+
+void HostedMatch::Member::Stay::FromJson(const Json::Value& value) {
+    const std::vector<Json::Value>& times = value.Items();
+    From = times.at(0).AsInt64();
+    Until = times.size() > 1 ? std::optional(times[1].AsInt64()) : std::nullopt;
 }
 
 bool HostedMatch::HasOthersPresent(std::string_view player) const {

@@ -13,6 +13,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Json {
+class Value;
+}
+
 namespace Server {
 
 // The room property by which the game names a room's mode.
@@ -25,6 +29,10 @@ struct HostedMatch {
         struct Stay {
             std::int64_t From = 0;
             std::optional<std::int64_t> Until;
+
+            // Kept as [from, until], or [from] while it lasts.
+            Json::Value ToJson() const;
+            void FromJson(const Json::Value& value);
         };
 
         std::string Player;
@@ -34,6 +42,14 @@ struct HostedMatch {
 
         // How long the player was in the room before `until`.
         std::int64_t MillisecondsIn(std::int64_t until) const;
+
+        // As the backend's store keeps a member.
+        void JsonFields(auto& field) {
+            field("Player", Player);
+            field("EnteredAt", EnteredAt);
+            field("Present", IsPresent);
+            field("Stays", Stays);
+        }
     };
 
     const Member* FindMember(std::string_view player) const;

@@ -7,7 +7,9 @@
 //     };
 //
 // A type with a form of its own has `Json::Value ToJson() const` and `void FromJson(const Json::Value&)` instead.
-// Reading is lenient: names match ignoring case, unknown members are ignored, absent ones keep their defaults.
+// Reading is lenient: names match ignoring case, unknown members are ignored, absent ones keep their defaults. What the
+// program wrote itself, where anything else is damage, is read `Reading::Strict`: every member that a record lists
+// must be there by its own name, and text must be text.
 #pragma once
 
 #include <limits>
@@ -80,13 +82,16 @@ Value ToValue(const T& source) {
     }
 }
 
+enum class Reading : uint8_t { Lenient, Strict };
+
 template <class T>
-T FromValue(const Value& value);
+T FromValue(const Value& value, Reading reading = Reading::Lenient);
 
 // Reads over `target`. Null empties text, containers and optional values, leaves a record as it is, and is an
 // error for a number.
 template <class T>
-void Populate(const Value& value, T& target) {
+void Populate(const Value& value, T& target, Reading reading = Reading::Lenient) {
+    const bool strict = reading == Reading::Strict;
     if constexpr (std::is_same_v<T, Value>) {
         target = value;
     } else if constexpr (requires { target.FromJson(value); }) {
@@ -104,11 +109,13 @@ void Populate(const Value& value, T& target) {
     } else if constexpr (std::is_same_v<T, double>) {
         target = value.AsDouble();
     } else if constexpr (std::is_same_v<T, std::string>) {
-        target = value.IsArray() || value.IsObject() ? value.AsString() : value.AsText();
+        target = strict || value.IsArray() || value.IsObject() ? value.AsString() : value.AsText();
     } else if constexpr (Detail::Record<T>) {
-        if (value.Members().empty()) return;
+        if (value.Members().empty() && !strict) return;
         auto read = [&](std::string_view name, auto& member) {
-            if (const Value* found = value.FindIgnoringCase(name)) Populate(*found, member);
+            const Value* found = strict ? value.Find(name) : value.FindIgnoringCase(name);
+            if (found) return Populate(*found, member, reading);
+            if (strict) throw Error("There is no member " + std::string(name));
         };
         target.JsonFields(read);
     } else if constexpr (Detail::Nullable<T>) {
@@ -120,22 +127,24 @@ void Populate(const Value& value, T& target) {
         } else {
             target = std::make_unique<Held>();
         }
-        Populate(value, *target);
+        Populate(value, *target, reading);
     } else if constexpr (Detail::Map<T>) {
         target = T();
         for (const auto& [name, item] : value.Members()) {
-            Populate(item, target[FromValue<typename T::key_type>(name)]);
+            Populate(item, target[FromValue<typename T::key_type>(name, reading)], reading);
         }
     } else {
         target = T();
-        for (const Value& item : value.Items()) target.insert(target.end(), FromValue<typename T::value_type>(item));
+        for (const Value& item : value.Items()) {
+            target.insert(target.end(), FromValue<typename T::value_type>(item, reading));
+        }
     }
 }
 
 template <class T>
-T FromValue(const Value& value) {
+T FromValue(const Value& value, Reading reading) {
     T result{};
-    Populate(value, result);
+    Populate(value, result, reading);
     return result;
 }
 

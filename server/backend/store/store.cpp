@@ -3,7 +3,7 @@
 #include "platform/base/digest.h"
 #include "platform/base/errors.h"
 #include "platform/base/format.h"
-#include "platform/base/json/value.h"
+#include "platform/base/json/records.h"
 #include "platform/base/log.h"
 
 namespace Server {
@@ -95,40 +95,6 @@ std::optional<std::string> FirstText(const Rows& rows) {
 
 OwnedItem ReadItem(const Database::Row& row) {
     return {row.Text(0), row.Text(1), Integer32(row, 2), Integer32(row, 3), row.Text(4)};
-}
-
-// A match's players as they are kept: [{"Player", "EnteredAt", "Present", "Stays": [[from, until], [from]]}].
-std::string MembersText(const HostedMatch& match) {
-    std::vector<Json::Value> members;
-    for (const HostedMatch::Member& member : match.Members) {
-        std::vector<Json::Value> stays;
-        for (const HostedMatch::Member::Stay& stay : member.Stays) {
-            stays.push_back(stay.Until ? Json::Value::Array({stay.From, *stay.Until})
-                                       : Json::Value::Array({stay.From}));
-        }
-        members.push_back(Json::Value::Object({{"Player", member.Player},
-                                               {"EnteredAt", member.EnteredAt},
-                                               {"Present", member.IsPresent},
-                                               {"Stays", Json::Value::Array(std::move(stays))}}));
-    }
-    return Json::Value::Array(std::move(members)).ToString();
-}
-
-std::vector<HostedMatch::Member> ReadMembers(const std::string& text) {
-    std::vector<HostedMatch::Member> members;
-    const Json::Value parsed = Json::Value::Parse(text);
-    for (const Json::Value& kept : parsed.Items()) {
-        HostedMatch::Member& member = members.emplace_back();
-        member.Player = kept.At("Player").AsString();
-        member.EnteredAt = kept.At("EnteredAt").AsInt64();
-        member.IsPresent = kept.At("Present").AsBool();
-        for (const Json::Value& stay : kept.At("Stays").Items()) {
-            const std::vector<Json::Value>& times = stay.Items();
-            member.Stays.push_back(
-                {times.at(0).AsInt64(), times.size() > 1 ? std::optional(times[1].AsInt64()) : std::nullopt});
-        }
-    }
-    return members;
 }
 
 std::string Digest(const std::string& secret) { return Engine::ToHex(Engine::Sha256(Engine::AsBytes(secret))); }
@@ -328,8 +294,10 @@ std::vector<std::pair<MatchRecord::MatchId, HostedMatch>> Store::Matches() {
          _database.Query("SELECT id, key, room, mode, started, ended, members, stopped FROM matches ORDER BY id")) {
         try {
             if (row.Integer(0) <= 0) throw Engine::InvalidDataError("the id " + std::to_string(row.Integer(0)));
-            HostedMatch match{row.Text(1),    row.Text(2),  row.Text(3),
-                              row.Integer(4), std::nullopt, ReadMembers(row.Text(6))};
+            // Each member as `HostedMatch::Member` lists it, all of it: a row that lacks any of it is damaged.
+            auto members = Json::FromValue<std::vector<HostedMatch::Member>>(Json::Value::Parse(row.Text(6)),
+                                                                             Json::Reading::Strict);
+            HostedMatch match{row.Text(1), row.Text(2), row.Text(3), row.Integer(4), std::nullopt, std::move(members)};
             if (std::holds_alternative<std::int64_t>(row.Values.at(5))) match.EndedAt = row.Integer(5);
             match.StoppedBeforeEnd = row.Integer(7);
             matches.emplace_back(static_cast<MatchRecord::MatchId>(row.Integer(0)), std::move(match));
@@ -348,7 +316,7 @@ void Store::SaveMatch(MatchRecord::MatchId id, const HostedMatch& match) {
     const Database::Value ended = match.EndedAt ? Database::Value(*match.EndedAt) : Database::Value(nullptr);
     _database.Execute("REPLACE INTO matches VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                       {static_cast<std::int64_t>(id), match.Key, match.Room, match.Mode, match.StartedAt, ended,
-                       MembersText(match), match.StoppedBeforeEnd});
+                       Json::Serialize(match.Members), match.StoppedBeforeEnd});
 }
 
 void Store::ForgetMatch(MatchRecord::MatchId id) {

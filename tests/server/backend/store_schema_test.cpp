@@ -105,6 +105,37 @@ PRAGMA user_version = 3;
     EXPECT_EQ(store.MatchesSeen()->Stopped, 80);
 }
 
+// A match's members are kept as text, which rows of earlier versions hold too: they read, and a match is written to the
+// letter as they were.
+TEST(StoreSchema, MatchRowsOfEarlierVersionsReadAndAreWrittenAlike) {
+    const std::filesystem::path file = Engine::Profile::Folder() + "/earlier.sqlite";
+    constexpr std::string_view Members = R"([{"Player":"A1","EnteredAt":105,"Present":true,"Stays":[[105,130],[150]]},)"
+                                         R"({"Player":"B2","EnteredAt":110,"Present":false,"Stays":[]}])";
+    { const Store created(file); }
+    Database(file).Execute(
+        "INSERT INTO matches (id, key, room, mode, started, ended, members) VALUES (4, 'k', 'room', 'deathmatch', 100, "
+        "NULL, ?)",
+        {std::string(Members)});
+    Store store(file);
+    const auto kept = store.Matches();
+    ASSERT_EQ(kept.size(), 1u);
+    const HostedMatch& read = kept[0].second;
+    ASSERT_EQ(read.Members.size(), 2u);
+    const HostedMatch::Member& first = read.Members[0];
+    EXPECT_EQ(first.Player + " " + std::to_string(first.EnteredAt), "A1 105");
+    EXPECT_TRUE(first.IsPresent);
+    ASSERT_EQ(first.Stays.size(), 2u);
+    EXPECT_EQ(first.Stays[0].From, 105);
+    EXPECT_EQ(first.Stays[0].Until, 130);
+    EXPECT_EQ(first.Stays[1].From, 150);
+    EXPECT_FALSE(first.Stays[1].Until);
+    EXPECT_FALSE(read.Members[1].IsPresent);
+    EXPECT_TRUE(read.Members[1].Stays.empty());
+
+    store.SaveMatch(5, read);
+    EXPECT_EQ(Database(file).Query("SELECT members FROM matches WHERE id = 5").at(0).Text(0), Members);
+}
+
 // Rows that a damaged file or a hand's edit left unreadable lose their own matches, and the others are taken back.
 TEST(StoreSchema, UnreadableMatchesAreLeftOutAndTheOthersKept) {
     const std::filesystem::path file = Engine::Profile::Folder() + "/damaged.sqlite";

@@ -91,5 +91,18 @@ TEST(JsonRecords, ReadingIsLenientAndWritingOrdered) {
     }
 }
 
+// What the program wrote itself is read whole or not at all.
+TEST(JsonRecords, ReadingStrictlyWantsEveryMemberByItsNameAndTextAsText) {
+    const std::string whole = R"({"Amount":1,"Weight":0.5,"Grade":1,"Item":null,"Tags":{"4":["x"]}})";
+    EXPECT_EQ(Serialize(FromValue<Prize>(Value::Parse(whole), Reading::Strict)), whole);
+    for (const char* bad : {R"({"Amount":1,"Weight":0.5,"Grade":1,"Item":null})",
+                            R"({"amount":1,"Weight":0.5,"Grade":1,"Item":null,"Tags":{}})",
+                            R"({"Amount":1,"Weight":0.5,"Grade":1,"Item":5,"Tags":{}})",
+                            R"({"Amount":1,"Weight":0.5,"Grade":1,"Item":null,"Tags":{"4":[7]}})", "{}"}) {
+        EXPECT_THROW(FromValue<Prize>(Value::Parse(bad), Reading::Strict), Error) << bad;
+        EXPECT_NO_THROW(FromValue<Prize>(Value::Parse(bad))) << bad;
+    }
+}
+
 }
 }

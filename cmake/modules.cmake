@@ -118,7 +118,7 @@ function(_add_tests folder)
   set(properties LABELS ${folder} TIMEOUT 1200)
   gtest_discover_tests(${target} ${discovery} TEST_FILTER "-Served.*" PROPERTIES ${properties})
   # Several programs on the real clock need the processor to themselves.
-  if(folder MATCHES "^(end_to_end|faults|server/main)$")
+  if(folder MATCHES "^(end_to_end|faults|server/main|server/rooms)$")
     gtest_discover_tests(${target} ${discovery} TEST_FILTER "Served.*" PROPERTIES ${properties} RUN_SERIAL ON)
   endif()
 endfunction()

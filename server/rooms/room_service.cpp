@@ -58,15 +58,21 @@ bool RoomService::Service() {
         const double earned =
             (roundStart - std::exchange(hosted.AllowanceTime, roundStart)) * _limits.RelayBytesPerSecondPerRoom;
         hosted.Allowance = std::min(hosted.Allowance + earned, _limits.RelayBurstPerRoom);
+        const auto members = static_cast<double>(std::max<size_t>(hosted.Members.size(), 1));
+        for (Peer* member : hosted.Members) {
+            member->Share = std::min(member->Share + earned / members, _limits.RelayBurstPerRoom / members);
+        }
     }
     // The first half of a round takes in what arrived, and relays at once what rooms within their share send; so that
     // the link falls behind no sooner than the rooms.
     const bool linkIsBehind = Take(roundStart + _limits.SecondsPerRound / 2, handled);
     const bool roomsAreBehind = Relay(roundEnd, handled);
-    // While the link is behind, so is every room that it brought requests to.
+    // While the link is behind, so is every room that it brought requests to; and a member whose requests wait is
+    // behind itself, but not the others.
     for (HostedRoom& hosted : _rooms) {
-        hosted.IsBehind = hosted.Waiting > 0 || (linkIsBehind && hosted.HasTaken);
+        hosted.IsBehind = linkIsBehind && hosted.HasTaken;
         hosted.HasTaken = false;
+        for (Peer* member : hosted.Members) member->IsBehind = !member->Requests.empty();
     }
     const bool stopsAtBound = linkIsBehind || roomsAreBehind;
     CloseEmptyRooms();
@@ -104,31 +110,41 @@ bool RoomService::Take(double until, int& handled) {
 
 // Rooms take turns. A turn lasts until the room has relayed its share of bytes, or has nothing more to relay; within
 // it, its members take turns by bytes in the same way, so that one who floods the room waits for its own requests and
-// the others' still go on. Each member's requests stay in their order, and everybody hears one order.
+// the others' still go on. A member within its own share goes whenever its turn comes. Each member's requests stay in
+// their order, and everybody hears one order.
 bool RoomService::Relay(double until, int& handled) {
     int relayed = 0;
     const double memberShare = _limits.RelayBytesPerTurn / 4;
-    for (bool isWaiting = true; isWaiting;) {
-        isWaiting = false;
+    for (bool moves = true; moves;) {
+        moves = false;
         for (HostedRoom& hosted : _rooms) {
-            for (double credit = _limits.RelayBytesPerTurn; credit > 0 && hosted.Waiting > 0 && hosted.Allowance > 0;) {
+            // Visits in a row in which nobody relayed or came closer to it.
+            size_t idle = 0;
+            for (double credit = _limits.RelayBytesPerTurn;
+                 credit > 0 && hosted.Waiting > 0 && idle < hosted.Members.size();) {
                 Peer& peer = *hosted.Members[hosted.NextMember];
                 hosted.NextMember = (hosted.NextMember + 1) % hosted.Members.size();
                 if (peer.Requests.empty()) {
                     peer.Credit = 0;
+                    ++idle;
                     continue;
                 }
-                peer.Credit += memberShare;
+                // Credit grows up to what the next request costs, so that a member whom the room's allowance keeps
+                // waiting does not take the whole of it later.
+                const double due = Cost(hosted, peer.Requests.front().size());
+                idle = peer.Credit < due ? 0 : idle + 1;
+                peer.Credit = std::min(peer.Credit + memberShare, due);
                 const PeerId id = peer.Id;
-                while (hosted.Allowance > 0 && !peer.Requests.empty() && peer.Credit >= Cost(hosted, peer)) {
+                while (!peer.Requests.empty()) {
+                    const double cost = Cost(hosted, peer.Requests.front().size());
                     const bool checksClock = relayed % EventsBetweenClockReadings == EventsBetweenClockReadings - 1;
                     if (handled >= MaxEventsPerService || (checksClock && _clocks.Seconds() >= until)) return true;
+                    if (!MayRelay(hosted, peer, cost, true)) break;
                     ++handled;
                     ++relayed;
-                    const double cost = Cost(hosted, peer);
-                    peer.Credit -= cost;
+                    idle = 0;
+                    moves = true;
                     credit -= cost;
-                    hosted.Allowance -= cost;
                     std::vector<uint8_t> request = std::move(peer.Requests.front());
                     peer.Requests.pop_front();
                     peer.RequestBytes -= request.size();
@@ -140,18 +156,28 @@ bool RoomService::Relay(double until, int& handled) {
                     }
                 }
             }
-            isWaiting = isWaiting || (hosted.Waiting > 0 && hosted.Allowance > 0);
         }
     }
     return false;
 }
 
-double RoomService::Cost(const HostedRoom& hosted, const Peer& peer) {
-    return static_cast<double>((peer.Requests.front().size() + RequestOverheadBytes) * hosted.Members.size());
+double RoomService::Cost(const HostedRoom& hosted, size_t requestBytes) {
+    return static_cast<double>((requestBytes + RequestOverheadBytes) * hosted.Members.size());
 }
 
-void RoomService::Charge(HostedRoom& hosted, size_t requestBytes) const {
-    hosted.Allowance -= static_cast<double>((requestBytes + RequestOverheadBytes) * hosted.Members.size());
+// Out of its own share, or out of the room's allowance in its turn (or while nobody's requests wait), as far as that
+// covers it: a request that would drive the allowance far below nothing would keep everybody else's waiting after it.
+bool RoomService::MayRelay(HostedRoom& hosted, Peer& peer, double cost, bool isTurn) const {
+    if (peer.Share >= cost) {
+        peer.Share -= cost;
+        hosted.Allowance -= cost;
+        return true;
+    }
+    const bool mayTake = isTurn ? peer.Credit >= cost : hosted.Waiting == 0;
+    if (!mayTake || hosted.Allowance < std::min(cost, _limits.RelayBurstPerRoom)) return false;
+    if (isTurn) peer.Credit -= cost;
+    hosted.Allowance -= cost;
+    return true;
 }
 
 void RoomService::MeasureBusyShare(double roundStart) {
@@ -318,11 +344,9 @@ void RoomService::Receive(Peer& peer, std::vector<uint8_t>& packet) {
     const double work = 1 + static_cast<double>(packet.size()) / 1024;
     peer.Work += work;
     peer.Load->Work += work;
-    if (peer.Requests.empty() && (!peer.Hosted || !peer.Hosted->IsCongested())) {
-        if (peer.Hosted) {
-            peer.Hosted->HasTaken = true;
-            Charge(*peer.Hosted, packet.size());
-        }
+    if (peer.Requests.empty() &&
+        (!peer.Hosted || MayRelay(*peer.Hosted, peer, Cost(*peer.Hosted, packet.size()), false))) {
+        if (peer.Hosted) peer.Hosted->HasTaken = true;
         Serve(peer, packet);
         return;
     }
@@ -522,7 +546,7 @@ void RoomService::RaiseEvent(Peer& peer, MessagePack::Reader& reader) {
     if (adds && !MayCache(peer, reader.Remaining().size())) return;
     peer.Hosted->LastRaisedAt = _roundStart;
     // The next one replaces what is dropped, and relayed late it would only add to the delay of all the others.
-    peer.Room->Raise(peer.Actor, event, reader.Remaining(), peer.Hosted->IsBehind);
+    peer.Room->Raise(peer.Actor, event, reader.Remaining(), peer.Hosted->IsBehind || peer.IsBehind);
 }
 
 bool RoomService::MayCache(Peer& peer, size_t contentBytes) {
@@ -608,6 +632,7 @@ void RoomService::Enter(Peer& peer, HostedRoom& hosted) {
     peer.Actor = hosted.Room.Enter(peer.Id, peer.UserId, peer.NickName);
     hosted.Members.push_back(&peer);
     hosted.Waiting += peer.Requests.size();
+    peer.Share = 0;
     _matches.Enter(hosted.Match, peer.UserId);
     _changedLists.insert(peer.Audience);
 }

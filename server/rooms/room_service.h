@@ -99,7 +99,8 @@ struct RoomLimits {
     double RelayBytesPerTurn = 64 << 10;
     // What one room may relay, counted as above; a room within it is served as its requests come. A full room of the
     // game relays about 1 MB a second. Beyond this, its members' requests wait, until those who send the most are
-    // dropped for what waits of theirs.
+    // dropped for what waits of theirs. Each member has an even share of it of its own, in which its requests are
+    // relayed as they come whatever the others send: a member of a full room sends at most a tenth of its share.
     double RelayBytesPerSecondPerRoom = 8 << 20;
     double RelayBurstPerRoom = 2 << 20;
     // Past this share of the last second spent at work, the service is busy: reliable events beyond what it can relay
@@ -175,14 +176,11 @@ private:
         double Allowance = 0;   // Bytes that it may still relay, earned over time.
         double AllowanceTime = 0;
         bool HasTaken = false;  // Requests of its members came in this round.
-        bool IsBehind = false;  // At the end of the last round, requests of its members waited in it or in the link.
+        bool IsBehind = false;  // At the end of the last round, requests of its members waited in the link.
         MatchRecord::MatchId Match = 0;
         std::string OpenedFrom = {};  // The address group of the connection that opened it.
         std::string OpenedIn = {};    // And its block.
         double LastRaisedAt = 0;      // When a member last raised an event, or it opened.
-
-        // Then its members' requests wait for its turns.
-        bool IsCongested() const { return Waiting > 0 || Allowance <= 0; }
     };
 
     struct Peer {
@@ -206,7 +204,9 @@ private:
         // What it asked for in a room, in order, until its turn.
         std::deque<std::vector<uint8_t>> Requests = {};
         size_t RequestBytes = 0;
-        double Credit = 0;  // Bytes that it may relay in its room's turns.
+        double Credit = 0;      // Bytes that it may relay in its room's turns.
+        double Share = 0;       // Bytes that it may relay at once, whatever its room's turns, earned over time.
+        bool IsBehind = false;  // Its requests waited at the end of the last round.
     };
 
     // Each stops at the bound, and says whether it did.
@@ -222,9 +222,11 @@ private:
     bool Serve(Peer& peer, Online::Bytes packet);
     void ServeOutsideRooms(Online::PeerId id);
     bool SpendAllowance(Peer& peer, size_t bytes) const;
-    void Charge(HostedRoom& hosted, size_t requestBytes) const;
-    // Of the peer's next request: its bytes relayed to each member.
-    static double Cost(const HostedRoom& hosted, const Peer& peer);
+    // Of a request of that many bytes in the room: its bytes relayed to each member.
+    static double Cost(const HostedRoom& hosted, size_t requestBytes);
+    // Whether the peer's request of that cost may be relayed now, out of its share or of its room's allowance. Then
+    // it is charged for.
+    bool MayRelay(HostedRoom& hosted, Peer& peer, double cost, bool isTurn) const;
     void Handle(Peer& peer, MessagePack::Reader& reader);
     void Authenticate(Peer& peer, const Online::Wire::Hello& hello);
     void JoinLobby(Peer& peer);

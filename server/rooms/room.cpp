@@ -6,8 +6,8 @@ namespace Server {
 
 using namespace Online;
 
-Room::Room(ILink& link, std::string name, RoomOptions options)
-    : _link(link), _name(std::move(name)), _options(std::move(options)) {}
+Room::Room(ILink& link, std::string name, RoomOptions options, RelayShare share)
+    : _link(link), _name(std::move(name)), _options(std::move(options)), _share(share) {}
 
 RoomInfo Room::Info() const { return {_name, _options.IsOpen, static_cast<int>(_members.size())}; }
 
@@ -100,34 +100,59 @@ void Room::SetVisible(int actor, bool visible) {
     Broadcast(Wire::Encode(_packet, Wire::VisibilityChanged{visible}));
 }
 
-void Room::Raise(int sender, const Wire::RaiseEvent& event, Bytes content, bool dropsUnreliable) {
+bool Room::Raise(int sender, const Wire::RaiseEvent& event, Bytes content, bool dropsUnreliable) {
     if (event.EventCode > MaxEventCode || event.Options.Receivers > ReceiverGroup::MasterClient) {
         throw Engine::InvalidDataError("An event has an invalid code or receiver group");
     }
     Wire::ReadContent(content, _table);
+    _stalled.clear();
 
     switch (event.Options.Caching) {
-        case EventCaching::DoNotCache: break;
-        case EventCaching::AddToRoomCache: _cache.Add(event.EventCode, sender, sender, content, _table); break;
-        case EventCaching::AddToRoomCacheGlobal: _cache.Add(event.EventCode, RoomActor, sender, content, _table); break;
+        case EventCaching::DoNotCache:
+        case EventCaching::AddToRoomCache:
+        case EventCaching::AddToRoomCacheGlobal: break;
         case EventCaching::RemoveFromRoomCache:
-            return _cache.Remove(event.EventCode, event.Options.TargetActors, _table,
-                                 {sender, sender == MasterActor()});
+            _cache.Remove(event.EventCode, event.Options.TargetActors, _table, {sender, sender == MasterActor()});
+            return true;
         case EventCaching::SliceIncreaseIndex:
         case EventCaching::SliceSetIndex:
         case EventCaching::SlicePurgeIndex:
-        case EventCaching::SlicePurgeUpToIndex: return;
+        case EventCaching::SlicePurgeUpToIndex: return true;
         default: throw Engine::InvalidDataError("An event has an unknown cache operation");
     }
 
-    if (dropsUnreliable && !event.Reliable) return;
     _receivers.clear();
-    for (const auto& [actor, member] : _members) {
-        if (Receives(actor, sender, event.Options)) _receivers.push_back(member.Peer);
+    const PeerId from = _members.at(sender).Peer;
+    Bytes packet;
+    if (event.Reliable || !dropsUnreliable) {
+        packet = EncodeEvent(event.EventCode, sender, content);
+        const size_t bytes = packet.size();
+        for (const auto& [actor, member] : _members) {
+            if (!Receives(actor, sender, event.Options)) continue;
+            // The queue of one receiver keeps one order for all that it is sent, so that what one member sends beyond
+            // its share there would keep the others' events waiting behind it.
+            if (_link.WaitingBytes(member.Peer, from) + bytes > _share.MostWaitingBytes) {
+                if (_link.SecondsStalled(member.Peer) > _share.MostStalledSeconds) {
+                    _stalled.push_back(member.Peer);
+                    continue;
+                }
+                if (!event.Reliable) continue;
+                _stalled.clear();
+                return false;
+            }
+            _receivers.push_back(member.Peer);
+        }
+    }
+
+    if (event.Options.Caching == EventCaching::AddToRoomCache) {
+        _cache.Add(event.EventCode, sender, sender, content, _table);
+    } else if (event.Options.Caching == EventCaching::AddToRoomCacheGlobal) {
+        _cache.Add(event.EventCode, RoomActor, sender, content, _table);
     }
     // A player alone in the room, with bots of its own, hears nothing back, and nothing is encoded for nobody.
-    if (_receivers.empty()) return;
-    _link.SendToMany(_receivers, EncodeEvent(event.EventCode, sender, content), event.Reliable);
+    if (_receivers.empty()) return true;
+    _link.SendToMany(_receivers, packet, event.Reliable, from);
+    return true;
 }
 
 bool Room::Receives(int actor, int sender, const RaiseEventOptions& options) const {

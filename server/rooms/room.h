@@ -10,9 +10,16 @@
 
 namespace Server {
 
+// What a member may have waiting in the link for each other member, and how long a receiver may take nothing of what
+// waits for it before it, and not those who send to it, is taken to be the cause when that fills.
+struct RelayShare {
+    size_t MostWaitingBytes = SIZE_MAX;
+    double MostStalledSeconds = 0;
+};
+
 class Room {
 public:
-    Room(Online::ILink& link, std::string name, Online::RoomOptions options);
+    Room(Online::ILink& link, std::string name, Online::RoomOptions options, RelayShare share = {});
 
     const std::string& Name() const { return _name; }
     bool IsVisible() const { return _options.IsVisible; }
@@ -43,8 +50,12 @@ public:
     void Rename(int actor, const std::string& nickName);
     void SetVisible(int actor, bool visible);
     // Throws when the event is malformed. A service that is behind drops what may be lost, and keeps only its cache
-    // operation.
-    void Raise(int sender, const Online::Wire::RaiseEvent& event, Online::Bytes content, bool dropsUnreliable = false);
+    // operation. An event that would take its sender over its share of what waits for a receiver is not relayed to
+    // that receiver where it is unreliable; where it is reliable, nobody gets it or caches it, and Raise answers false,
+    // unless the receiver has stalled: then that receiver is left out, and listed in Stalled.
+    bool Raise(int sender, const Online::Wire::RaiseEvent& event, Online::Bytes content, bool dropsUnreliable = false);
+    // Of the last Raise.
+    const std::vector<Online::PeerId>& Stalled() const { return _stalled; }
 
 private:
     struct Member {
@@ -61,6 +72,7 @@ private:
     Online::ILink& _link;
     std::string _name;
     Online::RoomOptions _options;
+    RelayShare _share;
     std::map<int, Member> _members;
     // Members, and those who left events in the cache.
     std::map<std::string, std::vector<int>, std::less<>> _actorsByAccount;
@@ -69,6 +81,7 @@ private:
     MessagePack::Buffer _packet;
     Online::EventTable _table;
     std::vector<Online::PeerId> _receivers;
+    std::vector<Online::PeerId> _stalled;
 };
 
 }

@@ -491,7 +491,9 @@ void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
     }
     if (givesWay) GiveWay(*givesWay);
-    _rooms.push_back({peer.Audience, Room(_link, request.Name, request.Options)});
+    _rooms.push_back({peer.Audience, Room(_link, request.Name, request.Options,
+                                          {_limits.MaxWaitingBytesPerSenderPerReceiver,
+                                           _limits.SecondsAReceiverMayStall})});
     HostedRoom& opened = _rooms.back();
     opened.OpenedFrom = peer.Address;
     opened.OpenedIn = peer.Block;
@@ -546,7 +548,17 @@ void RoomService::RaiseEvent(Peer& peer, MessagePack::Reader& reader) {
     if (adds && !MayCache(peer, reader.Remaining().size())) return;
     peer.Hosted->LastRaisedAt = _roundStart;
     // The next one replaces what is dropped, and relayed late it would only add to the delay of all the others.
-    peer.Room->Raise(peer.Actor, event, reader.Remaining(), peer.Hosted->IsBehind || peer.IsBehind);
+    if (!peer.Room->Raise(peer.Actor, event, reader.Remaining(), peer.Hosted->IsBehind || peer.IsBehind)) {
+        return Drop(peer, DisconnectCause::DisconnectByOperationLimit,
+                    "it sends more than the other members of its room take");
+    }
+    if (peer.Room->Stalled().empty()) return;
+    for (const PeerId id : std::vector(peer.Room->Stalled())) {
+        const auto stalled = _peers.find(id);
+        if (stalled == _peers.end()) continue;
+        Drop(stalled->second, DisconnectCause::DisconnectByOperationLimit,
+             "it takes nothing of what its room sends it");
+    }
 }
 
 bool RoomService::MayCache(Peer& peer, size_t contentBytes) {

@@ -223,5 +223,67 @@ TEST(Served, StrangersInAnHonestRoomDelayNobodyElsesEvents) {
     }
 }
 
+// A receiver that takes 128 KB a second, as over a slow line, in a room with an honest player and a stranger who sends
+// it 240 KB a second: the stranger fills its share of what waits for that receiver and pays for it (reliable events
+// cost it its connection, unreliable ones are not relayed), and neither the receiver nor the honest player is dropped.
+TEST(Served, WhatAMemberSendsBeyondWhatAReceiverTakesCostsThatMember) {
+    for (const bool reliable : {true, false}) {
+        SCOPED_TRACE(reliable ? "reliable" : "unreliable");
+        const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
+        const ServiceThread service(tokens);
+        std::list<Member> members;
+        Member& honest = members.emplace_back(service.Port(), tokens, 0xA01, "127.0.0.21");
+        Member& slow = members.emplace_back(service.Port(), tokens, 0xA02, "127.0.0.22");
+        Member& stranger = members.emplace_back(service.Port(), tokens, 0xF01, "127.0.0.77");
+        Enter(members, "slow", true);
+        // Nothing keeps its connection alive between its pumps.
+        slow.Client.SetKeepAliveInBackground(0);
+        slow.Client.SetInBackground(true);
+
+        const std::string event(60000, 'f');
+        const double start = Now(), end = start + 2 * FloodSeconds();
+        double nextHonest = start, nextFlood = start, nextSlowPump = start;
+        size_t spoken = 0, flooded = 0;
+        for (double now = start; now < end; now = Now()) {
+            if (now >= nextHonest) {
+                nextHonest += 1 / HonestEventsPerSecond;
+                honest.Speak();
+                ++spoken;
+            }
+            if (now >= nextFlood && !stranger.IsGone) {
+                nextFlood += 0.25;
+                stranger.Client.RaiseEvent(FloodCode, std::string_view(event),
+                                           {ReceiverGroup::Others, EventCaching::DoNotCache, {}}, reliable);
+                ++flooded;
+            }
+            honest.Client.Pump();
+            stranger.Client.Pump();
+            // Each pump acknowledges what came, and the link sends at most 64 KB ahead of what was acknowledged.
+            if (now >= nextSlowPump) {
+                nextSlowPump += 0.5;
+                slow.Client.Pump();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const double settled = Now() + 1;
+        PumpUntil(members, [&] { return Now() > settled; });
+
+        std::cout << (reliable ? "Reliable" : "Unreliable") << ": the slow receiver heard " << slow.FloodHeard << " of "
+                  << flooded << " of the stranger's events and " << slow.DelaysMs.size() << " of " << spoken
+                  << " of the honest player's, after " << Percentile(slow.DelaysMs, 0.5) << " ms at the median and "
+                  << Percentile(slow.DelaysMs, 0.99) << " ms at the 99th percentile; the stranger was "
+                  << (stranger.IsGone ? "" : "not ") << "dropped" << std::endl;
+        EXPECT_FALSE(honest.IsGone);
+        EXPECT_FALSE(slow.IsGone);
+        EXPECT_EQ(slow.DelaysMs.size(), spoken);
+        if (reliable) {
+            EXPECT_TRUE(stranger.IsGone);
+        } else {
+            EXPECT_FALSE(stranger.IsGone);
+            EXPECT_LT(slow.FloodHeard, flooded * 3 / 4);
+        }
+    }
+}
+
 }
 }

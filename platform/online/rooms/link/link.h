@@ -39,10 +39,17 @@ public:
     virtual std::optional<LinkEvent> Poll() = 0;
     // Copies the packet. A peer that has gone is ignored. What is sent may wait for the next Flush.
     virtual void Send(PeerId peer, Bytes packet, bool reliable) = 0;
-    // The same packet to each of those peers. A link may keep one copy of it for all of them.
-    virtual void SendToMany(std::span<const PeerId> peers, Bytes packet, bool reliable) {
+    // The same packet to each of those peers, on behalf of `sender`: another of this end's peers whose packet it
+    // passes on, or ServerPeer for this end's own. A link may keep one copy of it for all of them.
+    virtual void SendToMany(std::span<const PeerId> peers, Bytes packet, bool reliable, PeerId sender = ServerPeer) {
+        (void)sender;
         for (const PeerId peer : peers) Send(peer, packet, reliable);
     }
+    // Of what was sent to the peer on behalf of `sender`, the bytes that have not reached it yet: not sent, or sent
+    // reliably and not acknowledged. Zero where the link keeps nothing waiting, as in memory.
+    virtual size_t WaitingBytes(PeerId /*peer*/, PeerId /*sender*/) const { return 0; }
+    // For how long the peer has had bytes waiting for it and taken none of them.
+    virtual double SecondsStalled(PeerId /*peer*/) const { return 0; }
     // Sends what waits.
     virtual void Flush() {}
     // Takes back the packet of a polled event once it has been read, so that a later send can use its room.

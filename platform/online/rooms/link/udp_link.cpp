@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -169,6 +170,8 @@ public:
             enet_peer_disconnect_now(&_host->peers[slot],
                                      static_cast<enet_uint32>(DisconnectCause::DisconnectByServerLogic));
         }
+        // Its packets tell the queues that they are gone, which must still be there.
+        _host.reset();
     }
 
     uint16_t Port() const override { return _host->address.port; }
@@ -188,13 +191,29 @@ public:
 
     void Send(PeerId peer, Bytes packet, bool reliable) override { SendToMany({&peer, 1}, packet, reliable); }
 
-    // One packet of the library, counted by its references, serves every receiver.
-    void SendToMany(std::span<const PeerId> peers, Bytes bytes, bool reliable) override {
+    // One copy of the bytes serves every receiver; each has a packet of the library of its own, which tells its
+    // queue when it is gone.
+    void SendToMany(std::span<const PeerId> peers, Bytes bytes, bool reliable, PeerId sender = ServerPeer) override {
         if (peers.empty()) return;
-        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-        if (!packet) return;
+        for (const PeerId peer : peers) {
+            if (Find(peer)) Add(QueueOf(peer), sender, bytes.size());
+        }
         _receivers.insert(_receivers.end(), peers.begin(), peers.end());
-        _held.push_back({packet, _receivers.size()});
+        _held.push_back({std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()), sender, reliable,
+                         _receivers.size()});
+    }
+
+    size_t WaitingBytes(PeerId peer, PeerId sender) const override {
+        if (!Find(peer)) return 0;
+        const Queue& queue = QueueOf(peer);
+        const auto found = std::ranges::find(queue.Senders, sender, &Waiting::Sender);
+        return found == queue.Senders.end() ? 0 : found->Bytes;
+    }
+
+    double SecondsStalled(PeerId peer) const override {
+        if (!Find(peer)) return 0;
+        const Queue& queue = QueueOf(peer);
+        return queue.Bytes == 0 ? 0 : std::chrono::duration<double>(SteadyClock::now() - queue.TakenAt).count();
     }
 
     void Flush() override {
@@ -210,6 +229,7 @@ public:
         HandOver();
         if (ENetPeer* closed = Find(peer)) {
             IdOf(closed) = NoPeer;
+            _queues[SlotOf(peer)] = {};
             enet_peer_disconnect_later(closed, static_cast<enet_uint32>(cause));
         }
     }
@@ -230,8 +250,30 @@ public:
 
 private:
     struct Held {
-        ENetPacket* Packet;
+        std::shared_ptr<const std::vector<uint8_t>> Bytes;
+        PeerId Sender;
+        bool Reliable;
         size_t ReceiversEnd;  // In _receivers, after the previous one's.
+    };
+
+    struct Waiting {
+        PeerId Sender;
+        size_t Bytes;
+    };
+
+    // What waits for one peer, by sender.
+    struct Queue {
+        PeerId Peer = NoPeer;
+        std::vector<Waiting> Senders = {};
+        size_t Bytes = 0;
+        SteadyClock::time_point TakenAt = {};  // When bytes last left it, or it last began to hold some.
+    };
+
+    // The user data of a receiver's packet.
+    struct Copy {
+        UdpListener* Listener;
+        PeerId Receiver, Sender;
+        std::shared_ptr<const std::vector<uint8_t>> Bytes;
     };
 
     static constexpr PeerId NoPeer = 0;
@@ -243,20 +285,62 @@ private:
 
     PeerId& IdOf(const ENetPeer* peer) { return _ids[static_cast<size_t>(peer - _host->peers)]; }
 
+    static size_t SlotOf(PeerId id) { return id & ((PeerId{1} << SlotBits) - 1); }
+
     ENetPeer* Find(PeerId id) const {
-        const size_t slot = id & ((PeerId{1} << SlotBits) - 1);
+        const size_t slot = SlotOf(id);
         return id != NoPeer && slot < _ids.size() && _ids[slot] == id ? &_host->peers[slot] : nullptr;
+    }
+
+    // Of a peer that is there.
+    Queue& QueueOf(PeerId id) { return _queues[SlotOf(id)]; }
+    const Queue& QueueOf(PeerId id) const { return _queues[SlotOf(id)]; }
+
+    static void Add(Queue& queue, PeerId sender, size_t bytes) {
+        if (queue.Bytes == 0) queue.TakenAt = SteadyClock::now();
+        queue.Bytes += bytes;
+        const auto found = std::ranges::find(queue.Senders, sender, &Waiting::Sender);
+        if (found == queue.Senders.end()) {
+            queue.Senders.push_back({sender, bytes});
+        } else {
+            found->Bytes += bytes;
+        }
+    }
+
+    // A receiver's packet has been acknowledged, or sent where it is unreliable, or thrown away.
+    static void ENET_CALLBACK Taken(ENetPacket* packet) {
+        const std::unique_ptr<Copy> copy(static_cast<Copy*>(packet->userData));
+        Queue& queue = copy->Listener->_queues[SlotOf(copy->Receiver)];
+        if (queue.Peer != copy->Receiver) return;
+        const auto found = std::ranges::find(queue.Senders, copy->Sender, &Waiting::Sender);
+        if (found == queue.Senders.end()) return;
+        const size_t bytes = std::min(found->Bytes, packet->dataLength);
+        queue.Bytes -= bytes;
+        queue.TakenAt = SteadyClock::now();
+        found->Bytes -= bytes;
+        if (found->Bytes > 0) return;
+        *found = queue.Senders.back();
+        queue.Senders.pop_back();
     }
 
     // In the order sent, so that each peer gets its packets in that order. A peer that went meanwhile is skipped.
     void HandOver() {
         size_t begin = 0;
         for (const Held& held : _held) {
+            const enet_uint32 flags = ENET_PACKET_FLAG_NO_ALLOCATE | (held.Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
             for (size_t i = begin; i < held.ReceiversEnd; ++i) {
-                if (ENetPeer* peer = Find(_receivers[i])) enet_peer_send(peer, 0, held.Packet);
+                const PeerId id = _receivers[i];
+                ENetPeer* peer = Find(id);
+                if (!peer) continue;
+                // The library writes nothing into a packet's bytes.
+                auto* data = const_cast<uint8_t*>(held.Bytes->data());
+                ENetPacket* packet = enet_packet_create(data, held.Bytes->size(), flags);
+                if (!packet) continue;
+                packet->userData = new Copy{this, id, held.Sender, held.Bytes};
+                packet->freeCallback = &Taken;
+                if (enet_peer_send(peer, 0, packet) < 0) enet_packet_destroy(packet);
             }
             begin = held.ReceiversEnd;
-            if (held.Packet->referenceCount == 0) enet_packet_destroy(held.Packet);
         }
         _held.clear();
         _receivers.clear();
@@ -405,6 +489,7 @@ private:
             const auto slot = static_cast<PeerId>(event.peer - _host->peers);
             const PeerId id = (++_lastSerial << SlotBits) | slot;
             IdOf(event.peer) = id;
+            _queues[slot] = {id};
             return LinkEvent{LinkEvent::Kind::Connected, id};
         }
 
@@ -418,6 +503,7 @@ private:
         }
         if (id == NoPeer) return std::nullopt;
         IdOf(event.peer) = NoPeer;
+        _queues[SlotOf(id)] = {};
         return LinkEvent{LinkEvent::Kind::Closed, id, {}, CauseOf(event, DisconnectCause::ServerTimeout)};
     }
 
@@ -429,6 +515,7 @@ private:
     std::vector<SteadyClock::time_point> _unsettledSince = std::vector<SteadyClock::time_point>(_host->peerCount);
     std::vector<std::pair<enet_uint32, std::string>> _blocks =
         std::vector<std::pair<enet_uint32, std::string>>(_host->peerCount);
+    std::vector<Queue> _queues = std::vector<Queue>(_host->peerCount);
     SteadyClock::time_point _nextSweep = {};
     const Engine::Bytes _secret = Engine::RandomBytes(32);
     PeerId _lastSerial = 0;

@@ -131,7 +131,8 @@ bool Room::Raise(int sender, const Wire::RaiseEvent& event, Bytes content, bool 
             if (!Receives(actor, sender, event.Options)) continue;
             // The queue of one receiver keeps one order for all that it is sent, so that what one member sends beyond
             // its share there would keep the others' events waiting behind it.
-            if (_link.WaitingBytes(member.Peer, from) + bytes > _share.MostWaitingBytes) {
+            const size_t most = event.Reliable ? _share.MostWaitingBytes : _share.MostWaitingBytesUnreliable;
+            if (_link.WaitingBytes(member.Peer, from) + bytes > most) {
                 if (_link.SecondsStalled(member.Peer) > _share.MostStalledSeconds) {
                     _stalled.push_back(member.Peer);
                     continue;

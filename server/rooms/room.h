@@ -10,10 +10,12 @@
 
 namespace Server {
 
-// What a member may have waiting in the link for each other member, and how long a receiver may take nothing of what
-// waits for it before it, and not those who send to it, is taken to be the cause when that fills.
+// What a member may have waiting in the link for each other member (before a reliable event of its, and before an
+// unreliable one), and how long a receiver may take nothing of what waits for it before it, and not those who send to
+// it, is taken to be the cause when that fills.
 struct RelayShare {
     size_t MostWaitingBytes = SIZE_MAX;
+    size_t MostWaitingBytesUnreliable = SIZE_MAX;
     double MostStalledSeconds = 0;
 };
 

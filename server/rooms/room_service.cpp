@@ -491,9 +491,10 @@ void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
     }
     if (givesWay) GiveWay(*givesWay);
-    _rooms.push_back({peer.Audience, Room(_link, request.Name, request.Options,
-                                          {_limits.MaxWaitingBytesPerSenderPerReceiver,
-                                           _limits.SecondsAReceiverMayStall})});
+    _rooms.push_back(
+        {peer.Audience, Room(_link, request.Name, request.Options,
+                             {_limits.MaxWaitingBytesPerSenderPerReceiver,
+                              _limits.MaxWaitingBytesPerSenderBeforeUnreliable, _limits.SecondsAReceiverMayStall})});
     HostedRoom& opened = _rooms.back();
     opened.OpenedFrom = peer.Address;
     opened.OpenedIn = peer.Block;

@@ -106,11 +106,13 @@ struct RoomLimits {
     // What of the events that one member sent may wait in the link for each other member of its room, unsent or
     // unacknowledged: everything that a receiver is sent waits in one order, so that what one member sends beyond this
     // would keep the others' events waiting behind it there. A reliable event beyond it costs its sender its
-    // connection, an unreliable one is not relayed to that receiver. A master of a full room sends some 30 KB a second,
-    // and catches up a few seconds of it after a long frame. But a receiver that has taken nothing of what waits for
-    // it for this long is the one dropped, since it would fill everybody's share: a connection that stops
-    // acknowledging, while an honest one takes something every round trip.
+    // connection: a master of a full room sends some 30 KB a second, and catches up a few seconds of it after a long
+    // frame. An unreliable one is not relayed to that receiver beyond the smaller share, since the next one replaces
+    // it. But a receiver that has taken nothing of what waits for it for this long is the one dropped, since it would
+    // fill everybody's share: a connection that stops acknowledging, while an honest one takes something every round
+    // trip.
     size_t MaxWaitingBytesPerSenderPerReceiver = 256 << 10;
+    size_t MaxWaitingBytesPerSenderBeforeUnreliable = 64 << 10;
     double SecondsAReceiverMayStall = 2;
     // Past this share of the last second spent at work, the service is busy: reliable events beyond what it can relay
     // only pile up, until every room fails together. The cost falls on the addresses whose requests made it so.

@@ -63,7 +63,7 @@ int Room::Enter(PeerId peer, const std::string& userId, const std::string& nickN
     std::vector<int>& actors = _actorsByAccount[userId];
     std::erase_if(actors, [&](int actor) { return !_members.contains(actor) && _cache.SentBy(actor).Events == 0; });
     actors.push_back(player.ActorNumber);
-    Broadcast(Wire::Encode(_packet, Wire::PlayerEntered{player}));
+    Broadcast(Wire::Encode(_packet, Wire::PlayerEntered{player}), peer);
     const bool created = IsEmpty();
     _members[player.ActorNumber] = {peer, player};
 
@@ -79,6 +79,7 @@ int Room::Enter(PeerId peer, const std::string& userId, const std::string& nickN
 void Room::Leave(int actor) {
     const auto left = _members.find(actor);
     const std::string userId = left->second.Player.UserId;
+    const PeerId peer = left->second.Peer;
     _members.erase(left);
     _cache.RemoveOwnedBy(actor);
     if (_cache.SentBy(actor).Events == 0) {
@@ -86,18 +87,26 @@ void Room::Leave(int actor) {
         std::erase(actors->second, actor);
         if (actors->second.empty()) _actorsByAccount.erase(actors);
     }
-    if (!IsEmpty()) Broadcast(Wire::Encode(_packet, Wire::PlayerLeft{actor, MasterActor()}));
+    if (!IsEmpty()) Broadcast(Wire::Encode(_packet, Wire::PlayerLeft{actor, MasterActor()}), peer);
 }
 
-void Room::Rename(int actor, const std::string& nickName) {
-    _members.at(actor).Player.NickName = nickName;
-    Broadcast(Wire::Encode(_packet, Wire::PlayerRenamed{actor, nickName}));
+bool Room::Rename(int actor, const std::string& nickName) {
+    Member& member = _members.at(actor);
+    const Bytes packet = Wire::Encode(_packet, Wire::PlayerRenamed{actor, nickName});
+    if (WouldOverfill(member.Peer, packet.size())) return false;
+    member.Player.NickName = nickName;
+    Broadcast(packet, member.Peer);
+    return true;
 }
 
-void Room::SetVisible(int actor, bool visible) {
-    if (actor != MasterActor()) return;
+bool Room::SetVisible(int actor, bool visible) {
+    if (actor != MasterActor()) return true;
+    const Bytes packet = Wire::Encode(_packet, Wire::VisibilityChanged{visible});
+    const PeerId master = _members.at(actor).Peer;
+    if (WouldOverfill(master, packet.size())) return false;
     _options.IsVisible = visible;
-    Broadcast(Wire::Encode(_packet, Wire::VisibilityChanged{visible}));
+    Broadcast(packet, master);
+    return true;
 }
 
 bool Room::Raise(int sender, const Wire::RaiseEvent& event, Bytes content, bool dropsUnreliable) {
@@ -168,10 +177,18 @@ Bytes Room::EncodeEvent(uint8_t code, int sender, Bytes content) {
     return _packet.Written();
 }
 
-void Room::Broadcast(Bytes packet) {
+bool Room::WouldOverfill(PeerId sender, size_t bytes) const {
+    return std::ranges::any_of(_members, [&](const auto& each) {
+        const PeerId receiver = each.second.Peer;
+        return _link.WaitingBytes(receiver, sender) + bytes > _share.MostWaitingBytes &&
+               _link.SecondsStalled(receiver) <= _share.MostStalledSeconds;
+    });
+}
+
+void Room::Broadcast(Bytes packet, PeerId sender) {
     _receivers.clear();
     for (const auto& [actor, member] : _members) _receivers.push_back(member.Peer);
-    _link.SendToMany(_receivers, packet, true);
+    _link.SendToMany(_receivers, packet, true, sender);
 }
 
 }

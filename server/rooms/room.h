@@ -49,8 +49,12 @@ public:
     // Gives the newcomer's actor number.
     int Enter(Online::PeerId peer, const std::string& userId, const std::string& nickName);
     void Leave(int actor);
-    void Rename(int actor, const std::string& nickName);
-    void SetVisible(int actor, bool visible);
+    // What the room tells everybody of a member's doing counts as the member's. False, with nothing changed, where it
+    // would take the member over its share of what waits for another member (see Raise).
+    bool Rename(int actor, const std::string& nickName);
+    bool SetVisible(int actor, bool visible);
+    // Whether that many bytes more from the peer would do so.
+    bool WouldOverfill(Online::PeerId sender, size_t bytes) const;
     // Throws when the event is malformed. A service that is behind drops what may be lost, and keeps only its cache
     // operation. An event that would take its sender over its share of what waits for a receiver is not relayed to
     // that receiver where it is unreliable; where it is reliable, nobody gets it or caches it, and Raise answers false,
@@ -69,7 +73,7 @@ private:
     int MasterActor() const { return _members.begin()->first; }
     bool Receives(int actor, int sender, const Online::RaiseEventOptions& options) const;
     Online::Bytes EncodeEvent(uint8_t code, int sender, Online::Bytes content);
-    void Broadcast(Online::Bytes packet);
+    void Broadcast(Online::Bytes packet, Online::PeerId sender);
 
     Online::ILink& _link;
     std::string _name;

@@ -27,6 +27,9 @@ constexpr int EventsBetweenClockReadings = 32;
 constexpr size_t CacheBytesWorthTrimming = 256 << 10;
 // What relaying a request costs beyond its bytes, counted in bytes.
 constexpr size_t RequestOverheadBytes = 64;
+// Of the notice of a newcomer to a room, about, and more than its departure's.
+constexpr size_t EntryBytes = 128;
+constexpr std::string_view OverfillsItsShare = "it sends more than the other members of its room take";
 
 // Of an address group or a block; none for this process's own peers.
 int RoomsOpenedBy(const std::map<std::string, int, std::less<>>& rooms, const std::string& opener) {
@@ -415,12 +418,13 @@ void RoomService::Handle(Peer& peer, MessagePack::Reader& reader) {
         case Request::RaiseEvent: return RaiseEvent(peer, reader);
         case Request::SetNickName:
             peer.NickName = Wire::Decode<Wire::SetNickName>(reader).NickName;
-            if (peer.Room) peer.Room->Rename(peer.Actor, peer.NickName);
-            return;
+            if (!peer.Room || peer.Room->Rename(peer.Actor, peer.NickName)) return;
+            return Drop(peer, DisconnectCause::DisconnectByOperationLimit, OverfillsItsShare);
         case Request::LeaveRoom: Leave(peer); return Send(peer, Wire::RoomLeft{});
         case Request::SetVisible:
             _changedLists.insert(peer.Audience);
-            return peer.Room->SetVisible(peer.Actor, Wire::Decode<Wire::SetVisible>(reader).IsVisible);
+            if (peer.Room->SetVisible(peer.Actor, Wire::Decode<Wire::SetVisible>(reader).IsVisible)) return;
+            return Drop(peer, DisconnectCause::DisconnectByOperationLimit, OverfillsItsShare);
         default: throw Engine::InvalidDataError("Unknown request");
     }
 }
@@ -550,8 +554,7 @@ void RoomService::RaiseEvent(Peer& peer, MessagePack::Reader& reader) {
     peer.Hosted->LastRaisedAt = _roundStart;
     // The next one replaces what is dropped, and relayed late it would only add to the delay of all the others.
     if (!peer.Room->Raise(peer.Actor, event, reader.Remaining(), peer.Hosted->IsBehind || peer.IsBehind)) {
-        return Drop(peer, DisconnectCause::DisconnectByOperationLimit,
-                    "it sends more than the other members of its room take");
+        return Drop(peer, DisconnectCause::DisconnectByOperationLimit, OverfillsItsShare);
     }
     if (peer.Room->Stalled().empty()) return;
     for (const PeerId id : std::vector(peer.Room->Stalled())) {
@@ -633,6 +636,11 @@ bool RoomService::MakeRoomForAccount(Peer& peer, size_t added) {
 }
 
 void RoomService::Enter(Peer& peer, HostedRoom& hosted) {
+    // Its entry is told to everybody, as its departure was; so that coming and going again and again costs the same as
+    // events would.
+    if (hosted.Room.WouldOverfill(peer.Id, EntryBytes)) {
+        return Drop(peer, DisconnectCause::DisconnectByOperationLimit, OverfillsItsShare);
+    }
     // Else entering and leaving a room with a full cache again and again would pile copies of it up for a client that
     // does not take them.
     peer.CacheAllowance -= static_cast<double>(hosted.Room.Cache().SizeInBytes());

@@ -223,12 +223,16 @@ TEST(Served, StrangersInAnHonestRoomDelayNobodyElsesEvents) {
     }
 }
 
-// A receiver that takes 128 KB a second, as over a slow line, in a room with an honest player and a stranger who sends
-// it 240 KB a second: the stranger fills its share of what waits for that receiver and pays for it (reliable events
-// cost it its connection, unreliable ones are not relayed), and neither the receiver nor the honest player is dropped.
+enum class Sends : uint8_t { Reliable, Unreliable, Names };
+
+// A receiver that takes 64 KB a second, as over a slow line, in a room with an honest player and a stranger who sends
+// it 240 KB a second of events, or as much in new names, which the room tells everybody: the stranger fills its
+// share of what waits for that receiver and pays for it (reliable events and names cost it its connection, unreliable
+// events are not relayed), and neither the receiver nor the honest player is dropped.
 TEST(Served, WhatAMemberSendsBeyondWhatAReceiverTakesCostsThatMember) {
-    for (const bool reliable : {true, false}) {
-        SCOPED_TRACE(reliable ? "reliable" : "unreliable");
+    for (const Sends sends : {Sends::Reliable, Sends::Unreliable, Sends::Names}) {
+        const std::string name = std::vector{"reliable events", "unreliable events", "names"}[size_t(sends)];
+        SCOPED_TRACE(name);
         const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
         const ServiceThread service(tokens);
         std::list<Member> members;
@@ -250,17 +254,22 @@ TEST(Served, WhatAMemberSendsBeyondWhatAReceiverTakesCostsThatMember) {
                 honest.Speak();
                 ++spoken;
             }
-            if (now >= nextFlood && !stranger.IsGone) {
+            if (sends == Sends::Names && !stranger.IsGone) {
+                for (; nextFlood <= now; nextFlood += 1.0 / 1150) {
+                    stranger.Client.SetNickName(Engine::Format("{0} {1}", ++flooded, std::string(190, 's')));
+                }
+            } else if (now >= nextFlood && !stranger.IsGone) {
                 nextFlood += 0.25;
                 stranger.Client.RaiseEvent(FloodCode, std::string_view(event),
-                                           {ReceiverGroup::Others, EventCaching::DoNotCache, {}}, reliable);
+                                           {ReceiverGroup::Others, EventCaching::DoNotCache, {}},
+                                           sends == Sends::Reliable);
                 ++flooded;
             }
             honest.Client.Pump();
             stranger.Client.Pump();
             // Each pump acknowledges what came, and the link sends at most 64 KB ahead of what was acknowledged.
             if (now >= nextSlowPump) {
-                nextSlowPump += 0.5;
+                nextSlowPump += 1;
                 slow.Client.Pump();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -268,19 +277,19 @@ TEST(Served, WhatAMemberSendsBeyondWhatAReceiverTakesCostsThatMember) {
         const double settled = Now() + 1;
         PumpUntil(members, [&] { return Now() > settled; });
 
-        std::cout << (reliable ? "Reliable" : "Unreliable") << ": the slow receiver heard " << slow.FloodHeard << " of "
-                  << flooded << " of the stranger's events and " << slow.DelaysMs.size() << " of " << spoken
+        std::cout << "Of " << name << ": the slow receiver heard " << slow.FloodHeard << " of " << flooded
+                  << " of the stranger's events and " << slow.DelaysMs.size() << " of " << spoken
                   << " of the honest player's, after " << Percentile(slow.DelaysMs, 0.5) << " ms at the median and "
                   << Percentile(slow.DelaysMs, 0.99) << " ms at the 99th percentile; the stranger was "
                   << (stranger.IsGone ? "" : "not ") << "dropped" << std::endl;
         EXPECT_FALSE(honest.IsGone);
         EXPECT_FALSE(slow.IsGone);
         EXPECT_EQ(slow.DelaysMs.size(), spoken);
-        if (reliable) {
-            EXPECT_TRUE(stranger.IsGone);
-        } else {
+        if (sends == Sends::Unreliable) {
             EXPECT_FALSE(stranger.IsGone);
             EXPECT_LT(slow.FloodHeard, flooded * 3 / 4);
+        } else {
+            EXPECT_TRUE(stranger.IsGone);
         }
     }
 }

@@ -57,6 +57,61 @@ TEST(UdpListener, WhatWaitedForAPeerThatWentNeverReachesTheOneInItsPlace) {
     EXPECT_EQ(Text(AwaitEvent(*second, LinkEvent::Kind::Received)), "last");
 }
 
+// The service keeps each member to a share of what waits for each receiver, which the link counts by sender until the
+// receiver has acknowledged it, or until it is sent where it is unreliable.
+TEST(UdpListener, CountsWhatWaitsForEachPeerBySenderUntilItIsTaken) {
+    const auto listener = ListenOnUdp(
+        "127.0.0.1", 0,
+        {.MostConnections = 4, .MostHalfOpen = 4, .HalfOpenSeconds = 5, .MostPerAddress = 4, .MostPerBlock = 4});
+    // Nothing keeps it alive: it acknowledges only when polled.
+    auto client = MakeUdpDialer()(Engine::Format("127.0.0.1:{0}", listener->Port()));
+    PeerId peer = ServerPeer;
+    bool isConnected = false;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         (peer == ServerPeer || !isConnected) && std::chrono::steady_clock::now() < end;) {
+        if (const auto event = listener->Poll(); event && event->Type == LinkEvent::Kind::Connected) peer = event->Peer;
+        if (const auto event = client->Poll(); event && event->Type == LinkEvent::Kind::Connected) isConnected = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(peer != ServerPeer && isConnected);
+    constexpr PeerId Sender = 77, Other = 78;
+    const std::string large(3000, 'l'), small(100, 's');
+    const PeerId to[] = {peer};
+    listener->SendToMany(to, AsBytes(large), true, Sender);
+    listener->SendToMany(to, AsBytes(small), true, Sender);
+    listener->Send(peer, AsBytes(small), true);
+    listener->Flush();
+    EXPECT_EQ(listener->WaitingBytes(peer, Sender), large.size() + small.size());
+    EXPECT_EQ(listener->WaitingBytes(peer, ServerPeer), small.size());
+    EXPECT_EQ(listener->WaitingBytes(peer, Other), 0u);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (listener->Poll()) {
+    }
+    EXPECT_EQ(listener->WaitingBytes(peer, Sender), large.size() + small.size());
+    EXPECT_GT(listener->SecondsStalled(peer), 0.05);
+
+    for (int i = 0; i < 3; ++i) AwaitEvent(*client, LinkEvent::Kind::Received);
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         listener->WaitingBytes(peer, Sender) + listener->WaitingBytes(peer, ServerPeer) > 0 &&
+         std::chrono::steady_clock::now() < end;) {
+        listener->Poll();
+        client->Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(listener->WaitingBytes(peer, Sender), 0u);
+    EXPECT_EQ(listener->WaitingBytes(peer, ServerPeer), 0u);
+    EXPECT_EQ(listener->SecondsStalled(peer), 0);
+
+    listener->SendToMany(to, AsBytes(small), false, Sender);
+    listener->Flush();
+    EXPECT_EQ(listener->WaitingBytes(peer, Sender), 0u);
+    listener->SendToMany(to, AsBytes(large), true, Sender);
+    client.reset();
+    AwaitEvent(*listener, LinkEvent::Kind::Closed);
+    EXPECT_EQ(listener->WaitingBytes(peer, Sender), 0u);
+}
+
 // Limits by address count a home or a rented machine once: IPv4 by its address, IPv6 by its /64.
 TEST(Links, TellTheServiceWhereEachPeerConnectsFrom) {
     const auto listener = ListenOnUdp(

@@ -307,20 +307,24 @@ private:
         }
     }
 
-    // A receiver's packet has been acknowledged, or sent where it is unreliable, or thrown away.
-    static void ENET_CALLBACK Taken(ENetPacket* packet) {
-        const std::unique_ptr<Copy> copy(static_cast<Copy*>(packet->userData));
-        Queue& queue = copy->Listener->_queues[SlotOf(copy->Receiver)];
-        if (queue.Peer != copy->Receiver) return;
-        const auto found = std::ranges::find(queue.Senders, copy->Sender, &Waiting::Sender);
+    // Of a queue of the peer, where it is still that peer's.
+    static void Take(Queue& queue, PeerId peer, PeerId sender, size_t bytes) {
+        if (queue.Peer != peer) return;
+        const auto found = std::ranges::find(queue.Senders, sender, &Waiting::Sender);
         if (found == queue.Senders.end()) return;
-        const size_t bytes = std::min(found->Bytes, packet->dataLength);
+        bytes = std::min(found->Bytes, bytes);
         queue.Bytes -= bytes;
         queue.TakenAt = SteadyClock::now();
         found->Bytes -= bytes;
         if (found->Bytes > 0) return;
         *found = queue.Senders.back();
         queue.Senders.pop_back();
+    }
+
+    // A receiver's packet has been acknowledged, or sent where it is unreliable, or thrown away.
+    static void ENET_CALLBACK Taken(ENetPacket* packet) {
+        const std::unique_ptr<Copy> copy(static_cast<Copy*>(packet->userData));
+        Take(copy->Listener->_queues[SlotOf(copy->Receiver)], copy->Receiver, copy->Sender, packet->dataLength);
     }
 
     // In the order sent, so that each peer gets its packets in that order. A peer that went meanwhile is skipped.
@@ -335,7 +339,10 @@ private:
                 // The library writes nothing into a packet's bytes.
                 auto* data = const_cast<uint8_t*>(held.Bytes->data());
                 ENetPacket* packet = enet_packet_create(data, held.Bytes->size(), flags);
-                if (!packet) continue;
+                if (!packet) {
+                    Take(QueueOf(id), id, held.Sender, held.Bytes->size());
+                    continue;
+                }
                 packet->userData = new Copy{this, id, held.Sender, held.Bytes};
                 packet->freeCallback = &Taken;
                 if (enet_peer_send(peer, 0, packet) < 0) enet_packet_destroy(packet);

@@ -656,7 +656,8 @@ TEST_P(HostedMatchResults, NoAccountEarnsFasterThanTheBestHonestMatchesInARow) {
 // came as often as is counted, and changes them all without end: an honest request does not wait for the record to be
 // written down, and it is written down all the same. The writer holds the backend's turn a fifth of the time at most,
 // so most requests find it free and take about what one takes on this machine with nothing to write down, measured
-// before and after; a writer that held the turn for all that changed at once kept them waiting some 10 to 200 ms.
+// before and after, and together they wait less than half the time; a writer that held the turn for all that changed
+// at once kept them waiting some 10 to 200 ms, nearly all the time.
 TEST(HostedMatchRecord, AStrangersBusyRoomsLeaveTheBackendToOthers) {
     Testing::BackendHost host;
     MatchRecord record = host.Options.Matches;  // As the room service writes it.
@@ -689,14 +690,20 @@ TEST(HostedMatchRecord, AStrangersBusyRoomsLeaveTheBackendToOthers) {
         }
     }
 
+    // For long enough that the writer has taken the changes many times over, each while the stranger went on: a
+    // few requests are soon over, and would all find the turn free before the writer has woken.
+    constexpr auto Changing = std::chrono::milliseconds(1500);
     std::vector<double> waits;
-    for (int request = 0; request < 30; ++request) {
+    const auto changing = std::chrono::steady_clock::now();
+    while (waits.size() < 30 || std::chrono::steady_clock::now() - changing < Changing) {
         for (const MatchRecord::MatchId match : rooms) {
             record.Enter(match, "1");
             record.Leave(match, "1");
         }
         waits.push_back(timeRequest());
     }
+    const double changed =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - changing).count();
 
     for (const MatchRecord::MatchId match : rooms) record.Close(match);
     Database database(host.Options.DatabaseFile);
@@ -706,9 +713,14 @@ TEST(HostedMatchRecord, AStrangersBusyRoomsLeaveTheBackendToOthers) {
     EXPECT_EQ(ended(), std::ssize(rooms));
 
     const double idle = std::max(idleBefore, idleMedian());
+    // The requests came one after another, so that they waited for the turn about as long as the writer held it.
+    double waited = 0;
+    for (const double wait : waits) waited += std::max(wait - idle, 0.0);
     std::cout << "A request took " << median(waits) << " ms at the median while the record changed, and the slowest "
-              << std::ranges::max(waits) << " ms; with nothing to write down, " << idle << " ms\n";
+              << std::ranges::max(waits) << " ms; with nothing to write down, " << idle << " ms. They waited " << waited
+              << " ms of the " << changed << " ms that the record changed\n";
     EXPECT_LT(median(waits), 10 * idle);
+    EXPECT_LT(waited, changed / 2);
 }
 
 }  // namespace

@@ -126,7 +126,8 @@ Json::Value Backend::State::Run(const Json::Value& request, std::string_view pee
     if (StartedAt == 0) StartedAt = now;
     Call call{Store, Documents, Options, now, {}, request["Parameters"], NewAccounts, AddressGroup(peer), StartedAt};
     if (operation->Access == Access::Player) {
-        const std::optional<PlayerId> owner = Store.FindByTicket(request["Ticket"].AsText(), call.Now);
+        call.Ticket = request["Ticket"].AsText();
+        const std::optional<PlayerId> owner = Store.FindByTicket(call.Ticket, call.Now);
         if (!owner) throw Refusal{BackendError::NotAuthenticated};
         RequireGoodStanding(call, *owner);
         call.Caller = *owner;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/text.h"
+
 namespace Server {
 namespace {
 
@@ -13,6 +15,18 @@ void GrantKey(const Call& call, const std::string& key) {
     const std::optional<std::string> category = call.Documents.CategoryOf(key);
     if (category && !call.Store.FindItem(call.Caller, *category, key))
         call.Store.SaveItem(call.Caller, {.Category = *category, .Key = key});
+}
+
+// The game's session record names the session of the device that plays the account, by a key of its own; the one that
+// its clean exit empties names none.
+bool NamesASession(const std::string& record) {
+    try {
+        const Json::Value parsed = Json::Value::ParseObject(record);
+        const Json::Value* key = parsed.Find("Key");
+        return key && key->IsString() && !Engine::IsBlank(key->AsString());
+    } catch (const Json::Error&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -75,6 +89,10 @@ void SaveClientRecord(const Call& call, const std::string& key, const std::strin
     if (key != "Session" && key != "Security") throw Refusal{BackendError::NotAllowed};
     if (value.size() > MaxClientRecordBytes) throw Refusal{BackendError::InvalidRequest};
     call.Store.SaveRecord(call.Caller, RecordArea::Public, key, value);
+    // Another device is refused the account while this record is live, and each of its tries opens a session all the
+    // same: those must never end the one that holds the account.
+    if (key == "Session")
+        call.Store.HoldAccount(call.Caller, NamesASession(value) ? std::optional(call.Ticket) : std::nullopt);
 }
 
 }  // namespace Server

@@ -50,6 +50,7 @@ struct Call {
     // When this backend answered its first request, on the clock of `Now`. A virtual clock starts again from the
     // system's time with each run, so that what an earlier run wrote may lie after it.
     std::int64_t StartedAt = 0;
+    std::string Ticket;  // The caller's, which names its session; kept nowhere.
 };
 
 }  // namespace Server

@@ -32,9 +32,9 @@ Json::Value UpdateUserData(const Call& call) {
 Json::Value CallFunction(const Call& call) {
     const Function function = FindFunction(call.Text("Name"));
     if (!function) throw Refusal{BackendError::InvalidRequest};
-    const Call inner{call.Store,       call.Documents, call.Options,
-                     call.Now,         call.Caller,    call.Parameters["Parameter"],
-                     call.NewAccounts, call.Address,   call.StartedAt};
+    const Call inner{
+        call.Store,       call.Documents, call.Options,   call.Now,   call.Caller, call.Parameters["Parameter"],
+        call.NewAccounts, call.Address,   call.StartedAt, call.Ticket};
     return FunctionAnswer(FunctionCode::Success, function(inner));
 }
 

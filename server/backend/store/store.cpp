@@ -9,7 +9,7 @@
 namespace Server {
 namespace {
 
-constexpr std::int64_t SchemaVersion = 4;
+constexpr std::int64_t SchemaVersion = 5;
 constexpr std::int64_t MaxWaitingPushes = 20;
 
 constexpr Sql Schema = R"(
@@ -25,7 +25,9 @@ CREATE TABLE credentials (
     kind INTEGER, digest TEXT, player TEXT NOT NULL REFERENCES players,
     PRIMARY KEY (kind, digest), UNIQUE (kind, player));
 CREATE TABLE used_once (kind INTEGER, digest TEXT, PRIMARY KEY (kind, digest));
-CREATE TABLE tickets (digest TEXT PRIMARY KEY, player TEXT NOT NULL REFERENCES players, expires INTEGER NOT NULL);
+CREATE TABLE tickets (
+    digest TEXT PRIMARY KEY, player TEXT NOT NULL REFERENCES players, expires INTEGER NOT NULL,
+    holds INTEGER NOT NULL DEFAULT 0); -- 1 for the session that wrote the player's session record last
 CREATE INDEX tickets_by_expiry ON tickets (expires);
 CREATE INDEX tickets_by_player ON tickets (player, expires);
 CREATE TABLE records (
@@ -48,7 +50,7 @@ CREATE TABLE matches (
     members TEXT NOT NULL,
     stopped INTEGER NOT NULL DEFAULT 0); -- how long the server had been stopped, in all, when the match ended
 CREATE TABLE matches_seen (id INTEGER PRIMARY KEY CHECK (id = 1), seen INTEGER NOT NULL, stopped INTEGER NOT NULL);
-PRAGMA user_version = 4;
+PRAGMA user_version = 5;
 )";
 
 // From the first schema: proofs were numbers, and were kept by the room's name alone. A proof only counts for a match
@@ -75,6 +77,13 @@ constexpr Sql FromThirdSchema = R"(
 ALTER TABLE matches ADD COLUMN stopped INTEGER NOT NULL DEFAULT 0;
 CREATE TABLE matches_seen (id INTEGER PRIMARY KEY CHECK (id = 1), seen INTEGER NOT NULL, stopped INTEGER NOT NULL);
 PRAGMA user_version = 4;
+)";
+
+// From the fourth schema: a new session ended the account's oldest, whichever held the account. The sessions kept so
+// far hold it for nobody until one writes the record again, as the game's menu does every 3 minutes.
+constexpr Sql FromFourthSchema = R"(
+ALTER TABLE tickets ADD COLUMN holds INTEGER NOT NULL DEFAULT 0;
+PRAGMA user_version = 5;
 )";
 
 using Rows = std::vector<Database::Row>;
@@ -110,6 +119,7 @@ Store::Store(const std::filesystem::path& file) : _database(file) {
     if (version == 1) _database.RunScript(FromFirstSchema);
     if (version == 1 || version == 2) _database.RunScript(FromSecondSchema);
     if (version >= 1 && version <= 3) _database.RunScript(FromThirdSchema);
+    if (version >= 1 && version <= 4) _database.RunScript(FromFourthSchema);
     transaction.Commit();
 }
 
@@ -151,11 +161,17 @@ bool Store::UseOnce(OneTimeKind kind, const std::string& value) {
 void Store::AddTicket(const std::string& ticket, const PlayerId& player, std::int64_t now, std::int64_t expires,
                       std::int64_t mostPerPlayer) {
     _database.Execute("DELETE FROM tickets WHERE expires <= ?", {now});
-    _database.Execute("INSERT INTO tickets VALUES (?, ?, ?)", {Digest(ticket), player, expires});
+    _database.Execute("INSERT INTO tickets (digest, player, expires) VALUES (?, ?, ?)",
+                      {Digest(ticket), player, expires});
     _database.Execute(
         "DELETE FROM tickets WHERE rowid IN (SELECT rowid FROM tickets WHERE player = ?1 "
-        "ORDER BY expires DESC, rowid DESC LIMIT -1 OFFSET ?2)",
+        "ORDER BY holds DESC, expires DESC, rowid DESC LIMIT -1 OFFSET ?2)",
         {player, mostPerPlayer});
+}
+
+void Store::HoldAccount(const PlayerId& player, const std::optional<std::string>& ticket) {
+    _database.Execute("UPDATE tickets SET holds = (digest = ?2) WHERE player = ?1 AND holds <> (digest = ?2)",
+                      {player, ticket ? Digest(*ticket) : std::string()});
 }
 
 std::optional<PlayerId> Store::FindByTicket(const std::string& ticket, std::int64_t now) {

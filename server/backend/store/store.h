@@ -76,10 +76,12 @@ public:
     // False when the value has been used before.
     bool UseOnce(OneTimeKind kind, const std::string& value);
 
-    // Beyond `mostPerPlayer` of the player's, the oldest go.
+    // Beyond `mostPerPlayer` of the player's, the oldest go, but never the one that holds the account.
     void AddTicket(const std::string& ticket, const PlayerId& player, std::int64_t now, std::int64_t expires,
                    std::int64_t mostPerPlayer);
     std::optional<PlayerId> FindByTicket(const std::string& ticket, std::int64_t now);
+    // Names the session of the ticket as the one that holds the player's account, or none.
+    void HoldAccount(const PlayerId& player, const std::optional<std::string>& ticket);
 
     std::optional<std::string> Record(const PlayerId& player, RecordArea area, const std::string& key);
     std::vector<std::pair<std::string, std::string>> Records(const PlayerId& player, RecordArea area);

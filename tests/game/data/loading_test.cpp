@@ -151,7 +151,6 @@ TEST_F(PlayerLoading, AnAccountOpenInAMenuElsewhereIsFreeSixMinutesAfterItsLastB
     Device& first = Load(Start("first"));
     beat(first);
     Device& second = Import("second", first.Code());
-    // Fewer tries than the sessions that an account keeps, of which each try opens one.
     constexpr int LastBeat = 10 * 180;
     for (int time = 180; time <= LastBeat; time += 180) {
         at(time - 1);
@@ -164,6 +163,34 @@ TEST_F(PlayerLoading, AnAccountOpenInAMenuElsewhereIsFreeSixMinutesAfterItsLastB
     EXPECT_FALSE(admitted(second));
     at(LastBeat + 6 * 60);
     EXPECT_TRUE(admitted(second));
+}
+
+// Each refused sign-in opens a session, and an account keeps only so many; the device that holds the account must
+// keep its own however often another one tries, and that one gets in as soon as the holder closes its game.
+TEST_F(PlayerLoading, RefusedSignInsElsewhereNeverEndTheSessionOfTheDeviceThatHoldsTheAccount) {
+    Device& first = Load(Start("first"));
+    int failures = 0;
+    first.Get<Backend::Account::IBackendResponseProvider>().ApiResultFailed.Add(_log, [&](auto, auto) { ++failures; });
+    const auto beat = [&] {
+        first.Use();
+        first.Authorization().UpdateServerTime(GameLayer::DataContexts::AuthorizationDataContext::SerialTicketLifeSpan);
+        first.Authorization().UpdateUserSession();
+        first.Root().InventoryMoneyDataContext().BackendRefresh();
+        Settle();
+    };
+    beat();
+    Device& second = Import("second", first.Code());
+    const int tries = 3 * _host.Options.MaxSessionsPerAccount;
+    for (int refused = 1; refused <= tries; ++refused) {
+        ASSERT_FALSE(IsAdmitted(second)) << "after " << refused - 1 << " refused tries";
+        second.LogOut();
+        beat();
+        ASSERT_EQ(failures, 0) << "the holder's session ended after " << refused << " refused tries";
+    }
+    first.Use();
+    first.LogOut();
+    EXPECT_EQ(failures, 0) << "the holder's exit must reach the server";
+    EXPECT_TRUE(IsAdmitted(second)) << "as soon as the holder's game has closed";
 }
 
 TEST_F(PlayerLoading, ASessionRecordThatTheBackendFailsToGiveAdmitsNobody) {

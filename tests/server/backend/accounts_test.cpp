@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <list>
 
 #include "platform/base/address.h"
 #include "platform/base/format.h"
@@ -379,6 +380,69 @@ TEST(Sessions, OneAccountCannotPileUpSessions) {
     EXPECT_FALSE(open(first));
     EXPECT_EQ(std::ranges::count_if(later, open), most);
     EXPECT_TRUE(std::ranges::all_of(later.end() - most, later.end(), open)) << "the newest stay";
+}
+
+// The game refuses a sign-in while another device's session holds the account's session record, and every refused
+// try opens a session all the same: those tries, from one device or many, by the device's code, the platform's
+// sign-in or an earlier version's id, must never end the session that holds the account. The record that a clean exit
+// empties holds it for nobody, and a device that takes the account over holds it from then on.
+TEST(Sessions, SignInsElsewhereNeverEndTheSessionThatHoldsTheAccount) {
+    Testing::BackendHost host;
+    const int most = host.Options.MaxSessionsPerAccount;
+    const std::string key = Code("last session") + Code("last session, second half");
+    const auto write = [](Client& client, const std::string& text, bool asTheGameDoes) {
+        const Value answer =
+            asTheGameDoes
+                ? client.Ask("CallFunction",
+                             Value::Object({{"Name", "SetUserPData"},
+                                            {"Parameter", Value::Object({{"DataKey", "Session"}, {"Data", text}})}}))
+                : client.Ask("UpdateUserData", Value::Object({{"Key", "Session"}, {"Value", text}}));
+        ASSERT_FALSE(answer.Contains("Error")) << answer.ToString();
+    };
+    const auto held = [&](const std::string& sessionKey) {
+        return R"({"Key" : ")" + sessionKey + R"(","StartTime" : "2026-12-01T10:00:00+00:00"})";
+    };
+    const auto open = [](Client& client) { return !client.Ask("GetBalances", Value::Object()).Contains("Error"); };
+
+    Client holder(host);
+    const std::string id = holder.Create(Code("device"));
+    ASSERT_FALSE(holder.Ask("LinkPlatform", Value::Object({{"Code", "owner.0"}, {"Force", false}})).Contains("Error"));
+    write(holder, held(key), true);
+    // The holder's device is of an earlier version, and signs in by the account's id.
+    Store(host.Options.DatabaseFile).LinkCredential(CredentialKind::Device, id, id);
+    std::list<Client> tries;
+    int serial = 0;
+    const auto tryAgain = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            Client& device = tries.emplace_back(host);
+            Value parameters = Value::Object({{"DeviceId", Code("moved")}});
+            // Once, the key that an earlier version's guest wrote down moves the account to a code of its own.
+            if (serial == 0)
+                parameters =
+                    Value::Object({{"DeviceId", Code("moved")}, {"FormerDeviceId", id}, {"FormerSessionKey", key}});
+            const bool platform = ++serial % 2 == 0;
+            if (platform) parameters = Value::Object({{"Code", "owner." + std::to_string(serial)}});
+            const Value answer = device.Ask(platform ? "LoginWithPlatform" : "LoginWithDevice", parameters);
+            ASSERT_EQ(answer["Result"]["PlayerId"].AsText(), id) << answer.ToString();
+            device.Ticket = answer["Result"]["Ticket"].AsText();
+        }
+    };
+    tryAgain(4 * most);
+    EXPECT_TRUE(open(holder)) << "the session that holds the account";
+    EXPECT_EQ(std::ranges::count_if(tries, open), most - 1) << "and the newest of the others";
+
+    // Another device takes the account over, as once the holder's record has expired.
+    Client& taker = tries.back();
+    write(taker, held(Code("taker") + Code("taker, second half")), false);
+    tryAgain(4 * most);
+    EXPECT_TRUE(open(taker));
+    EXPECT_FALSE(open(holder)) << "holds it no more";
+
+    // A clean exit.
+    write(taker, "{}", true);
+    tryAgain(most);
+    EXPECT_FALSE(open(taker));
+    EXPECT_EQ(std::ranges::count_if(tries, open), most);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ PRAGMA user_version = 1;
     store.SaveProof("room", "A1", {digest, false});
     EXPECT_EQ(store.FindProof("room", "A1")->Hash, digest);
     EXPECT_TRUE(store.Matches().empty());
-    EXPECT_EQ(Database(file).Query("PRAGMA user_version").at(0).Integer(0), 4);
+    EXPECT_EQ(Database(file).Query("PRAGMA user_version").at(0).Integer(0), 5);
 }
 
 // A database of the second schema kept no matches: it gains their table, and keeps the rest.
@@ -38,7 +38,9 @@ TEST(StoreSchema, ADatabaseOfTheSecondSchemaOpensWithItsMatchesKept) {
     {
         Store store(file);
         store.AddPlayer("A1");
-        Database(file).RunScript("DROP TABLE matches; DROP TABLE matches_seen; PRAGMA user_version = 2;");
+        Database(file).RunScript(
+            "DROP TABLE matches; DROP TABLE matches_seen; ALTER TABLE tickets DROP COLUMN holds; PRAGMA user_version = "
+            "2;");
     }
     Store store(file);
     EXPECT_TRUE(store.FindPlayer("A1"));
@@ -67,7 +69,7 @@ TEST(StoreSchema, ADatabaseOfTheSecondSchemaOpensWithItsMatchesKept) {
     EXPECT_EQ(first.Stays[1].From, 150);
     EXPECT_FALSE(first.Stays[1].Until);
     EXPECT_FALSE(read.Members[1].IsPresent);
-    EXPECT_EQ(Database(file).Query("PRAGMA user_version").at(0).Integer(0), 4);
+    EXPECT_EQ(Database(file).Query("PRAGMA user_version").at(0).Integer(0), 5);
 }
 
 // A database of the third schema knew nothing of the server's stops: its matches are kept, each ended with no stop
@@ -79,13 +81,14 @@ TEST(StoreSchema, ADatabaseOfTheThirdSchemaKeepsItsMatchesAndKnowsOfNoStop) {
         Database(file).RunScript(R"(
 ALTER TABLE matches DROP COLUMN stopped;
 DROP TABLE matches_seen;
+ALTER TABLE tickets DROP COLUMN holds;
 INSERT INTO matches VALUES (3, 'k', 'room', 'deathmatch', 100, 400, '[{"Player": "A1", "EnteredAt": 105, "Present": false, "Stays": [[105, 130]]}]');
 INSERT INTO matches VALUES (4, 'k4', 'room', 'deathmatch', 500, NULL, '[]');
 PRAGMA user_version = 3;
 )");
     }
     Store store(file);
-    EXPECT_EQ(Database(file).Query("PRAGMA user_version").at(0).Integer(0), 4);
+    EXPECT_EQ(Database(file).Query("PRAGMA user_version").at(0).Integer(0), 5);
     const auto kept = store.Matches();
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0].second.EndedAt, 400);
@@ -155,6 +158,29 @@ INSERT INTO matches (id, key, room, mode, started, ended, members) VALUES (-1, '
     EXPECT_EQ(kept[0].first, 3u);
     EXPECT_EQ(kept[0].second.FindMember("A1")->MillisecondsIn(500), 25);
     EXPECT_TRUE(log.HasWarning("Left 4 unreadable hosted matches"));
+}
+
+// A database of the fourth schema knew no session that holds its account: its sessions stay open and hold it for
+// nobody, until one is named, which the account's later sessions then never end.
+TEST(StoreSchema, ADatabaseOfTheFourthSchemaKeepsItsSessions) {
+    const std::filesystem::path file = Engine::Profile::Folder() + "/fourth.sqlite";
+    {
+        Store store(file);
+        store.AddPlayer("A1");
+        store.AddTicket("old", "A1", 100, 1000, 2);
+        store.AddTicket("older", "A1", 100, 900, 2);
+        Database(file).RunScript("ALTER TABLE tickets DROP COLUMN holds; PRAGMA user_version = 4;");
+    }
+    Store store(file);
+    EXPECT_EQ(Database(file).Query("PRAGMA user_version").at(0).Integer(0), 5);
+    EXPECT_EQ(store.FindByTicket("older", 200), "A1");
+    store.HoldAccount("A1", "older");
+    store.AddTicket("new", "A1", 200, 1100, 2);
+    store.AddTicket("newer", "A1", 200, 1200, 2);
+    EXPECT_EQ(store.FindByTicket("older", 200), "A1");
+    EXPECT_FALSE(store.FindByTicket("old", 200));
+    EXPECT_FALSE(store.FindByTicket("new", 200));
+    EXPECT_EQ(store.FindByTicket("newer", 200), "A1");
 }
 
 }  // namespace

@@ -191,72 +191,97 @@ void RoomService::MeasureBusyShare(double roundStart) {
     _busyShare = _busySeconds / seconds;
     _busySince = now;
     _busySeconds = 0;
-    for (auto& [group, load] : _addressLoads) load.LastWork = std::exchange(load.Work, 0);
+    for (auto* loads : {&_addressLoads, &_blockLoads}) {
+        for (auto& [group, load] : *loads) load.LastWork = std::exchange(load.Work, 0);
+    }
     for (auto& [id, peer] : _peers) peer.LastWork = std::exchange(peer.Work, 0);
     if (_busyShare > _limits.MostBusyShareForNewRooms) Shed(seconds);
 }
 
 void RoomService::Shed(double seconds) {
-    std::vector<double> works;
     double total = 0;
-    for (const auto& [group, load] : _addressLoads) {
-        works.push_back(load.LastWork);
-        total += load.LastWork;
-    }
+    for (const auto& [group, load] : _addressLoads) total += load.LastWork;
     const double capacity = total / _busyShare;
     const double target = capacity * _limits.BusyShareAfterShedding;
-    // The largest share that, given to each address that asks for more, keeps the work within the target.
-    std::ranges::sort(works);
-    _evenShare = std::numeric_limits<double>::infinity();
-    double left = target;
-    for (size_t i = 0; i < works.size(); ++i) {
-        const double others = static_cast<double>(works.size() - i);
-        if (works[i] * others >= left) {
-            _evenShare = left / others;
-            break;
-        }
-        left -= works[i];
-    }
-    // The connections that an address loses down to `kept`, and what all of them ask for after that.
-    const auto shedDownTo = [&](double kept) {
-        double remaining = 0;
-        std::vector<PeerId> shed;
-        for (const auto& [group, load] : _addressLoads) {
-            double work = load.LastWork;
-            if (!group.empty() && work > kept) {
-                std::vector<const Peer*> heaviest;
-                for (const auto& [id, peer] : _peers) {
-                    if (peer.Load == &load) heaviest.push_back(&peer);
-                }
-                std::ranges::stable_sort(heaviest, std::ranges::greater(), &Peer::LastWork);
-                for (const Peer* peer : heaviest) {
-                    if (work <= kept) break;
-                    work -= peer->LastWork;
-                    shed.push_back(peer->Id);
-                }
-            }
-            remaining += work;
-        }
-        return std::pair(std::move(shed), remaining);
-    };
-    auto [shed, remaining] = shedDownTo(std::max(_evenShare, _limits.WorkThatAnAddressKeeps * seconds));
+    _evenShare = EvenShare(_addressLoads, target);
+    _blockEvenShare = EvenShare(_blockLoads, target);
+    auto [shed, remaining] = ShedDownTo(std::max(_blockEvenShare, _limits.WorkThatABlockKeeps * seconds),
+                                        std::max(_evenShare, _limits.WorkThatAnAddressKeeps * seconds));
     // Strangers at enough addresses, each within what an address keeps, would otherwise keep every newcomer out.
     if (remaining > capacity * _limits.MostBusyShareForNewRooms) {
-        std::tie(shed, remaining) = shedDownTo(std::max(_evenShare, _limits.WorkThatAnAddressAlwaysKeeps * seconds));
+        std::tie(shed, remaining) = ShedDownTo(std::max(_blockEvenShare, _limits.WorkThatABlockAlwaysKeeps * seconds),
+                                               std::max(_evenShare, _limits.WorkThatAnAddressAlwaysKeeps * seconds));
     }
     _staysBusy = remaining > capacity * _limits.MostBusyShareForNewRooms;
+    std::map<std::string, int, std::less<>> kept;
     for (const PeerId id : shed) {
-        _peers.at(id).Load->LastWork -= _peers.at(id).LastWork;
+        Peer& peer = _peers.at(id);
+        peer.Load->LastWork -= peer.LastWork;
+        peer.BlockLoad->LastWork -= peer.LastWork;
+        kept.try_emplace(peer.Address, peer.Load->Peers);
+        --kept[peer.Address];
     }
+    for (const auto& [group, peers] : kept) _link.HoldBack(group, peers, _limits.SecondsAShedAddressIsHeldBack);
     for (const PeerId id : shed) {
         const auto peer = _peers.find(id);
         if (peer == _peers.end()) continue;
         Drop(peer->second, DisconnectCause::DisconnectByOperationLimit,
-             "its address asks more than its share of the busy service");
+             "its block or its address asks more than its share of the busy service");
     }
 }
 
-bool RoomService::MayOpenWhileBusy(const Peer& peer) const { return !_staysBusy && peer.Load->LastWork <= _evenShare; }
+std::pair<std::vector<PeerId>, double> RoomService::ShedDownTo(double perBlock, double perAddress) const {
+    std::map<const AddressLoad*, std::vector<const Peer*>> heaviest;
+    for (const auto& [id, peer] : _peers) {
+        if (peer.Address.empty()) continue;
+        heaviest[peer.Load].push_back(&peer);
+        heaviest[peer.BlockLoad].push_back(&peer);
+    }
+    for (auto& [load, peers] : heaviest) std::ranges::stable_sort(peers, std::ranges::greater(), &Peer::LastWork);
+    std::vector<PeerId> shed;
+    std::set<PeerId> isShed;
+    std::map<const AddressLoad*, double> lost;  // By the addresses, as their blocks lose connections.
+    for (const auto& [block, load] : _blockLoads) {
+        double work = load.LastWork;
+        if (block.empty() || work <= perBlock) continue;
+        for (const Peer* peer : heaviest[&load]) {
+            if (work <= perBlock) break;
+            work -= peer->LastWork;
+            lost[peer->Load] += peer->LastWork;
+            shed.push_back(peer->Id);
+            isShed.insert(peer->Id);
+        }
+    }
+    double remaining = 0;
+    for (const auto& [group, load] : _addressLoads) {
+        double work = load.LastWork - lost[&load];
+        for (const Peer* peer : heaviest[&load]) {
+            if (group.empty() || work <= perAddress) break;
+            if (isShed.contains(peer->Id)) continue;
+            work -= peer->LastWork;
+            shed.push_back(peer->Id);
+        }
+        remaining += work;
+    }
+    return {std::move(shed), remaining};
+}
+
+bool RoomService::MayOpenWhileBusy(const Peer& peer) const {
+    return !_staysBusy && peer.Load->LastWork <= _evenShare && peer.BlockLoad->LastWork <= _blockEvenShare;
+}
+
+double RoomService::EvenShare(const std::map<std::string, AddressLoad, std::less<>>& loads, double target) {
+    std::vector<double> works;
+    for (const auto& [group, load] : loads) works.push_back(load.LastWork);
+    std::ranges::sort(works);
+    double left = target;
+    for (size_t i = 0; i < works.size(); ++i) {
+        const double others = static_cast<double>(works.size() - i);
+        if (works[i] * others >= left) return left / others;
+        left -= works[i];
+    }
+    return std::numeric_limits<double>::infinity();
+}
 
 size_t RoomService::CachedEventCount() const {
     size_t count = 0;
@@ -279,6 +304,8 @@ void RoomService::Accept(PeerId id) {
     if (!peer.Address.empty()) peer.Block = Engine::AddressBlock(peer.Address);
     peer.Load = &_addressLoads[peer.Address];
     ++peer.Load->Peers;
+    peer.BlockLoad = &_blockLoads[peer.Block];
+    ++peer.BlockLoad->Peers;
     const bool hadStrangers = !_strangers.empty();
     _strangers.emplace(now, id);
     for (Holding* holding : HoldingsOf(peer)) holding->Strangers.emplace(now, id);
@@ -347,6 +374,7 @@ void RoomService::Receive(Peer& peer, std::vector<uint8_t>& packet) {
     const double work = 1 + static_cast<double>(packet.size()) / 1024;
     peer.Work += work;
     peer.Load->Work += work;
+    peer.BlockLoad->Work += work;
     if (peer.Requests.empty() &&
         (!peer.Hosted || MayRelay(*peer.Hosted, peer, Cost(*peer.Hosted, packet.size()), false))) {
         if (peer.Hosted) peer.Hosted->HasTaken = true;
@@ -728,6 +756,7 @@ void RoomService::Forget(Peer& peer) {
         break;
     }
     if (--peer.Load->Peers == 0) _addressLoads.erase(peer.Address);
+    if (--peer.BlockLoad->Peers == 0) _blockLoads.erase(peer.Block);
     const PeerId id = peer.Id;
     _peers.erase(id);
 }

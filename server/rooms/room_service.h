@@ -115,20 +115,30 @@ struct RoomLimits {
     size_t MaxWaitingBytesPerSenderBeforeUnreliable = 64 << 10;
     double SecondsAReceiverMayStall = 2;
     // Past this share of the last second spent at work, the service is busy: reliable events beyond what it can relay
-    // only pile up, until every room fails together. The cost falls on the addresses whose requests made it so.
-    // What each address asked of it in that second is weighed (a request, and one more for each KB in it), and the
-    // even share found that would keep the service at `BusyShareAfterShedding` (what the addresses that ask less
-    // leave to those that ask more). An address that asked for more loses its connections that asked the most, down
-    // to that share or to `WorkThatAnAddressKeeps` a second, whichever is more (as much as one connection may always
-    // send, or three masters of full rooms with their bots); where that would leave the service busy still, as when
-    // strangers at many addresses each ask for just that much, down to `WorkThatAnAddressAlwaysKeeps` (what a master
-    // with fifteen bots sends). The process itself loses none. New rooms are refused to the addresses over the even
-    // share, and to everybody while what is left would keep the service busy still, as when a crowd of players who each
-    // ask little fills it.
+    // only pile up, until every room fails together. The cost falls on the blocks and addresses whose requests made
+    // it so. What each address, and each block, asked of it in that second is weighed (a request, and one more for
+    // each KB in it), and for each the even share found that would keep the service at `BusyShareAfterShedding` (what
+    // those that ask less leave to those that ask more). A block that asked for more loses its connections that asked
+    // the most, down to its share or to `WorkThatABlockKeeps` a second, whichever is more; then so does an address,
+    // down to its share or to `WorkThatAnAddressKeeps` (as much as one connection may always send, or three masters of
+    // full rooms with their bots). Where that would leave the service busy still, as when strangers at many addresses
+    // each ask for just that much, they go down to `WorkThatABlockAlwaysKeeps` and `WorkThatAnAddressAlwaysKeeps`
+    // (what a master with fifteen bots sends) instead. A block keeps four addresses' worth, since a stranger who
+    // holds a block holds its 256 addresses, and a carrier's NAT or a campus puts many players behind a few of them.
+    // The process itself loses none. New rooms are refused to the blocks and addresses over their even share, and
+    // to everybody while what is left would keep the service busy still, as when a crowd of players who each ask
+    // little fills it.
     double MostBusyShareForNewRooms = 0.9;
     double BusyShareAfterShedding = 0.5;
     double WorkThatAnAddressKeeps = 6000;
     double WorkThatAnAddressAlwaysKeeps = 2000;
+    double WorkThatABlockKeeps = 24000;
+    double WorkThatABlockAlwaysKeeps = 8000;
+    // For this long after it lost connections so, the link lets an address connect no more than it kept
+    // (ILink::HoldBack): else the strangers' clients come straight back, and the service is busy again before it has
+    // measured a second. The other addresses of its block connect as before, and are shed in their turn where they
+    // ask too much; a player at that address who was dropped with the strangers gets in again after it.
+    double SecondsAShedAddressIsHeldBack = 30;
 
     // What a UDP listener for the service takes.
     Online::UdpAdmission Admission() const;
@@ -171,7 +181,7 @@ private:
         std::set<std::pair<double, Online::PeerId>> Strangers;  // Not authenticated yet, oldest first.
     };
 
-    // What the peers of one address group asked of the service, as the busy limits weigh it.
+    // What the peers of one address group, or of one block, asked of the service, as the busy limits weigh it.
     struct AddressLoad {
         int Peers = 0;
         double Work = 0;  // In the second being measured.
@@ -204,6 +214,7 @@ private:
         std::string Address = {};  // Its group; empty for a peer in this process.
         std::string Block = {};    // Its group's block; empty with it.
         AddressLoad* Load = nullptr;
+        AddressLoad* BlockLoad = nullptr;
         double Work = 0, LastWork = 0;  // As its address's.
         std::string UserId = {};        // Empty until authenticated.
         std::string NickName = {};
@@ -226,6 +237,11 @@ private:
     void MeasureBusyShare(double roundStart);
     // Once a second while busy: drops what the addresses that made it so asked beyond their share in those seconds.
     void Shed(double seconds);
+    // The connections that would be shed so that each block and each address asks no more than that, and what all
+    // would ask after that.
+    std::pair<std::vector<Online::PeerId>, double> ShedDownTo(double perBlock, double perAddress) const;
+    // The largest share that, given to each of those that ask for more, keeps their work within the target.
+    static double EvenShare(const std::map<std::string, AddressLoad, std::less<>>& loads, double target);
     bool MayOpenWhileBusy(const Peer& peer) const;
     void Accept(Online::PeerId id);
     void Receive(Peer& peer, std::vector<uint8_t>& packet);
@@ -310,8 +326,11 @@ private:
     double _busySince = 0;   // When the second being measured began.
     double _busySeconds = 0;
     std::map<std::string, AddressLoad, std::less<>> _addressLoads;
-    // While busy: the even share of work, and whether what the shedding leaves keeps the service busy.
+    std::map<std::string, AddressLoad, std::less<>> _blockLoads;
+    // While busy: the even share of work of an address and of a block, and whether what the shedding leaves keeps
+    // the service busy.
     double _evenShare = 0;
+    double _blockEvenShare = 0;
     bool _staysBusy = false;
     MessagePack::Buffer _packet;
     std::vector<Online::PeerId> _receivers;

@@ -754,6 +754,81 @@ void BusyFromAFewAddresses::ExpectTheOthersServed(const Server::RoomLimits& limi
     EXPECT_LT(_service->BusyShare(), limits.MostBusyShareForNewRooms);
 }
 
+// Strangers at seventeen addresses of one block, none of which asks more than an address always keeps, keep the
+// service busy, and their clients connect again at once when they are dropped. A newcomer at another block opens
+// eighteen rooms meanwhile, one after another, with a guest in each.
+TEST_P(BusyFromAFewAddresses, StrangersOfOneBlockWhoComeBackAtOnceStillLeaveRoomForANewcomer) {
+    const Server::RoomLimits limits{.MostBusyShareForNewRooms = 0.5,
+                                    .BusyShareAfterShedding = 0.4,
+                                    .WorkThatAnAddressKeeps = 1e9,
+                                    .WorkThatAnAddressAlwaysKeeps = 1e9,
+                                    .WorkThatABlockKeeps = 1e9,
+                                    .WorkThatABlockAlwaysKeeps = 100};
+    _secondsPerReading = 0.0005;
+    Start(limits);
+    struct Stranger {
+        Witness* Client;
+        std::string Room;
+    };
+    std::vector<Stranger> strangers;
+    for (int address = 1; address <= 17; ++address) {
+        for (int i = 0; i < 4; ++i) {
+            const std::string id = Engine::Format("{0:X}", address * 0x100 + i / 2);
+            Witness& stranger = Make(id, _tokens.Issue(id, "app", Today + 1), Engine::Format("10.0.5.{0}", address));
+            stranger.Client.ConnectToBestRegion();
+            strangers.push_back({&stranger, Engine::Format("s{0}-{1}", address, i)});
+        }
+    }
+    int comebacks = 0;
+    const auto flood = [&] {
+        for (auto& [stranger, room] : strangers) {
+            for (int i = 0; i < 20 && stranger->Client.InRoom(); ++i) {
+                stranger->Raise(1, "flood", {ReceiverGroup::All, EventCaching::DoNotCache, {}});
+            }
+            for (const std::string& line : stranger->Take()) {
+                if (line == "master server") stranger->Client.CreateRoom(room, {});
+            }
+            if (stranger->Client.State() == ClientState::Disconnected) {
+                ++comebacks;
+                stranger->Client.ConnectToBestRegion();
+            }
+        }
+        for (int round = 0; round < 1000 && _service->Service();) ++round;
+        Step();
+    };
+    const auto floodUntil = [&](const std::function<bool()>& done) {
+        for (const double end = _now() + 20; !done();) {
+            if (_now() > end) throw Engine::Error("What the test waits for did not happen");
+            flood();
+        }
+    };
+    floodUntil([&] { return _service->BusyShare() > limits.MostBusyShareForNewRooms; });
+    comebacks = 0;
+
+    int opened = 0;
+    for (int room = 1; room <= 18; ++room) {
+        const auto connect = [&](const std::string& id, const std::string& from) -> Witness& {
+            Witness& player = Make(id, _tokens.Issue(id, "app", Today + 1), from);
+            player.Client.ConnectToBestRegion();
+            floodUntil([&] { return !player.Heard.empty(); });
+            EXPECT_EQ(player.Take(), std::vector<std::string>{"master server"});
+            return player;
+        };
+        Witness& host = connect(Engine::Format("C{0:X}", room), Engine::Format("10.0.6.{0}", room));
+        Witness& guest = connect(Engine::Format("D{0:X}", room), Engine::Format("10.0.6.{0}", 100 + room));
+        host.Client.CreateRoom(Engine::Format("h{0}", room), {});
+        floodUntil([&] { return host.Heard.size() >= 2 || (!host.Heard.empty() && host.Heard[0] != "created"); });
+        if (host.Take()[0] != "created") continue;
+        guest.Client.JoinRoom(Engine::Format("h{0}", room));
+        floodUntil([&] { return !guest.Heard.empty(); });
+        opened += guest.Take() == std::vector<std::string>{Engine::Format("joined h{0}", room)};
+        floodUntil([&, until = _now() + 0.5] { return _now() >= until; });
+    }
+    std::cout << opened << " of 18 rooms opened while the strangers came back " << comebacks
+              << " times; the service was at work " << _service->BusyShare() * 100 << " % of the last second\n";
+    EXPECT_GE(opened, 16);
+}
+
 class UdpAdmission : public RoomFixture {};
 INSTANTIATE_TEST_SUITE_P(, UdpAdmission, testing::Values(LinkKind::Udp), [](const auto&) { return "Udp"; });
 

@@ -61,6 +61,10 @@ public:
     // Where a server's peer connects from, as Engine::AddressGroup counts it, so that limits can be kept by address.
     // Empty for a peer in this process, for one that has gone, and at a client's end.
     virtual std::string AddressGroupOf(PeerId /*peer*/) const { return {}; }
+    // For that long, a server's link starts no more connections from that address group (as AddressGroupOf writes it)
+    // while it holds `most` from there, so that what the service let go does not come straight back. A later call for
+    // the group replaces it.
+    virtual void HoldBack(const std::string& /*group*/, int /*most*/, double /*seconds*/) {}
 };
 
 // Starts connecting to a server. The outcome is the link's first event.

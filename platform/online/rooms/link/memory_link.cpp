@@ -40,6 +40,7 @@ public:
     void ConnectToServer(const std::string& group) {
         End* server = _shared->Server;
         if (!server) return PushClosed(ServerPeer, DisconnectCause::ExceptionOnConnect);
+        if (server->HoldsBack(group)) return PushClosed(ServerPeer, DisconnectCause::ClientTimeout);
 
         const PeerId id = ++_shared->LastPeer;
         _peers[ServerPeer] = {server, id};
@@ -77,6 +78,10 @@ public:
     std::string AddressGroupOf(PeerId peer) const override {
         const auto found = _peers.find(peer);
         return found == _peers.end() ? std::string() : found->second.Group;
+    }
+
+    void HoldBack(const std::string& group, int most, double seconds) override {
+        _heldBack[group] = {_shared->Now() + seconds, most};
     }
 
     void Close(PeerId peer, DisconnectCause cause) override {
@@ -130,6 +135,19 @@ private:
 
     bool IsServer() const { return _shared->Server == this; }
 
+    // As a listener on the network, which never answers such a request.
+    bool HoldsBack(const std::string& group) {
+        const auto held = _heldBack.find(group);
+        if (held == _heldBack.end()) return false;
+        if (_shared->Now() >= held->second.first) {
+            _heldBack.erase(held);
+            return false;
+        }
+        const auto fromThere =
+            std::ranges::count_if(_peers, [&](const auto& peer) { return peer.second.Group == group; });
+        return fromThere >= held->second.second;
+    }
+
     void PushClosed(PeerId peer, DisconnectCause cause) { _inbox.Push({LinkEvent::Kind::Closed, peer, {}, cause}); }
 
     void ExchangeSignsOfLife() {
@@ -152,6 +170,8 @@ private:
 
     std::shared_ptr<Shared> _shared;
     std::map<PeerId, Peer> _peers;
+    // By address group: until when, and how many connections from there are kept meanwhile.
+    std::map<std::string, std::pair<double, int>, std::less<>> _heldBack;
     Inbox _inbox;
     double _lastPoll;
 };

@@ -240,6 +240,13 @@ public:
         _sparePackets.push_back(std::move(packet));
     }
 
+    void HoldBack(const std::string& group, int most, double seconds) override {
+        std::erase_if(_heldBack, [now = SteadyClock::now()](const auto& held) { return now >= held.second.Until; });
+        _heldBack[group] = {SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                                     std::chrono::duration<double>(seconds)),
+                            most};
+    }
+
     std::string AddressGroupOf(PeerId id) const override {
         const ENetPeer* peer = Find(id);
         if (!peer) return {};
@@ -418,6 +425,15 @@ private:
             if (isFromThere && older(slot, oldestFromThere)) oldestFromThere = slot;
             if (isFromBlock && older(slot, oldestFromBlock)) oldestFromBlock = slot;
         }
+        // Refused before its handshake, it costs the listener no more than its proof did.
+        if (const auto held = _heldBack.empty() ? _heldBack.end() : _heldBack.find(GroupOf(from.host));
+            held != _heldBack.end()) {
+            if (now >= held->second.Until) {
+                _heldBack.erase(held);
+            } else if (fromThere >= held->second.Most) {
+                return false;
+            }
+        }
         // One place let go is one less at the address, in the block and among the handshakes alike.
         if (fromThere >= _admission.MostPerAddress) {
             if (oldestFromThere == none) return false;
@@ -429,6 +445,12 @@ private:
             LetGo(oldestFromThere != none ? oldestFromThere : oldestFromBlock != none ? oldestFromBlock : oldest);
         }
         return true;
+    }
+
+    static std::string GroupOf(enet_uint32 host) {
+        char text[INET_ADDRSTRLEN] = "";
+        inet_ntop(AF_INET, &host, text, sizeof text);
+        return Engine::AddressGroup(text);
     }
 
     static std::string BlockOf(enet_uint32 host) {
@@ -516,6 +538,11 @@ private:
 
     HostPointer _host;
     UdpAdmission _admission;
+    struct HeldBack {
+        SteadyClock::time_point Until;
+        int Most = 0;
+    };
+    std::map<std::string, HeldBack, std::less<>> _heldBack;
     double _timeout;
     // By the library's peers; NoPeer where there is none, or one that this end has closed.
     std::vector<PeerId> _ids = std::vector<PeerId>(_host->peerCount, NoPeer);

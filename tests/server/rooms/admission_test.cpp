@@ -387,13 +387,17 @@ TEST_P(Admission, StrangersAtEightAddressesLeaveRoomsForANewcomer) {
     for (int address = 1; address <= 8; ++address) {
         const std::string from = Engine::Format("127.0.{0}.1", address);
         std::vector<Witness*> strangers;
+        // As many at a time as may wait to authenticate, so that a slow machine refuses none of them.
+        size_t welcomed = 0;
         for (int i = 0; i < limits.MaxConnectionsPerAddress; ++i) {
             const std::string id = Engine::Format("{0:X}", address * 0x100 + i / 2);
             Witness& stranger = Make(id, _tokens.Issue(id, "app", Today + 1), from);
             stranger.Client.ConnectToBestRegion();
             strangers.push_back(&stranger);
+            const bool last = i + 1 == limits.MaxConnectionsPerAddress;
+            if (strangers.size() - welcomed < static_cast<size_t>(limits.MaxStrangersPerAddress) && !last) continue;
+            for (; welcomed < strangers.size(); ++welcomed) ExpectHeard(*strangers[welcomed], {"master server"});
         }
-        for (Witness* stranger : strangers) ExpectHeard(*stranger, {"master server"});
         int opened = 0;
         for (size_t i = 0; i < strangers.size(); ++i) {
             strangers[i]->Client.CreateRoom(Engine::Format("s{0}-{1}", address, i), {});

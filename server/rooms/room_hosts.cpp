@@ -24,7 +24,8 @@ RoomServiceClocks SystemClocks() {
 }
 
 Online::UdpAdmission RoomLimits::Admission() const {
-    return {MaxConnections + SpareConnections, MaxHalfOpenConnections, SecondsToConnect,
+    // Those that have authenticated, and as many waiting to.
+    return {2 * MaxConnections + SpareConnections, MaxHalfOpenConnections, SecondsToConnect,
             MaxConnectionsPerAddress + MaxStrangersPerAddress + MaxHalfOpenPerAddress,
             MaxConnectionsPerBlock + MaxStrangersPerBlock + MaxHalfOpenPerBlock};
 }

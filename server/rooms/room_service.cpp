@@ -306,15 +306,14 @@ void RoomService::Accept(PeerId id) {
     ++peer.Load->Peers;
     peer.BlockLoad = &_blockLoads[peer.Block];
     ++peer.BlockLoad->Peers;
-    const bool hadStrangers = !_strangers.empty();
     _strangers.emplace(now, id);
     for (Holding* holding : HoldingsOf(peer)) holding->Strangers.emplace(now, id);
     LimitStrangers(id);
-    if (std::ssize(_peers) <= _limits.MaxConnections || !_peers.contains(id)) return;
-    // Connections that never authenticate would otherwise keep the places of those that do.
-    if (!hadStrangers) return Drop(peer, DisconnectCause::MaxCcuReached, "the server is full");
+    // Connections that never authenticate would otherwise keep out those that do. A full table of authenticated ones
+    // makes its room as the newcomer authenticates.
+    if (std::ssize(_strangers) <= _limits.MaxConnections || !_peers.contains(id)) return;
     Drop(_peers.at(_strangers.begin()->second), DisconnectCause::MaxCcuReached,
-         "the server is full, and it had not authenticated");
+         "the server has its most connections waiting to authenticate, and it was the oldest");
 }
 
 std::vector<RoomService::Holding*> RoomService::HoldingsOf(const Peer& peer) {
@@ -364,6 +363,42 @@ bool RoomService::MakeRoomAt(const Peer& peer, const std::string& userId, bool i
     Drop(_peers.at(newest->Id), DisconnectCause::MaxCcuReached,
          inBlock ? "its block of addresses has its most connections, and its account held the most of them"
                  : "its address has its most connections, and its account held the most of them");
+    return true;
+}
+
+// The place of the newest connection of the heaviest account at the heaviest address of the heaviest block, of those
+// that may give way: the process's own peers never do.
+bool RoomService::MakeRoomInTable(const Peer& peer, const std::string& userId) {
+    if (std::ssize(_accountPeers) < _limits.MaxConnections) return true;
+    const auto connections = [&](const std::string& where) {
+        const auto holding = where.empty() ? _holdings.end() : _holdings.find(where);
+        return holding == _holdings.end() ? 0 : holding->second.Connections;
+    };
+    const auto heldBy = [&](const std::string& block, const std::string& account) {
+        const auto& accounts = _holdings.at(block).Accounts;
+        const auto held = accounts.find(account);
+        return held == accounts.end() ? 0 : held->second;
+    };
+    const int ownBlock = connections(peer.Block), ownAddress = connections(peer.Address);
+    const Peer* chosen = nullptr;
+    std::tuple<int, int, int, double> heaviest;
+    for (const auto& [account, other] : _accountPeers) {
+        if (other->Address.empty()) continue;
+        const int block = connections(other->Block), address = connections(other->Address);
+        const bool isOwnBlock = other->Block == peer.Block;
+        if (!isOwnBlock && block < ownBlock + 2) continue;
+        if (isOwnBlock && other->Address != peer.Address && address < ownAddress + 2) continue;
+        const int byAccount = heldBy(other->Block, account);
+        if (byAccount < heldBy(other->Block, userId) + 2) continue;
+        const std::tuple weight{block, address, byAccount, other->ConnectedAt};
+        if (!chosen || weight > heaviest) {
+            chosen = other;
+            heaviest = weight;
+        }
+    }
+    if (!chosen) return false;
+    Drop(_peers.at(chosen->Id), DisconnectCause::MaxCcuReached,
+         "the server is full, and its block of addresses held the most of it");
     return true;
 }
 
@@ -471,6 +506,10 @@ void RoomService::Authenticate(Peer& peer, const Wire::Hello& hello) {
     if (!MakeRoomAt(peer, hello.UserName, false) || !MakeRoomAt(peer, hello.UserName, true)) {
         return Drop(peer, DisconnectCause::MaxCcuReached,
                     "its address has its most connections, and no account there holds two more than its own");
+    }
+    if (!MakeRoomInTable(peer, hello.UserName)) {
+        return Drop(peer, DisconnectCause::MaxCcuReached,
+                    "the server is full, and no block of addresses there holds two more than its own");
     }
     _strangers.erase({peer.ConnectedAt, peer.Id});
     for (Holding* holding : HoldingsOf(peer)) {

@@ -16,7 +16,13 @@ namespace Server {
 
 // A peer that goes over a limit is dropped; everybody else plays on.
 struct RoomLimits {
-    // When they are all taken, a new connection takes the place of the oldest that has not authenticated yet.
+    // Connections that have authenticated. Past it, one that authenticates takes the place of the newest connection of
+    // the heaviest account at the heaviest address of the block that holds the most of them: where that block holds at
+    // least two more than its own (in its own block, that address two more than its own), and that account at least
+    // two more in its block than its own. Else it is refused. So strangers of a few blocks who fill the service make
+    // room for a newcomer from elsewhere, and no block, address or account takes the last place of one that holds as
+    // few. As many again may wait to authenticate, a restart's crowd coming back at once; when they are all taken, a
+    // new connection takes the place of the oldest of them.
     int MaxConnections = 1024;
     size_t MaxRooms = 256;
     // A player may play on a few devices at once, and comes back before the service notices that the old connection
@@ -283,6 +289,9 @@ private:
     // Whether an authenticating peer of that account may have a place at its address, or in its block; a
     // connection of the account that holds the most there may be dropped for it.
     bool MakeRoomAt(const Peer& peer, const std::string& userId, bool inBlock);
+    // Whether it may have a place in the service's table of authenticated connections; one of the heaviest block may be
+    // dropped for it.
+    bool MakeRoomInTable(const Peer& peer, const std::string& userId);
     void DropStrangers();
     size_t RoomCountOf(const std::string& userId) const;
     // Whether the account may open a room now, by its pace; then it is counted.

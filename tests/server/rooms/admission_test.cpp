@@ -515,6 +515,53 @@ TEST_P(Admission, AStrangerAtManyAddressesOfOneBlockHoldsAFewAddressesWorth) {
     ExpectHeard(elsewhere, {"joined next door"});
 }
 
+// Strangers of two blocks, with as many connections as their accounts may have, and a player of a third fill every
+// place of the service. A newcomer of another block comes in all the same, and so does a friend who joins its room:
+// each place comes from the heaviest block, its heaviest address there and its newest connection, never from the player
+// of the light block, and the stranger who lost it cannot take it back.
+TEST_P(Admission, StrangersOfAFewBlocksWhoFillTheServiceMakeRoomForANewcomer) {
+    Start({.MaxConnections = 40});
+    std::map<std::string, std::vector<Witness*>> strangers;
+    std::map<Witness*, std::string> accounts;
+    // 20 in 127.0.5.0/24, and 19 in 127.0.7.0/24.
+    for (const auto& [from, connections] : std::vector<std::pair<std::string, int>>{
+             {"127.0.5.1", 12}, {"127.0.5.2", 8}, {"127.0.7.1", 16}, {"127.0.7.2", 3}}) {
+        for (int i = 0; i < connections; ++i) {
+            const std::string id = Engine::Format("{0:X}{1:X}", std::hash<std::string>()(from) % 0x10000, i / 4);
+            Witness& stranger = Connect(id, "1", from);
+            strangers[from].push_back(&stranger);
+            accounts[&stranger] = id;
+        }
+    }
+    Witness& light = Connect("C1", "1", "127.0.8.1");
+
+    Witness& newcomer = Connect("D1", "1", "127.0.6.1");
+    newcomer.Client.CreateRoom("new", {});
+    ExpectHeard(newcomer, {"created", "joined new"});
+    ExpectHeard(*strangers["127.0.5.1"].back(), {"disconnected MaxCcuReached"});
+    Witness& friendly = Connect("D2", "1", "127.0.9.1");
+    friendly.Client.JoinRoom("new");
+    ExpectHeard(friendly, {"joined new"});
+    ExpectHeard(newcomer, {"enter 2"});
+    friendly.Raise(1, "hello", {ReceiverGroup::Others, EventCaching::DoNotCache, {}});
+    ExpectHeard(newcomer, {"2>hello"});
+    // Then both blocks held 19, and the heavier address was the other block's.
+    ExpectHeard(*strangers["127.0.7.1"].back(), {"disconnected MaxCcuReached"});
+
+    int gone = 0;
+    for (const auto& [from, each] : strangers) {
+        gone += std::ranges::count_if(each, [](Witness* stranger) { return !stranger->Client.IsConnected(); });
+    }
+    EXPECT_EQ(gone, 2);
+    EXPECT_TRUE(light.Client.IsConnected());
+    const std::string lost = accounts[strangers["127.0.7.1"].back()];
+    Witness& back = Make(lost, _tokens.Issue(lost, "app", Today + 1), "127.0.7.1");
+    back.Client.ConnectToBestRegion();
+    ExpectHeard(back, {"disconnected MaxCcuReached"});
+    EXPECT_TRUE(newcomer.Client.IsConnected() && friendly.Client.IsConnected() && light.Client.IsConnected());
+    EXPECT_EQ(_service->ConnectionCount(), 40u);
+}
+
 // On the game's clock, which the pace is measured by.
 class AdmissionInTime : public RoomFixture {};
 INSTANTIATE_TEST_SUITE_P(, AdmissionInTime, testing::Values(LinkKind::Memory), [](const auto&) { return "Memory"; });

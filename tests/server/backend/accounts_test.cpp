@@ -295,24 +295,45 @@ TEST(NewAccounts, AnAddressCountsAsItsHouseholdAndItsWindowPasses) {
     EXPECT_EQ(create("2001:db8:1:2:8000::1"), "made") << "another host of the household after the interval";
 }
 
+// A backend without a file, on a clock of the test's own, that is asked to make an account for each new device.
+class AccountMaker {
+public:
+    explicit AccountMaker(std::string devices) : _devices(std::move(devices)) {}
+
+    // Whether an account was made for the next new device, asked from `peer`.
+    bool Create(const std::string& peer) {
+        const Value parameters =
+            Value::Object({{"DeviceId", Code(_devices + " " + std::to_string(++Asked))}, {"Create", true}});
+        const std::string request =
+            Value::Object({{"Operation", "LoginWithDevice"}, {"Parameters", parameters}}).ToString();
+        return Value::Parse(_backend.Handle(request, peer)).Contains("Result");
+    }
+    const BackendOptions& Options() const { return _options; }
+
+    std::int64_t Now = 1'000'000'000'000;
+    int Asked = 0;
+
+private:
+    static BackendOptions OnClock(BackendOptions options, const std::int64_t& now) {
+        options.DatabaseFile.clear();
+        options.UtcNow = [&now] { return now; };
+        return options;
+    }
+
+    std::string _devices;
+    Testing::BackendHost _host;
+    BackendOptions _options = OnClock(_host.Options, Now);
+    Backend _backend{_options};
+};
+
 // A stranger who holds a block of addresses (an IPv6 /48, or an IPv4 /24) asks at each of them in turn: the block makes
 // a few addresses' worth of accounts, a newcomer in it waits an interval of the block's at most, and one elsewhere is
 // not touched.
 TEST(NewAccounts, ABlockOfAddressesMakesAFewAddressesWorth) {
-    Testing::BackendHost host;
-    std::int64_t now = 1'000'000'000'000;
-    auto options = host.Options;
-    options.DatabaseFile.clear();
-    options.UtcNow = [&now] { return now; };
-    Backend backend(options);
-    int serial = 0;
-    const auto create = [&](const std::string& peer) {
-        const Value parameters =
-            Value::Object({{"DeviceId", Code("block " + std::to_string(++serial))}, {"Create", true}});
-        const std::string request =
-            Value::Object({{"Operation", "LoginWithDevice"}, {"Parameters", parameters}}).ToString();
-        return Value::Parse(backend.Handle(request, peer)).Contains("Result");
-    };
+    AccountMaker maker("block");
+    auto& now = maker.Now;
+    const auto& options = maker.Options();
+    const auto create = [&](const std::string& peer) { return maker.Create(peer); };
     const std::pair<const char*, const char*> blocks[] = {{"2001:db8:aa:{0}::1", "2001:db8:bb::1"},
                                                           {"198.51.100.{0}", "198.51.101.1"}};
     for (const auto& [block, elsewhere] : blocks) {
@@ -333,25 +354,15 @@ TEST(NewAccounts, ABlockOfAddressesMakesAFewAddressesWorth) {
 // One stranger who makes as many accounts as the server lets an address make must not shut out the newcomers who
 // share that address for long, nor make accounts by the hundred a day.
 TEST(NewAccounts, ANewcomerBehindAnAddressInUseWaitsMinutesAndAFarmGetsFewADay) {
-    Testing::BackendHost host;
-    std::int64_t now = 1'000'000'000'000;
-    auto options = host.Options;
-    options.DatabaseFile.clear();
-    options.UtcNow = [&now] { return now; };
-    Backend backend(options);
-    int serial = 0;
-    const auto create = [&](const std::string& peer) {
-        const Value parameters =
-            Value::Object({{"DeviceId", Code("farm " + std::to_string(++serial))}, {"Create", true}});
-        const std::string request =
-            Value::Object({{"Operation", "LoginWithDevice"}, {"Parameters", parameters}}).ToString();
-        return Value::Parse(backend.Handle(request, peer)).Contains("Result");
-    };
+    AccountMaker maker("farm");
+    auto& now = maker.Now;
+    const auto& options = maker.Options();
+    const auto create = [&](const std::string& peer) { return maker.Create(peer); };
     constexpr std::int64_t Minute = 60'000;
     int made = 0;
     std::int64_t refusedSince = -1, longestWait = 0;
     for (const std::int64_t start = now; now < start + 24 * 60 * Minute; now += Minute) {
-        while (create("2001:db8:7:7::" + std::to_string(serial % 9000 + 1))) {
+        while (create("2001:db8:7:7::" + std::to_string(maker.Asked % 9000 + 1))) {
             ++made;
             if (refusedSince >= 0) longestWait = std::max(longestWait, now - refusedSince);
             refusedSince = -1;

@@ -207,6 +207,7 @@ struct MatchRecord::State {
     bool IsJournaled = false;
     Pending Journal;
     std::int64_t Stopped = 0;  // How long the server has been stopped, in all, as far as the record knows.
+    std::int64_t SeenAt = 0;   // The latest moment that the room service told of.
 };
 
 MatchRecord::MatchRecord()
@@ -222,6 +223,7 @@ MatchRecord::MatchId MatchRecord::Open(const std::string& room, const std::strin
     const std::int64_t now = _state->Now();
     HostedMatch match{Engine::ToHex(Engine::RandomBytes(KeyBytes)), room, mode, now, std::nullopt, {}};
     const std::scoped_lock lock(_state->Lock);
+    _state->SeenAt = now;
     _state->ForgetOld(now);
     const MatchId id = ++_state->LastMatch;
     _state->Matches.emplace(id, State::Kept{std::make_shared<HostedMatch>(std::move(match))});
@@ -233,6 +235,7 @@ MatchRecord::MatchId MatchRecord::Open(const std::string& room, const std::strin
 void MatchRecord::Enter(MatchId match, const std::string& player) {
     const std::int64_t now = _state->Now();
     const std::scoped_lock lock(_state->Lock);
+    _state->SeenAt = now;
     const HostedMatch* hosted = _state->Find(match);
     if (!hosted || hosted->EndedAt) return;
     const auto& members = hosted->Members;
@@ -262,6 +265,7 @@ void MatchRecord::Enter(MatchId match, const std::string& player) {
 void MatchRecord::Leave(MatchId match, const std::string& player) {
     const std::int64_t now = _state->Now();
     const std::scoped_lock lock(_state->Lock);
+    _state->SeenAt = now;
     const HostedMatch* hosted = _state->Find(match);
     if (!hosted) return;
     const auto& members = hosted->Members;
@@ -275,6 +279,7 @@ void MatchRecord::Leave(MatchId match, const std::string& player) {
 void MatchRecord::Close(MatchId match) {
     const std::int64_t now = _state->Now();
     const std::scoped_lock lock(_state->Lock);
+    _state->SeenAt = now;
     const HostedMatch* found = _state->Find(match);
     if (!found || found->EndedAt) return;
     HostedMatch& hosted = _state->Change(match);
@@ -312,6 +317,7 @@ void MatchRecord::Restore(std::vector<std::pair<MatchId, HostedMatch>> kept, std
     if (state.LastMatch != 0 || state.IsJournaled)
         throw Engine::InvalidOperationError("A match record takes back what it kept before it hosts any match");
     state.IsJournaled = true;
+    state.SeenAt = now;
     const Seen last = seen.value_or(Seen{now, 0});
     state.Stopped = last.Stopped + std::max<std::int64_t>(now - last.At, 0);
     std::ranges::sort(kept, {}, [](const auto& each) { return each.first; });
@@ -343,14 +349,19 @@ bool MatchRecord::AwaitChanges(std::stop_token stop, std::chrono::milliseconds m
     return !stop.stop_requested() && (changed || !_state->Matches.empty());
 }
 
-MatchRecord::Changes MatchRecord::TakeChanges() {
+void MatchRecord::See() {
     const std::int64_t now = _state->Now();
     const std::scoped_lock lock(_state->Lock);
+    _state->SeenAt = now;
+}
+
+MatchRecord::Changes MatchRecord::TakeChanges() {
+    const std::scoped_lock lock(_state->Lock);
     State& state = *_state;
-    state.ForgetOld(now);
+    state.ForgetOld(state.SeenAt);
     Changes changes{{state.Journal.Kept.begin(), state.Journal.Kept.end()},
                     std::move(state.Journal.Forgotten),
-                    {now, state.Stopped}};
+                    {state.SeenAt, state.Stopped}};
     state.Journal = {};
     return changes;
 }

@@ -112,15 +112,18 @@ public:
         bool IsEmpty() const { return Kept.empty() && Forgotten.empty(); }
     };
 
-    // On the system's clock.
+    // On the system's clock; or on `unixMilliseconds`, which only the room service's thread, and `Restore`'s, read.
     MatchRecord();
     explicit MatchRecord(Clock unixMilliseconds, MatchRecordLimits limits = {});
 
-    // What the room service tells, as it happens.
+    // What the room service tells, as it happens, on its own thread, the only one that reads the clock (which may be
+    // the game loop's, which no other thread may read). `See`, at each of its rounds, tells that it still sees the
+    // record so at that moment, which `TakeChanges` hands over.
     MatchId Open(const std::string& room, const std::string& mode);
     void Enter(MatchId match, const std::string& player);
     void Leave(MatchId match, const std::string& player);
     void Close(MatchId match);
+    void See();
 
     // The latest match in a room of that name that the player was in.
     std::optional<HostedMatch> Find(std::string_view room, std::string_view player) const;
@@ -135,7 +138,8 @@ public:
     // moment is written down as one at which the server saw them; false when `stop` was asked first or the record
     // holds nothing.
     bool AwaitChanges(std::stop_token stop, std::chrono::milliseconds most) const;
-    // The changes, once the matches whose time after their end is over are forgotten.
+    // The changes, once the matches whose time after their end was over when the room service last told of a moment
+    // are forgotten; `Seen.At` is that moment. It reads no clock, and may be taken from any thread.
     Changes TakeChanges();
     // The match as it is now, or none once it is forgotten. It is shared with the record, which copies it only if it
     // changes while it is held, so that nothing is copied under the lock that the room service waits for: let it go

@@ -79,6 +79,7 @@ bool RoomService::Service() {
     }
     const bool stopsAtBound = linkIsBehind || roomsAreBehind;
     CloseEmptyRooms();
+    _matches.See();  // For the moment at which a stop would end the matches.
 
     if (const double now = _clocks.Seconds(); now >= _nextUpkeep) {
         _nextUpkeep = now + UpkeepIntervalSeconds;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "server/matches/hosted_matches.h"
 
 namespace Server {
@@ -238,6 +241,34 @@ TEST(MatchRecord, OnlyRealChangesAreHandedOverAndASharedMatchStaysAsItWas) {
     EXPECT_FALSE(shared->EndedAt);
 }
 
+// The record's clock is the room service's, which on the game's own loop is the loop's clock, read by nothing but the
+// loop's thread. The writer, on a thread of its own, takes the moment that the room service last told of.
+TEST(MatchRecord, TheWriterReadsNoClockButTakesTheMomentThatTheRoomServiceLastSaw) {
+    const std::thread::id service = std::this_thread::get_id();
+    std::atomic<bool> readElsewhere = false;
+    std::int64_t now = 100;
+    MatchRecord record([&] {
+        if (std::this_thread::get_id() != service) readElsewhere = true;
+        return now;
+    });
+    record.Restore({});
+    const MatchRecord::MatchId id = record.Open("r", "deathmatch");
+    record.Enter(id, "A");
+    now = 400;
+    record.See();
+    now = 900;  // Not yet seen.
+
+    MatchRecord::Changes changes;
+    std::thread([&] {
+        changes = record.TakeChanges();
+        record.AwaitChanges({}, std::chrono::milliseconds(1));
+        record.TakeChanges();
+    }).join();
+    EXPECT_FALSE(readElsewhere);
+    EXPECT_EQ(changes.Kept, std::vector{id});
+    EXPECT_EQ(changes.Seen.At, 400);
+}
+
 // A restart takes back what was written down. The matches that the stop cut end where the server last saw them, and
 // the closed ones are kept for their time of the server's running, whatever the stops between.
 TEST(MatchRecord, AStopIsNeitherPlayNorTimeAfterTheEnd) {
@@ -266,6 +297,7 @@ TEST(MatchRecord, AStopIsNeitherPlayNorTimeAfterTheEnd) {
 
     // Written down at 10,550, and stopped again until 20,000.
     now = 10'550;
+    record.See();
     MatchRecord::Changes written = record.TakeChanges();
     EXPECT_EQ(written.Seen.Stopped, 8500);
     std::vector<std::pair<MatchRecord::MatchId, HostedMatch>> kept;
@@ -284,9 +316,11 @@ TEST(MatchRecord, AStopIsNeitherPlayNorTimeAfterTheEnd) {
     churnAgain(20'051);
     EXPECT_FALSE(again.Find("cut", "A"));
     EXPECT_TRUE(again.Find("late", "B"));
-    // With nothing happening in the rooms, the writer's next look forgets what is over.
+    // With nothing happening in the rooms, the writer's next look after the room service's next round forgets what
+    // is over.
     again.TakeChanges();
     now = 20'200;
+    again.See();
     EXPECT_EQ(again.TakeChanges().Forgotten, std::vector<MatchRecord::MatchId>{2});
     EXPECT_EQ(again.Count(), 0u);
 }

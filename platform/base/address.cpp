@@ -15,7 +15,8 @@ constexpr size_t GroupHexDigits = 16;  // The 8 bytes of a /64.
 constexpr size_t BlockHexDigits = 12;  // The 6 bytes of a /48.
 
 bool IsHex(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 }

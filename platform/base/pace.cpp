@@ -2,17 +2,17 @@
 
 namespace Engine {
 
-void Pace::Count(double now) {
+void Pace::Count(double now, double cost) {
     if (IsRested(now)) {
         _since = now;
         _owed = 0;
     }
-    _owed += 1;
+    _owed += cost;
 }
 
-bool Pace::Take(double now) {
-    if (!Allows(now)) return false;
-    Count(now);
+bool Pace::Take(double now, double cost) {
+    if (!Allows(now, cost)) return false;
+    Count(now, cost);
     return true;
 }
 

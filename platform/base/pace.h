@@ -2,6 +2,8 @@
 // then a steady rate, such as the lines a throttle writes, the rooms an account opens or the accounts an address makes.
 #pragma once
 
+#include <algorithm>
+
 namespace Engine {
 
 // `burst` at once, and then one more for every `interval` that passes, up to the burst again. Times are in the
@@ -13,12 +15,15 @@ public:
     // Rested at `now`: the whole burst may be taken.
     Pace(double burst, double interval, double now) : _burst(burst), _interval(interval), _since(now) {}
 
-    // Whether one more may be done at `now`.
-    bool Allows(double now) const { return _owed - IntervalsSince(now) <= _burst - 1; }
-    // Counts one done at `now`, allowed or not; what is taken beyond the burst is earned back first.
-    void Count(double now);
-    // Counts one if it is allowed; false, and nothing counted, where it is not.
-    bool Take(double now);
+    // Whether one more, or `cost` more (bytes, requests), may be done at `now`.
+    bool Allows(double now, double cost = 1) const { return _owed - IntervalsSince(now) <= _burst - cost; }
+    // Counts what was done at `now`, allowed or not; what is taken beyond the burst is earned back first.
+    void Count(double now, double cost = 1);
+    // Counts it if it is allowed; false, and nothing counted, where it is not.
+    bool Take(double now, double cost = 1);
+    // What may be done at `now`: the burst once rested, and below nothing while what was taken beyond it is earned
+    // back.
+    double Available(double now) const { return _burst - std::max(_owed - IntervalsSince(now), 0.0); }
     // Whether the whole burst is earned back, so that the pace is as a new one and whoever keeps many may forget it.
     bool IsRested(double now) const { return _owed <= IntervalsSince(now); }
 

@@ -46,4 +46,23 @@ TEST(Pace, AnInfiniteIntervalGivesTheBurstAndNoMore) {
     EXPECT_FALSE(pace.IsRested(1e15));
 }
 
+TEST(Pace, CountsACostAndLetsThroughOnlyWhatTheAllowanceCovers) {
+    // Bytes: a burst of 1000, and 100 more a second.
+    Pace pace(1000, 0.01, 0);
+    EXPECT_DOUBLE_EQ(pace.Available(0), 1000);
+    EXPECT_TRUE(pace.Take(0, 600));
+    EXPECT_FALSE(pace.Take(0, 500));
+    EXPECT_DOUBLE_EQ(pace.Available(0), 400);
+    EXPECT_TRUE(pace.Allows(1, 500));
+
+    // Counted beyond the burst, it is owed: nothing is allowed until it is earned back.
+    pace.Count(1, 1500);
+    EXPECT_DOUBLE_EQ(pace.Available(1), -1000);
+    EXPECT_DOUBLE_EQ(pace.Available(11), 0);
+    EXPECT_FALSE(pace.Allows(11.99, 100));
+    EXPECT_TRUE(pace.Allows(12, 100));
+    EXPECT_TRUE(pace.IsRested(21));
+    EXPECT_DOUBLE_EQ(pace.Available(100), 1000);
+}
+
 }

@@ -1,0 +1,245 @@
+#include "platform/base/admission.h"
+
+#include <array>
+#include <optional>
+
+#include "platform/base/address.h"
+
+namespace Engine {
+
+Claimant Claimant::At(std::string_view addressGroup, std::string_view account) {
+    if (addressGroup.empty()) return {{}, {}, std::string(account)};
+    return {AddressBlock(addressGroup), std::string(addressGroup), std::string(account)};
+}
+
+double AdmissionLimits::Of(AdmissionLevel level) const {
+    switch (level) {
+        case AdmissionLevel::Table: return Table;
+        case AdmissionLevel::Block: return PerBlock;
+        case AdmissionLevel::Address: return PerAddress;
+        case AdmissionLevel::Account: return PerAccount;
+    }
+    return None;
+}
+
+// Chooses what gives way as if the places chosen so far were gone, without changing the table.
+class Admission::Chooser {
+public:
+    Chooser(const Admission& table, const Claimant& who, const MayGiveWay& mayGiveWay)
+        : _table(table), _who(who), _path(PathOf(who)), _mayGiveWay(mayGiveWay) {}
+
+    double HeldOf(const Part& part) const {
+        const auto freed = _freed.find(&part);
+        return freed == _freed.end() ? part.Held : part.Held - freed->second.first;
+    }
+
+    // The newcomer's part at that level, the table itself at the widest; null where it holds nothing there.
+    const Part* OwnPartAt(AdmissionLevel level) const {
+        const Part* part = &_table._table;
+        for (size_t depth = 0; part && depth < static_cast<size_t>(level); ++depth) {
+            const auto found = part->Parts.find(_path[depth]);
+            part = found == part->Parts.end() ? nullptr : &found->second;
+        }
+        return part;
+    }
+
+    // The next place to give way within `scope`, a part at `depth` (0 for the table, 3 for an account); `isOwn` where
+    // the scope is the newcomer's own part.
+    std::optional<Place> From(const Part& scope, size_t depth, bool isOwn) const {
+        if (depth == _path.size()) {
+            if (isOwn && !_who.Account.empty()) return std::nullopt;
+            const auto top = TopOf(scope);
+            return top ? std::optional(top->second) : std::nullopt;
+        }
+        const Part* own = nullptr;
+        if (isOwn) {
+            const auto found = scope.Parts.find(_path[depth]);
+            if (found != scope.Parts.end()) own = &found->second;
+        }
+        double most = 0;
+        std::vector<const Part*> heaviest;
+        for (const auto& [key, part] : scope.Parts) {
+            // This process's own places never give way.
+            if (depth == 0 && key.empty()) continue;
+            if (!HasCandidate(part)) continue;
+            const double held = HeldOf(part);
+            if (!heaviest.empty() && held < most) continue;
+            if (heaviest.empty() || held > most) heaviest.clear();
+            most = held;
+            heaviest.push_back(&part);
+        }
+        if (heaviest.empty()) return std::nullopt;
+        if (std::ranges::find(heaviest, own) != heaviest.end()) return From(*own, depth + 1, true);
+        if (own && most <= HeldOf(*own)) return std::nullopt;
+        const Part* chosen = heaviest.front();
+        if (heaviest.size() > 1) {
+            double rank = TopOf(*chosen)->first;
+            for (const Part* part : heaviest) {
+                if (const double next = TopOf(*part)->first; next > rank) {
+                    rank = next;
+                    chosen = part;
+                }
+            }
+        }
+        return From(*chosen, depth + 1, false);
+    }
+
+    void Give(Place place) {
+        const Holding& holding = _table._places.at(place);
+        _chosen.insert(place);
+        const Part* part = &_table._table;
+        Free(*part, holding.Size);
+        for (const std::string_view key : PathOf(holding.Who)) {
+            part = &part->Parts.find(key)->second;
+            Free(*part, holding.Size);
+        }
+    }
+
+private:
+    void Free(const Part& part, double size) {
+        auto& [held, count] = _freed[&part];
+        held += size;
+        ++count;
+    }
+
+    bool HasCandidate(const Part& part) const {
+        if (!_mayGiveWay) {
+            const auto freed = _freed.find(&part);
+            return part.Count > (freed == _freed.end() ? 0 : freed->second.second);
+        }
+        return TopOf(part).has_value();
+    }
+
+    // The highest-ranked place within the part that may give way and is not chosen yet.
+    std::optional<std::pair<double, Place>> TopOf(const Part& part) const {
+        std::optional<std::pair<double, Place>> top;
+        for (auto each = part.Places.rbegin(); each != part.Places.rend(); ++each) {
+            if (_chosen.contains(each->second) || (_mayGiveWay && !_mayGiveWay(each->second))) continue;
+            top = *each;
+            break;
+        }
+        for (const auto& [key, inner] : part.Parts) {
+            const auto next = TopOf(inner);
+            if (next && (!top || next->first > top->first)) top = next;
+        }
+        return top;
+    }
+
+    const Admission& _table;
+    const Claimant& _who;
+    std::vector<std::string_view> _path;
+    const MayGiveWay& _mayGiveWay;
+    std::set<Place> _chosen;
+    std::map<const Part*, std::pair<double, size_t>> _freed;
+};
+
+std::vector<std::string_view> Admission::PathOf(const Claimant& who) { return {who.Block, who.Address, who.Account}; }
+
+void Admission::Add(Place place, const Claimant& who, double size, double rank) {
+    Remove(place);
+    const Holding& holding = _places.emplace(place, Holding{who, size, rank}).first->second;
+    Count(holding, place, 1);
+}
+
+void Admission::Move(Place place, const Claimant& who) {
+    const auto found = _places.find(place);
+    if (found == _places.end()) return;
+    const Holding holding = found->second;
+    Add(place, who, holding.Size, holding.Rank);
+}
+
+void Admission::Resize(Place place, double size) {
+    const auto found = _places.find(place);
+    if (found == _places.end()) return;
+    const Holding holding = found->second;
+    Add(place, holding.Who, size, holding.Rank);
+}
+
+void Admission::Remove(Place place) {
+    const auto found = _places.find(place);
+    if (found == _places.end()) return;
+    Count(found->second, place, -1);
+    _places.erase(found);
+}
+
+void Admission::Count(const Holding& holding, Place place, double sign) {
+    const std::vector<std::string_view> path = PathOf(holding.Who);
+    std::array<Part*, 4> parts{&_table};
+    for (size_t depth = 0; depth < path.size(); ++depth) {
+        auto& inner = parts[depth]->Parts;
+        auto found = inner.find(path[depth]);
+        if (found == inner.end()) found = inner.emplace(std::string(path[depth]), Part{}).first;
+        parts[depth + 1] = &found->second;
+    }
+    for (Part* part : parts) {
+        part->Held += sign * holding.Size;
+        part->Count = sign > 0 ? part->Count + 1 : part->Count - 1;
+    }
+    if (sign > 0) {
+        parts.back()->Places.emplace(holding.Rank, place);
+    } else {
+        parts.back()->Places.erase({holding.Rank, place});
+    }
+    // Parts that hold nothing are forgotten, the deepest first, so that what is left holds no rounding.
+    for (size_t depth = path.size(); depth > 0; --depth) {
+        if (parts[depth]->Count == 0) parts[depth - 1]->Parts.erase(parts[depth - 1]->Parts.find(path[depth - 1]));
+    }
+    if (_table.Count == 0) _table.Held = 0;
+    if (holding.Who.Account.empty()) return;
+    auto& [held, count] = _accounts[holding.Who.Account];
+    held += sign * holding.Size;
+    count = sign > 0 ? count + 1 : count - 1;
+    if (count == 0) _accounts.erase(holding.Who.Account);
+}
+
+const Claimant* Admission::HolderOf(Place place) const {
+    const auto found = _places.find(place);
+    return found == _places.end() ? nullptr : &found->second.Who;
+}
+
+double Admission::Held(AdmissionLevel level, const Claimant& who) const {
+    const std::vector<std::string_view> path = PathOf(who);
+    const Part* part = &_table;
+    for (size_t depth = 0; depth < static_cast<size_t>(level); ++depth) {
+        const auto found = part->Parts.find(path[depth]);
+        if (found == part->Parts.end()) return 0;
+        part = &found->second;
+    }
+    return part->Held;
+}
+
+double Admission::HeldByAccount(std::string_view account) const {
+    const auto found = _accounts.find(account);
+    return found == _accounts.end() ? 0 : found->second.first;
+}
+
+Admission::Verdict Admission::MakeRoom(const Claimant& who, double size, const MayGiveWay& mayGiveWay) const {
+    Verdict verdict;
+    if (!who.Account.empty() && HeldByAccount(who.Account) + size > _limits.PerAccount) {
+        verdict.Full = AdmissionLevel::Account;
+        return verdict;
+    }
+    Chooser chooser(*this, who, mayGiveWay);
+    bool madeRoom = false;
+    for (const AdmissionLevel level : {AdmissionLevel::Address, AdmissionLevel::Block, AdmissionLevel::Table}) {
+        // This process is limited only by the table.
+        if (who.IsThisProcess() && level != AdmissionLevel::Table) continue;
+        const Part* scope = chooser.OwnPartAt(level);
+        const double limit = _limits.Of(level);
+        while ((scope ? chooser.HeldOf(*scope) : 0) + size > limit) {
+            const auto place = scope ? chooser.From(*scope, static_cast<size_t>(level), true) : std::nullopt;
+            if (!place) {
+                verdict.GiveWay.clear();
+                verdict.Full = level;
+                return verdict;
+            }
+            chooser.Give(*place);
+            verdict.GiveWay.push_back(*place);
+            if (!std::exchange(madeRoom, true)) verdict.Full = level;
+        }
+    }
+    verdict.Admitted = true;
+    return verdict;
+}
+
+}

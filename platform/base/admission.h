@@ -1,0 +1,130 @@
+// Who may take a place in a table of the server that can fill, and whose place gives way to a newcomer: the one rule
+// of every such table (connections, connections waiting to authenticate, handshakes, rooms, a room's cache, requests
+// waiting for work). A stranger may hold many accounts at an address, and many addresses of a block, so a table
+// counts what each block of addresses, each address in it and each account at that holds, and makes room from
+// whoever holds the most, never from one that holds no more than the newcomer's own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+// Where a claim on a table comes from, from the widest to the narrowest: the block of addresses, the address group in
+// it (as Engine::AddressBlock and Engine::AddressGroup count them), and the account, where the table knows it. An
+// empty address stands for this process itself, whose places count in the table's total and never give way.
+struct Claimant {
+    std::string Block = {};
+    std::string Address = {};
+    std::string Account = {};
+
+    // From an address group as a link reports it.
+    static Claimant At(std::string_view addressGroup, std::string_view account = {});
+    bool IsThisProcess() const { return Address.empty(); }
+    bool operator==(const Claimant&) const = default;
+};
+
+// The levels at which a table is limited, from the widest.
+enum class AdmissionLevel : uint8_t { Table, Block, Address, Account };
+
+// What a table holds at most, in its own measure (places, bytes): in all, and of one block, one address and one
+// account. An account is counted wherever it connects from; over its own limit it is refused, and makes nobody else
+// give way.
+struct AdmissionLimits {
+    static constexpr double None = std::numeric_limits<double>::infinity();
+
+    double Table = None;
+    double PerBlock = None;
+    double PerAddress = None;
+    double PerAccount = None;
+
+    double Of(AdmissionLevel level) const;
+};
+
+// Where a table is full, the newcomer's place comes from whoever holds the most beyond an even share, level by level.
+// Each level that the newcomer would overfill makes its room in turn, from the narrowest: its address, its block, the
+// whole table. Within such a level, places give way one at a time until the newcomer fits. Each comes from the part
+// of the level that holds the most (of a table its blocks, of a block its addresses, of an address its accounts),
+// where that holds more than the newcomer's own part; then from the part of that one that holds the most, down to an
+// account, whose highest-ranked place goes. Where the newcomer's own part holds the most, or as much as the most, room
+// comes from within it: the heaviest share pays first, and what one holds within its share never gives way to one
+// that holds as much. An account never makes room from itself; but where the table does not know accounts (connections
+// that have not authenticated), the places of the newcomer's own address give way to it by rank. Of parts that hold as
+// much, the one whose next place to go has the highest rank gives way. A value; not safe across threads.
+class Admission {
+public:
+    // The table's own name of a place: a peer, a room, an event, a job.
+    using Place = uint64_t;
+    // False for a place that may not give way now. Choosing with such a test walks the places of the parts it weighs.
+    using MayGiveWay = std::function<bool(Place)>;
+
+    // Refused, or let in at the cost of the places named.
+    struct Verdict {
+        bool Admitted = false;
+        // To be ended, in this order, for the newcomer to fit; the table removes each as it ends it.
+        std::vector<Place> GiveWay = {};
+        // The narrowest level that was full: where the newcomer was refused, or where the first room was made.
+        AdmissionLevel Full = AdmissionLevel::Table;
+
+        explicit operator bool() const { return Admitted; }
+    };
+
+    explicit Admission(AdmissionLimits limits = {}) : _limits(limits) {}
+
+    // `size` is what the place takes of the table, in its measure; `rank` which of one holder's places gives way
+    // first, the highest: for a connection that has had its match the longest, or a handshake that has waited the
+    // longest, its age. A place already held is held anew.
+    void Add(Place place, const Claimant& who, double size = 1, double rank = 0);
+    // The same place held as somebody else: as a connection that authenticates names its account.
+    void Move(Place place, const Claimant& who);
+    void Resize(Place place, double size);
+    // A place not held is ignored.
+    void Remove(Place place);
+
+    bool Holds(Place place) const { return _places.contains(place); }
+    // Null for a place not held.
+    const Claimant* HolderOf(Place place) const;
+    size_t PlaceCount() const { return _places.size(); }
+    // What the whole table holds, or the claimant's block, its address, or its account at that address.
+    double Held(AdmissionLevel level = AdmissionLevel::Table, const Claimant& who = {}) const;
+    // What an account holds wherever it is, as its limit counts it.
+    double HeldByAccount(std::string_view account) const;
+    const AdmissionLimits& Limits() const { return _limits; }
+
+    // Whether `who` may take `size` more now, and whose places give way for it. Changes nothing.
+    Verdict MakeRoom(const Claimant& who, double size = 1, const MayGiveWay& mayGiveWay = {}) const;
+
+private:
+    // The table, a block, an address or an account: what its places take, and its parts. An account holds places.
+    struct Part {
+        double Held = 0;
+        size_t Count = 0;
+        std::map<std::string, Part, std::less<>> Parts = {};
+        std::set<std::pair<double, Place>> Places = {};  // An account's, by rank.
+    };
+
+    struct Holding {
+        Claimant Who;
+        double Size;
+        double Rank;
+    };
+
+    class Chooser;
+
+    // The keys of the parts under the table, from the widest.
+    static std::vector<std::string_view> PathOf(const Claimant& who);
+    void Count(const Holding& holding, Place place, double sign);
+
+    AdmissionLimits _limits;
+    Part _table;
+    std::map<Place, Holding> _places;
+    std::map<std::string, std::pair<double, size_t>, std::less<>> _accounts;  // What known accounts hold anywhere.
+};
+
+}

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "platform/base/admission.h"
+
+namespace {
+
+using Engine::Admission;
+using Engine::AdmissionLevel;
+using Engine::AdmissionLimits;
+using Engine::Claimant;
+using Places = std::vector<Admission::Place>;
+
+Claimant At(std::string_view address, std::string_view account = {}) { return Claimant::At(address, account); }
+
+// The next place, ranked by when it came.
+void AddNext(Admission& table, Admission::Place& next, const Claimant& who, double size) {
+    ++next;
+    table.Add(next, who, size, static_cast<double>(next));
+}
+
+TEST(Admission, CountsByBlockAddressAndAccountAndForgetsWhatHoldsNothing) {
+    Admission table;
+    table.Add(1, At("10.0.0.1", "a"), 2);
+    table.Add(2, At("10.0.0.2", "a"), 3);
+    table.Add(3, At("10.0.1.1", "b"));
+    table.Add(4, At("", "c"));
+    EXPECT_EQ(table.Held(), 7);
+    EXPECT_EQ(table.Held(AdmissionLevel::Block, At("10.0.0.9")), 5);
+    EXPECT_EQ(table.Held(AdmissionLevel::Address, At("10.0.0.2")), 3);
+    EXPECT_EQ(table.Held(AdmissionLevel::Account, At("10.0.0.1", "a")), 2);
+    EXPECT_EQ(table.HeldByAccount("a"), 5);
+
+    table.Move(3, At("10.0.0.1", "b"));
+    table.Resize(2, 1);
+    EXPECT_EQ(table.Held(AdmissionLevel::Block, At("10.0.0.9")), 4);
+    EXPECT_EQ(table.Held(AdmissionLevel::Block, At("10.0.1.9")), 0);
+    EXPECT_EQ(*table.HolderOf(3), At("10.0.0.1", "b"));
+    for (const Admission::Place place : {1, 2, 3, 4, 5}) table.Remove(place);
+    EXPECT_EQ(table.PlaceCount(), 0u);
+    EXPECT_EQ(table.Held(), 0);
+    EXPECT_EQ(table.HeldByAccount("a"), 0);
+    EXPECT_EQ(table.HolderOf(1), nullptr);
+}
+
+// A full table: the heaviest block, in it the heaviest address, there the heaviest account, and its highest rank.
+TEST(Admission, AFullTableMakesRoomFromTheHeaviestBlockAddressAndAccount) {
+    Admission table({.Table = 10});
+    Admission::Place next = 0;
+    for (int i = 0; i < 3; ++i) AddNext(table, next, At("10.0.0.1", "light"), 1);  // 3 at one address
+    for (int i = 0; i < 2; ++i) AddNext(table, next, At("10.0.0.2", "heavy"), 1);
+    table.Add(++next, At("10.0.0.2", "other"), 1, 100);  // the block's 6th place, the highest rank of all
+    for (int i = 0; i < 4; ++i) AddNext(table, next, At("10.9.9." + std::to_string(i), std::to_string(i)), 1);
+
+    const Admission::Verdict verdict = table.MakeRoom(At("10.5.5.5", "newcomer"));
+    ASSERT_TRUE(verdict);
+    EXPECT_EQ(verdict.Full, AdmissionLevel::Table);
+    // The block 10.0.0 holds 6 of 10; in it 10.0.0.1 holds 3 to the 3 of 10.0.0.2, and of two that hold as much the
+    // one whose next place has the higher rank gives way: 10.0.0.2, for "other". There "heavy" holds 2 to its 1.
+    EXPECT_EQ(verdict.GiveWay, Places{5});
+
+    // Whoever already holds the most pays for its own newcomer: from the block 10.0.0, at its own address.
+    EXPECT_EQ(table.MakeRoom(At("10.0.0.2", "third")).GiveWay, Places{5});
+    EXPECT_EQ(table.MakeRoom(At("10.0.0.1", "light")).Full, AdmissionLevel::Table);
+    EXPECT_FALSE(table.MakeRoom(At("10.0.0.1", "light")));
+}
+
+TEST(Admission, AnAccountAtAFullAddressTakesThePlaceOfOneThatHoldsMoreThanItsOwn) {
+    struct Case {
+        const char* what;
+        std::vector<int> others;  // What each other account at the address holds.
+        int own;
+        bool admitted;
+    };
+    const Case cases[] = {
+        {"32 accounts of one place each, a newcomer with none", std::vector<int>(32, 1), 0, true},
+        {"and one that has a place already", std::vector<int>(31, 1), 1, false},
+        {"eight accounts of four", std::vector<int>(8, 4), 0, true},
+        {"as many as its own", {16, 15}, 1, true},
+        {"no more than its own", {16, 16}, 0, true},
+    };
+    for (const Case& each : cases) {
+        Admission table({.PerAddress = 32});
+        Admission::Place next = 0;
+        for (size_t account = 0; account < each.others.size(); ++account) {
+            for (int i = 0; i < each.others[account]; ++i) {
+                AddNext(table, next, At("10.0.0.1", "s" + std::to_string(account)), 1);
+            }
+        }
+        for (int i = 0; i < each.own; ++i) AddNext(table, next, At("10.0.0.1", "own"), 1);
+        const auto verdict = table.MakeRoom(At("10.0.0.1", "own"));
+        EXPECT_EQ(verdict.Admitted, each.admitted) << each.what;
+        if (!verdict) continue;
+        ASSERT_EQ(verdict.GiveWay.size(), 1u) << each.what;
+        EXPECT_EQ(verdict.Full, AdmissionLevel::Address);
+        EXPECT_NE(table.HolderOf(verdict.GiveWay[0])->Account, "own") << each.what;
+        // Elsewhere the address's places do not count.
+        EXPECT_TRUE(table.MakeRoom(At("10.0.0.2", "own")).GiveWay.empty());
+    }
+}
+
+TEST(Admission, AnAccountIsLimitedWhereverItIsAndMakesNobodyGiveWayForIt) {
+    Admission table({.PerAccount = 2});
+    table.Add(1, At("10.0.0.1", "a"));
+    table.Add(2, At("192.168.7.1", "a"));
+    const auto verdict = table.MakeRoom(At("172.16.0.1", "a"));
+    EXPECT_FALSE(verdict);
+    EXPECT_EQ(verdict.Full, AdmissionLevel::Account);
+    EXPECT_TRUE(table.MakeRoom(At("10.0.0.1", "b")));
+}
+
+// Connections that have not authenticated have no account: at a full address the highest-ranked of them goes, the
+// newcomer's own address's included.
+TEST(Admission, PlacesOfNoAccountGiveWayToEachOtherByRank) {
+    Admission table({.Table = 6, .PerAddress = 3});
+    for (Admission::Place place = 1; place <= 3; ++place) table.Add(place, At("10.0.0.1"), 1, 10 - place);
+    table.Add(4, At("10.1.0.1"), 1, 100);
+    EXPECT_EQ(table.MakeRoom(At("10.0.0.1")).GiveWay, Places{1});
+    EXPECT_EQ(table.MakeRoom(At("10.0.0.1")).Full, AdmissionLevel::Address);
+    table.Add(5, At("10.2.0.1"), 1, 100);
+    table.Add(6, At("10.3.0.1"), 1, 100);
+    // The table is full, and the block 10.0.0 holds the most of it.
+    EXPECT_EQ(table.MakeRoom(At("10.4.0.1")).GiveWay, Places{1});
+}
+
+TEST(Admission, ThisProcessNeverGivesWayAndIsLimitedOnlyByTheTable) {
+    Admission table({.Table = 3, .PerBlock = 1, .PerAddress = 1});
+    table.Add(1, At("", "a"));
+    table.Add(2, At("", "b"));
+    table.Add(3, At("10.0.0.1", "c"));
+    EXPECT_EQ(table.MakeRoom(At("10.1.0.1", "d")).GiveWay, Places{3});
+    table.Remove(3);
+    EXPECT_TRUE(table.MakeRoom(At("", "e")).GiveWay.empty());
+    table.Add(3, At("", "c"));
+    EXPECT_FALSE(table.MakeRoom(At("10.1.0.1", "d")));
+}
+
+TEST(Admission, PassesOverPlacesThatMayNotGiveWay) {
+    Admission table({.Table = 4});
+    table.Add(1, At("10.0.0.1", "a"), 1, 1);
+    table.Add(2, At("10.0.0.1", "a"), 1, 2);
+    table.Add(3, At("10.0.0.2", "b"), 1, 3);
+    table.Add(4, At("10.1.0.1", "c"), 1, 4);
+    const auto idle = [](Admission::Place place) { return place != 2 && place != 3; };
+    EXPECT_EQ(table.MakeRoom(At("10.2.0.1", "d"), 1, idle).GiveWay, Places{1});
+    // The block 10.0.0 has nothing that may give way: the next that holds more than the newcomer's does.
+    const auto onlyFour = [](Admission::Place place) { return place == 4; };
+    EXPECT_EQ(table.MakeRoom(At("10.2.0.1", "d"), 1, onlyFour).GiveWay, Places{4});
+    // But never one that holds no more than the newcomer's own.
+    table.Add(5, At("10.2.0.1", "d"));
+    table.Remove(1);
+    EXPECT_FALSE(table.MakeRoom(At("10.2.0.1", "d"), 1, onlyFour));
+}
+
+// A cache in bytes: what an account holds within its share stays, whoever fills the rest, and the filler pays.
+TEST(Admission, WhatHoldsItsShareStaysAndTheFillerPays) {
+    Admission cache({.Table = 16 * 1000});
+    Admission::Place next = 0;
+    for (int i = 0; i < 60; ++i) AddNext(cache, next, At("10.0.0.1", "master"), 50);  // 3,000 bytes, gone
+    for (int filled = 0; filled < 13'000;) {
+        for (int stranger = 0; stranger < 15 && filled < 13'000; ++stranger, filled += 250) {
+            AddNext(cache, next, At("10.7.7." + std::to_string(stranger), "s" + std::to_string(stranger)), 250);
+        }
+    }
+    // The strangers' block holds the most, and it is the filler's own, so the room comes from within it: from those
+    // who hold four events, where the filler holds three, and never from the master's.
+    const auto verdict = cache.MakeRoom(At("10.7.7.10", "s10"), 250);
+    ASSERT_TRUE(verdict);
+    ASSERT_EQ(verdict.GiveWay.size(), 1u);
+    EXPECT_EQ(cache.Held(AdmissionLevel::Address, *cache.HolderOf(verdict.GiveWay[0])), 1000);
+    EXPECT_EQ(cache.HolderOf(verdict.GiveWay[0])->Block, "10.7.7.0/24");
+    // One that holds as much as the most pays itself.
+    EXPECT_FALSE(cache.MakeRoom(At("10.7.7.3", "s3"), 250));
+    // Room for more than a place: several give way, in order, until it fits.
+    const auto large = cache.MakeRoom(At("10.8.0.1", "late"), 1000);
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large.GiveWay.size(), 4u);
+    // One that already holds the most is refused.
+    EXPECT_FALSE(cache.MakeRoom(At("10.7.7.3", "s3"), 20'000));
+}
+
+}

@@ -57,15 +57,6 @@ bool RoomService::Service() {
     const double roundStart = _roundStart = _clocks.Seconds();
     const double roundEnd = roundStart + _limits.SecondsPerRound;
     int handled = 0;
-    for (HostedRoom& hosted : _rooms) {
-        const double earned =
-            (roundStart - std::exchange(hosted.AllowanceTime, roundStart)) * _limits.RelayBytesPerSecondPerRoom;
-        hosted.Allowance = std::min(hosted.Allowance + earned, _limits.RelayBurstPerRoom);
-        const auto members = static_cast<double>(std::max<size_t>(hosted.Members.size(), 1));
-        for (Peer* member : hosted.Members) {
-            member->Share = std::min(member->Share + earned / members, _limits.RelayBurstPerRoom / members);
-        }
-    }
     // The first half of a round takes in what arrived, and relays at once what rooms within their share send; so that
     // the link falls behind no sooner than the rooms.
     const bool linkIsBehind = Take(roundStart + _limits.SecondsPerRound / 2, handled);
@@ -143,7 +134,7 @@ bool RoomService::Relay(double until, int& handled) {
                     const double cost = Cost(hosted, peer.Requests.front().size());
                     const bool checksClock = relayed % EventsBetweenClockReadings == EventsBetweenClockReadings - 1;
                     if (handled >= MaxEventsPerService || (checksClock && _clocks.Seconds() >= until)) return true;
-                    if (!MayRelay(hosted, peer, cost, true)) break;
+                    if (!MayRelayInTurn(hosted, peer, cost)) break;
                     ++handled;
                     ++relayed;
                     idle = 0;
@@ -171,17 +162,38 @@ double RoomService::Cost(const HostedRoom& hosted, size_t requestBytes) {
 
 // Out of its own share, or out of the room's allowance in its turn (or while nobody's requests wait), as far as that
 // covers it: a request that would drive the allowance far below nothing would keep everybody else's waiting after it.
-bool RoomService::MayRelay(HostedRoom& hosted, Peer& peer, double cost, bool isTurn) const {
-    if (peer.Share >= cost) {
-        peer.Share -= cost;
-        hosted.Allowance -= cost;
+bool RoomService::MayRelayInTurn(HostedRoom& hosted, Peer& peer, double cost) const {
+    if (peer.Share.Take(_roundStart, cost)) {
+        hosted.Allowance.Count(_roundStart, cost);
         return true;
     }
-    const bool mayTake = isTurn ? peer.Credit >= cost : hosted.Waiting == 0;
-    if (!mayTake || hosted.Allowance < std::min(cost, _limits.RelayBurstPerRoom)) return false;
-    if (isTurn) peer.Credit -= cost;
-    hosted.Allowance -= cost;
+    if (peer.Credit < cost || !MayRelayOutOfShare(hosted, cost)) return false;
+    peer.Credit -= cost;
     return true;
+}
+
+bool RoomService::MayRelayAtOnce(HostedRoom& hosted, Peer& peer, double cost) const {
+    if (peer.Share.Take(_roundStart, cost)) {
+        hosted.Allowance.Count(_roundStart, cost);
+        return true;
+    }
+    return hosted.Waiting == 0 && MayRelayOutOfShare(hosted, cost);
+}
+
+bool RoomService::MayRelayOutOfShare(HostedRoom& hosted, double cost) const {
+    if (hosted.Allowance.Available(_roundStart) < std::min(cost, _limits.RelayBurstPerRoom)) return false;
+    hosted.Allowance.Count(_roundStart, cost);
+    return true;
+}
+
+void RoomService::ShareOut(HostedRoom& hosted) {
+    const auto members = static_cast<double>(std::max<size_t>(hosted.Members.size(), 1));
+    const double burst = _limits.RelayBurstPerRoom / members;
+    for (Peer* member : hosted.Members) {
+        const double kept = std::clamp(member->Share.Available(_roundStart), 0.0, burst);
+        member->Share = Engine::Pace(burst, members / _limits.RelayBytesPerSecondPerRoom, _roundStart);
+        member->Share.Count(_roundStart, burst - kept);
+    }
 }
 
 void RoomService::MeasureBusyShare(double roundStart) {
@@ -298,9 +310,12 @@ size_t RoomService::CachedBytes() const {
 
 void RoomService::Accept(PeerId id) {
     const double now = _clocks.Seconds();
-    Peer& peer =
-        _peers.emplace(id, Peer{id, now, _limits.RequestBurst, _limits.ByteBurst, _roundStart, _limits.CacheBurst})
-            .first->second;
+    const auto pace = [&](double burst, double perSecond) { return Engine::Pace(burst, 1 / perSecond, _roundStart); };
+    Peer& peer = _peers
+                     .emplace(id, Peer{id, now, pace(_limits.RequestBurst, _limits.RequestsPerSecond),
+                                       pace(_limits.ByteBurst, _limits.BytesPerSecond),
+                                       pace(_limits.CacheBurst, _limits.CacheBytesPerSecond)})
+                     .first->second;
     peer.Address = _link.AddressGroupOf(id);
     if (!peer.Address.empty()) peer.Block = Engine::AddressBlock(peer.Address);
     peer.Load = &_addressLoads[peer.Address];
@@ -412,7 +427,7 @@ void RoomService::Receive(Peer& peer, std::vector<uint8_t>& packet) {
     peer.Load->Work += work;
     peer.BlockLoad->Work += work;
     if (peer.Requests.empty() &&
-        (!peer.Hosted || MayRelay(*peer.Hosted, peer, Cost(*peer.Hosted, packet.size()), false))) {
+        (!peer.Hosted || MayRelayAtOnce(*peer.Hosted, peer, Cost(*peer.Hosted, packet.size())))) {
         if (peer.Hosted) peer.Hosted->HasTaken = true;
         Serve(peer, packet);
         return;
@@ -451,13 +466,7 @@ void RoomService::ServeOutsideRooms(PeerId id) {
 }
 
 bool RoomService::SpendAllowance(Peer& peer, size_t bytes) const {
-    const double now = _roundStart;
-    const double elapsed = now - std::exchange(peer.AllowanceTime, now);
-    peer.Allowance = std::min(peer.Allowance + elapsed * _limits.RequestsPerSecond, _limits.RequestBurst) - 1;
-    peer.ByteAllowance =
-        std::min(peer.ByteAllowance + elapsed * _limits.BytesPerSecond, _limits.ByteBurst) - static_cast<double>(bytes);
-    peer.CacheAllowance = std::min(peer.CacheAllowance + elapsed * _limits.CacheBytesPerSecond, _limits.CacheBurst);
-    return peer.Allowance >= 0 && peer.ByteAllowance >= 0;
+    return peer.RequestPace.Take(_roundStart) && peer.BytePace.Take(_roundStart, static_cast<double>(bytes));
 }
 
 void RoomService::Handle(Peer& peer, MessagePack::Reader& reader) {
@@ -574,8 +583,8 @@ void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
         ++_roomsOpenedFrom[peer.Address];
         ++_roomsOpenedIn[peer.Block];
     }
-    opened.Allowance = _limits.RelayBurstPerRoom;
-    opened.AllowanceTime = opened.LastRaisedAt = _roundStart;
+    opened.Allowance = Engine::Pace(_limits.RelayBurstPerRoom, 1 / _limits.RelayBytesPerSecondPerRoom, _roundStart);
+    opened.LastRaisedAt = _roundStart;
     const auto mode = request.Options.Properties.find(MatchModeProperty);
     opened.Match = _matches.Open(request.Name, mode == request.Options.Properties.end() ? "" : mode->second);
     Enter(peer, opened);
@@ -711,8 +720,7 @@ void RoomService::Enter(Peer& peer, HostedRoom& hosted) {
     }
     // Else entering and leaving a room with a full cache again and again would pile copies of it up for a client that
     // does not take them.
-    peer.CacheAllowance -= static_cast<double>(hosted.Room.Cache().SizeInBytes());
-    if (peer.CacheAllowance < 0) {
+    if (!peer.CachePace.Take(_roundStart, static_cast<double>(hosted.Room.Cache().SizeInBytes()))) {
         return Drop(peer, DisconnectCause::DisconnectByOperationLimit, "it enters rooms too often");
     }
     peer.InLobby = false;
@@ -721,7 +729,8 @@ void RoomService::Enter(Peer& peer, HostedRoom& hosted) {
     peer.Actor = hosted.Room.Enter(peer.Id, peer.UserId, peer.NickName);
     hosted.Members.push_back(&peer);
     hosted.Waiting += peer.Requests.size();
-    peer.Share = 0;
+    peer.Share = Engine::Pace(0, std::numeric_limits<double>::infinity(), _roundStart);
+    ShareOut(hosted);
     _matches.Enter(hosted.Match, peer.UserId);
     _changedLists.insert(peer.Audience);
 }
@@ -735,6 +744,7 @@ void RoomService::Leave(Peer& peer) {
     if (static_cast<size_t>(place - hosted.Members.begin()) < hosted.NextMember) --hosted.NextMember;
     hosted.Members.erase(place);
     if (hosted.NextMember >= hosted.Members.size()) hosted.NextMember = 0;
+    ShareOut(hosted);
     _matches.Leave(hosted.Match, peer.UserId);
     if (hosted.Room.IsEmpty()) _matches.Close(hosted.Match);
     _changedLists.insert(peer.Audience);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <limits>
 #include <list>
 
 #include "platform/base/log_throttle.h"
@@ -200,8 +201,8 @@ private:
         std::vector<Peer*> Members = {};
         size_t NextMember = 0;  // Whose turn it is while it is congested.
         size_t Waiting = 0;     // Requests of its members.
-        double Allowance = 0;   // Bytes that it may still relay, earned over time.
-        double AllowanceTime = 0;
+        // Bytes that it may still relay, earned over time.
+        Engine::Pace Allowance = {0, std::numeric_limits<double>::infinity(), 0};
         bool HasTaken = false;  // Requests of its members came in this round.
         bool IsBehind = false;  // At the end of the last round, requests of its members waited in the link.
         MatchRecord::MatchId Match = 0;
@@ -213,10 +214,10 @@ private:
     struct Peer {
         Online::PeerId Id;
         double ConnectedAt;
-        double Allowance;
-        double ByteAllowance;
-        double AllowanceTime;
-        double CacheAllowance;
+        // What it may send, in requests and in bytes, and what the caches of the rooms that it enters may send it.
+        Engine::Pace RequestPace;
+        Engine::Pace BytePace;
+        Engine::Pace CachePace;
         std::string Address = {};  // Its group; empty for a peer in this process.
         std::string Block = {};    // Its group's block; empty with it.
         AddressLoad* Load = nullptr;
@@ -232,8 +233,10 @@ private:
         // What it asked for in a room, in order, until its turn.
         std::deque<std::vector<uint8_t>> Requests = {};
         size_t RequestBytes = 0;
-        double Credit = 0;      // Bytes that it may relay in its room's turns.
-        double Share = 0;       // Bytes that it may relay at once, whatever its room's turns, earned over time.
+        double Credit = 0;  // Bytes that it may relay in its room's turns.
+        // Bytes that it may relay at once, whatever its room's turns, earned over time: its even share of its room's
+        // allowance.
+        Engine::Pace Share = {0, std::numeric_limits<double>::infinity(), 0};
         bool IsBehind = false;  // Its requests waited at the end of the last round.
     };
 
@@ -254,12 +257,18 @@ private:
     // False when the peer is gone.
     bool Serve(Peer& peer, Online::Bytes packet);
     void ServeOutsideRooms(Online::PeerId id);
+    // Whether a packet of that many bytes is within what the peer may send; then it is counted.
     bool SpendAllowance(Peer& peer, size_t bytes) const;
     // Of a request of that many bytes in the room: its bytes relayed to each member.
     static double Cost(const HostedRoom& hosted, size_t requestBytes);
-    // Whether the peer's request of that cost may be relayed now, out of its share or of its room's allowance. Then
-    // it is charged for.
-    bool MayRelay(HostedRoom& hosted, Peer& peer, double cost, bool isTurn) const;
+    // Whether the peer's request of that cost may be relayed now, out of its share or of its room's allowance: in
+    // the member's turn, out of its credit, or as it arrives, while nobody's requests wait. Then it is charged for.
+    bool MayRelayInTurn(HostedRoom& hosted, Peer& peer, double cost) const;
+    bool MayRelayAtOnce(HostedRoom& hosted, Peer& peer, double cost) const;
+    bool MayRelayOutOfShare(HostedRoom& hosted, double cost) const;
+    // Gives each member its even share of the room's allowance, as members come and go; each keeps what it had
+    // earned, as far as the new share holds it, and a newcomer's starts empty.
+    void ShareOut(HostedRoom& hosted);
     void Handle(Peer& peer, MessagePack::Reader& reader);
     void Authenticate(Peer& peer, const Online::Wire::Hello& hello);
     void JoinLobby(Peer& peer);

@@ -51,8 +51,10 @@ struct Backend::State {
     // the backend's time at most, and what changes again meanwhile is written once.
     static constexpr std::size_t MostEntriesPerWrite = 4096;  // Players and their stays.
     static constexpr int PauseForEachTimeHeld = 4;
-    // While the record holds matches and nothing changes, the writer writes down this often that the server still
-    // sees them so: a match that a kill cuts ends at most this long before it. One row, once a second.
+    // While a match is being played and nothing changes, the writer writes down this often that the server still
+    // sees it so: a match that a kill cuts ends at most this long before it. One row, once a second. With only
+    // closed matches, or none, nothing is written until something changes, so that an idle server leaves the disk
+    // and the turn alone.
     static constexpr std::chrono::milliseconds SeenInterval{1000};
 
     // Writes down what the room service changed in the record, so that a restart between a match and its results

@@ -11,7 +11,9 @@
 
 #include "platform/base/digest.h"
 #include "platform/base/errors.h"
+#include "platform/base/format.h"
 #include "platform/base/json/value.h"
+#include "platform/base/log.h"
 
 namespace Server {
 
@@ -84,6 +86,9 @@ struct MatchRecord::State {
     // On the server's running time, which stands still while the server is stopped.
     std::int64_t Running(std::int64_t now) const { return now - Stopped; }
     static std::int64_t RunningEnd(const HostedMatch& match) { return *match.EndedAt - match.StoppedBeforeEnd; }
+
+    // Every match that is kept and not among the closed ones is still being played.
+    bool HasOpen() const { return Matches.size() > Ended.size(); }
 
     void Changed(MatchId match) {
         if (!IsJournaled) return;
@@ -318,8 +323,25 @@ void MatchRecord::Restore(std::vector<std::pair<MatchId, HostedMatch>> kept, std
         throw Engine::InvalidOperationError("A match record takes back what it kept before it hosts any match");
     state.IsJournaled = true;
     state.SeenAt = now;
-    const Seen last = seen.value_or(Seen{now, 0});
-    state.Stopped = last.Stopped + std::max<std::int64_t>(now - last.At, 0);
+    // What was written down may be damaged, or come from a clock that has since gone back, as a virtual one does at
+    // each start. A moment after now, or not after the clock's start, tells nothing of when the server stopped, and
+    // taking it as now would pay a cut match for the whole stop: the stop then began at the latest moment that the
+    // matches tell of. A stop is none or more, and no longer than the clock's whole count.
+    Seen last = seen.value_or(Seen{now, 0});
+    std::size_t mended = 0;
+    const auto mend = [&](std::int64_t& value, std::int64_t least, std::int64_t most) {
+        const std::int64_t within = std::clamp(value, least, std::max(least, most));
+        mended += within != value;
+        value = within;
+    };
+    if (last.At <= 0 || last.At > now) {
+        last.At = kept.empty() ? now : 0;
+        for (const auto& [id, match] : kept)
+            last.At = std::max({last.At, std::min(LastMoment(match), now), std::min(match.EndedAt.value_or(0), now)});
+        ++mended;
+    }
+    mend(last.Stopped, 0, now);
+    state.Stopped = last.Stopped + (now - last.At);
     std::ranges::sort(kept, {}, [](const auto& each) { return each.first; });
     std::vector<std::pair<std::int64_t, MatchId>> ended;
     for (auto& [id, match] : kept) {
@@ -327,15 +349,32 @@ void MatchRecord::Restore(std::vector<std::pair<MatchId, HostedMatch>> kept, std
         HostedMatch& restored = *state.Matches.at(id).Match;
         state.LastMatch = std::max(state.LastMatch, id);
         state.ByRoom.emplace(restored.Room, id);
-        if (!restored.EndedAt) {
+        const std::size_t before = mended;
+        const bool cut = !restored.EndedAt;
+        if (cut) {
             // Its room went with the server, and nobody was in it after the server last saw it; what was written down
-            // of it was so at some moment after its last entry or leave.
+            // of it was so at some moment after its last entry or leave, and before now.
             restored.EndedAt = std::max(last.At, LastMoment(restored));
             restored.StoppedBeforeEnd = last.Stopped;
             for (HostedMatch::Member& member : restored.Members) state.EndStay(member, *restored.EndedAt);
-            state.Changed(id);
         }
+        // No match ended after now, and none lasts past its end: a match that did would be paid for time that nobody
+        // played.
+        mend(*restored.EndedAt, std::numeric_limits<std::int64_t>::min(), now);
+        mend(restored.StartedAt, std::numeric_limits<std::int64_t>::min(), *restored.EndedAt);
+        mend(restored.StoppedBeforeEnd, 0, last.Stopped);
+        for (HostedMatch::Member& member : restored.Members) {
+            for (HostedMatch::Member::Stay& stay : member.Stays) {
+                mend(stay.From, std::numeric_limits<std::int64_t>::min(), *restored.EndedAt);
+                if (stay.Until) mend(*stay.Until, stay.From, *restored.EndedAt);
+            }
+        }
+        if (cut || mended != before) state.Changed(id);
         ended.emplace_back(State::RunningEnd(restored), id);
+    }
+    if (mended > 0) {
+        Engine::Log::Warning(Engine::Format(
+            "Set {0} moments of the hosted matches kept before within what the clock allows, now {1}", mended, now));
     }
     std::ranges::sort(ended);
     for (const auto& [at, id] : ended) state.KeepEnded(id);
@@ -346,13 +385,15 @@ bool MatchRecord::AwaitChanges(std::stop_token stop, std::chrono::milliseconds m
     std::unique_lock lock(_state->Lock);
     const bool changed = _state->Wake.wait_for(
         lock, stop, most, [&] { return !_state->Journal.Kept.empty() || !_state->Journal.Forgotten.empty(); });
-    return !stop.stop_requested() && (changed || !_state->Matches.empty());
+    return !stop.stop_requested() && (changed || _state->HasOpen());
 }
 
 void MatchRecord::See() {
     const std::int64_t now = _state->Now();
     const std::scoped_lock lock(_state->Lock);
     _state->SeenAt = now;
+    // A closed match whose time is over is a change to write down, with nothing else happening in the rooms.
+    _state->ForgetOld(now);
 }
 
 MatchRecord::Changes MatchRecord::TakeChanges() {

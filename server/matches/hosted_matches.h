@@ -131,12 +131,15 @@ public:
 
     // For the one that keeps the record across restarts. `Restore` takes back the matches kept before, into a record
     // that has hosted none yet, and throws otherwise; their rooms are gone, so those still open end where the server
-    // last saw them (`seen`, or now when that is not known). From then on the record gathers its changes for
+    // last saw them (`seen`, or now when no moment was written down). A moment after now, or not after the clock's
+    // start, is damaged or of a clock that went back since: they then end at the latest moment that the matches tell
+    // of, and no match ends after now. Whatever it mends it warns of. From then on the record gathers its changes for
     // `TakeChanges`.
     void Restore(std::vector<std::pair<MatchId, HostedMatch>> kept, std::optional<Seen> seen = std::nullopt);
-    // Waits until there are changes to take, or until `most` has passed while the record holds matches, so that the
-    // moment is written down as one at which the server saw them; false when `stop` was asked first or the record
-    // holds nothing.
+    // Waits until there are changes to take, or until `most` has passed while a match is being played, so that the
+    // moment at which the server saw it is written down, and where the server is killed the match ends at most
+    // `most` before; false when `stop` was asked first, or when nothing changed and no match is being played. Closed
+    // matches alone change only when their time is over and they are forgotten.
     bool AwaitChanges(std::stop_token stop, std::chrono::milliseconds most) const;
     // The changes, once the matches whose time after their end was over when the room service last told of a moment
     // are forgotten; `Seen.At` is that moment. It reads no clock, and may be taken from any thread.

@@ -342,7 +342,15 @@ void Store::ForgetMatch(MatchRecord::MatchId id) {
 std::optional<MatchRecord::Seen> Store::MatchesSeen() {
     const Rows rows = _database.Query("SELECT seen, stopped FROM matches_seen");
     if (rows.empty()) return std::nullopt;
-    return MatchRecord::Seen{rows[0].Integer(0), rows[0].Integer(1)};
+    // A value that a damaged row, or an edit by hand, left unreadable reads as 0, which tells the record nothing: it
+    // checks what it is told against its clock.
+    const auto read = [&](std::size_t column) {
+        const std::int64_t* value = std::get_if<std::int64_t>(&rows[0].Values.at(column));
+        if (value) return *value;
+        Engine::Log::Warning("An unreadable moment at which the server last saw its hosted matches is taken as 0");
+        return std::int64_t{0};
+    };
+    return MatchRecord::Seen{read(0), read(1)};
 }
 
 void Store::SaveMatchesSeen(const MatchRecord::Seen& seen) {

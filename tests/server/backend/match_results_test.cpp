@@ -13,6 +13,7 @@
 #include "server/rooms/room_hosts.h"
 #include "tests/server/backend/backend_caller.h"
 #include "tests/support/backend_host.h"
+#include "tests/support/log_capture.h"
 
 namespace Server {
 namespace {
@@ -587,6 +588,118 @@ TEST(RestartedServer, AMatchCutByAStopIsPaidForWhatWasPlayedBeforeIt) {
             EXPECT_EQ(ann.Money() + bob.Money(), 0) << played << " s played";
         }
     }
+}
+
+// The server stops 600 s while a match of 100 s is played, and what it wrote down of the moment at which it last saw
+// the match is damaged: far ahead, unreadable or out of range. The server starts, warns, and the match is known only
+// up to the last moment that it tells of itself, its last entry: it pays nothing, where a moment ahead paid it as a
+// match of its longest length, and one unreadable kept the backend from starting.
+TEST(RestartedServer, ADamagedMomentOfTheLastLookPaysNoTimeThatNobodyPlayed) {
+    using Statement = int (*)(Database&, std::int64_t now);
+    const std::vector<std::pair<const char*, Statement>> damages{
+        {"ten hours ahead",
+         [](Database& base, std::int64_t now) {
+             return base.Execute("UPDATE matches_seen SET seen = ?", {now + 36'000'000});
+         }},
+        {"the latest moment there is",
+         [](Database& base, std::int64_t) {
+             return base.Execute("UPDATE matches_seen SET seen = 9223372036854775807, stopped = -5");
+         }},
+        {"the earliest moment there is",
+         [](Database& base, std::int64_t) {
+             return base.Execute("UPDATE matches_seen SET seen = -9223372036854775808");
+         }},
+        {"text", [](Database& base, std::int64_t) {
+             return base.Execute("UPDATE matches_seen SET seen = 'soon', stopped = x'00'");
+         }}};
+    const Figures tooMany{"Deathmatch", 0, 10, 1, 51, 0, 0, 0};
+    const Figures allowed{"Deathmatch", 0, 10, 1, 50, 0, 0, 0};
+    for (std::size_t each = 0; each < damages.size(); ++each) {
+        const auto& [damage, statement] = damages[each];
+        const std::string name = std::to_string(each);
+        std::filesystem::path file;
+        {
+            Testing::BackendHost host;
+            file = host.Options.DatabaseFile;
+            EmbeddedRoomService rooms{host.Options.Tokens, {}, host.Options.Matches};
+            Seats seats(host, rooms);
+            Caller ann(host, "device-ann-" + name), bob(host, "device-bob-" + name);
+            Online::RoomClient& annSeat = seats.Seat(ann);
+            seats.Open(annSeat, "cut", "deathmatch");
+            seats.Join(seats.Seat(bob), "cut");
+            Play(100);
+            ASSERT_EQ(ann.Prove("cut", Proof(tooMany)), 0);
+            ASSERT_EQ(bob.Prove("cut", Proof(allowed)), 0);
+        }
+        Play(600);
+        {
+            Database base(file);
+            ASSERT_EQ(statement(base, Engine::Time::UtcMilliseconds()), 1) << damage;
+        }
+
+        Testing::LogCapture log;
+        Testing::BackendHost host;
+        EXPECT_TRUE(log.HasWarning("hosted matches")) << damage;
+        Caller ann(host, "device-ann-" + name), bob(host, "device-bob-" + name);
+        EXPECT_EQ(bob.Call("SetGameRslt", Report("cut", ann.Id, tooMany)), 1) << damage;
+        EXPECT_EQ(ann.Call("SetGameRslt", Report("cut", bob.Id, allowed)), 1) << damage;
+        EXPECT_EQ(ann.Money() + bob.Money(), 0) << damage;
+    }
+}
+
+// Once the last match has closed, the server keeps it for its results, and writes nothing while nothing happens in
+// its rooms; a change is written at once. Counted by the database's own count of what other connections committed.
+TEST(MatchWriter, AnIdleServerWritesNothingAndAChangeAtOnce) {
+    Testing::BackendHost host;
+    EmbeddedRoomService rooms{host.Options.Tokens, {}, host.Options.Matches};
+    Seats seats(host, rooms);
+    Caller ann(host, "device-ann"), bob(host, "device-bob");
+    Online::RoomClient& annSeat = seats.Seat(ann);
+    Online::RoomClient& bobSeat = seats.Seat(bob);
+    seats.Open(annSeat, "played", "deathmatch");
+    seats.Join(bobSeat, "played");
+    Play(60);
+    seats.Leave(annSeat);
+    seats.Leave(bobSeat);
+
+    Database watcher(host.Options.DatabaseFile);
+    const auto steady = [] { return std::chrono::steady_clock::now(); };
+    // Waits up to `most` for the writer, with the room service at work as on a server, and answers how long it took.
+    const auto awaitWrite = [&](std::chrono::milliseconds most, const std::function<bool()>& written) {
+        const auto start = steady();
+        while (!written() && steady() - start < most) {
+            seats.Await([] { return true; });
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::chrono::duration_cast<std::chrono::milliseconds>(steady() - start);
+    };
+    const auto ended = [&](const char* room) {
+        return !watcher.Query("SELECT id FROM matches WHERE room = ? AND ended IS NOT NULL", {room}).empty();
+    };
+    ASSERT_LT(awaitWrite(std::chrono::seconds(30), [&] { return ended("played"); }), std::chrono::seconds(30));
+
+    const auto version = [&] { return watcher.Query("PRAGMA data_version").at(0).Integer(0); };
+    std::int64_t last = version();
+    int writes = 0;
+    awaitWrite(std::chrono::seconds(3), [&] {
+        const std::int64_t now = version();
+        writes += now != last;
+        last = now;
+        return false;
+    });
+    EXPECT_EQ(writes, 0) << "in 3 s with nothing happening in the rooms";
+
+    MatchRecord record = host.Options.Matches;
+    const MatchRecord::MatchId later = record.Open("later", "deathmatch");
+    record.Enter(later, ann.Id);
+    record.Close(later);
+    const std::chrono::milliseconds took = awaitWrite(std::chrono::seconds(30), [&] {
+        return !watcher.Query("SELECT id FROM matches WHERE room = 'later'").empty();
+    });
+    // At once, as the writer is woken for it; a second is its interval, and the rest is room for a busy machine.
+    EXPECT_LT(took, std::chrono::seconds(5));
+    std::cout << "An idle server wrote " << writes << " times in 3 s; a change was written " << took.count()
+              << " ms after it\n";
 }
 
 // One account with two connections hosts rooms of 100 ms, then of 1 s, one after another, reports itself in each as

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <thread>
 
 #include "server/matches/hosted_matches.h"
+#include "tests/support/log_capture.h"
 
 namespace Server {
 namespace {
@@ -269,6 +271,33 @@ TEST(MatchRecord, TheWriterReadsNoClockButTakesTheMomentThatTheRoomServiceLastSa
     EXPECT_EQ(changes.Seen.At, 400);
 }
 
+// The writer is woken for each change, and for the moment alone only while a match is being played, whose end a
+// kill would cut: closed matches alone change only when their time is over, which the room service's next round finds.
+TEST(MatchRecord, TheWriterHasSomethingToWriteOnlyWhenTheRecordChangesOrAMatchIsPlayed) {
+    std::int64_t now = 100;
+    MatchRecord record([&] { return now; }, {.MillisecondsKeptAfterEnd = 600});
+    record.Restore({});
+    const auto due = [&] { return record.AwaitChanges({}, std::chrono::milliseconds(1)); };
+    EXPECT_FALSE(due());
+    const MatchRecord::MatchId id = record.Open("r", "deathmatch");
+    record.Enter(id, "A");
+    EXPECT_TRUE(due());
+    record.TakeChanges();
+    EXPECT_TRUE(due()) << "a match is being played";
+    now = 200;
+    record.Close(id);
+    record.TakeChanges();
+    for (now = 300; now <= 800; now += 100) {
+        record.See();
+        EXPECT_FALSE(due()) << now;
+    }
+    now = 801;
+    record.See();
+    EXPECT_TRUE(due());
+    EXPECT_EQ(record.TakeChanges().Forgotten, std::vector{id});
+    EXPECT_FALSE(due());
+}
+
 // A restart takes back what was written down. The matches that the stop cut end where the server last saw them, and
 // the closed ones are kept for their time of the server's running, whatever the stops between.
 TEST(MatchRecord, AStopIsNeitherPlayNorTimeAfterTheEnd) {
@@ -323,6 +352,51 @@ TEST(MatchRecord, AStopIsNeitherPlayNorTimeAfterTheEnd) {
     again.See();
     EXPECT_EQ(again.TakeChanges().Forgotten, std::vector<MatchRecord::MatchId>{2});
     EXPECT_EQ(again.Count(), 0u);
+}
+
+// What was written down may be damaged, or come from a clock that has since gone back. A moment after now, or before
+// the clock's start, or at it, tells nothing of when the server stopped: a match that the stop cut then ends at the
+// latest moment that the record tells of, and the stop counts from there. A stop is zero or more. Each is warned of.
+TEST(MatchRecord, ARestartTakesTheStoredMomentOnlyWithinWhatTheClockAllows) {
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
+    struct Stored {
+        MatchRecord::Seen Seen;
+        std::int64_t EndedAt, Stopped;  // What the record then holds of the cut match, and of the stop.
+        bool Warned;
+    };
+    // The cut match was last told of at 1000, the closed one at 1400; the restart is at 10,000.
+    const std::vector<Stored> cases{
+        {{1500, 0}, 1500, 8500, false},    {{1500, 200}, 1500, 8700, false},   {{most, 0}, 1400, 8600, true},
+        {{40'000, 0}, 1400, 8600, true},   {{least, 0}, 1400, 8600, true},     {{-1, 0}, 1400, 8600, true},
+        {{1500, -7000}, 1500, 8500, true}, {{1500, most}, 1500, 18'500, true}, {{least, least}, 1400, 8600, true},
+    };
+    for (const auto& [seen, endedAt, stopped, warned] : cases) {
+        const std::string told = std::to_string(seen.At) + ", " + std::to_string(seen.Stopped);
+        Testing::LogCapture log;
+        MatchRecord record([] { return 10'000; });
+        const HostedMatch cut{"k1", "cut",        "deathmatch",
+                              1000, std::nullopt, {{"A", 1000, true, {{1000, std::nullopt}}}}};
+        const HostedMatch ended{"k2", "ended", "deathmatch", 1000, 1400, {{"B", 1000, false, {{1000, 1400}}}}};
+        record.Restore({{1, cut}, {2, ended}}, seen);
+        const HostedMatch restored = *record.Find("cut", "A");
+        EXPECT_EQ(restored.EndedAt, endedAt) << told;
+        EXPECT_EQ(restored.FindMember("A")->MillisecondsIn(most), endedAt - 1000) << told;
+        EXPECT_EQ(record.TakeChanges().Seen.Stopped, stopped) << told;
+        EXPECT_EQ(log.HasWarning("within what the clock allows"), warned) << told;
+    }
+
+    // Matches written on a clock ahead of this one end now at the latest, and hold no time after it.
+    MatchRecord record([] { return 10'000; });
+    const HostedMatch cut{"k1", "cut", "deathmatch", 9000, std::nullopt, {{"A", 9000, true, {{20'000, std::nullopt}}}}};
+    const HostedMatch ended{"k2", "ended", "deathmatch", 20'000, 90'000, {{"B", 20'000, false, {{20'000, 90'000}}}}};
+    record.Restore({{1, cut}, {2, ended}}, MatchRecord::Seen{95'000, 0});
+    for (const auto& [room, player] : {std::pair{"cut", "A"}, std::pair{"ended", "B"}}) {
+        const HostedMatch restored = *record.Find(room, player);
+        EXPECT_EQ(restored.EndedAt, 10'000) << room;
+        EXPECT_EQ(restored.FindMember(player)->MillisecondsIn(most), 0) << room;
+    }
+    EXPECT_EQ(record.TakeChanges().Seen.Stopped, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <limits>
 #include <list>
 
+#include "platform/base/admission.h"
 #include "platform/base/log_throttle.h"
 #include "platform/base/pace.h"
 #include "platform/online/rooms/link/udp_link.h"
@@ -84,9 +85,9 @@ struct RoomLimits {
     // What of one connection waits for its room's turn.
     size_t MaxWaitingBytesPerConnection = 2 << 20;
     // Per room, as are the bytes. A full room of the game holds some 350 events in 240 KB, counted as the cache counts
-    // them. A full cache makes room from the account that holds the most of it, what it left there included, and
-    // passes over each member within an even share, the limit over the members in the room: 1,250 events and 128 KB
-    // in a room of sixteen.
+    // them. A full cache makes room from the account that holds the most beyond its share, what it left there
+    // included: a member's share is the limit over the members in the room (1,250 events and 128 KB in a room of
+    // sixteen), and an account's that left, the limit over the members and those who left events there.
     size_t MaxCachedEvents = 20000;
     size_t MaxCachedBytes = 2 << 20;
     // What the events that one account sent may take in the caches of all rooms together, also after it left them;
@@ -209,6 +210,8 @@ private:
         std::string OpenedFrom = {};  // The address group of the connection that opened it.
         std::string OpenedIn = {};    // And its block.
         double LastRaisedAt = 0;      // When a member last raised an event, or it opened.
+        // Where each account that cached in it last did so from, for when it has left.
+        std::map<std::string, Engine::Claimant, std::less<>> CacheHolders = {};
     };
 
     struct Peer {
@@ -282,9 +285,10 @@ private:
     void RaiseEvent(Peer& peer, MessagePack::Reader& reader);
     // Each drops the peer when it is the one to be refused, and says whether it may cache.
     bool MayCache(Peer& peer, size_t contentBytes);
-    // A full cache makes room from the account that holds the most of it, its events of before it left included:
-    // that account is refused, or dropped and its events with it, and never a member who holds its share, whatever
-    // others filled the cache with.
+    // A full cache makes room from the account that holds the most beyond its share, by block, address and account,
+    // its events of before it left included: that account's events go, and it is dropped where it is in the room.
+    // An account within its share, present or gone, never gives way; where nobody else is beyond theirs as far as
+    // the sender, the sender is the one refused.
     bool MakeRoomInCache(Peer& peer, size_t added);
     bool MakeRoomForAccount(Peer& peer, size_t added);
     void Enter(Peer& peer, HostedRoom& room);

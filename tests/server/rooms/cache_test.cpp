@@ -180,6 +180,59 @@ TEST_P(Caches, StrangersWhoEachLeaveALittleCannotMakeTheMasterTheHeaviest) {
     EXPECT_EQ(std::ranges::count(seen, "1>100"), 2);
 }
 
+// The master of a room of strangers caches the creation of its 60 entities, as the game does, and leaves; the 15
+// strangers then cache small events in turn, each as many as its even share of the cache holds (its limit over the
+// members in the room), from one address, from addresses of one block, and from blocks of their own, until the cache
+// is full and then some. Each is within its share, and so is what the master left: the one who fills the cache
+// pays, and a late joiner gets all 60 of the master's.
+TEST_P(Caches, StrangersWithinTheirShareLeaveTheWorldOfAMasterWhoLeft) {
+    const Server::RoomLimits limits;
+    constexpr int Strangers = 15;
+    const std::vector<std::pair<const char*, const char*>> strangersAt{
+        {"one address", "10.9.0.1"}, {"one block", "10.9.0.{0}"}, {"blocks of their own", "10.{0}.0.1"}};
+    for (const auto& [where, address] : strangersAt) {
+        SCOPED_TRACE(where);
+        _witnesses.clear();
+        Start(limits);
+        Witness& master = Connect("A1", "1", "10.1.0.1");
+        master.Client.CreateRoom("r", {});
+        Await([&] { return master.Client.InRoom(); });
+        std::vector<Witness*> strangers;
+        for (int i = 0; i < Strangers; ++i) {
+            strangers.push_back(&Connect(Engine::Format("{0:X}", 0x5000 + i), "1", Engine::Format(address, 100 + i)));
+            strangers.back()->Client.JoinRoom("r");
+            Await([&] { return strangers.back()->Client.InRoom(); });
+        }
+        Hoard(master, 60, 200);
+        ASSERT_EQ(_service->CachedEventCount(), 60u);
+        Leave(master);
+
+        const std::string event(256, 'h');
+        const size_t before = _service->CachedBytes();
+        Hoard(*strangers[0], 1, event.size());
+        const size_t each = _service->CachedBytes() - before;
+        const size_t share = limits.MaxCachedBytes / Strangers;
+        size_t raised = 1;
+        for (size_t round = 1; round < share / each; ++round) {
+            for (Witness* stranger : strangers) {
+                if (!stranger->Client.InRoom()) continue;
+                stranger->Raise(5, event, CachedForRoom, static_cast<int32_t>(round));
+                ++raised;
+            }
+            Step();
+        }
+        for (int step = 0; step < 20; ++step) Step();
+        const auto inRoom = std::ranges::count_if(strangers, [](Witness* each) { return each->Client.InRoom(); });
+        const auto masters = std::ranges::count(CacheSeenBy("F"), "0>200");
+        std::cout << "Strangers at " << where << " raised " << raised << " events of " << each
+                  << " bytes in the cache, each within its share of " << share << ", " << inRoom << " of " << Strangers
+                  << " are still in the room, and a late joiner gets " << masters << " of the master's 60\n";
+        EXPECT_EQ(masters, 60);
+        EXPECT_GE(inRoom, Strangers - 2) << "the filler pays, and only it";
+        EXPECT_LE(_service->CachedBytes(), limits.MaxCachedBytes);
+    }
+}
+
 // Strangers keep open the rooms in which a player played and left what a room keeps of him; when what he left would
 // take his account past its share of all caches, it goes, oldest room first, and he plays on in his next room.
 TEST_P(Caches, WhatAPlayerLeftInRoomsThatStrangersKeepGoesBeforeHeIsRefused) {

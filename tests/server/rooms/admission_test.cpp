@@ -258,17 +258,36 @@ TEST_P(FloodedRooms, RequestsNeverCompletedKeepNobodyOut) {
 // Handshakes left unfinished from 512 addresses of the blocks that a stranger holds (from 127.0.5.1 on), more than
 // there are places for handshakes, fill every place again and again: each new one takes the place of the oldest from
 // its own address, or else from its own block, so that a player elsewhere, on a slow network whose handshake is the
-// oldest of all, still gets in.
+// oldest of all, still gets in. The flood must turn every place over well within the player's handshake, or a rule
+// that lets the oldest of all go would pass too: the test checks the rate that it reached while the players
+// connected, and fails where the machine cannot flood so fast. ROOM_FLOOD_PER_SECOND and ROOM_FLOOD_SECONDS (how
+// long the players keep connecting, three at least) scale it.
 TEST(FloodFromABlock, LeavesThePlacesOfSlowHandshakesElsewhere) {
+    const double perSecond = FromEnvironment("ROOM_FLOOD_PER_SECOND", 5000);
+    const double seconds = FromEnvironment("ROOM_FLOOD_SECONDS", 1.5);
     const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
     const ServerThread server(tokens);
     const Testing::FaultyRelay far(server.Port(), {.DelaySeconds = 0.15});
-    const Flood flood(server.Port(), 5000, 512, Attack::UnfinishedHandshake, (127u << 24) | (5u << 8) | 1);
-    while (flood.Proven() < 1000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    for (int player = 1; player <= 3; ++player) {
-        EXPECT_TRUE(TimeToConnect(server.Port(), tokens, std::to_string(player), far.Address()))
+    const Flood flood(server.Port(), perSecond, 512, Attack::UnfinishedHandshake, (127u << 24) | (5u << 8) | 1);
+    for (const double end = Seconds() + 10; flood.Proven() < 1000;) {
+        ASSERT_LT(Seconds(), end) << "the flood proved " << flood.Proven() << " requests in 10 s";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const double start = Seconds();
+    const int64_t provenBefore = flood.Proven();
+    int players = 0;
+    for (const double end = start + seconds; players < 3 || Seconds() < end;) {
+        ++players;
+        EXPECT_TRUE(TimeToConnect(server.Port(), tokens, std::to_string(players), far.Address()))
             << "after " << flood.Proven() << " requests with a proof";
     }
+    const double proven = static_cast<double>(flood.Proven() - provenBefore) / (Seconds() - start);
+    // A player's handshake waits in its place for two crossings of the relay; the flood must have taken every place
+    // over at least twice meanwhile.
+    const double turnsEveryPlace = 2 * Server::RoomLimits{}.MaxHalfOpenConnections / (2 * 0.15);
+    std::cout << Engine::Format("{0} players connected while the flood proved {1:F0} requests a second\n", players,
+                                proven);
+    EXPECT_GE(proven, turnsEveryPlace) << "this machine cannot flood fast enough to tell the rules apart";
 }
 
 // Requests cut short, with flags and commands changed, or with made-up proofs, are ignored or answered, and the

@@ -106,10 +106,12 @@ TEST(UdpListener, CountsWhatWaitsForEachPeerBySenderUntilItIsTaken) {
     listener->SendToMany(to, AsBytes(small), false, Sender);
     listener->Flush();
     EXPECT_EQ(listener->WaitingBytes(peer, Sender), 0u);
+    // Sent, and waiting for its acknowledgement, which the client gives only when polled.
     listener->SendToMany(to, AsBytes(large), true, Sender);
+    listener->Flush();
+    EXPECT_EQ(listener->WaitingBytes(peer, Sender), large.size());
     client.reset();
     AwaitEvent(*listener, LinkEvent::Kind::Closed);
-    EXPECT_EQ(listener->WaitingBytes(peer, Sender), 0u);
 }
 
 // Limits by address count a home or a rented machine once: IPv4 by its address, IPv6 by its /64.

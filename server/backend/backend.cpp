@@ -9,6 +9,7 @@
 #include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/base/log_throttle.h"
+#include "platform/base/turns.h"
 #include "server/backend/operations/operations.h"
 
 namespace Server {
@@ -107,7 +108,9 @@ struct Backend::State {
 
     const BackendOptions Options;
     const Server::Documents Documents;
-    std::mutex Turn;
+    // Every request and every write of the record take it, one at a time; the requests waiting for it take turns by
+    // their addresses' blocks, so that a stranger's many requests hold it once in each round of those that wait.
+    Engine::TurnLock Turn;
     Server::Store Store;
     NewAccountLimits NewAccounts;  // Within the turn.
     std::int64_t StartedAt = 0;    // At the first request, within the turn.
@@ -122,11 +125,12 @@ Json::Value Backend::State::Run(const Json::Value& request, std::string_view pee
     const Operation* operation = FindOperation(request.At("Operation").AsString());
     if (!operation) throw Refusal{BackendError::InvalidRequest};
 
-    const std::scoped_lock lock(Turn);
+    const std::string address = AddressGroup(peer);
+    const Engine::TurnLock::Held turn(Turn, Engine::Claimant::At(address));
     Database::Transaction transaction = Store.Begin();
     const std::int64_t now = Options.UtcNow();
     if (StartedAt == 0) StartedAt = now;
-    Call call{Store, Documents, Options, now, {}, request["Parameters"], NewAccounts, AddressGroup(peer), StartedAt};
+    Call call{Store, Documents, Options, now, {}, request["Parameters"], NewAccounts, address, StartedAt};
     if (operation->Access == Access::Player) {
         call.Ticket = request["Ticket"].AsText();
         const std::optional<PlayerId> owner = Store.FindByTicket(call.Ticket, call.Now);

@@ -70,6 +70,10 @@ struct HttpLimits {
     std::size_t MaxBufferedBytes = 64 << 20;
     // Threads that run the handler, and the steps of TLS handshakes.
     std::size_t Workers = 8;
+    // Whole requests waiting for a worker. They wait in turns: the blocks of addresses take turns, one request at a
+    // time, and within each block its addresses, so that whoever keeps many waiting waits behind his own. Beyond this,
+    // the latest of whoever has the most waiting gives way, as Engine::Admission chooses, and is answered with 503.
+    std::size_t MaxWaitingRequests = 1024;
     // TLS handshakes under way from one address (an IPv4 address, or the /64 network of an IPv6 one); a new one beyond
     // this closes that address's oldest.
     std::size_t MaxHandshakesPerAddress = 64;

@@ -2,10 +2,13 @@
 // request reaches the workers, which parse it, call the handler and write the answer to memory. The same thread then
 // sends the answer. A stranger can hold no worker by sending slowly, or nothing, and no more memory than the limits.
 //
-// The costly steps of a TLS handshake run on the workers too, each only once the bytes that it reads have arrived, so
-// that it never waits there on the network. Addresses that have steps waiting take turns at the workers, one step each,
-// and answers to whole requests go first: a few addresses that make handshakes without end cost anybody else's request
-// only a few steps' wait.
+// Whole requests wait for the workers in turns: the blocks of addresses take turns, one request each, and within a
+// block its addresses, so that whoever keeps many requests waiting, from one address or a whole block, waits behind
+// his own. The costly steps of a TLS handshake run on the workers too, each only once the bytes that it reads have
+// arrived, so that it never waits there on the network. Addresses that have steps waiting take turns likewise, one
+// step each, and while requests and steps both wait the workers take one and the other in turn: a few addresses that
+// make handshakes without end cost anybody else's request only a few steps' wait, and a stranger who keeps the
+// requests waiting holds up nobody's handshake.
 
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -35,9 +38,11 @@
 #include <vector>
 
 #include "platform/base/address.h"
+#include "platform/base/admission.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "platform/base/log_throttle.h"
+#include "platform/base/turns.h"
 #include "platform/online/http/http.h"
 
 namespace Online {
@@ -76,6 +81,7 @@ const char* Reason(int status) {
         case 411: return "Length Required";
         case 413: return "Payload Too Large";
         case 431: return "Request Header Fields Too Large";
+        case 503: return "Service Unavailable";
         default: return "Internal Server Error";
     }
 }
@@ -322,8 +328,9 @@ public:
         : _limits(limits), _maxBodyBytes(maxBodyBytes) {
         std::signal(SIGPIPE, SIG_IGN);  // A peer that hangs up in the middle of a write fails that write.
         if (_limits.Workers == 0 || _limits.MaxConnections == 0 || _limits.MaxHandshakesPerAddress == 0 ||
-            _limits.MaxHandshakesPerBlock == 0)
-            throw Engine::ArgumentError("A server needs a worker, a connection and a handshake", "limits");
+            _limits.MaxHandshakesPerBlock == 0 || _limits.MaxWaitingRequests == 0)
+            throw Engine::ArgumentError("A server needs a worker, a connection, a handshake and a waiting request",
+                                        "limits");
         Route(path, std::move(handler));
         if (!identity.Empty()) _tls = LoadIdentity(identity);
 
@@ -775,15 +782,32 @@ private:
         }
     }
 
+    // The request waits for a worker in its block's and address's turn. Where `MaxWaitingRequests` wait already, the
+    // requests of whoever has the most waiting give way to it, the latest first, and are refused with 503.
     void Dispatch(Entry entry) {
         Connection& connection = entry->second;
         connection.Data.resize(connection.RequestBytes);  // One request a connection: what follows is not read.
-        connection.Now = Stage::Working;
-        SetEvents(entry, 0);
+        const Engine::Claimant who = Engine::Claimant::At(connection.Group);
+        Engine::Admission::Verdict verdict;
         {
             const std::scoped_lock lock(_mutex);
-            _jobs.push_back({entry->first, std::move(connection.Data), connection.PeerAddress, connection.PeerPort});
+            verdict = _waiting.MakeRoom(who);
+            for (const Engine::Admission::Place place : verdict.GiveWay) {
+                _jobs.Take(place);
+                _waiting.Remove(place);
+            }
+            if (verdict) {
+                _waiting.Add(entry->first, who, 1, static_cast<double>(_nextJob++));
+                _jobs.Push(entry->first, who,
+                           {entry->first, std::move(connection.Data), connection.PeerAddress, connection.PeerPort});
+            }
         }
+        for (const Engine::Admission::Place place : verdict.GiveWay) {
+            if (const Entry given = _connections.find(place); given != _connections.end()) Refuse(given, 503);
+        }
+        if (!verdict) return Refuse(entry, 503);
+        connection.Now = Stage::Working;
+        SetEvents(entry, 0);
         connection.Data.clear();
         _work.notify_one();
     }
@@ -881,6 +905,11 @@ private:
 
     // Never while a worker has the connection.
     void Close(Entry entry) {
+        if (entry->second.Now == Stage::Working) {  // Its request, if it still waits, is for nobody now.
+            const std::scoped_lock lock(_mutex);
+            _jobs.Take(entry->first);
+            _waiting.Remove(entry->first);
+        }
         LeaveHousehold(entry->first, entry->second);
         Disown(entry->second, entry->first);
         Discard(entry->second);
@@ -957,17 +986,19 @@ private:
             Job job;
             {
                 std::unique_lock lock(_mutex);
-                _work.wait(lock, [this] { return _stopping || !_jobs.empty() || !_steps.empty(); });
+                _work.wait(lock, [this] { return _stopping || !_jobs.Empty() || !_steps.empty(); });
                 if (_stopping) return;
-                if (_jobs.empty()) {
+                if (!_steps.empty() && (_jobs.Empty() || _stepNext)) {
+                    _stepNext = false;
                     const Step step = _steps.front();
                     _steps.pop_front();
                     lock.unlock();
                     TakeStep(step);
                     continue;
                 }
-                job = std::move(_jobs.front());
-                _jobs.pop_front();
+                job = std::move(*_jobs.Pop());
+                _waiting.Remove(job.Key);
+                _stepNext = true;
             }
             Exchange exchange(job.Request, job.PeerAddress, job.PeerPort);
             const bool answered = Engine::Guarded(
@@ -1028,8 +1059,11 @@ private:
 
     std::mutex _mutex;
     std::condition_variable _work;
-    std::deque<Job> _jobs;  // Taken before the steps.
+    Engine::Turns<Job> _jobs;  // By their connections' keys.
+    Engine::Admission _waiting{{.Table = static_cast<double>(_limits.MaxWaitingRequests)}};  // Of `_jobs`.
+    std::uint64_t _nextJob = 0;
     std::deque<Step> _steps;
+    bool _stepNext = false;  // While requests and steps both wait, the workers take one and the other in turn.
     std::vector<Done> _done;
     std::vector<Stepped> _stepped;
     bool _stopping = false;

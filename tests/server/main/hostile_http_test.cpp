@@ -1,13 +1,16 @@
 // Strangers who try to keep the backend from answering, or to make it hold their memory, over loopback.
 
 #include <gtest/gtest.h>
+#include <sys/epoll.h>
 
 #include <atomic>
 #include <fstream>
 #include <list>
 #include <map>
+#include <mutex>
 #include <thread>
 
+#include "platform/base/json/value.h"
 #include "platform/base/log_throttle.h"
 #include "platform/base/loop.h"
 #include "platform/online/rooms/link/udp_link.h"
@@ -386,6 +389,230 @@ TEST(Served, TheLoudestAttacksWriteOfEachKindOfLineNoMoreThanItsThrottleLetsThro
               << lines.size() << " kinds of line, of at most " << longest << " bytes: an hour of it writes at most "
               << perHour << " lines of each, " << perHour * static_cast<double>(lines.size() * longest) / 1e6
               << " MB\n";
+}
+
+// Keeps `connections` requests in flight from `addresses`, each sent again on a new connection as soon as its answer
+// has come, on a thread of its own until this goes; counts, from `StartCounting` on, what it made of the attack.
+class RequestFlood {
+public:
+    struct Figures {
+        double Seconds = 0;
+        long Answers = 0;         // With 200.
+        long Refused = 0;         // With another status.
+        long Failures = 0;        // Connections that broke off without an answer, or could not be made.
+        double MeanInFlight = 0;  // Requests sent and not yet answered, sampled every few milliseconds.
+        double MedianWaitMs = 0;  // From a request's sending to its whole answer, of those answered with 200.
+    };
+
+    RequestFlood(std::uint16_t port, std::vector<std::string> addresses, std::size_t connections, std::string request)
+        : _port(port),
+          _addresses(std::move(addresses)),
+          _request(std::move(request)),
+          _slots(connections),
+          _thread([this](std::stop_token stop) { Run(stop); }) {}
+
+    void StartCounting() { _counting = true; }
+
+    // What it made since `StartCounting`; the flood goes on.
+    Figures Take() {
+        const std::scoped_lock lock(_mutex);
+        Figures figures = _figures;
+        figures.Seconds = std::chrono::duration<double>(Clock::now() - _countingSince).count();
+        figures.MeanInFlight = _samples ? _inFlightSum / static_cast<double>(_samples) : 0;
+        std::vector<double> waits = _waits;
+        if (!waits.empty()) {
+            std::ranges::nth_element(waits, waits.begin() + static_cast<std::ptrdiff_t>(waits.size() / 2));
+            figures.MedianWaitMs = waits[waits.size() / 2];
+        }
+        return figures;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    struct Slot {
+        int Socket = -1;
+        bool Sent = false;
+        bool Answered = false;  // Its status line has come.
+        bool Served = false;    // With 200.
+        Clock::time_point SentAt;
+    };
+
+    void Open(int epoll, std::size_t index) {
+        Slot& slot = _slots[index];
+        slot = {};
+        const std::string& from = _addresses[index % _addresses.size()];
+        slot.Socket = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in source{.sin_family = AF_INET};
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(_port)};
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        inet_pton(AF_INET, from.c_str(), &source.sin_addr);
+        const int yes = 1;
+        setsockopt(slot.Socket, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
+        bind(slot.Socket, reinterpret_cast<const sockaddr*>(&source), sizeof source);
+        connect(slot.Socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        epoll_event event{.events = EPOLLOUT | EPOLLIN, .data = {.u64 = index}};
+        epoll_ctl(epoll, EPOLL_CTL_ADD, slot.Socket, &event);
+    }
+
+    void Finish(int epoll, std::size_t index) {
+        Slot& slot = _slots[index];
+        if (_counting) {
+            const std::scoped_lock lock(_mutex);
+            if (slot.Served) {
+                ++_figures.Answers;
+                _waits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - slot.SentAt).count());
+            } else if (slot.Answered) {
+                ++_figures.Refused;
+            } else {
+                ++_figures.Failures;
+            }
+        }
+        close(slot.Socket);
+        Open(epoll, index);
+    }
+
+    void Run(std::stop_token stop) {
+        const int epoll = epoll_create1(EPOLL_CLOEXEC);
+        for (std::size_t i = 0; i < _slots.size(); ++i) Open(epoll, i);
+        std::vector<epoll_event> events(1024);
+        bool counted = false;
+        while (!stop.stop_requested()) {
+            const int count = epoll_wait(epoll, events.data(), static_cast<int>(events.size()), 5);
+            for (int i = 0; i < count; ++i) {
+                const std::size_t index = events[i].data.u64;
+                Slot& slot = _slots[index];
+                if (!slot.Sent && (events[i].events & EPOLLOUT)) {
+                    int error = 0;
+                    socklen_t size = sizeof error;
+                    getsockopt(slot.Socket, SOL_SOCKET, SO_ERROR, &error, &size);
+                    if (error != 0 || send(slot.Socket, _request.data(), _request.size(), MSG_NOSIGNAL) !=
+                                          static_cast<ssize_t>(_request.size())) {
+                        Finish(epoll, index);
+                        continue;
+                    }
+                    slot.Sent = true;
+                    slot.SentAt = Clock::now();
+                    epoll_event event{.events = EPOLLIN, .data = {.u64 = index}};
+                    epoll_ctl(epoll, EPOLL_CTL_MOD, slot.Socket, &event);
+                    continue;
+                }
+                char buffer[4096];
+                ssize_t read = 0;
+                while ((read = recv(slot.Socket, buffer, sizeof buffer, 0)) > 0) {
+                    if (slot.Answered) continue;
+                    slot.Answered = std::string_view(buffer, read).starts_with("HTTP/1.1 ");
+                    slot.Served = std::string_view(buffer, read).starts_with("HTTP/1.1 200");
+                }
+                if (read == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) Finish(epoll, index);
+            }
+            if (_counting) {
+                const std::scoped_lock lock(_mutex);
+                if (!counted) {
+                    counted = true;
+                    _countingSince = Clock::now();
+                }
+                _inFlightSum += static_cast<double>(
+                    std::ranges::count_if(_slots, [](const Slot& slot) { return slot.Sent && !slot.Answered; }));
+                ++_samples;
+            }
+        }
+        for (Slot& slot : _slots) close(slot.Socket);
+        close(epoll);
+    }
+
+    const std::uint16_t _port;
+    const std::vector<std::string> _addresses;
+    const std::string _request;
+    std::vector<Slot> _slots;  // The thread's own.
+    std::atomic<bool> _counting = false;
+    std::mutex _mutex;
+    Figures _figures;
+    Clock::time_point _countingSince = Clock::now();
+    double _inFlightSum = 0;
+    long _samples = 0;
+    std::vector<double> _waits;
+    std::jthread _thread;  // Last, so that it ends first.
+};
+
+std::string SignIn(const std::string& device) {
+    return R"({"Operation": "LoginWithDevice", "Parameters": {"DeviceId": ")" + device + R"(", "Create": true}})";
+}
+
+// A new or known account's sign-in, over a fresh client.
+Json::Value SignedIn(const std::string& address, const std::string& device) {
+    Online::HttpClient client(address);
+    const std::optional<std::string> answer = client.Post(Online::BackendRequestPath, SignIn(device));
+    if (!answer) throw Engine::Error("No answer to a sign-in");
+    return Json::Value::ParseObject(*answer).At("Result");
+}
+
+// One address, or 64 addresses of one block, keep 1,024 sign-ins in flight, each sent again as soon as it is answered,
+// while a player of another block signs in, reads his items and reports a result, one request after another. A
+// first-come line would make the player wait as long as the strangers wait; each must come within 100 ms at the 99th
+// percentile. The strangers must have held nearly all their requests in flight, and waited over that themselves: a
+// machine on which they could not is told so, and fails.
+TEST(Served, StrangersWhoKeepRequestsInFlightDelayNoPlayerOfAnotherBlock) {
+    constexpr std::size_t InFlight = 1024;
+    constexpr double MostHonestMs = 100;
+    const std::string device(32, 'a');
+    const std::string playerDevice(32, 'b');
+    // The next request of the player `id`, with the ticket of his last sign-in.
+    const auto honest = [&](std::size_t step, const std::string& id, const std::string& ticket) -> std::string {
+        if (step == 0) return SignIn(playerDevice);
+        if (step == 1) {
+            return R"({"Operation": "CallFunction", "Ticket": ")" + ticket +
+                   R"(", "Parameters": {"Name": "GetItmsInfo", "Parameter": {"PlayerRequest": "{\")" + id +
+                   R"(\": 1}"}}})";
+        }
+        return R"({"Operation": "CallFunction", "Ticket": ")" + ticket +
+               R"(", "Parameters": {"Name": "SetGameRslt", "Parameter": {"GameId": "none", "PlayerId": ")" + id +
+               R"(", "Hash": "", "GameStatistics": {}}}})";
+    };
+
+    std::vector<std::string> block;
+    for (int i = 1; i <= 64; ++i) block.push_back("127.0.5." + std::to_string(i));
+    const struct {
+        const char* Who;
+        std::vector<std::string> From;
+    } cases[] = {{"one address", {"127.0.5.1"}}, {"64 addresses of one block", block}};
+    for (const auto& [who, from] : cases) {
+        // A server of its own: what the last strangers left waiting would count for these.
+        const ServedBackend server;
+        const std::string address = Address(server.Port);
+        const std::string id = SignedIn(address, playerDevice).At("PlayerId").AsString();
+        SignedIn(address, device);  // The strangers' account, made beforehand.
+        RequestFlood flood(server.Port, from, InFlight, Request(SignIn(device)));
+        std::this_thread::sleep_for(1s);
+        flood.StartCounting();
+        std::vector<double> waits;
+        for (long round = 0; round < 20 * LoadScale(); ++round) {
+            std::string ticket;
+            for (std::size_t step = 0; step < 3; ++step) {
+                Online::HttpClient client(address);
+                const auto start = std::chrono::steady_clock::now();
+                const std::optional<std::string> answer =
+                    client.Post(Online::BackendRequestPath, honest(step, id, ticket));
+                waits.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                ASSERT_TRUE(answer && answer->starts_with(R"({"Result")")) << who << ": " << answer.value_or("none");
+                if (step == 0) ticket = Json::Value::ParseObject(*answer).At("Result").At("Ticket").AsString();
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        const RequestFlood::Figures figures = flood.Take();
+        std::ranges::sort(waits);
+        const double median = waits[waits.size() / 2];
+        const double p99 = waits[std::min(waits.size() - 1, waits.size() * 99 / 100)];
+        std::cout << who << ": " << figures.Answers / figures.Seconds << " strangers' answers a second, "
+                  << figures.MeanInFlight << " in flight, their median wait " << figures.MedianWaitMs << " ms, "
+                  << figures.Refused << " refused, " << figures.Failures << " broken off; the player's median "
+                  << median << " ms, 99th percentile " << p99 << " ms, slowest " << waits.back() << " ms\n";
+        ASSERT_GT(figures.MeanInFlight, 0.9 * InFlight)
+            << who << ": the strangers could not keep their requests in flight";
+        ASSERT_GT(figures.MedianWaitMs, MostHonestMs) << who << ": the strangers could not make the server busy";
+        EXPECT_LT(p99, MostHonestMs) << who;
+    }
 }
 
 }  // namespace

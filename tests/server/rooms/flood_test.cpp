@@ -39,30 +39,85 @@ double FloodSeconds() {
     return text ? std::stod(text) : 3;
 }
 
+// The service's link with a cost of the service's own for each request that it takes, spent as it takes it. What
+// makes the service busy is then its work as the test sets it, and not how fast the machine is: the flood that a test
+// makes is enough on a fast idle machine as on a slow one, and the test fails where the flood cannot make it busy.
+class CostlyLink final : public IUdpListener {
+public:
+    CostlyLink(std::unique_ptr<IUdpListener> link, double secondsPerRequest)
+        : _link(std::move(link)), _secondsPerRequest(secondsPerRequest) {}
+
+    std::optional<LinkEvent> Poll() override {
+        std::optional<LinkEvent> event = _link->Poll();
+        if (event && event->Type == LinkEvent::Kind::Received && _secondsPerRequest > 0) {
+            for (const double end = Now() + _secondsPerRequest; Now() < end;) {
+            }
+        }
+        return event;
+    }
+    void Send(PeerId peer, Bytes packet, bool reliable) override { _link->Send(peer, packet, reliable); }
+    void SendToMany(std::span<const PeerId> peers, Bytes packet, bool reliable, PeerId sender) override {
+        _link->SendToMany(peers, packet, reliable, sender);
+    }
+    size_t WaitingBytes(PeerId peer, PeerId sender) const override { return _link->WaitingBytes(peer, sender); }
+    double SecondsStalled(PeerId peer) const override { return _link->SecondsStalled(peer); }
+    void Flush() override { _link->Flush(); }
+    void Recycle(std::vector<uint8_t>&& packet) override { _link->Recycle(std::move(packet)); }
+    void Close(PeerId peer, DisconnectCause cause) override { _link->Close(peer, cause); }
+    void SetKeepAlive(double seconds) override { _link->SetKeepAlive(seconds); }
+    std::string AddressGroupOf(PeerId peer) const override { return _link->AddressGroupOf(peer); }
+    void HoldBack(const std::string& group, int most, double seconds) override {
+        _link->HoldBack(group, most, seconds);
+    }
+    uint16_t Port() const override { return _link->Port(); }
+    void Wait(double seconds) override { _link->Wait(seconds); }
+
+private:
+    std::unique_ptr<IUdpListener> _link;
+    double _secondsPerRequest;
+};
+
+// The service as the server runs it, over UDP on its own thread and the system's clocks; with a cost of its own for
+// each request where a test sets one.
 class ServiceThread {
 public:
-    explicit ServiceThread(const Server::RoomTokens& tokens, Server::RoomLimits limits = {})
-        : _service("127.0.0.1", 0, tokens, limits) {
+    explicit ServiceThread(const Server::RoomTokens& tokens, Server::RoomLimits limits = {},
+                           double secondsPerRequest = 0)
+        : _link(ListenOnUdp("127.0.0.1", 0, limits.Admission()), secondsPerRequest),
+          _service(_link, tokens, Clocks(), limits) {
         _thread = std::jthread([this](std::stop_token stop) {
-            while (!stop.stop_requested()) {
-                _service.ServeOnce();
-                _busy = _service.Service().BusyShare();
+            for (bool isBehind = false; !stop.stop_requested();) {
+                // What waits in the link is not always in the socket, which is what Wait watches.
+                if (!isBehind) _link.Wait(0.01);
+                isBehind = _service.Service();
+                _busy = _service.BusyShare();
                 _busiest = std::max(_busiest.load(), _busy.load());
             }
         });
     }
 
-    uint16_t Port() const { return _service.Port(); }
+    uint16_t Port() const { return _link.Port(); }
     // The most of a second that the service has spent at work, and of the last whole second.
     double Busiest() const { return _busiest; }
     double Busy() const { return _busy; }
     void ForgetBusiest() { _busiest = 0; }
 
 private:
-    Server::ServedRoomService _service;
+    static Server::RoomServiceClocks Clocks() {
+        using namespace std::chrono;
+        return {&Now, [] { return duration_cast<seconds>(system_clock::now().time_since_epoch()).count(); }};
+    }
+
+    CostlyLink _link;
+    Server::RoomService _service;
     std::atomic<double> _busiest = 0, _busy = 0;
     std::jthread _thread;  // Last, so that it stops before the service goes.
 };
+
+// What the service's work costs for each request in the tests of a busy service: 20 µs, so that 45,000 requests a
+// second keep it at work 90 % of a second, whatever the machine. The strangers there send up to 60,800 a second;
+// the players who echo, some 7,000, a seventh of a second's work.
+constexpr double SecondsPerRequestWhenBusy = 20e-6;
 
 // A client that notes when it is welcomed, and how long its own echoes take.
 class Player final : public IConnectionCallbacks, public IMatchmakingCallbacks, public IEventCallback {
@@ -278,7 +333,7 @@ private:
 TEST(Served, AServiceThatAFewAddressesKeepBusyStillOpensAndKeepsTheRoomsOfOthers) {
     const Server::RoomLimits limits;
     const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
-    const ServiceThread service(tokens, limits);
+    const ServiceThread service(tokens, limits, SecondsPerRequestWhenBusy);
     constexpr int Addresses = 4, PerAddress = 16;
     // Of each connection: raised until the service is busy, as far as the connection may. ROOM_FLOOD_PER_SECOND
     // starts it higher.
@@ -325,9 +380,8 @@ TEST(Served, AServiceThatAFewAddressesKeepBusyStillOpensAndKeepsTheRoomsOfOthers
         if (eventsPerSecond >= most) {
             floods = false;
             threads.clear();
-            GTEST_SKIP() << "Strangers at " << Addresses << " addresses, each sending " << eventsPerSecond
-                         << " events a second, kept the service at work only " << service.Busiest() * 100
-                         << " % of a second: this machine cannot make it busy so";
+            FAIL() << "Strangers at " << Addresses << " addresses, each sending " << eventsPerSecond
+                   << " events a second, kept the service at work only " << service.Busiest() * 100 << " % of a second";
         }
         eventsPerSecond = std::min(most, eventsPerSecond * 1.5);
         pump(1);
@@ -447,17 +501,9 @@ private:
 // again at once whenever they are dropped. A newcomer at another block opens eighteen rooms meanwhile, each with a
 // guest, one after another.
 TEST(Served, StrangersOfOneBlockWhoKeepTheServiceBusyLeaveANewcomerItsRooms) {
-    // Its 32 clients' threads and the service's need the processor: on cores that others keep busy well past their
-    // number, the service's thread waits its turn, its links time out, and what is measured is the machine. It passed
-    // at a load of 22 on 15 cores, and failed at 35.
-    const double cores = std::thread::hardware_concurrency();
-    if (double load = 0; getloadavg(&load, 1) == 1 && load > 1.5 * cores) {
-        GTEST_SKIP() << "The machine's load is " << load << " on " << cores
-                     << " cores: this test needs most of them to itself";
-    }
     const Server::RoomLimits limits;
     const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
-    ServiceThread service(tokens, limits);
+    ServiceThread service(tokens, limits, SecondsPerRequestWhenBusy);
     constexpr int Addresses = 32, RoomSize = 8;
     // As many as a block may have, shared among its addresses.
     const int perAddress = std::min(limits.MaxConnectionsPerAddress, limits.MaxConnectionsPerBlock / Addresses);
@@ -526,9 +572,8 @@ TEST(Served, StrangersOfOneBlockWhoKeepTheServiceBusyLeaveANewcomerItsRooms) {
          service.Busiest() <= limits.MostBusyShareForNewRooms;) {
         if (perSecond >= most) {
             stop();
-            GTEST_SKIP() << "Strangers at " << Addresses << " addresses, each sending " << perSecond
-                         << " events a second, kept the service at work only " << service.Busiest() * 100
-                         << " % of a second: this machine cannot make it busy so";
+            FAIL() << "Strangers at " << Addresses << " addresses, each sending " << perSecond
+                   << " events a second, kept the service at work only " << service.Busiest() * 100 << " % of a second";
         }
         perSecond = std::min(most, perSecond * 1.5);
         pump(2);

@@ -48,11 +48,11 @@ struct Decimal {
 
     char DigitAt(int index) const { return index >= 0 && index < std::ssize(digits) ? digits[index] : '0'; }
 
-    std::string Whole(int leastDigits, bool grouped) const {
+    std::string Whole(int leastDigits, bool grouped, const NumberMarks& marks) const {
         std::string text;
         for (int place = std::max(point, leastDigits); place > 0; --place) {
             text += DigitAt(point - place);
-            if (grouped && place % 3 == 1 && place > 1) text += ',';
+            if (grouped && place % 3 == 1 && place > 1) text += marks.Group;
         }
         return text;
     }
@@ -64,9 +64,10 @@ struct Decimal {
         return text;
     }
 
-    std::string Plain(int leastWhole, int leastFraction, bool grouped = false) const {
+    std::string Plain(int leastWhole, int leastFraction, const NumberMarks& marks, bool grouped = false) const {
         const std::string fraction = Fraction(leastFraction);
-        return (negative ? "-" : "") + Whole(leastWhole, grouped) + (fraction.empty() ? "" : "." + fraction);
+        return (negative ? "-" : "") + Whole(leastWhole, grouped, marks) +
+               (fraction.empty() ? "" : marks.Decimal + fraction);
     }
 
     bool negative = false;
@@ -121,8 +122,8 @@ struct NumberSection {
         return number;
     }
 
-    std::string Write(const Decimal& number) const {
-        std::string whole = number.Whole(leastWhole, grouped);
+    std::string Write(const Decimal& number, const NumberMarks& marks) const {
+        std::string whole = number.Whole(leastWhole, grouped, marks);
         const std::string fraction = number.Fraction(leastFraction);
         std::string text = number.negative ? "-" : "";
         size_t placesLeft = grouped ? 1 : wholePlaces, fractionAt = 0;
@@ -131,7 +132,7 @@ struct NumberSection {
             if (literal || symbol == '%') {
                 text += symbol;
             } else if (symbol == '.') {
-                if (!std::exchange(afterMark, true)) text += whole + (fraction.empty() ? "" : ".");
+                if (!std::exchange(afterMark, true)) text += whole + (fraction.empty() ? "" : marks.Decimal);
             } else if (symbol != ',' && afterMark) {
                 if (fractionAt < fraction.size()) text += fraction[fractionAt++];
             } else if (symbol != ',' && placesLeft > 0) {
@@ -148,7 +149,7 @@ struct NumberSection {
     bool hasMark = false, grouped = false;
 };
 
-std::string PatternText(const Decimal& number, std::string_view format) {
+std::string PatternText(const Decimal& number, std::string_view format, const NumberMarks& marks) {
     std::vector<NumberSection> sections(1);
     for (const PatternSymbol next : ReadPattern(format, "0#.,%;")) {
         if (next.symbol == ';' && !next.literal)
@@ -163,7 +164,7 @@ std::string PatternText(const Decimal& number, std::string_view format) {
     const size_t chosen = number.negative ? given(1) : 0;
     Decimal rounded = sections[chosen].Rounded(number);
     if (chosen == 1) rounded.negative = false;
-    return sections[rounded.digits.empty() ? given(2) : chosen].Write(rounded);
+    return sections[rounded.digits.empty() ? given(2) : chosen].Write(rounded, marks);
 }
 
 bool IsStandard(std::string_view format) {
@@ -171,34 +172,34 @@ bool IsStandard(std::string_view format) {
            format.find_first_not_of("0123456789", 1) == format.npos;
 }
 
-std::string ShortestText(Decimal number, int longestWhole) {
-    if (number.point > -4 && number.point <= longestWhole) return number.Plain(1, 0);
+std::string ShortestText(Decimal number, int longestWhole, const NumberMarks& marks) {
+    if (number.point > -4 && number.point <= longestWhole) return number.Plain(1, 0, marks);
     const int exponent = std::exchange(number.point, 1) - 1;
-    return number.Plain(1, 0) + fmt::format("E{:+03}", exponent);
+    return number.Plain(1, 0, marks) + fmt::format("E{:+03}", exponent);
 }
 
-std::string NumberText(Decimal number, std::string_view format, int longestWhole) {
-    if (format.empty()) return ShortestText(number, longestWhole);
-    if (!IsStandard(format)) return PatternText(number, format);
+std::string NumberText(Decimal number, std::string_view format, int longestWhole, const NumberMarks& marks) {
+    if (format.empty()) return ShortestText(number, longestWhole, marks);
+    if (!IsStandard(format)) return PatternText(number, format, marks);
 
     const std::optional<int> precision = ParseInteger(format.substr(1));
     const char kind = static_cast<char>(std::toupper(format[0]));
     if (kind == 'G' || kind == 'R') {
         if (precision > 0) number.Round(*precision - number.point);
-        return ShortestText(number, longestWhole);
+        return ShortestText(number, longestWhole, marks);
     }
     if (kind != 'F' && kind != 'N' && kind != 'P') throw FormatError("Format specifier was invalid.");
 
     if (kind == 'P' && !number.digits.empty()) number.point += 2;
     number.Round(precision.value_or(2));
-    return number.Plain(1, precision.value_or(2), kind != 'F') + (kind == 'P' ? " %" : "");
+    return number.Plain(1, precision.value_or(2), marks, kind != 'F') + (kind == 'P' ? " %" : "");
 }
 
 template <class T>
-std::string RealText(T value, std::string_view format) {
+std::string RealText(T value, std::string_view format, const NumberMarks& marks) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    return NumberText(Decimal::Of(value), format, 15);
+    return NumberText(Decimal::Of(value), format, 15, marks);
 }
 
 std::string SpanText(TimeSpan span, std::string_view format) {
@@ -228,7 +229,7 @@ std::string SpanText(TimeSpan span, std::string_view format) {
     return text;
 }
 
-std::string FillHole(std::string_view hole, std::span<const FormatArgument> arguments) {
+std::string FillHole(std::string_view hole, std::span<const FormatArgument> arguments, const NumberMarks& marks) {
     const size_t colon = std::min(hole.find(':'), hole.size());
     const size_t comma = std::min(hole.find(','), colon);
     const auto index = ParseInteger<size_t>(hole.substr(0, comma));
@@ -236,7 +237,7 @@ std::string FillHole(std::string_view hole, std::span<const FormatArgument> argu
     if (!index || !width) throw FormatError();
     if (*index >= arguments.size()) throw FormatError("The text has a hole for an argument that was not given.");
 
-    const std::string text = arguments[*index].Text(hole.substr(std::min(colon + 1, hole.size())));
+    const std::string text = arguments[*index].Text(hole.substr(std::min(colon + 1, hole.size())), marks);
     if (*width == 0) return text;
     const std::string padding(std::max(std::abs(*width) - Utf16Length(text), 0), ' ');
     return *width < 0 ? text + padding : padding + text;
@@ -248,10 +249,15 @@ FormatArgument::FormatArgument(Vector2 v) : _value(Format("({0:F2}, {1:F2})", v.
 FormatArgument::FormatArgument(Vector3 v) : _value(Format("({0:F2}, {1:F2}, {2:F2})", v.x, v.y, v.z)) {}
 FormatArgument::FormatArgument(Quaternion q) : _value(Format("({0:F5}, {1:F5}, {2:F5}, {3:F5})", q.x, q.y, q.z, q.w)) {}
 
-std::string FormatArgument::Text(std::string_view format) const {
+const NumberMarks& NumberMarks::Invariant() {
+    static const NumberMarks marks;
+    return marks;
+}
+
+std::string FormatArgument::Text(std::string_view format, const NumberMarks& marks) const {
     if (const auto* text = std::get_if<std::string>(&_value)) return *text;
-    if (const auto* real = std::get_if<float>(&_value)) return RealText(*real, format);
-    if (const auto* real = std::get_if<double>(&_value)) return RealText(*real, format);
+    if (const auto* real = std::get_if<float>(&_value)) return RealText(*real, format, marks);
+    if (const auto* real = std::get_if<double>(&_value)) return RealText(*real, format, marks);
     if (const auto* span = std::get_if<TimeSpan>(&_value)) return SpanText(*span, format);
 
     const Integer& integer = std::get<Integer>(_value);
@@ -265,11 +271,11 @@ std::string FormatArgument::Text(std::string_view format) const {
     const uint64_t ownBits = integer.bits & (~uint64_t{0} >> (64 - 8 * integer.bytes));
     if (kind == 'X') return fmt::format("{:0{}X}", ownBits, width);
     if (kind == 'x') return fmt::format("{:0{}x}", ownBits, width);
-    if (kind == 'D' || kind == 'd') return number.Plain(width, 0);
-    return NumberText(number, format, 20);
+    if (kind == 'D' || kind == 'd') return number.Plain(width, 0, marks);
+    return NumberText(number, format, 20, marks);
 }
 
-std::string FormatList(std::string_view text, std::span<const FormatArgument> arguments) {
+std::string FormatList(std::string_view text, std::span<const FormatArgument> arguments, const NumberMarks& marks) {
     std::string result;
     for (size_t brace; (brace = text.find_first_of("{}")) != text.npos;) {
         result += text.substr(0, brace);
@@ -277,7 +283,7 @@ std::string FormatList(std::string_view text, std::span<const FormatArgument> ar
         const bool doubled = text.size() > 1 && text[1] == text[0];
         const size_t end = doubled ? 1 : text.find('}');
         if (end == 0 || end == text.npos) throw FormatError();
-        result += doubled ? std::string(1, text[0]) : FillHole(text.substr(1, end - 1), arguments);
+        result += doubled ? std::string(1, text[0]) : FillHole(text.substr(1, end - 1), arguments, marks);
         text.remove_prefix(end + 1);
     }
     return result.append(text);

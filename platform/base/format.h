@@ -12,12 +12,24 @@
 #include "platform/base/enum_names.h"
 #include "platform/base/maths.h"
 
-// The one formatter. Halves round away from zero, the decimal mark is always ".", and "-0" is never written.
+// The one formatter. Halves round away from zero, and "-0" is never written.
 //   numbers     none or G (shortest), F2, N0, D3, P1, X8, x; patterns of 0 # . , % with literals and up to three
 //               sections, as in "+0.###;-0.###"
 //   time spans  patterns of d h m s f with \-escaped or quoted literals, as in "hh\:mm\:ss"
 // A malformed template or format throws FormatError.
+//
+// In a format, "." and "," only say where the decimal mark and the groups go. Without marks given, a number is written
+// with the invariant "." and ",", the same in every language: that is the form for whatever is stored, sent, logged or
+// hashed. Only text for the player takes a language's marks, through Localisation::Format.
 namespace Engine {
+
+// What a number is written with: the decimal mark and the mark between groups of three digits.
+struct NumberMarks {
+    std::string Decimal = ".";
+    std::string Group = ",";
+
+    static const NumberMarks& Invariant();
+};
 
 struct TimeSpan {
     int64_t milliseconds = 0;
@@ -65,7 +77,8 @@ public:
     requires requires(const T& value) { value.ToString(); }
     FormatArgument(const T& value) : _value(std::string(value.ToString())) {}
 
-    std::string Text(std::string_view format = {}) const;
+    std::string Text(std::string_view format = {}) const { return Text(format, NumberMarks::Invariant()); }
+    std::string Text(std::string_view format, const NumberMarks& marks) const;
 
 private:
     struct Integer {
@@ -79,7 +92,8 @@ private:
 };
 
 // Fills "{0}", "{1:F2}" and "{2,-8}"; "{{" and "}}" stand for braces.
-std::string FormatList(std::string_view text, std::span<const FormatArgument> arguments);
+std::string FormatList(std::string_view text, std::span<const FormatArgument> arguments,
+                       const NumberMarks& marks = NumberMarks::Invariant());
 
 template <class... Args>
 std::string Format(std::string_view text, const Args&... arguments) {

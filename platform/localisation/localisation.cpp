@@ -13,6 +13,7 @@ namespace {
 struct Language {
     std::string Name;
     std::string Code;
+    Engine::NumberMarks Marks;
     std::map<std::string, std::string, std::less<>> Texts;
 };
 
@@ -35,7 +36,11 @@ void ReadTexts(const Engine::Data& data, const std::string& prefix, Language& la
 }
 
 Language ReadLanguage(const Engine::Data& entry) {
-    Language language{entry.Get("name").Text(), entry.Get("code").Text(), {}};
+    Language language{entry.Get("name").Text(), entry.Get("code").Text(), {}, {}};
+    if (const Engine::Data* mark = entry.Find("decimal")) language.Marks.Decimal = mark->Text();
+    if (const Engine::Data* mark = entry.Find("group")) language.Marks.Group = mark->Text();
+    if (language.Marks.Decimal.empty() || language.Marks.Decimal == language.Marks.Group)
+        entry.Fail("a language needs a decimal mark of its own");
     for (const std::string& path : Engine::Content::List("texts/" + language.Code)) {
         ReadTexts(Engine::Content::ReadData(path), {}, language);
     }
@@ -85,6 +90,8 @@ Engine::Event<>& Relocalised() {
     static Engine::Event<> event;
     return event;
 }
+
+const Engine::NumberMarks& Marks() { return Loaded()[currentLanguage].Marks; }
 
 std::optional<std::string> TryTranslate(std::string_view term, std::string_view language) {
     const Language* asked = language.empty() ? &Loaded()[currentLanguage] : FindLanguage(language);

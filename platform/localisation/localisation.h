@@ -1,6 +1,7 @@
-// The translated texts. content/texts/languages.yaml lists the languages, and the files of content/texts/<code>/ hold
-// each one's texts by term. A nested map is a prefix: `MENU: {PLAY: Play}` and `MENU/PLAY: Play` are the same.
-// Everything loads on first use, starting in the first language listed.
+// The translated texts. content/texts/languages.yaml lists the languages, with the marks that each writes numbers
+// with, and the files of content/texts/<code>/ hold each one's texts by term. A nested map is a prefix:
+// `MENU: {PLAY: Play}` and `MENU/PLAY: Play` are the same. Everything loads on first use, starting in the first
+// language listed.
 #pragma once
 
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/event.h"
+#include "platform/base/format.h"
 
 namespace Localisation {
 
@@ -31,5 +33,20 @@ Engine::Event<std::string_view>& TermMissed();
 
 // Every term of one language, sorted.
 std::vector<std::string> Terms(std::string_view language);
+
+// The current language's decimal and group marks.
+const Engine::NumberMarks& Marks();
+
+// Text for the player: Engine::Format, with the numbers written in the current language's marks. What is stored,
+// sent, logged or hashed goes through Engine::Format itself, whose marks never change.
+template <class... Args>
+std::string Format(std::string_view text, const Args&... arguments) {
+    const std::initializer_list<Engine::FormatArgument> list{Engine::FormatArgument(arguments)...};
+    return Engine::FormatList(text, {list.begin(), list.size()}, Marks());
+}
+
+inline std::string ToText(const Engine::FormatArgument& value, std::string_view format = {}) {
+    return value.Text(format, Marks());
+}
 
 }  // namespace Localisation

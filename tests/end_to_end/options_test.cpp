@@ -66,11 +66,11 @@ TEST_F(Options, EverySettingSurvivesARestart) {
     TouchScreen::Tap(TouchScreen::CentreOf(Part(Control, "Dropdown")) -
                      Engine::Vector2(0, TouchScreen::ScreenRectOf(Part(Control, "Dropdown")).Size().y * 1.7f));
     _player->Wait(0.5f);
-    EXPECT_THAT(Texts(Control), testing::IsSupersetOf({"1.00", "Al deslizar"}));
+    EXPECT_THAT(Texts(Control), testing::IsSupersetOf({"1,00", "Al deslizar"}));
 
     Press(Shell, "SoundClick");
     Tap("options_menu_sound_view", "Sfx/Slider", 0.5f);
-    EXPECT_THAT(Texts("options_menu_sound_view"), Contains("MASTER"));
+    EXPECT_THAT(Texts("options_menu_sound_view"), testing::IsSupersetOf({"GENERAL", "EFECTOS", "INTERFAZ"}));
     EXPECT_GT(Decibels(AudioGroupType::Sfx), -5) << "the level is applied only as the tab hides";
     Press(Shell, "BackClick");
     EXPECT_TRUE(IsShown("main_menu_view"));

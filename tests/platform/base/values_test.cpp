@@ -64,6 +64,30 @@ TEST(Format, WritesNumbersAndTimes) {
     for (const auto& [value, format, text] : cases) EXPECT_EQ(value.Text(format), text) << format;
 }
 
+// A language's marks change only where the format puts a mark, never a literal or a hole's own text.
+TEST(Format, WritesTheMarksGivenAndElseTheInvariantOnes) {
+    const NumberMarks spanish{",", "."}, spaced{".", "\u202f"};
+    const std::tuple<FormatArgument, const char*, const char*, const char*> cases[] = {
+        {5.0f, "F3", "5.000", "5,000"},
+        {2200, "#,##0", "2,200", "2.200"},
+        {1234567.5, "N1", "1,234,567.5", "1.234.567,5"},
+        {0.25f, "", "0.25", "0,25"},
+        {-0.125f, "+0.###;-0.###", "-0.125", "-0,125"},
+        {0.256f, "0.#%", "25.6%", "25,6%"},
+        {1.5e20f, "", "1.5E+20", "1,5E+20"},
+        {1234, "D6", "001234", "001234"},
+        {5, "0 'm.'", "5 m.", "5 m."},
+    };
+    for (const auto& [value, format, invariant, marked] : cases) {
+        EXPECT_EQ(value.Text(format), invariant) << format;
+        EXPECT_EQ(value.Text(format, spanish), marked) << format;
+    }
+    EXPECT_EQ(FormatArgument(1234567).Text("N0", spaced), "1\u202f234\u202f567");
+    const FormatArgument arguments[] = {2.5f, "0.5"};
+    EXPECT_EQ(FormatList("{0:F1} m, {1}", arguments, spanish), "2,5 m, 0.5");
+    EXPECT_EQ(Format("{0:F1} m, {1}", 2.5f, "0.5"), "2.5 m, 0.5");
+}
+
 TEST(Format, FillsHolesAndRefusesBrokenTemplates) {
     EXPECT_EQ(Format("{{{1}}} {0,3} {0:F1}", 2, "a"), "{a}   2 2.0");
     for (const char* broken : {"{", "}", "{a}", "{1}", "{0:Q}"}) EXPECT_THROW(Format(broken, 1), FormatError) << broken;

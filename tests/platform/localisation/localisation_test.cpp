@@ -43,6 +43,16 @@ TEST_F(Texts, ComponentsFollowBeforeTheNotification) {
     EXPECT_EQ(heard, "Hola");
 }
 
+// What the player reads follows the language; what is stored, sent or logged never does.
+TEST_F(Texts, OnlyTheShownTextTakesTheLanguagesMarks) {
+    EXPECT_EQ(Format("{0:F3} {1:#,##0}", 5.0f, 2200), "5.000 2,200");
+    SetCurrentLanguage("Español");
+    EXPECT_EQ(Format("{0:F3} {1:#,##0}", 5.0f, 2200), "5,000 2.200");
+    EXPECT_EQ(ToText(0.25f), "0,25");
+    EXPECT_EQ(Engine::Format("{0:F3} {1:#,##0}", 5.0f, 2200), "5.000 2,200");
+    EXPECT_EQ(Engine::ToText(0.25f), "0.25");
+}
+
 TEST_F(Texts, UnknownTermInContentIsAnError) {
     Engine::Content::AddText("views/test", "Localize: {term: TEST/MISSING}");
     EXPECT_THROW(Engine::InstantiateContent("views/test"), Engine::ContentError);

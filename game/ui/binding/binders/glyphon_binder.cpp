@@ -2,6 +2,7 @@
 
 #include "platform/assets/registry.h"
 #include "platform/canvas/graphics/label.h"
+#include "platform/localisation/localisation.h"
 #include "platform/localisation/localize.h"
 
 namespace GameCore::UserInterfaceFramework::Binder::Text {
@@ -70,22 +71,38 @@ void GlyphonBinder::DoBind() {
     for (size_t i = 0; i < _parseInfos->size(); ++i) {
         ParseInfo& part = (*_parseInfos)[i];
         if (!part.IsKey) continue;
+        part.Shown.reset();
         part.CachedValue = DefaultValue;
         Binds().Bind<DataBinding::Formattable>(
             part.Value, this, [this, i](const DataBinding::Formattable& value) { OnValueChanged(i, value); });
     }
+    _disposable.Add(Localisation::Relocalised().Add(this, &GlyphonBinder::OnRelocalised));
     _isBound = true;
     Repaint();
 }
 
 void GlyphonBinder::OnValueChanged(size_t index, const DataBinding::Formattable& value) {
     ParseInfo& part = (*_parseInfos)[index];
+    part.Shown = value;
+    Write(part);
+    if (_isBound) Repaint();
+}
+
+void GlyphonBinder::Write(ParseInfo& part) {
     try {
-        part.CachedValue = value.Text(part.Format);
+        part.CachedValue = part.Shown->Text(part.Format, Localisation::Marks());
     } catch (const Engine::FormatError&) {
         part.CachedValue = InvalidFormatValue;
     }
-    if (_isBound) Repaint();
+}
+
+// A format text from a Localize has been set again by now; a plain one still shows the old language's marks.
+void GlyphonBinder::OnRelocalised() {
+    if (!_parseInfos) return;
+    for (ParseInfo& part : *_parseInfos) {
+        if (part.Shown) Write(part);
+    }
+    Repaint();
 }
 
 void GlyphonBinder::Repaint() {

@@ -1,5 +1,6 @@
 // Fills the label beside it from a format text such as "Level {Level:N0}": each placeholder shows the text data
 // published under its key. A Localize on the same node supplies the format text, so translations carry placeholders.
+// Numbers take the current language's marks, and are written again when the language changes.
 #pragma once
 
 #include "game/ui/binding/binders/view_binder_base.h"
@@ -27,11 +28,12 @@ private:
     static constexpr const char* DefaultValue = "$NoDef$";
     static constexpr const char* InvalidFormatValue = "$InvFrm$";
 
-    // A literal, or a placeholder with the text that it last had.
+    // A literal, or a placeholder with the value and text that it last had.
     struct ParseInfo {
         bool IsKey = false;
         std::string Value;
         std::string Format;
+        std::optional<DataBinding::Formattable> Shown;
         std::string CachedValue = DefaultValue;
     };
 
@@ -43,6 +45,8 @@ private:
 
     void DoBind();
     void OnValueChanged(size_t part, const DataBinding::Formattable& value);
+    void Write(ParseInfo& part);
+    void OnRelocalised();
     void Repaint();
     void TextRefresh();
 

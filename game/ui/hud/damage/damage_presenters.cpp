@@ -3,6 +3,7 @@
 #include "game/ecs/entities/views/i_view.h"
 #include "game/ecs/entities/views/transform_trackers.h"
 #include "game/ecs/model/game/game_entity.h"
+#include "platform/localisation/localisation.h"
 
 namespace GameLayer::UserInterface::Panels::GameHud {
 namespace {
@@ -56,7 +57,7 @@ void DamageInfoPresenter::OnHandleNaiveDamage(GameEntity& avatar, GameEntity&, G
     if (!avatar.isLocallyOwned()) return;
     const Engine::Vector3 anchor = BodyPosition(damaged);
     const auto show = [&](float damage, Engine::Color color, float size) {
-        if (damage > 0) _damageCommand.Execute({Engine::ToText(Engine::CeilToInt(damage)), color, anchor, size});
+        if (damage > 0) _damageCommand.Execute({Localisation::ToText(Engine::CeilToInt(damage)), color, anchor, size});
     };
     show(naiveDamageInfo.ShieldDamage, {0.17f, 0.47f, 1}, 1.2f);
     show(naiveDamageInfo.HealthDamage, {1, 0.05f, 0}, 1.4f);

@@ -1,6 +1,7 @@
 #include "game/ui/hud/highlights/highlight_presenters.h"
 
 #include "game/ecs/model/game/game_entity.h"
+#include "platform/localisation/localisation.h"
 #include "platform/render/sprite.h"
 
 namespace GameLayer::UserInterface::Panels::GameHud::Highlights {
@@ -15,7 +16,7 @@ void ObjectiveHighlightDataContext::Bind(BindContext& context) {
 }
 
 void ObjectiveHighlightDataContext::OnRefresh(GameEntity& localAvatar) {
-    StatusProperty.SetValue(Engine::Format("{0:F0}m", DistanceTo(localAvatar)));
+    StatusProperty.SetValue(Localisation::Format("{0:F0}m", DistanceTo(localAvatar)));
 }
 
 HighlightPresenterBase::ContextPtr ObjectivesHighlightPresenter::CreateContextForEntity(
@@ -55,7 +56,7 @@ void TeammateHighlightDataContext::OnActivated() {
 
 void TeammateHighlightDataContext::OnRefresh(GameEntity& localAvatar) {
     std::string status;
-    if (_distanceEnabled) status = Engine::Format("<size=110%><b>{0:F0}m</b></size>", DistanceTo(localAvatar));
+    if (_distanceEnabled) status = Localisation::Format("<size=110%><b>{0:F0}m</b></size>", DistanceTo(localAvatar));
     if (_nameEnabled) status += (_distanceEnabled ? "\n" : "") + _playerName;
     StatusProperty.SetValue(std::move(status));
 }

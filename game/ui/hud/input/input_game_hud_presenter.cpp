@@ -9,6 +9,7 @@
 #include "game/presentation/audio/ui_audio_manager.h"
 #include "game/presentation/camera/camera_interfaces.h"
 #include "platform/base/clock.h"
+#include "platform/localisation/localisation.h"
 #include "platform/render/camera.h"
 #include "platform/rx/sources.h"
 
@@ -236,12 +237,12 @@ void InputGameHudPresenter::StepRefireWindow() {
 
 void InputGameHudPresenter::FillDisplay() {
     const std::string roundLabel = MatchTexts::Localized(_languageManager, RoundLocalizationKey);
-    _currentRound.SetValue(Engine::Format(roundLabel, _gameManager.Controller().RoundIdx() + 1));
+    _currentRound.SetValue(Localisation::Format(roundLabel, _gameManager.Controller().RoundIdx() + 1));
     if (const auto* account = _userDataContext.AccountInfo()) _nameProperty.SetValue(account->Name());
     _localPlayer = _sessionController.LocalPlayerId();
     for (Counter& counter : _statistics) {
         counter.Title.SetValue(MatchTexts::Localized(_languageManager, counter.TitlePath));
-        counter.Value.SetValue(Engine::ToText(_userStatistics.GetById(_localPlayer, counter.Statistic).Value));
+        counter.Value.SetValue(Localisation::ToText(_userStatistics.GetById(_localPlayer, counter.Statistic).Value));
     }
 }
 
@@ -249,7 +250,7 @@ void InputGameHudPresenter::OnPlayerStatisticChanged(GameStatisticKey statisticT
                                                      StatisticChanges changes) {
     if (id != _localPlayer) return;
     for (Counter& counter : _statistics) {
-        if (counter.Statistic == statisticType) counter.Value.SetValue(Engine::ToText(changes.Value));
+        if (counter.Statistic == statisticType) counter.Value.SetValue(Localisation::ToText(changes.Value));
     }
 }
 

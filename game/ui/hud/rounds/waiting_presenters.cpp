@@ -5,6 +5,7 @@
 #include "game/gameplay/modes/sessions/i_lobby_manager.h"
 #include "game/network/session/slot_manager.h"
 #include "platform/base/log.h"
+#include "platform/localisation/localisation.h"
 
 namespace GameLayer::UserInterface::GameHud::TeamAssembly {
 namespace {
@@ -72,7 +73,7 @@ void WaitingPresenterBase::TimerActivation(const TimerPtr& timer) {
 Engine::Routine WaitingPresenterBase::StartTimer(TimerPtr timer) {
     if (timer->IsActive()) _gameTimePosAnim.Execute(SlideIn(LoaderTweenSettings.Duration()));
     while (_timerActive && timer->IsActive() && timer->Time() < 0) {
-        _gameTime.SetValue(Engine::Format("{0:F0}", -timer->Time()));
+        _gameTime.SetValue(Localisation::Format("{0:F0}", -timer->Time()));
         co_await Engine::NextFrame();
     }
     _gameTime.SetValue("0");

@@ -2,6 +2,7 @@
 
 #include "platform/base/format.h"
 #include "platform/canvas/text/rich_text.h"
+#include "platform/localisation/localisation.h"
 
 namespace GameLayer::UserInterface::GameHud {
 namespace {
@@ -22,10 +23,10 @@ UserStatisticsInfo::UserStatisticsInfo(GameCore::Network::UserId userId, std::st
         return CollectionLayoutCell{{width, RowHeight}, cellColor, std::move(text), color, lineColor};
     };
     NameCell = cell(NameWidth, Engine::RichText::Escape(name), textColor);
-    KillsCell = cell(CountWidth, Engine::ToText(kills, "F0"));
-    DeathsCell = cell(CountWidth, Engine::ToText(deaths, "F0"));
-    AssistsCell = cell(CountWidth, Engine::ToText(assists, "F0"));
-    ScoreCell = cell(ScoreWidth, Engine::ToText(score, "F0"));
+    KillsCell = cell(CountWidth, Localisation::ToText(kills, "F0"));
+    DeathsCell = cell(CountWidth, Localisation::ToText(deaths, "F0"));
+    AssistsCell = cell(CountWidth, Localisation::ToText(assists, "F0"));
+    ScoreCell = cell(ScoreWidth, Localisation::ToText(score, "F0"));
     PrimaryCell = cell(WeaponWidth, primary);
     SecondaryCell = cell(WeaponWidth, secondary);
     AvatarCell = cell(AvatarWidth, avatar);
@@ -36,8 +37,8 @@ TeamStatisticsInfo::TeamStatisticsInfo(int teamIdx, const std::string& name, flo
     : TeamIdx(teamIdx), Score(score), Players(std::move(players)) {
     const Engine::Vector2 size(Width, RowHeight);
     NameCell = {size, cellColor, name, Color::White(), Color::Clear()};
-    ScoreCell = {size, cellColor, Engine::Format("<size={0}%>{1:F0}</size>", TeamScorePercent, score), Color::White(),
-                 lineColor};
+    ScoreCell = {size, cellColor, Localisation::Format("<size={0}%>{1:F0}</size>", TeamScorePercent, score),
+                 Color::White(), lineColor};
     EmptyCell = {.Size = size};
     EmptyLineCell = {.Size = size, .LineColor = lineColor};
 }

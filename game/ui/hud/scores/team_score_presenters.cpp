@@ -5,6 +5,7 @@
 #include "game/gameplay/modes/configs/lobby_config.h"
 #include "game/gameplay/modes/sessions/i_lobby_manager.h"
 #include "game/network/session/session_data_context.h"
+#include "platform/localisation/localisation.h"
 #include "platform/rx/sources.h"
 
 namespace GameLayer::UserInterface {
@@ -27,7 +28,7 @@ void TeamScoreGamePresenter::OnHide(Engine::Callback<> onHidden) {
 void TeamScoreGamePresenter::Refresh() {
     const auto total = [this](int team) {
         const float kills = _teamStatistics.GetById(team, GameStatisticKey::Kills).Value;
-        return MatchTexts::Colored(Engine::ToText(kills),
+        return MatchTexts::Colored(Localisation::ToText(kills),
                                    _sessionController.LobbyManager().Config().Teams().at(team).TeamColor());
     };
     _teamScoreProperty.SetValue(total(0) + " : " + total(1));

@@ -4,6 +4,7 @@
 #include "game/ecs/model/game/game_entity.h"
 #include "game/gameplay/combat/items/infos/item_catalogs.h"
 #include "game/gameplay/combat/items/records/i_items.h"
+#include "platform/localisation/localisation.h"
 #include "platform/render/sprite.h"
 #include "platform/rx/sources.h"
 
@@ -150,8 +151,8 @@ void EquipmentGameHudPresenter::OnUpdate() {
 }
 
 std::pair<std::string, std::string> EquipmentGameHudPresenter::RechargeTexts(float remaining) {
-    return {Engine::Format("{0:F0}", remaining),
-            Engine::Format("{0:F0}", Engine::Clamp(std::fmod(remaining, 1.0f) * 10, 0, 9))};
+    return {Localisation::Format("{0:F0}", remaining),
+            Localisation::Format("{0:F0}", Engine::Clamp(std::fmod(remaining, 1.0f) * 10, 0, 9))};
 }
 
 }

@@ -4,6 +4,7 @@
 
 #include "game/core/logging/debug_log.h"
 #include "platform/base/text.h"
+#include "platform/localisation/localisation.h"
 
 namespace GameLayer::UserInterface::Panels::LastGameResult {
 
@@ -32,7 +33,7 @@ constexpr Column Columns[] = {
     {LastGamePresenter::AvatarPath, UserStatisticsInfo::AvatarWidth, &UserStatisticsInfo::AvatarCell},
 };
 
-std::string NumberText(float value) { return Engine::Format("{0}", value); }
+std::string NumberText(float value) { return Localisation::Format("{0}", value); }
 
 }
 

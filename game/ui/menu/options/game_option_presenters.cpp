@@ -1,6 +1,7 @@
 #include "game/ui/menu/options/game_option_presenters.h"
 
 #include <algorithm>
+#include "platform/localisation/localisation.h"
 
 namespace GameLayer::UserInterface::Panels::Options {
 
@@ -36,7 +37,7 @@ TEnum FromSlider(float value) {
     return static_cast<TEnum>(Engine::ToInteger<uint8_t>(value));
 }
 
-std::string TrackpadLabel(float value) { return Engine::Format("{0:F2}", value); }
+std::string TrackpadLabel(float value) { return Localisation::Format("{0:F2}", value); }
 
 }
 

@@ -20,6 +20,18 @@ std::string ShownName(AudioGroupType group) {
     return GroupName(group == AudioGroupType::GameMaster ? AudioGroupType::Master : group);
 }
 
+// The heading that the player reads over each slider, in the player's language.
+const char* HeadingTerm(AudioGroupType group) {
+    switch (group) {
+        case AudioGroupType::Ui: return "SETTINGS/GROUP_UI";
+        case AudioGroupType::Sfx: return "SETTINGS/GROUP_SFX";
+        case AudioGroupType::Environment: return "SETTINGS/GROUP_ENVIRONMENT";
+        case AudioGroupType::Background: return "SETTINGS/GROUP_BACKGROUND";
+        case AudioGroupType::Character: return "SETTINGS/GROUP_CHARACTER";
+        default: return "SETTINGS/GROUP_MASTER";
+    }
+}
+
 }
 
 void MenuOptionsSoundPresenter::OnInit() {
@@ -41,7 +53,11 @@ void MenuOptionsSoundPresenter::OnShow(Engine::Callback<> onShowed) {
     _audioMixerProvider.TransitTo(AudioMixerType::SoundCheck);
     _minVolumeProperty.SetValue(0.0001f);
     _maxVolumeProperty.SetValue(1);
-    for (auto& [group, caption] : _captions) caption.SetValue(Engine::ToUpper(ShownName(group)));
+    for (auto& [group, caption] : _captions) {
+        std::string heading;
+        if (!_language.TryLocalize(HeadingTerm(group), heading)) heading = ShownName(group);
+        caption.SetValue(Engine::ToUpper(heading));
+    }
     ApplyValuesToView();
 }
 

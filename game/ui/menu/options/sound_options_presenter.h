@@ -6,6 +6,7 @@
 
 #include "game/backend/services/analytics/game_analytics.h"
 #include "game/presentation/audio/ui_audio_manager.h"
+#include "game/settings/local/language_manager.h"
 #include "game/ui/screen.h"
 
 namespace GameLayer::UserInterface::Panels::Options {
@@ -15,8 +16,12 @@ public:
     using IUiAnalytics = GameCore::Backend::Analytics::EventsInterfaces::IUiAnalytics;
 
     MenuOptionsSoundPresenter(AudioSystem::IAudioMixerProvider& audioMixerProvider,
-                              AudioSystem::UiAudioManager& uiAudioManager, IUiAnalytics& analytics)
-        : _audioMixerProvider(audioMixerProvider), _uiAudioManager(uiAudioManager), _analytics(analytics) {}
+                              AudioSystem::UiAudioManager& uiAudioManager, IUiAnalytics& analytics,
+                              GameCore::LanguageSystem::ILanguageManager& language)
+        : _audioMixerProvider(audioMixerProvider),
+          _uiAudioManager(uiAudioManager),
+          _analytics(analytics),
+          _language(language) {}
 
     std::string ViewKey() const override { return "options_menu_sound_view"; }
 
@@ -34,6 +39,7 @@ private:
     AudioSystem::IAudioMixerProvider& _audioMixerProvider;
     AudioSystem::UiAudioManager& _uiAudioManager;
     IUiAnalytics& _analytics;
+    GameCore::LanguageSystem::ILanguageManager& _language;
     std::map<AudioGroupType, float> _volumeSoundCache;  // in decibels
     std::map<AudioGroupType, Rx::ReactiveProperty<float>> _soundVolumesProperties;
     std::map<AudioGroupType, Rx::ReactiveProperty<std::string>> _captions;

@@ -8,6 +8,7 @@
 #include "game/gameplay/modes/configs/game_mode_info.h"
 #include "game/network/core/color_slots.h"
 #include "platform/canvas/text/rich_text.h"
+#include "platform/localisation/localisation.h"
 
 namespace GameLayer::UserInterface::Panels {
 
@@ -169,7 +170,7 @@ void GameSearchingPresenter::PostNotice(const PlayerInfoRecord& player, const ch
     _languageManager.TryLocalize(localizeKey, format);
     const std::string name =
         "<color=#" + player.PlayerColor.ToHexRgb() + ">" + Engine::RichText::Escape(player.PlayerName) + "</color>";
-    _messageProp.Execute(Engine::Format(format, name));
+    _messageProp.Execute(Localisation::Format(format, name));
 }
 
 void GameSearchingPresenter::ShowPlayersCount() { _currentPlayersCount.SetValue(std::to_string(_session.UserCount())); }
@@ -259,7 +260,7 @@ Engine::Routine GameSearchingPresenter::RunCountdown(Countdown* countdown, Timer
     // The panel arrives after the loader has left.
     if (!timer->IsDisposed()) countdown->PosAnim.Execute(SlideIn(LoaderTweenSettings.Duration()));
     while (!timer->IsDisposed() && timer->Time() < 0 && countdown->Active) {
-        countdown->Time.SetValue(Engine::Format("{0:F0}", -timer->Time()));
+        countdown->Time.SetValue(Localisation::Format("{0:F0}", -timer->Time()));
         co_await Engine::NextFrame();
     }
     if (countdown->Timer != timer) co_return;

@@ -3,12 +3,28 @@
 #include <algorithm>
 
 #include "game/core/logging/debug_log.h"
+#include "platform/localisation/localisation.h"
 
 namespace GameLayer::UserInterface::Panels::Friends {
 
 using GameCore::Backend::Friends::FriendStatus;
 using GameCore::Logging::DebugLog;
 using GameCore::Logging::LogCtg;
+
+namespace {
+
+// The status as the player reads it, in the player's language.
+std::string StatusText(FriendStatus status) {
+    const char* term = status == FriendStatus::Follow      ? "MENU/FRIEND_STATUS_FOLLOW"
+                       : status == FriendStatus::Await     ? "MENU/FRIEND_STATUS_AWAIT"
+                       : status == FriendStatus::Confirmed ? "MENU/FRIEND_STATUS_CONFIRMED"
+                       : status == FriendStatus::Removed   ? "MENU/FRIEND_STATUS_REMOVED"
+                                                           : nullptr;
+    const std::optional<std::string> text = term ? Localisation::TryTranslate(term) : std::nullopt;
+    return text ? *text : Engine::Format("{0}", status);
+}
+
+}
 
 FriendDataContext::FriendDataContext(const FriendInfoData& data, RowCallback removeCallBack,
                                      RowCallback approveCallBack)
@@ -38,7 +54,7 @@ void FriendDataContext::FillContext() {
         ApproveButtonInteract(_data.Status == FriendStatus::Await);
         RemoveButtonInteract(_data.Status != FriendStatus::Removed);
     }
-    _statusReactiveProperty.SetValue(Engine::Format("{0}", _data.Status));
+    _statusReactiveProperty.SetValue(StatusText(_data.Status));
 }
 
 void FriendDataContext::ApproveButtonInteract(bool isOn) {

@@ -5,6 +5,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/controls/slider.h"
 #include "platform/canvas/graphics/label.h"
+#include "platform/localisation/localisation.h"
 
 namespace GameLayer::UserInterface::Panels::TweenAnimation::Control {
 namespace {
@@ -60,7 +61,7 @@ Tweens::Tween SliderTextTweenControl::ConstructChange(Engine::Label& component,
                                                       const TweenData::SliderTweenData& change) {
     return PlayOnce(component, change.Source(), change.Target(), change.TweenSettings(),
                     [&component, end = change.EndValue()](float value) {
-                        component.SetText(Engine::Format("{0:F0} / {1:F0}", value, end));
+                        component.SetText(Localisation::Format("{0:F0} / {1:F0}", value, end));
                     });
 }
 

@@ -3,6 +3,7 @@
 #include "game/data/store/inventory_money_data_context.h"
 #include "game/presentation/audio/ui_audio_manager.h"
 #include "game/ui/shop/colored/colored_presenters.h"
+#include "platform/localisation/localisation.h"
 
 namespace GameLayer::UserInterface::Panels::Colored {
 
@@ -101,7 +102,7 @@ void ColoredItemPresenterBase::RefreshSelectedPalette(const IPaletteDataContext&
     _currentPaletteName.SetValue(GetLocalizedValue(_services.Language, palette.LocalizationKey()));
     _currentPalettePriceActivation.SetValue(palette.PriceActivation());
     _currentPalettePrice.SetValue(
-        WithColor(isAffordable ? BetterColorCode : WorseColorCode, Engine::ToText(palette.Price())));
+        WithColor(isAffordable ? BetterColorCode : WorseColorCode, Localisation::ToText(palette.Price())));
     // A cell that the palette has no colour for keeps what it showed.
     for (int i = 0; i < CellCount; ++i) {
         const std::optional<Engine::Color> color = palette.TryGetColor(i);

@@ -4,6 +4,7 @@
 #include "game/data/store/inventory_money_data_context.h"
 #include "game/presentation/audio/ui_audio_manager.h"
 #include "game/ui/shop/colored/colored_presenters.h"
+#include "platform/localisation/localisation.h"
 #include "platform/rx/sources.h"
 
 namespace GameLayer::UserInterface::Panels::Colored {
@@ -119,7 +120,8 @@ void ColoredItemPresenterBase::SelectColorByIdx(int cellIdx) {
 void ColoredItemPresenterBase::ShowLimitNotice(std::uint16_t limit) {
     constexpr Framework::TweenAnimation::Data::TweenSettingsData Settings(0.3f, Tweens::Ease::InOutSine);
     if (_notifyActivationProperty.Value()) return;
-    _notifyProperty.SetValue(Engine::Format(GetLocalizedValue(_services.Language, NotifyLimitLocalizeKey), limit));
+    _notifyProperty.SetValue(
+        Localisation::Format(GetLocalizedValue(_services.Language, NotifyLimitLocalizeKey), limit));
     _notifyActivationProperty.SetValue(true);
     _notifyAnim.Execute({0, 2, {{0, 1, Settings}, {1, 0, Settings}}});
 }

@@ -3,6 +3,7 @@
 #include "game/backend/services/analytics/game_analytics.h"
 #include "game/core/logging/debug_log.h"
 #include "game/presentation/audio/ui_audio_manager.h"
+#include "platform/localisation/localisation.h"
 
 namespace GameLayer::UserInterface::Panels {
 
@@ -141,7 +142,7 @@ void InventoryPresenter::RefreshEquippedItem(Slot& slot) {
     slot.Shown.Icon.SetValue(info.ForegroundIcon());
     slot.Shown.BackIcon.SetValue(info.BackgroundIcon());
     slot.Shown.Activation.SetValue(true);
-    slot.Shown.Level.SetValue(Engine::ToText(GetItemLevel(slot, *item)));
+    slot.Shown.Level.SetValue(Localisation::ToText(GetItemLevel(slot, *item)));
 }
 
 void InventoryPresenter::RefreshItemParams() {

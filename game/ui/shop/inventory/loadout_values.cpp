@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/ui/shop/common/shop_texts.h"
+#include "platform/localisation/localisation.h"
 
 namespace GameLayer::UserInterface::Panels::LoadoutValues {
 
@@ -13,7 +14,9 @@ constexpr float SpeedBase = 0.5f;
 constexpr float DecreaseDistance = 8;
 constexpr float DistanceCoef = 1 / DecreaseDistance;
 
-std::string Plain(float value, std::string_view format) { return WithColor("#FFAB52", Engine::ToText(value, format)); }
+std::string Plain(float value, std::string_view format) {
+    return WithColor("#FFAB52", Localisation::ToText(value, format));
+}
 
 }
 
@@ -32,7 +35,7 @@ std::string MobilityValue(const Avatar& avatar, const Weapon& weapon) {
     if (!(excess > 0)) return Plain(speed, "F3");
     const float reduced = speed * std::pow(SpeedBase, excess * DistanceCoef);
     return Plain(speed, "F3") + " >> " +
-           WithColor(reduced > speed ? BetterColorCode : WorseColorCode, Engine::ToText(reduced, "F3"));
+           WithColor(reduced > speed ? BetterColorCode : WorseColorCode, Localisation::ToText(reduced, "F3"));
 }
 
 std::string SurvivabilityValue(const Avatar& avatar) {

@@ -2,6 +2,7 @@
 
 #include "game/data/store/inventory_money_data_context.h"
 #include "game/presentation/audio/ui_audio_manager.h"
+#include "platform/localisation/localisation.h"
 
 namespace GameLayer::UserInterface::Panels::Money {
 
@@ -75,8 +76,8 @@ void MoneyPresenterBase::CountPending(const TweenSettingsData& settings) {
 }
 
 void MoneyPresenterBase::SetDiffMessage(Rx::ReactiveProperty<std::string>& prop, std::int64_t value) {
-    prop.SetValue(value < 0 ? Engine::Format("<color={0}>- {1}</color>", WorseColorCode, -value)
-                            : Engine::Format("<color={0}>+ {1}</color>", BetterColorCode, value));
+    prop.SetValue(value < 0 ? Localisation::Format("<color={0}>- {1}</color>", WorseColorCode, -value)
+                            : Localisation::Format("<color={0}>+ {1}</color>", BetterColorCode, value));
 }
 
 void InteractionMoneyPresenter::OnInit() {

@@ -3,6 +3,7 @@
 #include "game/backend/services/analytics/game_analytics.h"
 #include "game/data/account/user_data_context.h"
 #include "game/presentation/audio/ui_audio_manager.h"
+#include "platform/localisation/localisation.h"
 
 namespace GameLayer::UserInterface::Panels::Player {
 
@@ -30,8 +31,8 @@ void ExperienceBar::Bind(BindContext& context) {
 void ExperienceBar::Show(const IUserDataContext& user) {
     const double experience = user.GetExistedExp();
     const double target = user.GetTargetExp();
-    _playerCurrentExperience.SetValue(Engine::ToText(experience, "F0"));
-    _playerTargetExperience.SetValue(Engine::ToText(target, "F0"));
+    _playerCurrentExperience.SetValue(Localisation::ToText(experience, "F0"));
+    _playerTargetExperience.SetValue(Localisation::ToText(target, "F0"));
     _playerExperiencePercentMax.SetValue(1);
     _playerExperiencePercentMin.SetValue(0);
     _playerExperiencePercentage.SetValue(experience > 0 ? static_cast<float>(experience / target) : 0);
@@ -54,8 +55,8 @@ void PlayerPresenterBase::OnShow(Engine::Callback<> onShowed) {
 }
 
 void PlayerPresenterBase::OnPlayerInfoComplete() {
-    _currentPlayerLevel.SetValue(Engine::ToText(_userCtx.Level()));
-    _nextPlayerLevel.SetValue(Engine::ToText(_userCtx.Level() + 1));
+    _currentPlayerLevel.SetValue(Localisation::ToText(_userCtx.Level()));
+    _nextPlayerLevel.SetValue(Localisation::ToText(_userCtx.Level() + 1));
     _experience.Show(_userCtx);
 }
 
@@ -117,7 +118,7 @@ void PlayerInfoPresenter::OnClose() {
 
 void PlayerInfoPresenter::PlayerInfoUpdated() {
     _nameProperty.SetValue(NicknameOf(_userCtx));
-    _levelProperty.SetValue(Engine::ToText(_userCtx.Level()));
+    _levelProperty.SetValue(Localisation::ToText(_userCtx.Level()));
     _experience.Show(_userCtx);
 }
 
@@ -125,10 +126,11 @@ void PlayerInfoPresenter::StatisticsUpdated() {
     using enum GameCore::DataContexts::ContextData::PlayerStatisticType;
     const std::uint32_t games = _userCtx.GetStatistic(GamesPlayed);
     const std::uint32_t wins = _userCtx.GetStatistic(Wins);
-    _playedGamesProperty.SetValue(Engine::ToText(games));
-    _winsProperty.SetValue(Engine::ToText(wins));
-    _losesProperty.SetValue(Engine::ToText(games - std::min(wins, games)));
-    _kdProperty.SetValue(Engine::ToText(static_cast<float>(_userCtx.GetStatistic(KillDeath)) / KillDeathScale, "F2"));
+    _playedGamesProperty.SetValue(Localisation::ToText(games));
+    _winsProperty.SetValue(Localisation::ToText(wins));
+    _losesProperty.SetValue(Localisation::ToText(games - std::min(wins, games)));
+    _kdProperty.SetValue(
+        Localisation::ToText(static_cast<float>(_userCtx.GetStatistic(KillDeath)) / KillDeathScale, "F2"));
 }
 
 void PlayerInfoPresenter::GiveWayTo(const std::string& routeKey) {

@@ -6,6 +6,7 @@
 #include "game/presentation/audio/background_audion_manager.h"
 #include "game/presentation/audio/ui_audio_manager.h"
 #include "game/settings/data/resources_data_context.h"
+#include "platform/localisation/localisation.h"
 #include "platform/rx/sources.h"
 
 namespace GameLayer::UserInterface::Panels::Rewards {
@@ -51,7 +52,7 @@ void DailyRewardsPresenter::OnShow(Engine::Callback<> onShowed) {
     _currentReward.reset();
     if (_dailyRewardsCtx.HasDailyReward() && index >= 0 && index < std::ssize(catalog)) {
         _currentReward = Engine::ToInteger(catalog[index].Money);
-        _dayProperty.SetValue(Engine::ToText(index + 1));
+        _dayProperty.SetValue(Localisation::ToText(index + 1));
         _itemIconProperty.SetValue(_dailyIconData.GetInfo(index + 1));
         _backgroundAudionManager.Stop(SoundType::Menu, true);
     }

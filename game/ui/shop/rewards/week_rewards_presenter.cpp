@@ -6,6 +6,7 @@
 #include "game/presentation/audio/ui_audio_manager.h"
 #include "game/settings/data/resources_data_context.h"
 #include "game/settings/local/language_manager.h"
+#include "platform/localisation/localisation.h"
 
 namespace GameLayer::UserInterface::Panels::Rewards {
 
@@ -20,7 +21,8 @@ const Engine::Color CurrentDayColor(0.89f, 0.37f, 0.18f, 1);
 const Engine::Color LaterDayColor(0.4f, 0.4f, 0.4f, 1);
 
 std::string CountdownText(Engine::TimeSpan left) {
-    return Engine::Format("{0:D2}:{1:D2}:{2:D2}", left.Days() * 24 + left.Hours(), left.Minutes(), left.Seconds());
+    return Localisation::Format("{0:D2}:{1:D2}:{2:D2}", left.Days() * 24 + left.Hours(), left.Minutes(),
+                                left.Seconds());
 }
 
 }
@@ -109,10 +111,10 @@ void WeekRewardsPresenter::RefreshDays() {
     for (int i = 0; i < count && i < std::ssize(_rewardDays); ++i) {
         CellRewardContext& cell = _rewardDays[i];
         const bool isClaimed = i < current;
-        cell.DayProp.SetValue(Engine::ToText(i + 1));
+        cell.DayProp.SetValue(Localisation::ToText(i + 1));
         cell.IconProp.SetValue(_dailyIconData.GetInfo(i + 1));
         cell.BackColorProp.SetValue(isClaimed ? ClaimedDayColor : i == current ? CurrentDayColor : LaterDayColor);
-        cell.MoneyProp.SetValue(isClaimed ? Engine::Format("<s>{0}</s>", catalog[i].Money) : "");
+        cell.MoneyProp.SetValue(isClaimed ? Localisation::Format("<s>{0}</s>", catalog[i].Money) : "");
         cell.MoneyActivationProp.SetValue(isClaimed);
     }
 }

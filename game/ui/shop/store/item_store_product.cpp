@@ -1,9 +1,9 @@
 // The item store's product panel: prices, stats, buying, upgrading and selecting, and the backend's answers.
-#include "game/core/text/string_utils.h"
 #include "game/data/store/inventory_money_data_context.h"
 #include "game/gameplay/combat/items/infos/item_catalogs.h"
 #include "game/presentation/audio/ui_audio_manager.h"
 #include "game/ui/shop/store/item_store_presenter_base.h"
+#include "platform/localisation/localisation.h"
 
 namespace GameLayer::UserInterface::Panels::Store {
 
@@ -70,7 +70,7 @@ void ItemStorePresenterBase::RefreshProduct(const Product& product) {
     RefreshOffer(_upgrade, isOwned, TryGetUpgradePrice(product));
     if (isEquipped) _lastEquippedIdx = IndexOf(product.Key()).value_or(_lastEquippedIdx);
     if (isOwned) {
-        _levelProperty.SetValue(Engine::ToText(level));
+        _levelProperty.SetValue(Localisation::ToText(level));
         inventory.SelectItem(product.Key());
     }
     RefreshStats(CommonItemOf(product), level, _upgrade.Confirmation.Value());
@@ -104,7 +104,7 @@ void ItemStorePresenterBase::RefreshOffer(Offer& offer, bool isOffered, std::opt
     offer.Color.SetValue(isUsable && isAffordable ? _activeColor : _unActiveColor);
     if (!isOffered) return;
     const char* colorCode = isAffordable ? BetterColorCode : WorseColorCode;
-    offer.Price.SetValue(price ? WithColor(colorCode, Utility::StringUtils::SeparateNumber(*price)) : "");
+    offer.Price.SetValue(price ? WithColor(colorCode, Localisation::ToText(*price, "#,##0")) : "");
 }
 
 void ItemStorePresenterBase::RefreshStats(const ICommonItem* commonItem, std::uint16_t level, bool isUpgradeState) {

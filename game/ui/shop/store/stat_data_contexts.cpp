@@ -1,10 +1,11 @@
 #include "game/ui/shop/store/stat_data_contexts.h"
 
 #include "game/ui/shop/common/shop_texts.h"
+#include "platform/localisation/localisation.h"
 
 namespace GameLayer::UserInterface::Panels::Store {
 
-using Engine::Format;
+using Localisation::Format;
 
 void StatDataContextBase::SetStats(float currentValue, float baseValue) {
     _valueReactiveProperty.SetValue(OnSetStats(currentValue, baseValue));

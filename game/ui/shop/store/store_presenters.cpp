@@ -1,4 +1,5 @@
 #include "game/ui/shop/store/store_presenters.h"
+#include "platform/localisation/localisation.h"
 
 namespace GameLayer::UserInterface::Panels::Store {
 
@@ -57,8 +58,8 @@ auto WeaponStorePresenterBase<TCategory>::TryGetDistanceBarInfo(const ItemData::
 
     const float damage = this->_balanceValue->GetDamageValue(weapon, level);
     const auto label = [&](const auto& range) {
-        return Engine::Format("<size=85%>{0:F1} m</size>\n<color=#FFAB52>{1:#0.0}</color>",
-                              info->ProjectileDistance() * range.DistanceCoef(), damage * range.DamagePct());
+        return Localisation::Format("<size=85%>{0:F1} m</size>\n<color=#FFAB52>{1:#0.0}</color>",
+                                    info->ProjectileDistance() * range.DistanceCoef(), damage * range.DamagePct());
     };
     const auto nearest = info->DmgByMinDistance(), farthest = info->DmgByMaxDistance();
     return {{nearest.DistanceCoef(), farthest.DistanceCoef(), label(nearest), label(farthest)}};

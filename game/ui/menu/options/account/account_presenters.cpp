@@ -5,6 +5,7 @@
 #include "platform/base/text.h"
 #include "platform/canvas/text/rich_text.h"
 #include "platform/input/input.h"
+#include "platform/localisation/localisation.h"
 
 namespace GameLayer::UserInterface::Panels::Options::Account {
 
@@ -97,8 +98,8 @@ void OptionsMenuAccountImportPresenter::OnFound(const std::string& code, const O
     if (account.PlayerId == own.IdStg()) return _msgBoxManager.ShowOkMsg("import_identical_account", {}, {}, true);
 
     const std::string message =
-        Engine::Format(Localize("SETTINGS/IMPORT_REPLACES_MESSAGE"), Engine::RichText::Escape(account.Name),
-                       account.Level, Engine::RichText::Escape(own.Name()), _userCtx.Level());
+        Localisation::Format(Localize("SETTINGS/IMPORT_REPLACES_MESSAGE"), Engine::RichText::Escape(account.Name),
+                             account.Level, Engine::RichText::Escape(own.Name()), _userCtx.Level());
     _popupManager.ShowPopup(Localize("SETTINGS/IMPORT_REPLACES_TITLE"), message, false, {},
                             {{Localize("SETTINGS/IMPORT"), {this, [this, code] { TakeAccount(code); }}},
                              {Localize("POPUPS/CANCEL_BUTTON"), {}}});

@@ -1,6 +1,7 @@
 #include "platform/canvas/controls/dropdown.h"
 #include "platform/canvas/controls/input_field.h"
 #include "platform/canvas/controls/slider.h"
+#include "platform/localisation/localisation.h"
 #include "tests/game/ui/binding/binders/binder_fixture.h"
 
 namespace GameCore::UserInterfaceFramework::Binder {
@@ -33,6 +34,17 @@ children:
     EXPECT_EQ(clicks, 1);
     EXPECT_THAT(_context.UnmatchedKeys(), ElementsAre(testing::StartsWith("Misspelt")));
     _view->GetComponent<Views::ViewElement>()->DropContext();
+}
+
+TEST_F(Binders, ANumberIsWrittenAgainInTheMarksOfANewLanguage) {
+    SetText("Score", 1234.5f);
+    SetText("Name", "0.5");
+    Show("Label: {}\nGlyphonBinder: {formatText: '{Score:N1} {Name}'}");
+    EXPECT_EQ(The<Label>().Text(), "1,234.5 0.5");
+    Localisation::SetCurrentLanguage("Español");
+    EXPECT_EQ(The<Label>().Text(), "1.234,5 0.5");
+    SetText("Score", 2.25f);
+    EXPECT_EQ(The<Label>().Text(), "2,3 0.5");
 }
 
 TEST_F(Binders, TemplatesKeepWhatIsNoPlaceholder) {

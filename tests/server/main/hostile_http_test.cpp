@@ -330,7 +330,8 @@ TEST(HostileHttp, RequestsThatFailWriteABoundedLogThatCountsThem) {
 // and requests that the backend refuses. Each kind of line that they cause is written through a throttle, which lets
 // its burst through and then its rate: so the log holds, of each kind, no more lines than that allows in the time that
 // the attack took, however many it caused, and an hour of it holds at most the burst and an hour's rate. On the real
-// clock, alone; where the machine cannot attack faster than a throttle writes, it cannot tell, and says so.
+// clock, alone; the attack goes on until it has caused twice what a throttle lets through, and fails where a minute
+// of it cannot.
 TEST(Served, TheLoudestAttacksWriteOfEachKindOfLineNoMoreThanItsThrottleLetsThrough) {
     const Testing::TemporaryFolder folder;
     const std::string logFile = folder.Path + "/server.log";
@@ -344,9 +345,14 @@ TEST(Served, TheLoudestAttacksWriteOfEachKindOfLineNoMoreThanItsThrottleLetsThro
     const auto elapsed = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
+    // At least that long, and until the attack has dropped twice as many peers as a throttle lets lines through
+    // meanwhile, so that a throttle can be told from none whatever the machine's speed.
+    const Engine::Log::ThrottleRate rate;
+    const auto allowedIn = [&](double took) { return rate.Burst + rate.LinesPerMinute * took / 60 + 1; };
+    constexpr double MostSeconds = 60;
     std::vector<std::unique_ptr<Online::ILink>> links;
     long dropped = 0, refused = 0;
-    while (elapsed() < seconds) {
+    while ((elapsed() < seconds || dropped < 2 * allowedIn(elapsed())) && elapsed() < MostSeconds) {
         while (links.size() < 16) links.push_back(dial(address));
         std::erase_if(links, [&](const std::unique_ptr<Online::ILink>& link) {
             while (const auto event = link->Poll()) {
@@ -372,12 +378,9 @@ TEST(Served, TheLoudestAttacksWriteOfEachKindOfLineNoMoreThanItsThrottleLetsThro
         ++lines[line.substr(0, line.find_first_of("0123456789"))];
         longest = std::max(longest, line.size());
     }
-    const Engine::Log::ThrottleRate rate;
-    const double allowed = rate.Burst + rate.LinesPerMinute * took / 60 + 1;
-    if (dropped < 2 * allowed) {
-        GTEST_SKIP() << "the attack dropped " << dropped << " peers in " << took
-                     << " s, too few to tell a throttle from none";
-    }
+    const double allowed = allowedIn(took);
+    ASSERT_GE(dropped, 2 * allowed) << "the attack dropped " << dropped << " peers in " << took
+                                    << " s, too few to tell a throttle from none";
     for (const auto& [kind, count] : lines) {
         std::cout << count << " lines of \"" << kind << "\"\n";
         EXPECT_LE(count, allowed) << kind;

@@ -73,9 +73,14 @@ public:
     // The place in the clip that a phase shows.
     float Wrapped(float phase) const { return _loop ? phase - std::floor(phase) : Clamp01(phase); }
     // Hands `use(track, value)` the value of each track at a place, as the track's Sample gives it, in the order of
-    // Tracks(). Tracks whose keys have the same times find the place among them once.
+    // Tracks(). Tracks whose keys have the same times find the place among them once. Only the tracks for which
+    // `wanted(track)` holds are worked out.
+    template <class Use, class Wanted>
+    void SampleTracks(float place, Use&& use, Wanted&& wanted) const;
     template <class Use>
-    void SampleTracks(float place, Use&& use) const;
+    void SampleTracks(float place, Use&& use) const {
+        SampleTracks(place, use, [](size_t) { return true; });
+    }
     RootMotion MotionAt(float phase) const;
     // Whether a moment of the clip lies in [from, to).
     bool Passes(float moment, float from, float to) const;
@@ -150,8 +155,8 @@ private:
     AnimationTrack _moveTrack;
 };
 
-template <class Use>
-void AnimationClip::SampleTracks(float place, Use&& use) const {
+template <class Use, class Wanted>
+void AnimationClip::SampleTracks(float place, Use&& use, Wanted&& wanted) const {
     // What the tracks read lies in one block and, for each list, in the one or two rows of keys about the place: all
     // of it is asked for before the first track is read, so that its reads overlap instead of each waiting behind the
     // one before.
@@ -176,6 +181,7 @@ void AnimationClip::SampleTracks(float place, Use&& use) const {
     }
 
     for (size_t track = 0; track < tables.trackCount; ++track) {
+        if (!wanted(track)) continue;
         const TrackKeys& keys = tables.tracks[track];
         const KeyTimes& times = lists[keys.times];
         const Place where =

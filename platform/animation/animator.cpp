@@ -121,6 +121,12 @@ void Animator::Rebind() {
             for (const AnimatorController::Motion& motion : state.motions) _rig.Bind(GetNode(), *motion.clip);
         }
     }
+    if (_posed) _rig.PoseOnly(_posed);
+}
+
+void Animator::PoseOnly(std::function<bool(const Transform&)> posed) {
+    _posed = std::move(posed);
+    _rig.PoseOnly(_posed);
 }
 
 void Animator::WriteDefaultValues() {

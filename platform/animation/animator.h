@@ -2,6 +2,7 @@
 // one can be advanced by hand. Parameters, states and layers that the controller lacks are ignored.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/animation/animator_controller.h"
@@ -37,6 +38,9 @@ public:
     void Update(float seconds);
     // Looks for the clips' nodes again, after the model has changed.
     void Rebind();
+    // Poses only the nodes for which `posed` is true, from the next step on, also after a rebinding: for a device that
+    // draws nothing, where only a few nodes are read. The others keep whatever pose they have. Null poses them all.
+    void PoseOnly(std::function<bool(const Transform&)> posed);
     // Back to the start: the rest pose, the first states, and the controller's parameter values and layer weights.
     void WriteDefaultValues();
 
@@ -105,6 +109,7 @@ private:
     bool _fireEvents = true;
 
     Rig _rig;
+    std::function<bool(const Transform&)> _posed;
     std::vector<float> _values;
     std::vector<LayerState> _layers;
     std::vector<Behaviour> _behaviours;

@@ -107,13 +107,15 @@ void Rig::Add(const AnimationClip& clip, float phase, float weight) {
     const int32_t* channels = bindings.channels.data() + bindings.firsts[index];
     const size_t count = bindings.firsts[index + 1] - bindings.firsts[index];
     if (count > 0) PrefetchBytes(channels, count * sizeof(int32_t));
-    clip.SampleTracks(clip.Wrapped(phase), [&](size_t track, Vector3 value) {
+    clip.SampleTracks(
+        clip.Wrapped(phase),
+        [&](size_t track, Vector3 value) {
+            Channel& channel = _channels[channels[track]];
+            channel.LayerSum += value * weight;
+            channel.LayerWeight += weight;
+        },
         // A clip whose tracks changed after it was bound moves only those that were bound.
-        if (track >= count || channels[track] < 0) return;
-        Channel& channel = _channels[channels[track]];
-        channel.LayerSum += value * weight;
-        channel.LayerWeight += weight;
-    });
+        [&](size_t track) { return track < count && channels[track] >= 0 && _channels[channels[track]].Posed; });
 }
 
 void Rig::EndLayer(float weight, bool additive) {
@@ -124,6 +126,7 @@ void Rig::EndLayer(float weight, bool additive) {
         return;
     }
     for (Channel& channel : _channels) {
+        if (!channel.Posed) continue;
         const float covered = std::exchange(channel.LayerWeight, 0) * weight;
         channel.Value = channel.Value * (additive ? 1 : 1 - covered) + std::exchange(channel.LayerSum, {}) * weight;
     }
@@ -142,6 +145,7 @@ Quaternion Rig::RotationOf(Channel& channel, Vector3 degrees) {
 
 void Rig::Apply() {
     for (Channel& channel : _channels) {
+        if (!channel.Posed) continue;
         const Vector3 value = std::exchange(channel.Value, {});
         Transform* target = channel.Target.Get();
         if (!target) continue;
@@ -158,6 +162,17 @@ void Rig::Apply() {
     }
 }
 
+// A channel left alone has no sums and a value of zero, as after Apply, so that it starts a step afresh when it is
+// posed again.
+void Rig::PoseOnly(const std::function<bool(const Transform&)>& posed) {
+    for (Channel& channel : _channels) {
+        channel.Posed = !posed || !channel.Target || posed(*channel.Target);
+        if (channel.Posed) continue;
+        channel.Value = channel.LayerSum = {};
+        channel.LayerWeight = 0;
+    }
+}
+
 void Rig::Prefetch(int level) const {
     switch (level) {
         case 0:
@@ -166,7 +181,9 @@ void Rig::Prefetch(int level) const {
                 PrefetchBytes(bindings, sizeof(Bindings));
             break;
         case 1:
-            for (const Channel& channel : _channels) channel.Target.Life().Prefetch();
+            for (const Channel& channel : _channels) {
+                if (channel.Posed) channel.Target.Life().Prefetch();
+            }
             if (const Bindings* bindings = _binding ? _binding.get() : _bindings.get()) {
                 PrefetchBytes(bindings->clips.data(), bindings->clips.size() * sizeof(bindings->clips.front()));
                 PrefetchBytes(bindings->firsts.data(), bindings->firsts.size() * sizeof(bindings->firsts.front()));
@@ -177,7 +194,7 @@ void Rig::Prefetch(int level) const {
             // pose; the others may read any of it.
             for (const Channel& channel : _channels) {
                 const Transform* target = channel.Target.Get();
-                if (!target) continue;
+                if (!target || !channel.Posed) continue;
                 if (channel.Kind == PoseChannel::Rotation || (channel.Kind == PoseChannel::Position && channel.Plain))
                     target->AskForLocalPose();
                 else

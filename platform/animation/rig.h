@@ -2,6 +2,7 @@
 // the last layer Apply. A track whose node the model lacks is passed over.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     void EndLayer(float weight, bool additive);
     // Writes every bound channel; those that no layer touched go back to rest.
     void Apply();
+    // Leaves alone, from the next step on, the bound nodes for which `posed` is false: their tracks are not sampled,
+    // and the nodes keep whatever pose they have. Nodes bound later are posed until this is called again.
+    void PoseOnly(const std::function<bool(const Transform&)>& posed);
     // Asks for the memory that a step reads, the bound transforms' above all, so that its reads overlap one another
     // and the sampling before Apply. It lies three levels deep: the channels (0), whether their targets live (1), and
     // the targets (2); a level reads what the one before asked for, so a step asks for each in turn, with other work
@@ -41,6 +45,7 @@ private:
         bool HasTurned = false;
         // The target is of the class Transform itself, whose setter of the position needs no look at its class.
         bool Plain = false;
+        bool Posed = true;
     };
 
     int ChannelOf(Transform& target, PoseChannel kind);

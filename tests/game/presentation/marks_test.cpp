@@ -10,6 +10,7 @@
 #include "game/settings/local/game_settings_manager.h"
 #include "platform/online/phone/analytics.h"
 #include "platform/scene/scene.h"
+#include "platform/window/window.h"
 #include "tests/support/game/view_fixtures.h"
 
 namespace GameCore::DecalSystem::Impl {
@@ -79,7 +80,10 @@ TEST_F(Marks, ADecalShowsItsTileAndItsMaterialIsReused) {
     EXPECT_EQ(_context.GetEntities().size(), 2u);
 }
 
+// Prints are drawn where the feet are; where nothing is drawn, the legs are not posed and the prints are left where
+// they stand.
 TEST_F(Marks, EachStepLeavesAPrintJustAboveTheFloorEvenWithoutSounds) {
+    const Window window({WindowMode::Offscreen, {64, 64}, "", false});
     Stride({});
 
     ASSERT_EQ(_context.GetEntities().size(), 5u);

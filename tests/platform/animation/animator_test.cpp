@@ -195,6 +195,43 @@ layers:
     }
 }
 
+// A node left unposed keeps whatever pose it has, from the first step on and after a rebinding, while the others come
+// out to the bit as without the choice; posed again, it takes the step's pose.
+TEST_F(Animated, NodesLeftUnposedKeepTheirPoseAndTheOthersComeOutAlike) {
+    const Ref<Node> other = InstantiateContent("figure");
+    const Ref<Animator> whole = other->GetComponent<Animator>();
+    Transform& arm = figure->Find("Arm")->GetTransform();
+    const auto step = [&](float seconds) {
+        for (const Ref<Animator>& each : {animator, whole}) {
+            each->SetBool("Moving", true);
+            each->SetFloat("Y", 0.6f);
+            each->SetLayerWeight(1, 0.7f);
+            each->Update(seconds);
+        }
+    };
+    const auto expectHipsAlike = [&](int at) {
+        const Vector3 mine = figure->Find("Hips")->GetTransform().LocalPosition();
+        const Vector3 theirs = other->Find("Hips")->GetTransform().LocalPosition();
+        EXPECT_EQ(std::memcmp(&mine, &theirs, sizeof mine), 0) << at;
+    };
+
+    animator->PoseOnly([&](const Transform& node) { return &node != &arm; });
+    step(0.1f);
+    arm.SetLocalRotation(Euler(0, 0, 33));
+    for (int at = 0; at < 5; ++at) {
+        if (at == 2) animator->Rebind();
+        step(0.13f);
+        expectHipsAlike(at);
+        EXPECT_NEAR(arm.LocalEulerAngles().z, 33, 0.01f) << at;
+    }
+
+    animator->PoseOnly(nullptr);
+    step(0.2f);
+    expectHipsAlike(5);
+    const Quaternion mine = arm.LocalRotation(), theirs = other->Find("Arm")->GetTransform().LocalRotation();
+    EXPECT_EQ(std::memcmp(&mine, &theirs, sizeof mine), 0);
+}
+
 TEST_F(Animated, ClipPlayerRunsToTheEndAndStops) {
     Content::AddText("prop", "{ClipPlayer: {clip: clips/wave}, children: [{name: Arm}]}");
     figure = InstantiateContent("prop");

@@ -11,6 +11,7 @@
 #include "platform/animation/ik/limb_solvers.h"
 #include "platform/assets/registry.h"
 #include "platform/base/log.h"
+#include "platform/render/graphics.h"
 
 namespace GameLayer::GameEntities::Views::Components {
 
@@ -33,6 +34,31 @@ void WeaponCharacterView::OnAwake() {
     AnimateComponentBase::OnAwake();
     if (!_aimIk->Initiated()) _aimIk->Initiate();
     if (!_fbbIk->Initiated()) _fbbIk->Initiate();
+    FollowTheDevice();
+}
+
+// Where nothing is drawn, what the match reads of a character's pose is where its shots leave the muzzle, which hangs
+// from the hands' socket: the bones above the socket are posed and bent as anywhere else, to the bit, and the others,
+// such as the legs, the head and the second arm, stay as they are. A device that comes later has the whole figure
+// posed from the next step on.
+void WeaponCharacterView::FollowTheDevice() {
+    const bool drawn = Graphics::HasDevice();
+    if (drawn == _posesAll) return;
+    _posesAll = drawn;
+    if (drawn) {
+        _animator->PoseOnly(nullptr);
+        _fbbIk->BendOnly(nullptr);
+        return;
+    }
+    const Transform* const socket = &_handsSocket->GetTransform();
+    const auto holds = [socket](const Transform& bone) {
+        for (const Transform* below = socket; below; below = below->Parent().Get()) {
+            if (below == &bone) return true;
+        }
+        return false;
+    };
+    _animator->PoseOnly(holds);
+    _fbbIk->BendOnly(holds);
 }
 
 void WeaponCharacterView::OnStart() {
@@ -92,6 +118,7 @@ void WeaponCharacterView::TriggerRecoil(float magnitude, float animationWeight, 
 }
 
 void WeaponCharacterView::OnIkSolve() {
+    FollowTheDevice();
     // What both solvers read is asked for at once, before the first of them waits for any of it.
     _aimIk.Life().Prefetch();
     _fbbIk.Life().Prefetch();

@@ -57,6 +57,7 @@ private:
     void ChangeAiming(bool activate, bool force);
     void SetSecondHandTarget(const Engine::Ref<Engine::Transform>& target);
     void LeaveWeaponPose();
+    void FollowTheDevice();
 
     Engine::Ref<Sockets::ItemViewSocket> _handsSocket;
     Engine::Ref<Engine::Transform> _aimTarget;
@@ -71,6 +72,7 @@ private:
     Tweens::Tween _aimIkTween;
     bool _aimingState = false;
     bool _canFixIkTransform = true;
+    bool _posesAll = true;
     std::optional<Engine::Vector3> _signPosition;
     Engine::Ref<GameCore::Entities::Views::IView> _currentWeaponView;
     Engine::Ref<WeaponEntityView> _weaponView;

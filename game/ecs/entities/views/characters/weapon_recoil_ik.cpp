@@ -52,7 +52,7 @@ void WeaponRecoilIk::OnModifyOffset() {
     }
     if (IsRecoiling()) return Recoil();
     _rotationOffset = {};
-    if (_secondHandTarget)
+    if (_secondHandTarget && BendsSecondaryHand())
         SecondaryHandEffector().positionOffset = _secondHandTarget->Position() - SecondaryHand().Position();
 }
 
@@ -65,7 +65,7 @@ void WeaponRecoilIk::Recoil() {
     const Quaternion look = _randomRotation * LookRotation();
     for (RecoilOffset& offset : _offsets) offset.Apply(*Ik(), look, _currentWeight, remaining);
     TurnPrimaryHand();
-    if (_secondHandTarget) CarrySecondaryHand();
+    if (_secondHandTarget && BendsSecondaryHand()) CarrySecondaryHand();
     if (_aimIK && _aimIkSolvedLast) {
         _aimIK->SetAimAxis(Inverse(Ik()->GetTransform().Rotation()) * Inverse(_rotationOffset) * _aimIkAxis);
     }
@@ -97,16 +97,21 @@ void WeaponRecoilIk::CarrySecondaryHand() {
 void WeaponRecoilIk::AfterFullBody() {
     // With no weight nothing was worked out for this pose, and the hands are the animation's.
     if (_modifiedFrame != Time::FrameCount()) return;
+    const bool carried = _secondHandTarget && BendsSecondaryHand();
     if (!IsRecoiling()) {
-        if (_secondHandTarget) SecondaryHand().SetRotation(_secondHandTarget->Rotation());
+        if (carried) SecondaryHand().SetRotation(_secondHandTarget->Rotation());
         return;
     }
     PrimaryHand().SetRotation(_handRotation);
-    if (_secondHandTarget) SecondaryHand().SetRotation(PrimaryHand().Rotation() * _secondaryHandRelativeRotation);
+    if (carried) SecondaryHand().SetRotation(PrimaryHand().Rotation() * _secondaryHandRelativeRotation);
 }
 
 void WeaponRecoilIk::AfterAim() {
     if (_aimIkSolvedLast) _aimIK->SetAimAxis(_aimIkAxis);
+}
+
+bool WeaponRecoilIk::BendsSecondaryHand() const {
+    return Ik()->Bends(_handedness == Handedness::Left ? BipedEffector::RightHand : BipedEffector::LeftHand);
 }
 
 IkEffector& WeaponRecoilIk::PrimaryHandEffector() const {

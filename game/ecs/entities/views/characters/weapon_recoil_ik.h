@@ -70,6 +70,8 @@ private:
     void TurnPrimaryHand();
     void CarrySecondaryHand();
 
+    // Where nothing is drawn the solver may leave the second hand alone, and then so does this.
+    bool BendsSecondaryHand() const;
     Engine::IkEffector& PrimaryHandEffector() const;
     Engine::IkEffector& SecondaryHandEffector() const;
     Engine::Transform& PrimaryHand() const { return *PrimaryHandEffector().bone; }

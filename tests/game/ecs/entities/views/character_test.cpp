@@ -141,7 +141,9 @@ TEST_F(Character, MovementIsTakenRelativeToWhereItFaces) {
     EXPECT_NEAR(_animator->GetFloat("ForwardMovement"), 0, 1e-4f);
 }
 
+// The second hand is drawn on the grip; where nothing is drawn only the arm that holds the weapon is bent.
 TEST_F(Character, HoldsEveryWeaponOnTargetInBothHandsWhileStrafing) {
+    const Window window({WindowMode::Offscreen, {64, 64}, "", false});
     _legs->OnRotationChanged({});
     _legs->OnMovingChanged(true);
     _legs->OnVelocityChanged({5, 0, 0});
@@ -160,7 +162,44 @@ TEST_F(Character, HoldsEveryWeaponOnTargetInBothHandsWhileStrafing) {
     EXPECT_THAT(_log.Errors, testing::IsEmpty());
 }
 
+// Where nothing is drawn, a shot leaves the muzzle where it would where everything is: the bones that hold the weapon
+// are posed to the bit, while the legs stay as they stood.
+TEST(Characters, HoldTheirWeaponToTheBitWhereNothingIsDrawn) {
+    const auto play = [](std::vector<Vector3>& muzzle, std::vector<Quaternion>& thigh) {
+        Testing::Views views;
+        const Ref<IView> view = views.Rent("avatar_ranger");
+        const auto legs = PartOf<LocomotionCharacterView>(*view);
+        const auto arms = PartOf<WeaponCharacterView>(*view);
+        arms->SetWeaponView(*views.Rent("pulse_rifle"), false);
+        legs->OnRotationChanged({});
+        legs->OnMovingChanged(true);
+        for (int frame = 0; frame < 90; ++frame) {
+            legs->OnVelocityChanged(frame < 40 ? Vector3(3, 0, 2) : Vector3(-1, 0, 4));
+            arms->SetAimTarget({8, 1.5f + frame * 0.02f, 18});
+            Loop::Step();
+            legs->DoAnimate(Time::Delta());
+            arms->DoAnimate(Time::Delta());
+            arms->OnIkSolve();
+            muzzle.push_back(arms->WeaponView()->MuzzleJoint().Transform().Position());
+            thigh.push_back(view->ViewTransform().GetNode().Find("LeftThigh")->GetTransform().LocalRotation());
+        }
+    };
+    std::vector<Vector3> unseen, drawn;
+    std::vector<Quaternion> unseenThigh, drawnThigh;
+    play(unseen, unseenThigh);
+    {
+        const Window window({WindowMode::Offscreen, {64, 64}, "", false});
+        play(drawn, drawnThigh);
+    }
+    ASSERT_EQ(unseen.size(), drawn.size());
+    for (size_t frame = 0; frame < unseen.size(); ++frame)
+        EXPECT_EQ(std::memcmp(&unseen[frame], &drawn[frame], sizeof(Vector3)), 0) << frame;
+    EXPECT_EQ(unseenThigh.front(), unseenThigh.back());
+    EXPECT_GT(Angle(drawnThigh.front(), drawnThigh[20]) + Angle(drawnThigh[20], drawnThigh.back()), 5);
+}
+
 TEST_F(Character, RecoilKicksTheWeaponBackAndUpThenSettles) {
+    const Window window({WindowMode::Offscreen, {64, 64}, "", false});
     const Ref<IView> weapon = Arm("pulse_rifle");
     const Vector3 rest = weapon->Position();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <tuple>
 
@@ -693,7 +694,8 @@ bool RoomService::MakeRoomInCache(Peer& peer, size_t added) {
             const bool isSender = userId == peer.UserId;
             const auto held = static_cast<double>(isCountFull ? share.Held.Events + isSender
                                                               : share.Held.Bytes + (isSender ? added : 0));
-            beyond[place] = {std::max(held - (share.IsMember ? memberShare : departedShare), 0.0), held};
+            // Whole bytes or events, so that the table below tells one place from none.
+            beyond[place] = {std::max(std::ceil(held - (share.IsMember ? memberShare : departedShare)), 0.0), held};
             total += beyond[place].first;
         }
         // One account at a time: the table is full however little its places hold beyond their shares.

@@ -1,7 +1,9 @@
 #include "platform/base/admission.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "platform/base/address.h"
 
@@ -26,11 +28,11 @@ double AdmissionLimits::Of(AdmissionLevel level) const {
 class Admission::Chooser {
 public:
     Chooser(const Admission& table, const Claimant& who, const MayGiveWay& mayGiveWay)
-        : _table(table), _who(who), _path(PathOf(who)), _mayGiveWay(mayGiveWay) {}
+        : _table(table), _who(who), _path(PathOf(who)), _mayGiveWay(mayGiveWay), _remembered(table.Remembered(who)) {}
 
     double HeldOf(const Part& part) const {
-        const auto freed = _freed.find(&part);
-        return freed == _freed.end() ? part.Held : part.Held - freed->second.first;
+        const Freed* freed = FreedOf(part);
+        return freed ? part.Held - freed->Held : part.Held;
     }
 
     // The newcomer's part at that level, the table itself at the widest; null where it holds nothing there.
@@ -58,9 +60,10 @@ public:
         }
         double most = 0;
         std::vector<const Part*> heaviest;
+        // This process's own places never give way, but to one of its own of no account.
+        const bool mayTakeFromThisProcess = isOwn && _who.IsThisProcess() && _who.Account.empty();
         for (const auto& [key, part] : scope.Parts) {
-            // This process's own places never give way.
-            if (depth == 0 && key.empty()) continue;
+            if (depth == 0 && key.empty() && !mayTakeFromThisProcess) continue;
             if (!HasCandidate(part)) continue;
             const double held = HeldOf(part);
             if (!heaviest.empty() && held < most) continue;
@@ -70,7 +73,9 @@ public:
         }
         if (heaviest.empty()) return std::nullopt;
         if (std::ranges::find(heaviest, own) != heaviest.end()) return From(*own, depth + 1, true);
-        if (own && most <= HeldOf(*own)) return std::nullopt;
+        // What the newcomer's account is remembered for counts where it is weighed against the other accounts.
+        const double remembered = isOwn && depth + 1 == _path.size() ? _remembered : 0;
+        if ((own || remembered > 0) && most <= (own ? HeldOf(*own) : 0) + remembered) return std::nullopt;
         const Part* chosen = heaviest.front();
         if (heaviest.size() > 1) {
             double rank = TopOf(*chosen)->first;
@@ -86,7 +91,7 @@ public:
 
     void Give(Place place) {
         const Holding& holding = _table._places.at(place);
-        _chosen.insert(place);
+        _chosen.push_back(place);
         const Part* part = &_table._table;
         Free(*part, holding.Size);
         for (const std::string_view key : PathOf(holding.Who)) {
@@ -97,43 +102,52 @@ public:
 
 private:
     void Free(const Part& part, double size) {
-        auto& [held, count] = _freed[&part];
-        held += size;
-        ++count;
+        Freed* freed = const_cast<Freed*>(FreedOf(part));
+        if (!freed) freed = &_freed.emplace_back(Freed{&part});
+        freed->Held += size;
+        ++freed->Count;
     }
 
     bool HasCandidate(const Part& part) const {
         if (!_mayGiveWay) {
-            const auto freed = _freed.find(&part);
-            return part.Count > (freed == _freed.end() ? 0 : freed->second.second);
+            const Freed* freed = FreedOf(part);
+            return part.Count > (freed ? freed->Count : 0);
         }
         return TopOf(part).has_value();
     }
 
     // The highest-ranked place within the part that may give way and is not chosen yet.
     std::optional<std::pair<double, Place>> TopOf(const Part& part) const {
-        std::optional<std::pair<double, Place>> top;
         for (auto each = part.Places.rbegin(); each != part.Places.rend(); ++each) {
-            if (_chosen.contains(each->second) || (_mayGiveWay && !_mayGiveWay(each->second))) continue;
-            top = *each;
-            break;
+            if (std::ranges::find(_chosen, each->second) != _chosen.end()) continue;
+            if (_mayGiveWay && !_mayGiveWay(each->second)) continue;
+            return *each;
         }
-        for (const auto& [key, inner] : part.Parts) {
-            const auto next = TopOf(inner);
-            if (next && (!top || next->first > top->first)) top = next;
-        }
-        return top;
+        return std::nullopt;
     }
 
     const Admission& _table;
     const Claimant& _who;
-    std::vector<std::string_view> _path;
+    std::array<std::string_view, 3> _path;
     const MayGiveWay& _mayGiveWay;
-    std::set<Place> _chosen;
-    std::map<const Part*, std::pair<double, size_t>> _freed;
+    double _remembered;
+    // What was chosen so far, and what that frees of each part: a few at most, since room is made one place at a time.
+    struct Freed {
+        const Part* Of;
+        double Held = 0;
+        size_t Count = 0;
+    };
+    const Freed* FreedOf(const Part& part) const {
+        for (const Freed& freed : _freed) {
+            if (freed.Of == &part) return &freed;
+        }
+        return nullptr;
+    }
+    std::vector<Place> _chosen;
+    std::vector<Freed> _freed;
 };
 
-std::vector<std::string_view> Admission::PathOf(const Claimant& who) { return {who.Block, who.Address, who.Account}; }
+std::array<std::string_view, 3> Admission::PathOf(const Claimant& who) { return {who.Block, who.Address, who.Account}; }
 
 void Admission::Add(Place place, const Claimant& who, double size, double rank) {
     Remove(place);
@@ -163,7 +177,7 @@ void Admission::Remove(Place place) {
 }
 
 void Admission::Count(const Holding& holding, Place place, double sign) {
-    const std::vector<std::string_view> path = PathOf(holding.Who);
+    const std::array<std::string_view, 3> path = PathOf(holding.Who);
     std::array<Part*, 4> parts{&_table};
     for (size_t depth = 0; depth < path.size(); ++depth) {
         auto& inner = parts[depth]->Parts;
@@ -174,11 +188,11 @@ void Admission::Count(const Holding& holding, Place place, double sign) {
     for (Part* part : parts) {
         part->Held += sign * holding.Size;
         part->Count = sign > 0 ? part->Count + 1 : part->Count - 1;
-    }
-    if (sign > 0) {
-        parts.back()->Places.emplace(holding.Rank, place);
-    } else {
-        parts.back()->Places.erase({holding.Rank, place});
+        if (sign > 0) {
+            part->Places.emplace(holding.Rank, place);
+        } else {
+            part->Places.erase({holding.Rank, place});
+        }
     }
     // Parts that hold nothing are forgotten, the deepest first, so that what is left holds no rounding.
     for (size_t depth = path.size(); depth > 0; --depth) {
@@ -198,7 +212,7 @@ const Claimant* Admission::HolderOf(Place place) const {
 }
 
 double Admission::Held(AdmissionLevel level, const Claimant& who) const {
-    const std::vector<std::string_view> path = PathOf(who);
+    const std::array<std::string_view, 3> path = PathOf(who);
     const Part* part = &_table;
     for (size_t depth = 0; depth < static_cast<size_t>(level); ++depth) {
         const auto found = part->Parts.find(path[depth]);
@@ -211,6 +225,30 @@ double Admission::Held(AdmissionLevel level, const Claimant& who) const {
 double Admission::HeldByAccount(std::string_view account) const {
     const auto found = _accounts.find(account);
     return found == _accounts.end() ? 0 : found->second.first;
+}
+
+void Admission::Remember(const Claimant& who, double size) {
+    if (who.Account.empty()) return;
+    const std::pair key{who.Address, who.Account};
+    const double remembered = (_remembered[key] += size);
+    if (remembered <= 0) _remembered.erase(key);
+}
+
+double Admission::Remembered(const Claimant& who) const {
+    if (who.Account.empty() || _remembered.empty()) return 0;
+    const auto found = _remembered.find({who.Address, who.Account});
+    return found == _remembered.end() ? 0 : found->second;
+}
+
+size_t Admission::PartCount(AdmissionLevel level, const Claimant& who) const {
+    const std::array<std::string_view, 3> path = PathOf(who);
+    const Part* part = &_table;
+    for (size_t depth = 0; depth < static_cast<size_t>(level); ++depth) {
+        const auto found = part->Parts.find(path[depth]);
+        if (found == part->Parts.end()) return 0;
+        part = &found->second;
+    }
+    return part->Parts.size();
 }
 
 Admission::Verdict Admission::MakeRoom(const Claimant& who, double size, const MayGiveWay& mayGiveWay) const {

@@ -5,6 +5,7 @@
 // whoever holds the most, never from one that holds no more than the newcomer's own.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -55,8 +56,11 @@ struct AdmissionLimits {
 // account, whose highest-ranked place goes. Where the newcomer's own part holds the most, or as much as the most, room
 // comes from within it: the heaviest share pays first, and what one holds within its share never gives way to one
 // that holds as much. An account never makes room from itself; but where the table does not know accounts (connections
-// that have not authenticated), the places of the newcomer's own address give way to it by rank. Of parts that hold as
-// much, the one whose next place to go has the highest rank gives way. A value; not safe across threads.
+// that have not authenticated), the places of the newcomer's own address give way to it by rank, this process's
+// included. Of parts that hold as much, the one whose next place to go has the highest rank gives way. An account
+// whose place at an address gave way may be remembered there for a while: as a newcomer there it counts as holding
+// that place still, so that a stranger who comes straight back cannot take the place that his gave way to. A value;
+// not safe across threads.
 class Admission {
 public:
     // The table's own name of a place: a peer, a room, an event, a job.
@@ -97,6 +101,13 @@ public:
     double HeldByAccount(std::string_view account) const;
     const AdmissionLimits& Limits() const { return _limits; }
 
+    // What the account at that address counts as holding beyond its places where it is the newcomer, and nowhere
+    // else: not in what its address, its block or the table hold. Remembering less than nothing forgets.
+    void Remember(const Claimant& who, double size);
+    double Remembered(const Claimant& who) const;
+    // How many parts the claimant's part at that level has: at the widest, how many blocks hold places.
+    size_t PartCount(AdmissionLevel level = AdmissionLevel::Table, const Claimant& who = {}) const;
+
     // Whether `who` may take `size` more now, and whose places give way for it. Changes nothing.
     Verdict MakeRoom(const Claimant& who, double size = 1, const MayGiveWay& mayGiveWay = {}) const;
 
@@ -106,7 +117,7 @@ private:
         double Held = 0;
         size_t Count = 0;
         std::map<std::string, Part, std::less<>> Parts = {};
-        std::set<std::pair<double, Place>> Places = {};  // An account's, by rank.
+        std::set<std::pair<double, Place>> Places = {};  // All that it holds, by rank.
     };
 
     struct Holding {
@@ -118,13 +129,14 @@ private:
     class Chooser;
 
     // The keys of the parts under the table, from the widest.
-    static std::vector<std::string_view> PathOf(const Claimant& who);
+    static std::array<std::string_view, 3> PathOf(const Claimant& who);
     void Count(const Holding& holding, Place place, double sign);
 
     AdmissionLimits _limits;
     Part _table;
     std::map<Place, Holding> _places;
     std::map<std::string, std::pair<double, size_t>, std::less<>> _accounts;  // What known accounts hold anywhere.
+    std::map<std::pair<std::string, std::string>, double> _remembered;        // By address and account.
 };
 
 }

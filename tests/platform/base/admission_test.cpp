@@ -134,6 +134,38 @@ TEST(Admission, ThisProcessNeverGivesWayAndIsLimitedOnlyByTheTable) {
     EXPECT_FALSE(table.MakeRoom(At("10.1.0.1", "d")));
 }
 
+// Connections of this process that have not authenticated give way to each other, and to nobody else.
+TEST(Admission, ThisProcessMakesRoomForItsOwnOfNoAccount) {
+    Admission table({.Table = 2});
+    table.Add(1, At(""), 1, 2);
+    table.Add(2, At(""), 1, 1);
+    EXPECT_EQ(table.MakeRoom(At("")).GiveWay, Places{1});
+    EXPECT_FALSE(table.MakeRoom(At("10.0.0.1")));
+}
+
+// An account whose place gave way counts, where it comes back, as holding it still; elsewhere, and for the others, it
+// holds what it holds.
+TEST(Admission, ARememberedAccountTakesNoPlaceBackFromOneThatHoldsAsMuch) {
+    Admission table({.PerAddress = 3});
+    table.Add(1, At("10.0.0.1", "a"));
+    table.Add(2, At("10.0.0.1", "b"));
+    table.Add(3, At("10.0.0.1", "c"), 1, 5);
+    table.Remember(At("10.0.0.1", "s"), 1);
+    EXPECT_EQ(table.Remembered(At("10.0.0.1", "s")), 1);
+    EXPECT_FALSE(table.MakeRoom(At("10.0.0.1", "s")));
+    EXPECT_EQ(table.MakeRoom(At("10.0.0.1", "t")).GiveWay, Places{3});
+    EXPECT_EQ(table.Held(AdmissionLevel::Address, At("10.0.0.1")), 3);
+    EXPECT_EQ(table.PartCount(AdmissionLevel::Address, At("10.0.0.1")), 3u);
+    EXPECT_EQ(table.PartCount(), 1u);
+    // From an account that holds more than what it is remembered for, it still may.
+    table.Add(4, At("10.0.0.2", "b"));
+    table.Add(5, At("10.0.0.1", "b"), 1, 9);
+    table.Remove(1);
+    EXPECT_EQ(table.MakeRoom(At("10.0.0.1", "s")).GiveWay, Places{5});
+    table.Remember(At("10.0.0.1", "s"), -1);
+    EXPECT_EQ(table.Remembered(At("10.0.0.1", "s")), 0);
+}
+
 TEST(Admission, PassesOverPlacesThatMayNotGiveWay) {
     Admission table({.Table = 4});
     table.Add(1, At("10.0.0.1", "a"), 1, 1);

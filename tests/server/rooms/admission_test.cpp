@@ -139,12 +139,13 @@ enum class Attack : uint8_t {
     SilentConnection,     // The handshake is completed too, and then nothing more is heard or said.
 };
 
-// Sends requests to connect at a steady rate, from `addresses` addresses.
+// Sends requests to connect at a steady rate, from `addresses` addresses, `apart` from each other from the first.
 class Flood {
 public:
-    Flood(uint16_t port, double perSecond, int addresses, Attack attack, uint32_t firstAddress = INADDR_LOOPBACK + 1)
+    Flood(uint16_t port, double perSecond, int addresses, Attack attack, uint32_t firstAddress = INADDR_LOOPBACK + 1,
+          uint32_t apart = 1)
         : _attack(attack) {
-        for (int i = 0; i < addresses; ++i) _sockets.push_back(std::make_unique<RawSocket>(firstAddress + i));
+        for (int i = 0; i < addresses; ++i) _sockets.push_back(std::make_unique<RawSocket>(firstAddress + i * apart));
         _thread = std::jthread([=, this](std::stop_token stop) {
             pthread_setname_np(pthread_self(), "flood");
             Run(stop, port, perSecond);
@@ -256,12 +257,12 @@ TEST_P(FloodedRooms, RequestsNeverCompletedKeepNobodyOut) {
 }
 
 // Handshakes left unfinished from 512 addresses of the blocks that a stranger holds (from 127.0.5.1 on), more than
-// there are places for handshakes, fill every place again and again: each new one takes the place of the oldest from
-// its own address, or else from its own block, so that a player elsewhere, on a slow network whose handshake is the
-// oldest of all, still gets in. The flood must turn every place over well within the player's handshake, or a rule
-// that lets the oldest of all go would pass too: the test checks the rate that it reached while the players
-// connected, and fails where the machine cannot flood so fast. ROOM_FLOOD_PER_SECOND and ROOM_FLOOD_SECONDS (how
-// long the players keep connecting, three at least) scale it.
+// there are places for handshakes, fill every place again and again: each new one takes a place of the flood's own
+// blocks, so that a player elsewhere, on a slow network whose handshake is the oldest of all, still gets in. The flood
+// must turn every place over well within the player's handshake, or a rule that lets the oldest of all go would pass
+// too: the test checks the rate that it reached while the players connected, and fails where the machine cannot flood
+// so fast. ROOM_FLOOD_PER_SECOND and ROOM_FLOOD_SECONDS (how long the players keep connecting, three at least) scale
+// it.
 TEST(FloodFromABlock, LeavesThePlacesOfSlowHandshakesElsewhere) {
     const double perSecond = FromEnvironment("ROOM_FLOOD_PER_SECOND", 5000);
     const double seconds = FromEnvironment("ROOM_FLOOD_SECONDS", 1.5);
@@ -288,6 +289,48 @@ TEST(FloodFromABlock, LeavesThePlacesOfSlowHandshakesElsewhere) {
     std::cout << Engine::Format("{0} players connected while the flood proved {1:F0} requests a second\n", players,
                                 proven);
     EXPECT_GE(proven, turnsEveryPlace) << "this machine cannot flood fast enough to tell the rules apart";
+}
+
+// Handshakes left unfinished from 16 blocks of 4 addresses each (127.0.5.1, 127.0.5.65 and so on) fill every place
+// again and again, while others come 30 a second from 512 blocks more (127.16.0.1, 127.16.1.1 and so on), each from a
+// block that holds none of the places then. Each takes the place of the oldest of the block that holds the most, and
+// the player of another block, on a slow network, whose handshake is the oldest of all, still gets in; a rule that lets
+// the oldest of all go to whoever holds nothing fails it. Both floods must reach their rates while the players connect,
+// or the test fails. On the real clock, alone.
+TEST(Served, UnfinishedHandshakesFromManyBlocksMakeRoomFromTheHeaviest) {
+    // So few that the places of the fresh blocks, each held until it times out, stay far below all there are.
+    constexpr double FreshPerSecond = 30;
+    const double perSecond = FromEnvironment("ROOM_FLOOD_PER_SECOND", 5000);
+    const double seconds = FromEnvironment("ROOM_FLOOD_SECONDS", 1.5);
+    const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
+    const ServerThread server(tokens);
+    const Testing::FaultyRelay far(server.Port(), {.DelaySeconds = 0.15});
+    const Flood heavy(server.Port(), perSecond, 64, Attack::UnfinishedHandshake, (127u << 24) | (5u << 8) | 1, 64);
+    const Flood fresh(server.Port(), FreshPerSecond, 512, Attack::UnfinishedHandshake, (127u << 24) | (16u << 16) | 1,
+                      256);
+    for (const double end = Seconds() + 10; heavy.Proven() < 1000 || fresh.Proven() < 10;) {
+        ASSERT_LT(Seconds(), end) << "the floods proved " << heavy.Proven() << " and " << fresh.Proven()
+                                  << " requests in 10 s";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const double start = Seconds();
+    const int64_t heavyBefore = heavy.Proven(), freshBefore = fresh.Proven();
+    int players = 0, welcomed = 0;
+    for (const double end = start + seconds; players < 3 || Seconds() < end;) {
+        ++players;
+        welcomed += TimeToConnect(server.Port(), tokens, std::to_string(players), far.Address()).has_value();
+    }
+    const double took = Seconds() - start;
+    const double heavyRate = static_cast<double>(heavy.Proven() - heavyBefore) / took;
+    const double freshRate = static_cast<double>(fresh.Proven() - freshBefore) / took;
+    std::cout << Engine::Format(
+        "{0} of {1} players connected while the floods proved {2:F0} and {3:F0} requests a second\n", welcomed, players,
+        heavyRate, freshRate);
+    // Every place turned over twice within a player's handshake, and several came from the fresh blocks meanwhile.
+    ASSERT_GE(heavyRate, 2 * Server::RoomLimits{}.MaxHalfOpenConnections / (2 * 0.15))
+        << "this machine cannot flood fast enough to tell the rules apart";
+    ASSERT_GE(freshRate, 2 * FreshPerSecond / 3) << "this machine cannot flood fast enough to tell the rules apart";
+    EXPECT_EQ(welcomed, players);
 }
 
 // Requests cut short, with flags and commands changed, or with made-up proofs, are ignored or answered, and the

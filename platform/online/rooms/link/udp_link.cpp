@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/base/address.h"
+#include "platform/base/admission.h"
 #include "platform/base/digest.h"
 #include "platform/base/errors.h"
 
@@ -399,51 +400,38 @@ private:
     // A proven request to connect. The library finds it a place, if one is free, and starts the handshake.
     bool Admits(const ENetAddress& from, enet_uint32 connectId) {
         const auto now = SteadyClock::now();
-        const std::string block = BlockOf(from.host);
-        int fromThere = 0, fromBlock = 0, unsettled = 0;
-        // A new request takes the place of the oldest from its own address, or its own block, where there is one: a
-        // flood from a few addresses then makes way for itself, and not for the handshakes of everybody else.
-        const size_t none = _ids.size();
-        size_t oldest = none, oldestFromThere = none, oldestFromBlock = none;
-        const auto older = [&](size_t slot, size_t than) {
-            return than == none || _unsettledSince[slot] < _unsettledSince[than];
-        };
+        bool isSentAgain = false;
         for (size_t slot = 0; slot < _ids.size(); ++slot) {
+            Survey(slot, now);
             const ENetPeer& peer = _host->peers[slot];
-            if (peer.state == ENET_PEER_STATE_DISCONNECTED) continue;
-            const bool isFromThere = peer.address.host == from.host;
-            if (isFromThere) {
-                // Sent again: the library knows it already.
-                if (peer.address.port == from.port && peer.connectID == connectId) return true;
-                ++fromThere;
-            }
-            const bool isFromBlock = isFromThere || BlockOfSlot(slot) == block;
-            fromBlock += isFromBlock;
-            if (!NoteUnsettled(slot, now)) continue;
-            ++unsettled;
-            if (older(slot, oldest)) oldest = slot;
-            if (isFromThere && older(slot, oldestFromThere)) oldestFromThere = slot;
-            if (isFromBlock && older(slot, oldestFromBlock)) oldestFromBlock = slot;
+            isSentAgain =
+                isSentAgain || (peer.state != ENET_PEER_STATE_DISCONNECTED && peer.address.host == from.host &&
+                                peer.address.port == from.port && peer.connectID == connectId);
         }
+        // The library knows it already.
+        if (isSentAgain) return true;
+        const Engine::Claimant who = Engine::Claimant::At(GroupOf(from.host));
         // Refused before its handshake, it costs the listener no more than its proof did.
-        if (const auto held = _heldBack.empty() ? _heldBack.end() : _heldBack.find(GroupOf(from.host));
+        if (const auto held = _heldBack.empty() ? _heldBack.end() : _heldBack.find(who.Address);
             held != _heldBack.end()) {
             if (now >= held->second.Until) {
                 _heldBack.erase(held);
-            } else if (fromThere >= held->second.Most) {
+            } else if (_places.Held(Engine::AdmissionLevel::Address, who) >= held->second.Most) {
                 return false;
             }
         }
-        // One place let go is one less at the address, in the block and among the handshakes alike.
-        if (fromThere >= _admission.MostPerAddress) {
-            if (oldestFromThere == none) return false;
-            LetGo(oldestFromThere);
-        } else if (fromBlock >= _admission.MostPerBlock) {
-            if (oldestFromBlock == none) return false;
-            LetGo(oldestFromThere != none ? oldestFromThere : oldestFromBlock);
-        } else if (unsettled >= _admission.MostHalfOpen && oldest != none) {
-            LetGo(oldestFromThere != none ? oldestFromThere : oldestFromBlock != none ? oldestFromBlock : oldest);
-        }
+        // At its address's or its block's most, what is made stays, and a handshake or closing gives way, or else the
+        // request is refused; where every place of the handshakes is taken, one of those gives way. Both by the one
+        // rule: from the block that holds the most, in it its address that holds the most, the oldest first, so that
+        // a flood from many addresses of a few blocks makes way for itself, and not for a slow player's elsewhere. One
+        // place let go is one less at the address, in the block and among the handshakes alike.
+        const Engine::Admission::Verdict atAddress =
+            _places.MakeRoom(who, 1, [this](Engine::Admission::Place slot) { return _seen[slot].IsUnsettled; });
+        if (!atAddress) return false;
+        for (const Engine::Admission::Place slot : atAddress.GiveWay) LetGo(slot);
+        const Engine::Admission::Verdict amongHandshakes = _unsettled.MakeRoom(who);
+        if (!amongHandshakes) return false;
+        for (const Engine::Admission::Place slot : amongHandshakes.GiveWay) LetGo(slot);
         return true;
     }
 
@@ -453,51 +441,67 @@ private:
         return Engine::AddressGroup(text);
     }
 
-    static std::string BlockOf(enet_uint32 host) {
-        char text[INET_ADDRSTRLEN] = "";
-        inet_ntop(AF_INET, &host, text, sizeof text);
-        return Engine::AddressBlock(text);
-    }
-
-    // Kept for the address that the place was last seen with, since a flood asks for it at each request.
-    const std::string& BlockOfSlot(size_t slot) {
-        auto& [host, block] = _blocks[slot];
-        const enet_uint32 now = _host->peers[slot].address.host;
-        if (host != now || block.empty()) {
-            host = now;
-            block = BlockOf(now);
+    // Brings both tables up to what the library holds at the place: nothing, a connection made, or one unsettled (a
+    // handshake under way, or a connection that this end closed and whose other end has not acknowledged it yet,
+    // which a peer that never answers would make last until it timed out). The library tells nobody when it gives a
+    // place to a request, so each request looks at every place; what is kept of the place's address spares a flood
+    // the cost of writing it out again at each.
+    void Survey(size_t slot, SteadyClock::time_point now) {
+        const ENetPeer& peer = _host->peers[slot];
+        Seen& seen = _seen[slot];
+        if (peer.state == ENET_PEER_STATE_DISCONNECTED) {
+            if (seen.IsHeld) Forget(slot);
+            return;
         }
-        return block;
-    }
-
-    // Whether the place holds a handshake under way, or a connection that this end closed and whose other end has
-    // not acknowledged it yet, which a peer that never answers would make last until it timed out. Notes when the
-    // place was first seen so.
-    bool NoteUnsettled(size_t slot, SteadyClock::time_point now) {
-        const ENetPeerState state = _host->peers[slot].state;
-        const bool isClosing = _ids[slot] == NoPeer &&
-                               (state == ENET_PEER_STATE_DISCONNECT_LATER || state == ENET_PEER_STATE_DISCONNECTING ||
-                                state == ENET_PEER_STATE_ACKNOWLEDGING_DISCONNECT);
-        if (state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT && !isClosing) {
-            _unsettledSince[slot] = {};
-            return false;
+        if (!seen.IsHeld || seen.Host != peer.address.host || seen.Port != peer.address.port ||
+            seen.ConnectId != peer.connectID) {
+            Forget(slot);
+            if (seen.Host != peer.address.host || seen.Who.Address.empty()) {
+                seen.Who = Engine::Claimant::At(GroupOf(peer.address.host));
+            }
+            seen.Host = peer.address.host;
+            seen.Port = peer.address.port;
+            seen.ConnectId = peer.connectID;
+            seen.IsHeld = true;
+            _places.Add(slot, seen.Who);
         }
-        if (_unsettledSince[slot] == SteadyClock::time_point{}) _unsettledSince[slot] = now;
-        return true;
+        const bool isClosing = _ids[slot] == NoPeer && (peer.state == ENET_PEER_STATE_DISCONNECT_LATER ||
+                                                        peer.state == ENET_PEER_STATE_DISCONNECTING ||
+                                                        peer.state == ENET_PEER_STATE_ACKNOWLEDGING_DISCONNECT);
+        const bool isUnsettled = peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || isClosing;
+        if (isUnsettled == seen.IsUnsettled) return;
+        seen.IsUnsettled = isUnsettled;
+        if (!isUnsettled) {
+            _unsettled.Remove(slot);
+            return;
+        }
+        seen.Since = now;
+        // The longer it has waited, the sooner it gives way.
+        const double rank = -std::chrono::duration<double>(now.time_since_epoch()).count();
+        _places.Add(slot, seen.Who, 1, rank);
+        _unsettled.Add(slot, seen.Who, 1, rank);
     }
 
     void SweepUnsettled(SteadyClock::time_point now) {
         const auto longest = std::chrono::duration_cast<SteadyClock::duration>(
             std::chrono::duration<double>(_admission.HalfOpenSeconds));
         for (size_t slot = 0; slot < _ids.size(); ++slot) {
-            if (NoteUnsettled(slot, now) && now - _unsettledSince[slot] > longest) LetGo(slot);
+            Survey(slot, now);
+            if (_seen[slot].IsUnsettled && now - _seen[slot].Since > longest) LetGo(slot);
         }
+    }
+
+    void Forget(size_t slot) {
+        Seen& seen = _seen[slot];
+        seen.IsHeld = seen.IsUnsettled = false;
+        _places.Remove(slot);
+        _unsettled.Remove(slot);
     }
 
     // The other end is not told: it has not shown that it can hear, or it was told already.
     void LetGo(size_t slot) {
         enet_peer_reset(&_host->peers[slot]);
-        _unsettledSince[slot] = {};
+        Forget(slot);
     }
 
     std::vector<uint8_t> TakePacket(ENetPacket* packet) {
@@ -546,9 +550,22 @@ private:
     double _timeout;
     // By the library's peers; NoPeer where there is none, or one that this end has closed.
     std::vector<PeerId> _ids = std::vector<PeerId>(_host->peerCount, NoPeer);
-    std::vector<SteadyClock::time_point> _unsettledSince = std::vector<SteadyClock::time_point>(_host->peerCount);
-    std::vector<std::pair<enet_uint32, std::string>> _blocks =
-        std::vector<std::pair<enet_uint32, std::string>>(_host->peerCount);
+    // What each of the library's places was last seen to hold.
+    struct Seen {
+        bool IsHeld = false;
+        bool IsUnsettled = false;
+        enet_uint32 Host = 0;
+        enet_uint16 Port = 0;
+        enet_uint32 ConnectId = 0;
+        SteadyClock::time_point Since = {};  // When it was first seen unsettled.
+        Engine::Claimant Who = {};
+    };
+    std::vector<Seen> _seen = std::vector<Seen>(_host->peerCount);
+    // Every place that holds something, by the library's place, against the limits of an address and a block.
+    Engine::Admission _places{{.PerBlock = static_cast<double>(_admission.MostPerBlock),
+                               .PerAddress = static_cast<double>(_admission.MostPerAddress)}};
+    // The places that are unsettled, against the limit of them all.
+    Engine::Admission _unsettled{{.Table = static_cast<double>(_admission.MostHalfOpen)}};
     std::vector<Queue> _queues = std::vector<Queue>(_host->peerCount);
     SteadyClock::time_point _nextSweep = {};
     const Engine::Bytes _secret = Engine::RandomBytes(32);

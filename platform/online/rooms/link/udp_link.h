@@ -18,13 +18,14 @@ public:
 // hold only places of their own, for a short while.
 struct UdpAdmission {
     int MostConnections = 0;
-    // Handshakes and closings under way. The oldest is let go to make room for a new request.
+    // Handshakes and closings under way. Where they are all taken, one gives way to a new request as Engine::Admission
+    // chooses: the oldest of whoever holds the most.
     int MostHalfOpen = 0;
     // One not completed in this long is let go.
     double HalfOpenSeconds = 0;
     // Connections, made or under way, from one address, and from one block of addresses (as Engine::AddressBlock
-    // counts it). At either, a new request takes the place of the oldest handshake or closing from there, and is
-    // refused where there is none; the service above keeps what is made within its own limits.
+    // counts it). At either, a handshake or closing from there gives way to a new request, as Engine::Admission
+    // chooses, and it is refused where there is none; the service above keeps what is made within its own limits.
     int MostPerAddress = 0;
     int MostPerBlock = 0;
 };

@@ -6,8 +6,11 @@ namespace Server {
 
 using namespace Online;
 
-Room::Room(ILink& link, std::string name, RoomOptions options, RelayShare share)
-    : _link(link), _name(std::move(name)), _options(std::move(options)), _share(share) {}
+Room::Room(ILink& link, std::string name, RoomOptions options, size_t mostWaitingBeforeUnreliable)
+    : _link(link),
+      _name(std::move(name)),
+      _options(std::move(options)),
+      _mostWaitingBeforeUnreliable(mostWaitingBeforeUnreliable) {}
 
 RoomInfo Room::Info() const { return {_name, _options.IsOpen, static_cast<int>(_members.size())}; }
 
@@ -90,31 +93,23 @@ void Room::Leave(int actor) {
     if (!IsEmpty()) Broadcast(Wire::Encode(_packet, Wire::PlayerLeft{actor, MasterActor()}), peer);
 }
 
-bool Room::Rename(int actor, const std::string& nickName) {
+void Room::Rename(int actor, const std::string& nickName) {
     Member& member = _members.at(actor);
-    const Bytes packet = Wire::Encode(_packet, Wire::PlayerRenamed{actor, nickName});
-    if (WouldOverfill(member.Peer, packet.size())) return false;
     member.Player.NickName = nickName;
-    Broadcast(packet, member.Peer);
-    return true;
+    Broadcast(Wire::Encode(_packet, Wire::PlayerRenamed{actor, nickName}), member.Peer);
 }
 
-bool Room::SetVisible(int actor, bool visible) {
-    if (actor != MasterActor()) return true;
-    const Bytes packet = Wire::Encode(_packet, Wire::VisibilityChanged{visible});
-    const PeerId master = _members.at(actor).Peer;
-    if (WouldOverfill(master, packet.size())) return false;
+void Room::SetVisible(int actor, bool visible) {
+    if (actor != MasterActor()) return;
     _options.IsVisible = visible;
-    Broadcast(packet, master);
-    return true;
+    Broadcast(Wire::Encode(_packet, Wire::VisibilityChanged{visible}), _members.at(actor).Peer);
 }
 
-bool Room::Raise(int sender, const Wire::RaiseEvent& event, Bytes content, bool dropsUnreliable) {
+void Room::Raise(int sender, const Wire::RaiseEvent& event, Bytes content, bool dropsUnreliable) {
     if (event.EventCode > MaxEventCode || event.Options.Receivers > ReceiverGroup::MasterClient) {
         throw Engine::InvalidDataError("An event has an invalid code or receiver group");
     }
     Wire::ReadContent(content, _table);
-    _stalled.clear();
 
     switch (event.Options.Caching) {
         case EventCaching::DoNotCache:
@@ -122,11 +117,11 @@ bool Room::Raise(int sender, const Wire::RaiseEvent& event, Bytes content, bool 
         case EventCaching::AddToRoomCacheGlobal: break;
         case EventCaching::RemoveFromRoomCache:
             _cache.Remove(event.EventCode, event.Options.TargetActors, _table, {sender, sender == MasterActor()});
-            return true;
+            return;
         case EventCaching::SliceIncreaseIndex:
         case EventCaching::SliceSetIndex:
         case EventCaching::SlicePurgeIndex:
-        case EventCaching::SlicePurgeUpToIndex: return true;
+        case EventCaching::SlicePurgeUpToIndex: return;
         default: throw Engine::InvalidDataError("An event has an unknown cache operation");
     }
 
@@ -138,18 +133,9 @@ bool Room::Raise(int sender, const Wire::RaiseEvent& event, Bytes content, bool 
         const size_t bytes = packet.size();
         for (const auto& [actor, member] : _members) {
             if (!Receives(actor, sender, event.Options)) continue;
-            // The queue of one receiver keeps one order for all that it is sent, so that what one member sends beyond
-            // its share there would keep the others' events waiting behind it.
-            const size_t most = event.Reliable ? _share.MostWaitingBytes : _share.MostWaitingBytesUnreliable;
-            if (_link.WaitingBytes(member.Peer, from) + bytes > most) {
-                if (_link.SecondsStalled(member.Peer) > _share.MostStalledSeconds) {
-                    _stalled.push_back(member.Peer);
-                    continue;
-                }
-                if (!event.Reliable) continue;
-                _stalled.clear();
-                return false;
-            }
+            // The next unreliable one replaces it, and relayed behind much of the sender's own it would come late.
+            if (!event.Reliable && _link.WaitingBytes(member.Peer, from) + bytes > _mostWaitingBeforeUnreliable)
+                continue;
             _receivers.push_back(member.Peer);
         }
     }
@@ -160,9 +146,8 @@ bool Room::Raise(int sender, const Wire::RaiseEvent& event, Bytes content, bool 
         _cache.Add(event.EventCode, RoomActor, sender, content, _table);
     }
     // A player alone in the room, with bots of its own, hears nothing back, and nothing is encoded for nobody.
-    if (_receivers.empty()) return true;
+    if (_receivers.empty()) return;
     _link.SendToMany(_receivers, packet, event.Reliable, from);
-    return true;
 }
 
 bool Room::Receives(int actor, int sender, const RaiseEventOptions& options) const {
@@ -175,14 +160,6 @@ Bytes Room::EncodeEvent(uint8_t code, int sender, Bytes content) {
     Wire::Encode(_packet, Wire::Event{code, sender});
     MessagePack::Writer(_packet).WriteRaw(content);
     return _packet.Written();
-}
-
-bool Room::WouldOverfill(PeerId sender, size_t bytes) const {
-    return std::ranges::any_of(_members, [&](const auto& each) {
-        const PeerId receiver = each.second.Peer;
-        return _link.WaitingBytes(receiver, sender) + bytes > _share.MostWaitingBytes &&
-               _link.SecondsStalled(receiver) <= _share.MostStalledSeconds;
-    });
 }
 
 void Room::Broadcast(Bytes packet, PeerId sender) {

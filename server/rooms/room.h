@@ -10,18 +10,11 @@
 
 namespace Server {
 
-// What a member may have waiting in the link for each other member (before a reliable event of its, and before an
-// unreliable one), and how long a receiver may take nothing of what waits for it before it, and not those who send to
-// it, is taken to be the cause when that fills.
-struct RelayShare {
-    size_t MostWaitingBytes = SIZE_MAX;
-    size_t MostWaitingBytesUnreliable = SIZE_MAX;
-    double MostStalledSeconds = 0;
-};
-
 class Room {
 public:
-    Room(Online::ILink& link, std::string name, Online::RoomOptions options, RelayShare share = {});
+    // An unreliable event is not relayed to a member for whom that much of its sender's waits in the link already.
+    Room(Online::ILink& link, std::string name, Online::RoomOptions options,
+         size_t mostWaitingBeforeUnreliable = SIZE_MAX);
 
     const std::string& Name() const { return _name; }
     bool IsVisible() const { return _options.IsVisible; }
@@ -49,19 +42,13 @@ public:
     // Gives the newcomer's actor number.
     int Enter(Online::PeerId peer, const std::string& userId, const std::string& nickName);
     void Leave(int actor);
-    // What the room tells everybody of a member's doing counts as the member's. False, with nothing changed, where it
-    // would take the member over its share of what waits for another member (see Raise).
-    bool Rename(int actor, const std::string& nickName);
-    bool SetVisible(int actor, bool visible);
-    // Whether that many bytes more from the peer would do so.
-    bool WouldOverfill(Online::PeerId sender, size_t bytes) const;
+    // What the room tells everybody of a member's doing is sent on the member's behalf.
+    void Rename(int actor, const std::string& nickName);
+    void SetVisible(int actor, bool visible);
     // Throws when the event is malformed. A service that is behind drops what may be lost, and keeps only its cache
-    // operation. An event that would take its sender over its share of what waits for a receiver is not relayed to
-    // that receiver where it is unreliable; where it is reliable, nobody gets it or caches it, and Raise answers false,
-    // unless the receiver has stalled: then that receiver is left out, and listed in Stalled.
-    bool Raise(int sender, const Online::Wire::RaiseEvent& event, Online::Bytes content, bool dropsUnreliable = false);
-    // Of the last Raise.
-    const std::vector<Online::PeerId>& Stalled() const { return _stalled; }
+    // operation. Each receiver gets every reliable event, whatever waits for it: one that does not take what it is sent
+    // is for the service to judge, and never its senders.
+    void Raise(int sender, const Online::Wire::RaiseEvent& event, Online::Bytes content, bool dropsUnreliable = false);
 
 private:
     struct Member {
@@ -78,7 +65,7 @@ private:
     Online::ILink& _link;
     std::string _name;
     Online::RoomOptions _options;
-    RelayShare _share;
+    size_t _mostWaitingBeforeUnreliable;
     std::map<int, Member> _members;
     // Members, and those who left events in the cache.
     std::map<std::string, std::vector<int>, std::less<>> _actorsByAccount;
@@ -87,7 +74,6 @@ private:
     MessagePack::Buffer _packet;
     Online::EventTable _table;
     std::vector<Online::PeerId> _receivers;
-    std::vector<Online::PeerId> _stalled;
 };
 
 }

@@ -30,7 +30,6 @@ constexpr size_t CacheBytesWorthTrimming = 256 << 10;
 constexpr size_t RequestOverheadBytes = 64;
 // Of the notice of a newcomer to a room, about, and more than its departure's.
 constexpr size_t EntryBytes = 128;
-constexpr std::string_view OverfillsItsShare = "it sends more than the other members of its room take";
 
 // Of an address group or a block; none for this process's own peers.
 int RoomsOpenedBy(const std::map<std::string, int, std::less<>>& rooms, const std::string& opener) {
@@ -77,6 +76,7 @@ bool RoomService::Service() {
         _nextUpkeep = now + UpkeepIntervalSeconds;
         ForgetPaces(now);
         DropStrangers();
+        DropReceiversBehind();
         _dropWarnings.Report();
         _refusalWarnings.Report();
         PublishRoomLists();
@@ -492,13 +492,12 @@ void RoomService::Handle(Peer& peer, MessagePack::Reader& reader) {
         case Request::RaiseEvent: return RaiseEvent(peer, reader);
         case Request::SetNickName:
             peer.NickName = Wire::Decode<Wire::SetNickName>(reader).NickName;
-            if (!peer.Room || peer.Room->Rename(peer.Actor, peer.NickName)) return;
-            return Drop(peer, DisconnectCause::DisconnectByOperationLimit, OverfillsItsShare);
+            if (peer.Room) peer.Room->Rename(peer.Actor, peer.NickName);
+            return;
         case Request::LeaveRoom: Leave(peer); return Send(peer, Wire::RoomLeft{});
         case Request::SetVisible:
             _changedLists.insert(peer.Audience);
-            if (peer.Room->SetVisible(peer.Actor, Wire::Decode<Wire::SetVisible>(reader).IsVisible)) return;
-            return Drop(peer, DisconnectCause::DisconnectByOperationLimit, OverfillsItsShare);
+            return peer.Room->SetVisible(peer.Actor, Wire::Decode<Wire::SetVisible>(reader).IsVisible);
         default: throw Engine::InvalidDataError("Unknown request");
     }
 }
@@ -574,9 +573,7 @@ void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
     }
     if (givesWay) GiveWay(*givesWay);
     _rooms.push_back(
-        {peer.Audience, Room(_link, request.Name, request.Options,
-                             {_limits.MaxWaitingBytesPerSenderPerReceiver,
-                              _limits.MaxWaitingBytesPerSenderBeforeUnreliable, _limits.SecondsAReceiverMayStall})});
+        {peer.Audience, Room(_link, request.Name, request.Options, _limits.MaxWaitingBytesPerSenderBeforeUnreliable)});
     HostedRoom& opened = _rooms.back();
     opened.OpenedFrom = peer.Address;
     opened.OpenedIn = peer.Block;
@@ -631,15 +628,37 @@ void RoomService::RaiseEvent(Peer& peer, MessagePack::Reader& reader) {
     if (adds && !MayCache(peer, reader.Remaining().size())) return;
     peer.Hosted->LastRaisedAt = _roundStart;
     // The next one replaces what is dropped, and relayed late it would only add to the delay of all the others.
-    if (!peer.Room->Raise(peer.Actor, event, reader.Remaining(), peer.Hosted->IsBehind || peer.IsBehind)) {
-        return Drop(peer, DisconnectCause::DisconnectByOperationLimit, OverfillsItsShare);
+    peer.Room->Raise(peer.Actor, event, reader.Remaining(), peer.Hosted->IsBehind || peer.IsBehind);
+}
+
+// Whatever its members send it within their allowances, the room's allowance bounds what reaches each of them, and the
+// cache's what it is sent as it enters rooms: a receiver holds more only where it has not taken what it was sent
+// within the link's time-out.
+size_t RoomService::MostWaitingFor(const HostedRoom& hosted) const {
+    const double seconds = _link.TimeoutSeconds();
+    const auto members = static_cast<double>(std::max<size_t>(hosted.Members.size(), 1));
+    const double relayed = (_limits.RelayBurstPerRoom + _limits.RelayBytesPerSecondPerRoom * seconds) / members;
+    return static_cast<size_t>(relayed + _limits.CacheBurst + _limits.CacheBytesPerSecond * seconds);
+}
+
+void RoomService::DropReceiversBehind() {
+    const double seconds = _link.TimeoutSeconds();
+    std::vector<Peer*> behind;
+    for (HostedRoom& hosted : _rooms) {
+        const size_t most = MostWaitingFor(hosted);
+        for (Peer* member : hosted.Members) {
+            if (_link.SecondsBehind(member->Id) >= seconds || _link.AllWaitingBytes(member->Id) > most) {
+                behind.push_back(member);
+            }
+        }
     }
-    if (peer.Room->Stalled().empty()) return;
-    for (const PeerId id : std::vector(peer.Room->Stalled())) {
-        const auto stalled = _peers.find(id);
-        if (stalled == _peers.end()) continue;
-        Drop(stalled->second, DisconnectCause::DisconnectByOperationLimit,
-             "it takes nothing of what its room sends it");
+    // What waits for it would reach it later still, and hold the link's memory meanwhile.
+    for (Peer* member : behind) {
+        const std::string why = "it has not taken what its room sent it within the link's time-out";
+        _dropWarnings.Warning("Room service dropped peer " + std::to_string(member->Id) + " (player " + member->UserId +
+                              "): " + why);
+        _link.CloseNow(member->Id, DisconnectCause::DisconnectByOperationLimit);
+        Forget(*member);
     }
 }
 
@@ -751,11 +770,13 @@ bool RoomService::MakeRoomForAccount(Peer& peer, size_t added) {
 }
 
 void RoomService::Enter(Peer& peer, HostedRoom& hosted) {
-    // Its entry is told to everybody, as its departure was; so that coming and going again and again costs the same as
-    // events would.
-    if (hosted.Room.WouldOverfill(peer.Id, EntryBytes)) {
-        return Drop(peer, DisconnectCause::DisconnectByOperationLimit, OverfillsItsShare);
+    // Its entry is told to everybody, as its departure will be: so that coming and going again and again costs it, and
+    // counts against what its room relays, as events would.
+    const double told = static_cast<double>(2 * EntryBytes * (hosted.Members.size() + 1));
+    if (!peer.BytePace.Take(_roundStart, told)) {
+        return Drop(peer, DisconnectCause::DisconnectByOperationLimit, "it enters rooms too often");
     }
+    hosted.Allowance.Count(_roundStart, told);
     // Else entering and leaving a room with a full cache again and again would pile copies of it up for a client that
     // does not take them.
     if (!peer.CachePace.Take(_roundStart, static_cast<double>(hosted.Room.Cache().SizeInBytes()))) {

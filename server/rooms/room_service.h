@@ -111,17 +111,14 @@ struct RoomLimits {
     // relayed as they come whatever the others send: a member of a full room sends at most a tenth of its share.
     double RelayBytesPerSecondPerRoom = 8 << 20;
     double RelayBurstPerRoom = 2 << 20;
-    // What of the events that one member sent may wait in the link for each other member of its room, unsent or
-    // unacknowledged: everything that a receiver is sent waits in one order, so that what one member sends beyond this
-    // would keep the others' events waiting behind it there. A reliable event beyond it costs its sender its
-    // connection: a master of a full room sends some 30 KB a second, and catches up a few seconds of it after a long
-    // frame. An unreliable one is not relayed to that receiver beyond the smaller share, since the next one replaces
-    // it. But a receiver that has taken nothing of what waits for it for this long is the one dropped, since it would
-    // fill everybody's share: a connection that stops acknowledging, while an honest one takes something every round
-    // trip.
-    size_t MaxWaitingBytesPerSenderPerReceiver = 256 << 10;
+    // A sender is judged by what it sends, against the allowances above, whatever its receivers take; a receiver by
+    // whether it takes what its room sends it within the link's time-out, whatever its senders send. A member for whom
+    // something has waited in the link that long, unsent or unacknowledged, is dropped, however much of the rest it
+    // takes; so is one for whom more waits than its room's allowance and the caches' could have sent it in that time.
+    // An honest player's link takes what it is sent within a round trip, and one that holds everything for a while
+    // ends at the link's time-out anyway. Only an unreliable event is not relayed to a receiver for whom this much of
+    // its sender's waits already, since the next one replaces it.
     size_t MaxWaitingBytesPerSenderBeforeUnreliable = 64 << 10;
-    double SecondsAReceiverMayStall = 2;
     // Past this share of the last second spent at work, the service is busy: reliable events beyond what it can relay
     // only pile up, until every room fails together. The cost falls on the blocks and addresses whose requests made
     // it so. What each address, and each block, asked of it in that second is weighed (a request, and one more for
@@ -283,6 +280,12 @@ private:
     void GiveWay(HostedRoom& hosted);
     void JoinRoom(Peer& peer, const std::string& name);
     void RaiseEvent(Peer& peer, MessagePack::Reader& reader);
+    // What may wait in the link for a member of the room, by what the room and the caches may send it within the
+    // link's time-out.
+    size_t MostWaitingFor(const HostedRoom& hosted) const;
+    // Drops each member that has not taken what its room sent it within the link's time-out, or holds more than
+    // its room could have sent it in that time.
+    void DropReceiversBehind();
     // Each drops the peer when it is the one to be refused, and says whether it may cache.
     bool MayCache(Peer& peer, size_t contentBytes);
     // A full cache makes room from the account that holds the most beyond its share, by block, address and account,

@@ -95,6 +95,12 @@ FaultyRelay::~FaultyRelay() {
     close(_streams);
 }
 
+void FaultyRelay::Stall(double seconds) {
+    const auto until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    _stalledUntil = until.time_since_epoch().count();
+}
+
 std::string FaultyRelay::Address() const { return "127.0.0.1:" + std::to_string(_port); }
 
 void FaultyRelay::Run(std::stop_token stop) {
@@ -110,14 +116,29 @@ void FaultyRelay::Run(std::stop_token stop) {
     const Clock::time_point end =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_mostSeconds));
 
+    // When the slow line towards the players is free again.
+    Clock::time_point lineFree{};
     const auto hold = [&](int socket, const sockaddr_in& to, size_t size, bool toServer) {
         if (dice.NextDouble() < _faults.LossShare) {
             ++_counts.Lost;
             return;
         }
+        const auto now = Clock::now();
         const double delay = _faults.DelaySeconds + _faults.JitterSeconds * (2 * dice.NextDouble() - 1);
-        const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                            std::chrono::duration<double>(std::max(delay, 0.0)));
+        auto due =
+            now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(delay, 0.0)));
+        if (const double rate = _faults.BytesPerSecondToPlayers; !toServer && rate > 0) {
+            lineFree = std::max(lineFree, now);
+            const double queued = std::chrono::duration<double>(lineFree - now).count() * rate;
+            if (_faults.QueueBytesToPlayers > 0 && queued + static_cast<double>(size) > _faults.QueueBytesToPlayers) {
+                ++_counts.Lost;
+                return;
+            }
+            lineFree += std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(static_cast<double>(size) / rate));
+            due = std::max(due, lineFree);
+        }
+        due = std::max(due, Clock::time_point(Clock::duration(_stalledUntil.load())));
         held.push({due, order++, socket, to, {buffer.begin(), buffer.begin() + static_cast<ptrdiff_t>(size)}});
         ++_counts.Datagrams;
         _counts.Bytes += static_cast<int64_t>(size);

@@ -15,6 +15,10 @@ struct LinkFaults {
     double JitterSeconds = 0;  // Up to this much more or less, so that datagrams overtake each other.
     double LossShare = 0;      // Of the datagrams, each way.
     int64_t Seed = 1;
+    // A slow line towards the players, of all of them together: what it cannot send yet waits, up to `QueueBytes`,
+    // and what overflows is lost. None where zero.
+    double BytesPerSecondToPlayers = 0;
+    size_t QueueBytesToPlayers = 0;
 };
 
 // What passed, counted from the start. Read it once the players have gone.
@@ -33,6 +37,8 @@ public:
     // "127.0.0.1:port", for the players.
     std::string Address() const;
     const RelayCounts& Counts() const { return _counts; }
+    // For that long from now, every datagram either way is held, and then passed on, as through a tunnel.
+    void Stall(double seconds);
 
 private:
     void Run(std::stop_token stop);
@@ -43,6 +49,7 @@ private:
     int _datagrams = -1, _streams = -1;
     uint16_t _port = 0;
     RelayCounts _counts;
+    std::atomic<int64_t> _stalledUntil = 0;  // On the steady clock, in its ticks.
     std::jthread _thread;
 };
 

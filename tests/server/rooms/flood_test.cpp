@@ -60,10 +60,13 @@ public:
         _link->SendToMany(peers, packet, reliable, sender);
     }
     size_t WaitingBytes(PeerId peer, PeerId sender) const override { return _link->WaitingBytes(peer, sender); }
-    double SecondsStalled(PeerId peer) const override { return _link->SecondsStalled(peer); }
+    size_t AllWaitingBytes(PeerId peer) const override { return _link->AllWaitingBytes(peer); }
+    double SecondsBehind(PeerId peer) const override { return _link->SecondsBehind(peer); }
+    double TimeoutSeconds() const override { return _link->TimeoutSeconds(); }
     void Flush() override { _link->Flush(); }
     void Recycle(std::vector<uint8_t>&& packet) override { _link->Recycle(std::move(packet)); }
     void Close(PeerId peer, DisconnectCause cause) override { _link->Close(peer, cause); }
+    void CloseNow(PeerId peer, DisconnectCause cause) override { _link->CloseNow(peer, cause); }
     void SetKeepAlive(double seconds) override { _link->SetKeepAlive(seconds); }
     std::string AddressGroupOf(PeerId peer) const override { return _link->AddressGroupOf(peer); }
     void HoldBack(const std::string& group, int most, double seconds) override {

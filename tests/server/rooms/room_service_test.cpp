@@ -443,6 +443,61 @@ TEST_P(BusyRooms, RoomsRefusedWhileBusyWriteAFewLinesAndTheirCount) {
     _secondsPerReading = 0;
 }
 
+class Relay : public RoomFixture {};
+INSTANTIATE_TEST_SUITE_P(, Relay, testing::Values(LinkKind::Memory), [](const auto&) { return "Memory"; });
+
+// A sender is judged by what it sends, and a receiver by whether it takes what it is sent within the link's time-out:
+// what the link says waits for one member costs that member alone, and never those who send to it.
+TEST_P(Relay, AReceiverThatDoesNotTakeWhatItIsSentIsTheOneThatGoes) {
+    struct Case {
+        std::string Name;
+        Backlog Waiting;
+        bool IsDropped;
+        bool HearsUnreliable = true;
+    };
+    const Case cases[] = {
+        {"nothing waits", {}, false},
+        {"4 MB of its senders' that it takes within 9 s", {4 << 20, 9}, false, false},
+        {"a little that waited the link's time-out", {1000, DefaultTimeoutSeconds}, true},
+        {"more than its room could have sent it within the time-out", {64 << 20, 1}, true, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.Name);
+        _witnesses.clear();
+        Start({});
+        Witness& sender = Connect("A1", "1", "10.0.0.1");
+        Witness& honest = Connect("A2", "1", "10.0.0.2");
+        Witness& receiver = Connect("A3", "1", "10.0.0.3");
+        sender.Client.CreateRoom("r", {});
+        Await([&] { return sender.Client.InRoom(); });
+        for (Witness* joiner : {&honest, &receiver}) {
+            joiner->Client.JoinRoom("r");
+            Await([&] { return joiner->Client.InRoom(); });
+        }
+        Await([&] { return sender.Client.CurrentRoom()->PlayerCount() == 3; });
+        for (Witness* member : {&sender, &honest, &receiver}) member->Take();
+
+        _network->SetBacklog("10.0.0.3", each.Waiting);
+        for (const bool reliable : {true, false}) {
+            EventTable table;
+            table.Set(EventTable::PayloadKey, std::string_view(reliable ? "reliable" : "unreliable"));
+            ASSERT_TRUE(sender.Client.RaiseEvent(1, &table, {}, reliable));
+        }
+        for (const double end = _virtualTime + 1; _virtualTime < end;) Step();
+
+        const std::vector<std::string> left =
+            each.IsDropped ? std::vector<std::string>{"leave 3"} : std::vector<std::string>{};
+        EXPECT_EQ(sender.Take(), left);
+        std::vector<std::string> heard{"1>reliable", "1>unreliable"};
+        heard.insert(heard.end(), left.begin(), left.end());
+        EXPECT_EQ(honest.Take(), heard);
+        heard = {"1>reliable"};
+        if (each.HearsUnreliable) heard.push_back("1>unreliable");
+        if (each.IsDropped) heard.insert(heard.end(), {"left", "disconnected DisconnectByOperationLimit"});
+        EXPECT_EQ(receiver.Take(), heard);
+    }
+}
+
 TEST(RoomTokenKey, IsKeptForItsOwnerAloneAndUsedAgain) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(Engine::Profile::Folder()) / "server";

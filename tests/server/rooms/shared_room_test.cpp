@@ -1,6 +1,7 @@
-// Strangers who join a room of honest players and send it as much as their connections may: over UDP on loopback and
-// the real clock, with the service on a thread of its own, as the server runs it. Each figure is set beside the same
-// room's without the strangers, taken in the same run. ROOM_FLOOD_SECONDS makes each flood last longer.
+// Strangers who join a room of honest players and send it as much as their connections may, and members behind slow or
+// stalled lines: over UDP on loopback and the real clock, with the service on a thread of its own, as the server runs
+// it. Each figure is set beside the same room's without the strangers, taken in the same run, or bounded by the link's
+// time-out. ROOM_FLOOD_SECONDS makes each flood last longer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "platform/online/rooms/link/udp_link.h"
 #include "platform/online/rooms/room_client.h"
 #include "server/rooms/room_hosts.h"
+#include "tests/support/faulty_relay.h"
 
 namespace Online::SharedRoom {
 namespace {
@@ -54,11 +56,18 @@ private:
 };
 
 // Notes how long each honest event took from its sender to this member.
-class Member final : public IConnectionCallbacks, public IMatchmakingCallbacks, public IEventCallback {
+// And how long each other account stayed in the room, as the service told it.
+class Member final : public IConnectionCallbacks,
+                     public IMatchmakingCallbacks,
+                     public IInRoomCallbacks,
+                     public IEventCallback {
 public:
     Member(uint16_t port, const Server::RoomTokens& tokens, int number, const std::string& from)
-        : Client({AppId, {{"here", "eu", Engine::Format("127.0.0.1:{0}", port)}}},
-                 MakeUdpDialer(DefaultTimeoutSeconds, from), &Now) {
+        : Member(Engine::Format("127.0.0.1:{0}", port), tokens, number, from) {}
+
+    // Through `address`, such as a relay's.
+    Member(const std::string& address, const Server::RoomTokens& tokens, int number, const std::string& from = {})
+        : Client({AppId, {{"here", "eu", address}}}, MakeUdpDialer(DefaultTimeoutSeconds, from), &Now) {
         const std::string id = Engine::Format("{0:X}", number);
         Client.SetAuthValues({{"username", id}, {"token", tokens.Issue(id, AppId, InAnHour())}});
         Client.AddCallbackTarget(*this);
@@ -66,7 +75,16 @@ public:
     }
 
     void OnConnectedToMaster() override { IsWelcomed = true; }
-    void OnDisconnected(DisconnectCause) override { IsGone = true; }
+    void OnDisconnected(DisconnectCause) override {
+        GoneAt = Now();
+        IsGone = true;
+    }
+    void OnPlayerEnteredRoom(const RoomPlayer& player) override { EnteredAt[player.UserId] = Now(); }
+    void OnPlayerLeftRoom(const RoomPlayer& player) override {
+        if (const auto entered = EnteredAt.find(player.UserId); entered != EnteredAt.end()) {
+            Stays[player.UserId] = Now() - entered->second;
+        }
+    }
     void OnEvent(const RoomEvent& event) override {
         const auto* text = std::get_if<std::string_view>(&event.Content);
         if (event.Code == FloodCode) ++FloodHeard;
@@ -74,10 +92,11 @@ public:
         double sent = 0;
         std::memcpy(&sent, text->data(), sizeof sent);
         if (sent >= MeasuredFrom) DelaysMs.push_back((Now() - sent) * 1000);
+        LatestMs = std::max(LatestMs, (Now() - sent) * 1000);
     }
 
-    void Speak() {
-        std::string event(100, 'h');
+    void Speak(size_t bytes = 100) {
+        std::string event(bytes, 'h');
         const double now = Now();
         std::memcpy(event.data(), &now, sizeof now);
         Client.RaiseEvent(HonestCode, std::string_view(event), {ReceiverGroup::Others, EventCaching::DoNotCache, {}},
@@ -87,8 +106,11 @@ public:
     RoomClient Client;
     bool IsWelcomed = false;
     std::atomic<bool> IsGone = false;
+    double GoneAt = 0;
     double MeasuredFrom = 0;
     std::vector<double> DelaysMs;
+    double LatestMs = 0;                             // The longest that an honest event took to reach it.
+    std::map<std::string, double> EnteredAt, Stays;  // By account.
     size_t FloodHeard = 0;
 };
 
@@ -206,8 +228,8 @@ std::ostream& operator<<(std::ostream& out, const Figures& figures) {
                << figures.HonestGone << " honest members and " << figures.StrangersGone << " strangers were dropped";
 }
 
-// What a member sends beyond its share of what waits for each receiver costs that member, and never the others'
-// events: eight strangers at one address join a room of eight honest players, each raising 60 KB four times a second
+// What a member sends beyond its share of what its room relays costs that member, and never the others' events: eight
+// strangers at one address join a room of eight honest players, each raising 60 KB four times a second
 // or 1 KB 240 times a second, as much as one connection may send.
 TEST(Served, StrangersInAnHonestRoomDelayNobodyElsesEvents) {
     const Figures alone = Play(std::nullopt);
@@ -223,76 +245,171 @@ TEST(Served, StrangersInAnHonestRoomDelayNobodyElsesEvents) {
     }
 }
 
-enum class Sends : uint8_t { Reliable, Unreliable, Names };
+// The game's master sends 60 reliable events a second of 500 bytes, 30 KB a second.
+constexpr double MasterEventsPerSecond = 60;
+constexpr size_t MasterEventBytes = 500;
+const RaiseEventOptions ToOthers{ReceiverGroup::Others, EventCaching::DoNotCache, {}};
 
-// A receiver that takes 64 KB a second, as over a slow line, in a room with an honest player and a stranger who sends
-// it 240 KB a second of events, or as much in new names, which the room tells everybody: the stranger fills its
-// share of what waits for that receiver and pays for it (reliable events and names cost it its connection, unreliable
-// events are not relayed), and neither the receiver nor the honest player is dropped.
-TEST(Served, WhatAMemberSendsBeyondWhatAReceiverTakesCostsThatMember) {
-    for (const Sends sends : {Sends::Reliable, Sends::Unreliable, Sends::Names}) {
-        const std::string name = std::vector{"reliable events", "unreliable events", "names"}[size_t(sends)];
-        SCOPED_TRACE(name);
-        const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
-        const ServiceThread service(tokens);
-        std::list<Member> members;
-        Member& honest = members.emplace_back(service.Port(), tokens, 0xA01, "127.0.0.21");
-        Member& slow = members.emplace_back(service.Port(), tokens, 0xA02, "127.0.0.22");
-        Member& stranger = members.emplace_back(service.Port(), tokens, 0xF01, "127.0.0.77");
-        Enter(members, "slow", true);
-        // Nothing keeps its connection alive between its pumps.
-        slow.Client.SetKeepAliveInBackground(0);
-        slow.Client.SetInBackground(true);
+// A member behind a slow line of its own, who joins the room again each time that it is dropped.
+struct SlowMember {
+    std::string Name;
+    Testing::LinkFaults Line;
+    double ShareTaken = 0;  // Of what the master sends, where its line takes a steady rate.
+    std::unique_ptr<Testing::FaultyRelay> Relay = nullptr;
+    std::unique_ptr<Member> Joiner = nullptr;
+    bool AskedToJoin = false;
+    std::vector<std::string> Accounts = {};
+    double LatestMs = 0;  // The longest that one of the master's events took to reach it.
 
-        const std::string event(60000, 'f');
-        const double start = Now(), end = start + 2 * FloodSeconds();
-        double nextHonest = start, nextFlood = start, nextSlowPump = start;
-        size_t spoken = 0, flooded = 0;
-        for (double now = start; now < end; now = Now()) {
-            if (now >= nextHonest) {
-                nextHonest += 1 / HonestEventsPerSecond;
-                honest.Speak();
-                ++spoken;
-            }
-            if (sends == Sends::Names && !stranger.IsGone) {
-                for (; nextFlood <= now; nextFlood += 1.0 / 1150) {
-                    stranger.Client.SetNickName(Engine::Format("{0} {1}", ++flooded, std::string(190, 's')));
-                }
-            } else if (now >= nextFlood && !stranger.IsGone) {
-                nextFlood += 0.25;
-                stranger.Client.RaiseEvent(FloodCode, std::string_view(event),
-                                           {ReceiverGroup::Others, EventCaching::DoNotCache, {}},
-                                           sends == Sends::Reliable);
-                ++flooded;
-            }
-            honest.Client.Pump();
-            stranger.Client.Pump();
-            // Each pump acknowledges what came, and the link sends at most 64 KB ahead of what was acknowledged.
-            if (now >= nextSlowPump) {
-                nextSlowPump += 1;
-                slow.Client.Pump();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    void Tend(uint16_t port, const Server::RoomTokens& tokens, int& accounts, const std::string& room) {
+        if (!Relay) Relay = std::make_unique<Testing::FaultyRelay>(port, Line);
+        if (!Joiner) {
+            Joiner = std::make_unique<Member>(Relay->Address(), tokens, ++accounts);
+            Accounts.push_back(Engine::Format("{0:X}", accounts));
         }
-        const double settled = Now() + 1;
-        PumpUntil(members, [&] { return Now() > settled; });
+        Joiner->Client.Pump();
+        if (Joiner->IsWelcomed && !AskedToJoin) AskedToJoin = Joiner->Client.JoinRoom(room);
+        if (!Joiner->IsGone) return;
+        LatestMs = std::max(LatestMs, Joiner->LatestMs);
+        Joiner.reset();
+        AskedToJoin = false;
+    }
+};
 
-        std::cout << "Of " << name << ": the slow receiver heard " << slow.FloodHeard << " of " << flooded
-                  << " of the stranger's events and " << slow.DelaysMs.size() << " of " << spoken
-                  << " of the honest player's, after " << Percentile(slow.DelaysMs, 0.5) << " ms at the median and "
-                  << Percentile(slow.DelaysMs, 0.99) << " ms at the 99th percentile; the stranger was "
-                  << (stranger.IsGone ? "" : "not ") << "dropped" << std::endl;
-        EXPECT_FALSE(honest.IsGone);
-        EXPECT_FALSE(slow.IsGone);
-        EXPECT_EQ(slow.DelaysMs.size(), spoken);
-        if (sends == Sends::Unreliable) {
-            EXPECT_FALSE(stranger.IsGone);
-            EXPECT_LT(slow.FloodHeard, flooded * 3 / 4);
-        } else {
-            EXPECT_TRUE(stranger.IsGone);
+// A receiver is judged by whether it takes what the room sends it, and never its senders: members behind slow lines
+// (taking 1, 5 or 20 KB a second of the master's 30 KB, and one whose line holds 32 KB and loses what overflows), who
+// join again each time that they are dropped, share a room with a master who sends as the game does and three
+// honest members. Nobody honest is dropped, and the master's events reach them all; each slow member goes once what
+// it was sent has waited the link's time-out, and hears nothing later than that.
+TEST(Served, AMemberThatTakesLittleOfWhatItIsSentCostsOnlyItself) {
+    const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
+    const ServiceThread service(tokens);
+    std::list<Member> honest;
+    for (int number = 1; number <= 4; ++number) {
+        honest.emplace_back(service.Port(), tokens, 0xA00 + number, Engine::Format("127.0.0.{0}", 20 + number));
+    }
+    Enter(honest, "slow", true);
+    Member& master = honest.front();
+    std::list<SlowMember> slow;
+    for (const double kilobytes : {1, 5, 20}) {
+        slow.push_back({Engine::Format("{0} KB a second", kilobytes),
+                        {.BytesPerSecondToPlayers = kilobytes * 1000},
+                        kilobytes * 1000 / (MasterEventsPerSecond * MasterEventBytes)});
+    }
+    slow.push_back({"a line of 20 KB a second that holds 32 KB",
+                    {.BytesPerSecondToPlayers = 20000, .QueueBytesToPlayers = 32 << 10}});
+
+    const double start = Now(), end = start + 7 * FloodSeconds();
+    for (Member& member : honest) member.MeasuredFrom = start;
+    double nextEvent = start;
+    size_t spoken = 0;
+    int accounts = 0xB00;
+    for (double now = start; now < end; now = Now()) {
+        for (; nextEvent <= now; nextEvent += 1 / MasterEventsPerSecond, ++spoken) master.Speak(MasterEventBytes);
+        for (Member& member : honest) member.Client.Pump();
+        for (SlowMember& member : slow) member.Tend(service.Port(), tokens, accounts, "slow");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const double settled = Now() + 0.5;
+    PumpUntil(honest, [&] { return Now() > settled; });
+
+    // As the service told an honest member: from its entry to its departure, or to the end.
+    const Member& witness = *std::next(honest.begin());
+    for (const SlowMember& member : slow) {
+        std::vector<double> stays;
+        double longest = 0;
+        for (const std::string& account : member.Accounts) {
+            const auto entered = witness.EnteredAt.find(account);
+            if (entered == witness.EnteredAt.end()) continue;
+            const auto stay = witness.Stays.find(account);
+            if (stay != witness.Stays.end()) stays.push_back(stay->second);
+            longest = std::max(longest, stay == witness.Stays.end() ? settled - entered->second : stay->second);
+        }
+        std::cout << "Behind " << member.Name << ", a member was dropped " << stays.size() << " times, after "
+                  << Engine::Format("{0:F1}", longest) << " s in the room at the longest, and heard the master's "
+                  << "events up to "
+                  << Engine::Format("{0:F1}",
+                                    std::max(member.LatestMs, member.Joiner ? member.Joiner->LatestMs : 0) / 1000)
+                  << " s late" << std::endl;
+        // One that takes a share of what it is sent falls behind by the rest of it, and goes when that has waited the
+        // link's time-out.
+        if (member.ShareTaken > 0 && member.ShareTaken < 0.5) {
+            EXPECT_LT(longest, DefaultTimeoutSeconds / (1 - member.ShareTaken) + 2) << member.Name;
+        }
+    }
+    EXPECT_GE(witness.Stays.size(), 1u);
+    for (const Member& member : honest) {
+        std::cout << "An honest member heard " << member.DelaysMs.size() << " of " << spoken
+                  << " of the master's events, after " << Percentile(member.DelaysMs, 0.5) << " ms at the median and "
+                  << Percentile(member.DelaysMs, 0.99) << " ms at the 99th percentile"
+                  << (member.IsGone ? Engine::Format(", and was dropped after {0:F1} s", member.GoneAt - start) : "")
+                  << std::endl;
+        EXPECT_FALSE(member.IsGone);
+        if (&member != &master) {
+            EXPECT_GE(member.DelaysMs.size(), spoken * 99 / 100);
         }
     }
 }
 
+// Whether an honest member whose link holds every datagram for `stall` seconds, as in a tunnel, and then lets them
+// through, is still in its room 3 s later, and the master with it; beside a stranger in the room who sends it that
+// many reliable events of 4 KB a second, or alone with the master.
+bool SurvivesStall(double stall, double strangerEventsPerSecond) {
+    const bool withStranger = strangerEventsPerSecond > 0;
+    const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
+    const ServiceThread service(tokens);
+    Testing::FaultyRelay tunnel(service.Port(), {});
+    std::list<Member> members;
+    Member& master = members.emplace_back(service.Port(), tokens, 0xA01, "127.0.0.21");
+    Member& honest = members.emplace_back(tunnel.Address(), tokens, 0xA02);
+    if (withStranger) members.emplace_back(service.Port(), tokens, 0xF01, "127.0.0.77");
+    Enter(members, "tunnel", true);
+    Member* stranger = withStranger ? &members.back() : nullptr;
+
+    const std::string flood(4000, 'f');
+    const double start = Now(), stallAt = start + 1, end = stallAt + stall + 3;
+    double nextEvent = start, nextFlood = start;
+    bool isStalled = false;
+    for (double now = start; now < end && !honest.IsGone && !master.IsGone; now = Now()) {
+        if (!isStalled && now >= stallAt) {
+            tunnel.Stall(stall);
+            isStalled = true;
+        }
+        for (; nextEvent <= now; nextEvent += 1 / MasterEventsPerSecond) master.Speak(MasterEventBytes);
+        for (; stranger && nextFlood <= now; nextFlood += 1 / strangerEventsPerSecond) {
+            stranger->Client.RaiseEvent(FloodCode, std::string_view(flood), ToOthers, true);
+        }
+        for (Member& member : members) member.Client.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return !honest.IsGone && !master.IsGone;
+}
+
+double StallSeconds() {
+    const char* text = std::getenv("ROOM_STALL_SECONDS");
+    return text ? std::stod(text) : 0;
+}
+
+// A stranger's events wait for a stalled member as everybody else's do, and cost it nothing more: it survives every
+// stall beside him that it survives without him, where he sends 32 events of 4 KB a second (125 KB/s, half his
+// allowance). ROOM_STALL_SECONDS tries that stall instead of 3 s and 7 s, and ROOM_STRANGER_EVENTS_PER_SECOND that
+// many events.
+TEST(Served, AStrangerDoesNotTurnAnHonestMembersShortStallIntoADrop) {
+    const std::vector<double> stalls = StallSeconds() > 0 ? std::vector{StallSeconds()} : std::vector{3.0, 7.0};
+    const char* rate = std::getenv("ROOM_STRANGER_EVENTS_PER_SECOND");
+    const double perSecond = rate ? std::stod(rate) : 32;
+    for (const double stall : stalls) {
+        SCOPED_TRACE(Engine::Format("a stall of {0} s", stall));
+        const bool alone = SurvivesStall(stall, 0), beside = SurvivesStall(stall, perSecond);
+        std::cout << "Of a stall of " << stall << " s, the honest member " << (alone ? "survived" : "did not survive")
+                  << " without the stranger, and " << (beside ? "survived" : "did not survive") << " beside him, at "
+                  << perSecond << " events of 4 KB a second" << std::endl;
+        // Well within the link's time-out, it survives without him.
+        if (stall < 8) {
+            EXPECT_TRUE(alone);
+        }
+        EXPECT_TRUE(beside || !alone);
+    }
+}
 }
 }

@@ -57,23 +57,35 @@ TEST(UdpListener, WhatWaitedForAPeerThatWentNeverReachesTheOneInItsPlace) {
     EXPECT_EQ(Text(AwaitEvent(*second, LinkEvent::Kind::Received)), "last");
 }
 
-// The service keeps each member to a share of what waits for each receiver, which the link counts by sender until the
-// receiver has acknowledged it, or until it is sent where it is unreliable.
-TEST(UdpListener, CountsWhatWaitsForEachPeerBySenderUntilItIsTaken) {
-    const auto listener = ListenOnUdp(
+// A listener with a client that acknowledges only when polled, since nothing keeps it alive.
+struct QuietClient {
+    QuietClient() {
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             (Peer == ServerPeer || !IsConnected) && std::chrono::steady_clock::now() < end;) {
+            if (const auto event = Listener->Poll(); event && event->Type == LinkEvent::Kind::Connected)
+                Peer = event->Peer;
+            if (const auto event = Client->Poll(); event && event->Type == LinkEvent::Kind::Connected)
+                IsConnected = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::unique_ptr<IUdpListener> Listener = ListenOnUdp(
         "127.0.0.1", 0,
         {.MostConnections = 4, .MostHalfOpen = 4, .HalfOpenSeconds = 5, .MostPerAddress = 4, .MostPerBlock = 4});
-    // Nothing keeps it alive: it acknowledges only when polled.
-    auto client = MakeUdpDialer()(Engine::Format("127.0.0.1:{0}", listener->Port()));
-    PeerId peer = ServerPeer;
-    bool isConnected = false;
-    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-         (peer == ServerPeer || !isConnected) && std::chrono::steady_clock::now() < end;) {
-        if (const auto event = listener->Poll(); event && event->Type == LinkEvent::Kind::Connected) peer = event->Peer;
-        if (const auto event = client->Poll(); event && event->Type == LinkEvent::Kind::Connected) isConnected = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(peer != ServerPeer && isConnected);
+    std::unique_ptr<ILink> Client = MakeUdpDialer()(Engine::Format("127.0.0.1:{0}", Listener->Port()));
+    PeerId Peer = ServerPeer;
+    bool IsConnected = false;
+};
+
+// The service judges each receiver by what waits for it, which the link counts by sender until the receiver has
+// acknowledged it, or until it is sent where it is unreliable.
+TEST(UdpListener, CountsWhatWaitsForEachPeerBySenderUntilItIsTaken) {
+    QuietClient quiet;
+    ASSERT_TRUE(quiet.Peer != ServerPeer && quiet.IsConnected);
+    const auto& listener = quiet.Listener;
+    auto& client = quiet.Client;
+    const PeerId peer = quiet.Peer;
     constexpr PeerId Sender = 77, Other = 78;
     const std::string large(3000, 'l'), small(100, 's');
     const PeerId to[] = {peer};
@@ -84,12 +96,13 @@ TEST(UdpListener, CountsWhatWaitsForEachPeerBySenderUntilItIsTaken) {
     EXPECT_EQ(listener->WaitingBytes(peer, Sender), large.size() + small.size());
     EXPECT_EQ(listener->WaitingBytes(peer, ServerPeer), small.size());
     EXPECT_EQ(listener->WaitingBytes(peer, Other), 0u);
+    EXPECT_EQ(listener->AllWaitingBytes(peer), large.size() + 2 * small.size());
 
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     while (listener->Poll()) {
     }
     EXPECT_EQ(listener->WaitingBytes(peer, Sender), large.size() + small.size());
-    EXPECT_GT(listener->SecondsStalled(peer), 0.05);
+    EXPECT_GT(listener->SecondsBehind(peer), 0.05);
 
     for (int i = 0; i < 3; ++i) AwaitEvent(*client, LinkEvent::Kind::Received);
     for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -101,7 +114,7 @@ TEST(UdpListener, CountsWhatWaitsForEachPeerBySenderUntilItIsTaken) {
     }
     EXPECT_EQ(listener->WaitingBytes(peer, Sender), 0u);
     EXPECT_EQ(listener->WaitingBytes(peer, ServerPeer), 0u);
-    EXPECT_EQ(listener->SecondsStalled(peer), 0);
+    EXPECT_EQ(listener->SecondsBehind(peer), 0);
 
     listener->SendToMany(to, AsBytes(small), false, Sender);
     listener->Flush();
@@ -112,6 +125,35 @@ TEST(UdpListener, CountsWhatWaitsForEachPeerBySenderUntilItIsTaken) {
     EXPECT_EQ(listener->WaitingBytes(peer, Sender), large.size());
     client.reset();
     AwaitEvent(*listener, LinkEvent::Kind::Closed);
+}
+
+// A receiver that takes a little now and then, as a slow line does, is as far behind as the oldest of what waits for
+// it: the link sends no more than a window ahead of what was acknowledged, and the receiver takes only what has come.
+TEST(UdpListener, APeerThatTakesPartOfWhatWaitsIsAsFarBehindAsTheOldestThatItHasNotTaken) {
+    QuietClient quiet;
+    ASSERT_TRUE(quiet.Peer != ServerPeer && quiet.IsConnected);
+    const std::string event(8000, 'e');
+    const PeerId to[] = {quiet.Peer};
+    for (int i = 0; i < 40; ++i) quiet.Listener->SendToMany(to, AsBytes(event), true, 77);
+    quiet.Listener->Flush();
+    const size_t sent = quiet.Listener->AllWaitingBytes(quiet.Peer);
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    size_t taken = 0;
+    for (int round = 0; round < 3; ++round) {
+        while (quiet.Client->Poll()) ++taken;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (quiet.Listener->Poll()) {
+        }
+        quiet.Listener->Flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const size_t waiting = quiet.Listener->AllWaitingBytes(quiet.Peer);
+    ASSERT_GT(taken, 0u);
+    ASSERT_LT(waiting, sent);
+    ASSERT_GT(waiting, 0u);
+    EXPECT_GE(quiet.Listener->SecondsBehind(quiet.Peer), waited - 0.05);
 }
 
 // Limits by address count a home or a rented machine once: IPv4 by its address, IPv6 by its /64.

@@ -46,16 +46,23 @@ public:
         for (const PeerId peer : peers) Send(peer, packet, reliable);
     }
     // Of what was sent to the peer on behalf of `sender`, the bytes that have not reached it yet: not sent, or sent
-    // reliably and not acknowledged. Zero where the link keeps nothing waiting, as in memory.
+    // reliably and not acknowledged. Zero where the link keeps nothing waiting.
     virtual size_t WaitingBytes(PeerId /*peer*/, PeerId /*sender*/) const { return 0; }
-    // For how long the peer has had bytes waiting for it and taken none of them.
-    virtual double SecondsStalled(PeerId /*peer*/) const { return 0; }
+    // The same, of every sender together.
+    virtual size_t AllWaitingBytes(PeerId /*peer*/) const { return 0; }
+    // For how long the oldest of what waits for the peer has waited. A peer that takes a little of it now and then is
+    // behind by as much as one that takes nothing, where what it takes is newer.
+    virtual double SecondsBehind(PeerId /*peer*/) const { return 0; }
+    // How long a peer may keep this end waiting for a sign of life, or for an acknowledgement, before it is gone.
+    virtual double TimeoutSeconds() const { return DefaultTimeoutSeconds; }
     // Sends what waits.
     virtual void Flush() {}
     // Takes back the packet of a polled event once it has been read, so that a later send can use its room.
     virtual void Recycle(std::vector<uint8_t>&& /*packet*/) {}
     // After what was sent so far. Only the other end gets a Closed event.
     virtual void Close(PeerId peer, DisconnectCause cause) = 0;
+    // The same, but what still waits for the peer is let go instead: for a peer that does not take it.
+    virtual void CloseNow(PeerId peer, DisconnectCause cause) { Close(peer, cause); }
     // For how long after the last Poll a client's link goes on showing that it is alive.
     virtual void SetKeepAlive(double /*seconds*/) {}
     // Where a server's peer connects from, as Engine::AddressGroup counts it, so that limits can be kept by address.

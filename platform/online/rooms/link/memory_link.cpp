@@ -24,6 +24,7 @@ struct MemoryNetwork::Shared {
     PeerId LastPeer = ServerPeer;
     // Packets that both ends have read, to be filled again.
     std::vector<std::vector<uint8_t>> SparePackets;
+    std::map<std::string, Backlog, std::less<>> Backlogs;  // By address group.
 };
 
 class MemoryNetwork::End final : public ILink {
@@ -74,6 +75,11 @@ public:
         packet.clear();
         _shared->SparePackets.push_back(std::move(packet));
     }
+
+    size_t WaitingBytes(PeerId peer, PeerId) const override { return BacklogOf(peer).Bytes; }
+    size_t AllWaitingBytes(PeerId peer) const override { return BacklogOf(peer).Bytes; }
+    double SecondsBehind(PeerId peer) const override { return BacklogOf(peer).SecondsBehind; }
+    double TimeoutSeconds() const override { return _shared->Timeout; }
 
     std::string AddressGroupOf(PeerId peer) const override {
         const auto found = _peers.find(peer);
@@ -135,6 +141,13 @@ private:
 
     bool IsServer() const { return _shared->Server == this; }
 
+    Backlog BacklogOf(PeerId peer) const {
+        const auto found = _peers.find(peer);
+        if (found == _peers.end() || found->second.Group.empty()) return {};
+        const auto backlog = _shared->Backlogs.find(found->second.Group);
+        return backlog == _shared->Backlogs.end() ? Backlog{} : backlog->second;
+    }
+
     // As a listener on the network, which never answers such a request.
     bool HoldsBack(const std::string& group) {
         const auto held = _heldBack.find(group);
@@ -183,6 +196,10 @@ std::unique_ptr<ILink> MemoryNetwork::Listen() {
     auto end = std::make_unique<End>(_shared);
     _shared->Server = end.get();
     return end;
+}
+
+void MemoryNetwork::SetBacklog(const std::string& from, Backlog backlog) {
+    _shared->Backlogs[Engine::AddressGroup(from)] = backlog;
 }
 
 Dialer MemoryNetwork::MakeDialer(const std::string& from) const {

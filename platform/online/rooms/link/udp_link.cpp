@@ -197,9 +197,9 @@ public:
     void SendToMany(std::span<const PeerId> peers, Bytes bytes, bool reliable, PeerId sender = ServerPeer) override {
         if (peers.empty()) return;
         for (const PeerId peer : peers) {
-            if (Find(peer)) Add(QueueOf(peer), sender, bytes.size());
+            // A peer that has gone has no queue, and is skipped when the packets are handed over.
+            _receivers.push_back({peer, Find(peer) ? Add(QueueOf(peer), sender, bytes.size()) : 0});
         }
-        _receivers.insert(_receivers.end(), peers.begin(), peers.end());
         _held.push_back({std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()), sender, reliable,
                          _receivers.size()});
     }
@@ -211,11 +211,17 @@ public:
         return found == queue.Senders.end() ? 0 : found->Bytes;
     }
 
-    double SecondsStalled(PeerId peer) const override {
+    size_t AllWaitingBytes(PeerId peer) const override { return Find(peer) ? QueueOf(peer).Bytes : 0; }
+
+    double SecondsBehind(PeerId peer) const override {
         if (!Find(peer)) return 0;
         const Queue& queue = QueueOf(peer);
-        return queue.Bytes == 0 ? 0 : std::chrono::duration<double>(SteadyClock::now() - queue.TakenAt).count();
+        return queue.Batches.empty()
+                   ? 0
+                   : std::chrono::duration<double>(SteadyClock::now() - queue.Batches.front().Since).count();
     }
+
+    double TimeoutSeconds() const override { return _timeout; }
 
     void Flush() override {
         HandOver();
@@ -232,6 +238,16 @@ public:
             IdOf(closed) = NoPeer;
             _queues[SlotOf(peer)] = {};
             enet_peer_disconnect_later(closed, static_cast<enet_uint32>(cause));
+        }
+    }
+
+    void CloseNow(PeerId peer, DisconnectCause cause) override {
+        HandOver();
+        if (ENetPeer* closed = Find(peer)) {
+            IdOf(closed) = NoPeer;
+            _queues[SlotOf(peer)] = {};
+            // Its queues go, and the other end is told as soon as the datagrams already under way let it hear.
+            enet_peer_disconnect(closed, static_cast<enet_uint32>(cause));
         }
     }
 
@@ -269,19 +285,33 @@ private:
         size_t Bytes;
     };
 
-    // What waits for one peer, by sender.
+    // What was sent to a peer within one short span, and of it what still waits.
+    struct Batch {
+        SteadyClock::time_point Since;
+        size_t Bytes = 0;
+    };
+
+    // What waits for one peer, by sender, and by when it was sent: whatever of it the peer takes, it is as far behind
+    // as the oldest that it has not taken.
     struct Queue {
         PeerId Peer = NoPeer;
         std::vector<Waiting> Senders = {};
         size_t Bytes = 0;
-        SteadyClock::time_point TakenAt = {};  // When bytes last left it, or it last began to hold some.
+        std::deque<Batch> Batches = {};  // Oldest first, each with bytes that wait.
+        uint64_t FirstBatch = 0;         // The number of the front one; each is numbered in turn.
     };
 
     // The user data of a receiver's packet.
     struct Copy {
         UdpListener* Listener;
         PeerId Receiver, Sender;
+        uint64_t Batch;
         std::shared_ptr<const std::vector<uint8_t>> Bytes;
+    };
+
+    struct Receiver {
+        PeerId Peer;
+        uint64_t Batch;
     };
 
     static constexpr PeerId NoPeer = 0;
@@ -290,6 +320,8 @@ private:
     static constexpr size_t MostSparePackets = 1024;
     // A match's packets are small; keeping the room of a rare large one would keep memory that nothing uses.
     static constexpr size_t MostSparePacketBytes = 4096;
+    // What is sent to a peer within this span counts as sent at its start.
+    static constexpr auto BatchSpan = std::chrono::milliseconds(10);
 
     PeerId& IdOf(const ENetPeer* peer) { return _ids[static_cast<size_t>(peer - _host->peers)]; }
 
@@ -304,8 +336,11 @@ private:
     Queue& QueueOf(PeerId id) { return _queues[SlotOf(id)]; }
     const Queue& QueueOf(PeerId id) const { return _queues[SlotOf(id)]; }
 
-    static void Add(Queue& queue, PeerId sender, size_t bytes) {
-        if (queue.Bytes == 0) queue.TakenAt = SteadyClock::now();
+    // Gives the number of the batch that holds them.
+    static uint64_t Add(Queue& queue, PeerId sender, size_t bytes) {
+        const auto now = SteadyClock::now();
+        if (queue.Batches.empty() || now - queue.Batches.back().Since > BatchSpan) queue.Batches.push_back({now});
+        queue.Batches.back().Bytes += bytes;
         queue.Bytes += bytes;
         const auto found = std::ranges::find(queue.Senders, sender, &Waiting::Sender);
         if (found == queue.Senders.end()) {
@@ -313,16 +348,23 @@ private:
         } else {
             found->Bytes += bytes;
         }
+        return queue.FirstBatch + queue.Batches.size() - 1;
     }
 
     // Of a queue of the peer, where it is still that peer's.
-    static void Take(Queue& queue, PeerId peer, PeerId sender, size_t bytes) {
+    static void Take(Queue& queue, PeerId peer, PeerId sender, uint64_t batch, size_t bytes) {
         if (queue.Peer != peer) return;
+        if (batch >= queue.FirstBatch && batch - queue.FirstBatch < queue.Batches.size()) {
+            size_t& held = queue.Batches[batch - queue.FirstBatch].Bytes;
+            held -= std::min(held, bytes);
+            for (; !queue.Batches.empty() && queue.Batches.front().Bytes == 0; ++queue.FirstBatch) {
+                queue.Batches.pop_front();
+            }
+        }
         const auto found = std::ranges::find(queue.Senders, sender, &Waiting::Sender);
         if (found == queue.Senders.end()) return;
         bytes = std::min(found->Bytes, bytes);
         queue.Bytes -= bytes;
-        queue.TakenAt = SteadyClock::now();
         found->Bytes -= bytes;
         if (found->Bytes > 0) return;
         *found = queue.Senders.back();
@@ -332,7 +374,8 @@ private:
     // A receiver's packet has been acknowledged, or sent where it is unreliable, or thrown away.
     static void ENET_CALLBACK Taken(ENetPacket* packet) {
         const std::unique_ptr<Copy> copy(static_cast<Copy*>(packet->userData));
-        Take(copy->Listener->_queues[SlotOf(copy->Receiver)], copy->Receiver, copy->Sender, packet->dataLength);
+        Take(copy->Listener->_queues[SlotOf(copy->Receiver)], copy->Receiver, copy->Sender, copy->Batch,
+             packet->dataLength);
     }
 
     // In the order sent, so that each peer gets its packets in that order. A peer that went meanwhile is skipped.
@@ -341,17 +384,17 @@ private:
         for (const Held& held : _held) {
             const enet_uint32 flags = ENET_PACKET_FLAG_NO_ALLOCATE | (held.Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
             for (size_t i = begin; i < held.ReceiversEnd; ++i) {
-                const PeerId id = _receivers[i];
+                const auto [id, batch] = _receivers[i];
                 ENetPeer* peer = Find(id);
                 if (!peer) continue;
                 // The library writes nothing into a packet's bytes.
                 auto* data = const_cast<uint8_t*>(held.Bytes->data());
                 ENetPacket* packet = enet_packet_create(data, held.Bytes->size(), flags);
                 if (!packet) {
-                    Take(QueueOf(id), id, held.Sender, held.Bytes->size());
+                    Take(QueueOf(id), id, held.Sender, batch, held.Bytes->size());
                     continue;
                 }
-                packet->userData = new Copy{this, id, held.Sender, held.Bytes};
+                packet->userData = new Copy{this, id, held.Sender, batch, held.Bytes};
                 packet->freeCallback = &Taken;
                 if (enet_peer_send(peer, 0, packet) < 0) enet_packet_destroy(packet);
             }
@@ -571,7 +614,7 @@ private:
     const Engine::Bytes _secret = Engine::RandomBytes(32);
     PeerId _lastSerial = 0;
     std::vector<Held> _held;
-    std::vector<PeerId> _receivers;
+    std::vector<Receiver> _receivers;
     std::vector<std::vector<uint8_t>> _sparePackets;
 };
 

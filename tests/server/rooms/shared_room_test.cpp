@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <list>
@@ -248,6 +249,7 @@ TEST(Served, StrangersInAnHonestRoomDelayNobodyElsesEvents) {
 // The game's master sends 60 reliable events a second of 500 bytes, 30 KB a second.
 constexpr double MasterEventsPerSecond = 60;
 constexpr size_t MasterEventBytes = 500;
+constexpr size_t StrangerEventBytes = 4000;
 const RaiseEventOptions ToOthers{ReceiverGroup::Others, EventCaching::DoNotCache, {}};
 
 // A member behind a slow line of its own, who joins the room again each time that it is dropped.
@@ -351,10 +353,14 @@ TEST(Served, AMemberThatTakesLittleOfWhatItIsSentCostsOnlyItself) {
     }
 }
 
-// Whether an honest member whose link holds every datagram for `stall` seconds, as in a tunnel, and then lets them
-// through, is still in its room 3 s later, and the master with it; beside a stranger in the room who sends it that
-// many reliable events of 4 KB a second, or alone with the master.
-bool SurvivesStall(double stall, double strangerEventsPerSecond) {
+// Of an honest member whose link holds every datagram for a while, as in a tunnel, and then lets them through.
+struct StallOutcome {
+    bool Survives = false;       // It is still in its room 3 s later, and the master with it.
+    bool StrangerStays = false;  // The stranger beside it was not dropped for what he sent.
+};
+
+// Beside a stranger in the room who sends that many reliable events of 4 KB a second, or alone with the master.
+StallOutcome Stall(double stall, double strangerEventsPerSecond) {
     const bool withStranger = strangerEventsPerSecond > 0;
     const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
     const ServiceThread service(tokens);
@@ -366,7 +372,7 @@ bool SurvivesStall(double stall, double strangerEventsPerSecond) {
     Enter(members, "tunnel", true);
     Member* stranger = withStranger ? &members.back() : nullptr;
 
-    const std::string flood(4000, 'f');
+    const std::string flood(StrangerEventBytes, 'f');
     const double start = Now(), stallAt = start + 1, end = stallAt + stall + 3;
     double nextEvent = start, nextFlood = start;
     bool isStalled = false;
@@ -382,7 +388,7 @@ bool SurvivesStall(double stall, double strangerEventsPerSecond) {
         for (Member& member : members) member.Client.Pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return !honest.IsGone && !master.IsGone;
+    return {!honest.IsGone && !master.IsGone, stranger && !stranger->IsGone};
 }
 
 double StallSeconds() {
@@ -391,24 +397,32 @@ double StallSeconds() {
 }
 
 // A stranger's events wait for a stalled member as everybody else's do, and cost it nothing more: it survives every
-// stall beside him that it survives without him, where he sends 32 events of 4 KB a second (125 KB/s, half his
-// allowance). ROOM_STALL_SECONDS tries that stall instead of 3 s and 7 s, and ROOM_STRANGER_EVENTS_PER_SECOND that
-// many events.
+// stall beside him that it survives without him, where he sends as many events of 4 KB a second as his connection's
+// allowance lets through (some 250 KB/s), and keeps his connection. ROOM_STALL_SECONDS tries that stall instead of
+// 3 s and 7 s, and ROOM_STRANGER_EVENTS_PER_SECOND that many events.
 TEST(Served, AStrangerDoesNotTurnAnHonestMembersShortStallIntoADrop) {
     const std::vector<double> stalls = StallSeconds() > 0 ? std::vector{StallSeconds()} : std::vector{3.0, 7.0};
     const char* rate = std::getenv("ROOM_STRANGER_EVENTS_PER_SECOND");
-    const double perSecond = rate ? std::stod(rate) : 32;
+    // Each event costs its content and the few bytes of its request around it.
+    const double perSecond =
+        rate ? std::stod(rate) : std::floor(Server::RoomLimits{}.BytesPerSecond / (StrangerEventBytes + 100));
     for (const double stall : stalls) {
         SCOPED_TRACE(Engine::Format("a stall of {0} s", stall));
-        const bool alone = SurvivesStall(stall, 0), beside = SurvivesStall(stall, perSecond);
-        std::cout << "Of a stall of " << stall << " s, the honest member " << (alone ? "survived" : "did not survive")
-                  << " without the stranger, and " << (beside ? "survived" : "did not survive") << " beside him, at "
-                  << perSecond << " events of 4 KB a second" << std::endl;
+        const StallOutcome alone = Stall(stall, 0), beside = Stall(stall, perSecond);
+        std::cout << "Of a stall of " << stall << " s, the honest member "
+                  << (alone.Survives ? "survived" : "did not survive") << " without the stranger, and "
+                  << (beside.Survives ? "survived" : "did not survive") << " beside him, at " << perSecond
+                  << " events of 4 KB a second; he " << (beside.StrangerStays ? "kept" : "lost") << " his connection"
+                  << std::endl;
         // Well within the link's time-out, it survives without him.
         if (stall < 8) {
-            EXPECT_TRUE(alone);
+            EXPECT_TRUE(alone.Survives);
         }
-        EXPECT_TRUE(beside || !alone);
+        EXPECT_TRUE(beside.Survives || !alone.Survives);
+        // Else he would not have sent what his allowance lets through for the whole stall.
+        if (!rate) {
+            EXPECT_TRUE(beside.StrangerStays);
+        }
     }
 }
 }

@@ -458,6 +458,8 @@ TEST_P(Relay, AReceiverThatDoesNotTakeWhatItIsSentIsTheOneThatGoes) {
     const Case cases[] = {
         {"nothing waits", {}, false},
         {"4 MB of its senders' that it takes within 9 s", {4 << 20, 9}, false, false},
+        // Its room of three may send it 27 MB in the link's time-out, besides 14 MB of caches.
+        {"nearly what its room could have sent it within the time-out", {40 << 20, 9}, false, false},
         {"a little that waited the link's time-out", {1000, DefaultTimeoutSeconds}, true},
         {"more than its room could have sent it within the time-out", {64 << 20, 1}, true, false},
     };

@@ -335,7 +335,7 @@ TEST(Served, AMemberThatTakesLittleOfWhatItIsSentCostsOnlyItself) {
                   << " s late" << std::endl;
         // One that takes a share of what it is sent falls behind by the rest of it, and goes when that has waited the
         // link's time-out.
-        if (member.ShareTaken > 0 && member.ShareTaken < 0.5) {
+        if (member.ShareTaken > 0) {
             EXPECT_LT(longest, DefaultTimeoutSeconds / (1 - member.ShareTaken) + 2) << member.Name;
         }
     }
@@ -397,31 +397,33 @@ double StallSeconds() {
 }
 
 // A stranger's events wait for a stalled member as everybody else's do, and cost it nothing more: it survives every
-// stall beside him that it survives without him, where he sends as many events of 4 KB a second as his connection's
-// allowance lets through (some 250 KB/s), and keeps his connection. ROOM_STALL_SECONDS tries that stall instead of
-// 3 s and 7 s, and ROOM_STRANGER_EVENTS_PER_SECOND that many events.
+// stall beside him that it survives without him, where he sends 32 events of 4 KB a second (125 KB/s), or as many as
+// his connection's allowance lets through (some 250 KB/s), and he keeps his connection, since he sends within it.
+// ROOM_STALL_SECONDS tries that stall instead of 3 s and 7 s, and ROOM_STRANGER_EVENTS_PER_SECOND that many events.
 TEST(Served, AStrangerDoesNotTurnAnHonestMembersShortStallIntoADrop) {
     const std::vector<double> stalls = StallSeconds() > 0 ? std::vector{StallSeconds()} : std::vector{3.0, 7.0};
     const char* rate = std::getenv("ROOM_STRANGER_EVENTS_PER_SECOND");
     // Each event costs its content and the few bytes of its request around it.
-    const double perSecond =
-        rate ? std::stod(rate) : std::floor(Server::RoomLimits{}.BytesPerSecond / (StrangerEventBytes + 100));
+    const std::vector<double> rates =
+        rate ? std::vector{std::stod(rate)}
+             : std::vector{32.0, std::floor(Server::RoomLimits{}.BytesPerSecond / (StrangerEventBytes + 100))};
     for (const double stall : stalls) {
         SCOPED_TRACE(Engine::Format("a stall of {0} s", stall));
-        const StallOutcome alone = Stall(stall, 0), beside = Stall(stall, perSecond);
-        std::cout << "Of a stall of " << stall << " s, the honest member "
-                  << (alone.Survives ? "survived" : "did not survive") << " without the stranger, and "
-                  << (beside.Survives ? "survived" : "did not survive") << " beside him, at " << perSecond
-                  << " events of 4 KB a second; he " << (beside.StrangerStays ? "kept" : "lost") << " his connection"
-                  << std::endl;
+        const StallOutcome alone = Stall(stall, 0);
         // Well within the link's time-out, it survives without him.
         if (stall < 8) {
             EXPECT_TRUE(alone.Survives);
         }
-        EXPECT_TRUE(beside.Survives || !alone.Survives);
-        // Else he would not have sent what his allowance lets through for the whole stall.
-        if (!rate) {
-            EXPECT_TRUE(beside.StrangerStays);
+        for (const double perSecond : rates) {
+            SCOPED_TRACE(Engine::Format("{0} events a second", perSecond));
+            const StallOutcome beside = Stall(stall, perSecond);
+            std::cout << "Of a stall of " << stall << " s, the honest member "
+                      << (alone.Survives ? "survived" : "did not survive") << " without the stranger, and "
+                      << (beside.Survives ? "survived" : "did not survive") << " beside him, at " << perSecond
+                      << " events of 4 KB a second; he " << (beside.StrangerStays ? "kept" : "lost")
+                      << " his connection" << std::endl;
+            EXPECT_TRUE(beside.Survives || !alone.Survives);
+            EXPECT_TRUE(beside.StrangerStays || !beside.Survives);
         }
     }
 }

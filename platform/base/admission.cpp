@@ -280,4 +280,20 @@ Admission::Verdict Admission::MakeRoom(const Claimant& who, double size, const M
     return verdict;
 }
 
+Admission::Verdict Admission::GiveUp(double size, const MayGiveWay& mayGiveWay) const {
+    Verdict verdict;
+    const Claimant nowhere;
+    Chooser chooser(*this, nowhere, mayGiveWay);
+    for (double freed = 0; freed < size;) {
+        // Weighed as nobody's own, so that this process's places are passed over.
+        const auto place = chooser.From(_table, 0, false);
+        if (!place) return verdict;
+        freed += _places.at(*place).Size;
+        chooser.Give(*place);
+        verdict.GiveWay.push_back(*place);
+    }
+    verdict.Admitted = true;
+    return verdict;
+}
+
 }

@@ -110,6 +110,11 @@ public:
 
     // Whether `who` may take `size` more now, and whose places give way for it. Changes nothing.
     Verdict MakeRoom(const Claimant& who, double size = 1, const MayGiveWay& mayGiveWay = {}) const;
+    // Whose places give way for the table to hold `size` less where no newcomer asks: a table whose places outgrow a
+    // budget of their own, or that must give up places for want of what they stand on. They come by the same rule,
+    // from whoever holds the most, as for a newcomer of nowhere, and never from this process. Where less may go, all
+    // that may is named, and the verdict is not admitted. Changes nothing.
+    Verdict GiveUp(double size = 1, const MayGiveWay& mayGiveWay = {}) const;
 
 private:
     // The table, a block, an address or an account: what its places take, and its parts. An account holds places.

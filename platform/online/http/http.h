@@ -53,11 +53,11 @@ private:
 // one holds memory and a descriptor, and never a thread.
 struct HttpLimits {
     // Open connections; a new one beyond this closes the oldest that is still sending its request of whoever holds the
-    // most of them: of the address that holds the most, or of the block of addresses (an IPv4 /24, an IPv6 /48) that
-    // holds more than `BlockWeighsAsAddresses` times as many. One stranger may hold many addresses of a block, and
-    // then weighs as a few addresses, not as many households of one connection each.
+    // most of them, as Engine::Admission chooses: of the block of addresses (an IPv4 /24, an IPv6 /48) that holds the
+    // most, and in it of the address that holds the most, or of the newcomer's own where that holds as many. One
+    // stranger may hold many addresses of a block, and then weighs as one block, not as many households of one
+    // connection each.
     std::size_t MaxConnections = 4096;
-    std::size_t BlockWeighsAsAddresses = 4;
     // The request line and the headers, together.
     std::size_t MaxHeadBytes = 8 * 1024;
     std::size_t MaxHeaders = 32;
@@ -65,8 +65,8 @@ struct HttpLimits {
     std::chrono::milliseconds RequestTime{10'000};
     // To send the answer, once it is made.
     std::chrono::milliseconds AnswerTime{10'000};
-    // What the requests and answers in flight may hold together; beyond it the oldest requests still arriving go, and
-    // then the oldest answers that their clients do not take.
+    // What the requests and answers in flight may hold together; beyond it the requests still arriving go, and then
+    // the answers that their clients do not take, each the oldest of whoever holds the most connections.
     std::size_t MaxBufferedBytes = 64 << 20;
     // Threads that run the handler, and the steps of TLS handshakes.
     std::size_t Workers = 8;
@@ -75,10 +75,11 @@ struct HttpLimits {
     // the latest of whoever has the most waiting gives way, as Engine::Admission chooses, and is answered with 503.
     std::size_t MaxWaitingRequests = 1024;
     // TLS handshakes under way from one address (an IPv4 address, or the /64 network of an IPv6 one); a new one beyond
-    // this closes that address's oldest.
+    // this closes that address's oldest that no worker has.
     std::size_t MaxHandshakesPerAddress = 64;
     // And from one block of addresses, which a stranger who holds one holds as a few addresses' worth: a new one beyond
-    // this closes the oldest of the block's address that has the most under way.
+    // this closes the oldest of the block's address that has the most under way, or of its own where that has as many,
+    // as Engine::Admission chooses.
     std::size_t MaxHandshakesPerBlock = 256;
 };
 

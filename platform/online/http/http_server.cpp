@@ -33,7 +33,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <thread>
 #include <vector>
 
@@ -266,34 +265,25 @@ struct Connection {
     std::uint32_t Events = 0;
     std::string PeerAddress;
     int PeerPort = 0;
-    std::string Group;     // Its address's; a TLS connection's handshake is counted against it while under way.
-    std::string Block;     // Its address's block.
+    Engine::Claimant Who;  // Its address and block, which its place, its handshake and its request count against.
     bool Counted = false;  // Its handshake is under way.
     bool InLine = false;   // It waits for a worker to take its handshake's next step.
 };
 
-// The handshakes under way from one address.
+// The handshakes of one address whose next steps wait for a worker.
 struct Household {
-    std::set<std::uint64_t> Handshakes;  // Oldest first.
-    std::deque<std::uint64_t> Line;      // Those whose next step waits for a worker, in the order they came to it.
-    bool HasTurn = false;                // Waiting in the turns of its block's addresses.
+    std::deque<std::uint64_t> Line;  // In the order they came to it.
+    bool HasTurn = false;            // Waiting in the turns of its block's addresses.
 };
 
 using HouseholdEntry = std::map<std::string, Household>::iterator;
 
-// The handshakes under way from one block of addresses. The blocks take turns at the workers, and within each its
-// addresses, so that a stranger who holds many addresses of one block takes the turns of a few.
+// The handshakes of one block of addresses whose next steps wait. The blocks take turns at the workers, and within
+// each its addresses, so that a stranger who holds many addresses of one block takes the turns of a few.
 struct Neighbourhood {
     std::map<std::string, Household> Households;
-    std::size_t Handshakes = 0;
     std::deque<HouseholdEntry> Turns;  // Its addresses with a step waiting, in the order they take their turns.
     bool HasTurn = false;              // Waiting in the turns of the blocks.
-};
-
-// The connections of one block, and its addresses by how many they hold.
-struct BlockConnections {
-    std::size_t Count = 0;
-    std::set<std::pair<std::size_t, std::string>> AddressesBySize;
 };
 
 // One step of a handshake, for a worker, and what came of it: 0 when the handshake is done, else what OpenSSL says.
@@ -478,27 +468,27 @@ private:
             if (socket < 0) {
                 if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO) continue;
                 // Out of descriptors: make room, or stop accepting for a moment rather than spin.
-                if ((errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) && !EvictOldest()) {
+                if ((errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) &&
+                    !MakeRoomForConnection(nullptr)) {
                     Watch(_listener, ListenerKey, 0, EPOLL_CTL_MOD);
                     _acceptPausedUntil = Clock::now() + AcceptPause;
                 }
                 return;
             }
-            if (_connections.size() >= _limits.MaxConnections && !EvictOldest()) {
+            Connection connection;
+            DescribePeer(address, connection.PeerAddress, connection.PeerPort);
+            connection.Who = Engine::Claimant::At(Engine::AddressGroup(connection.PeerAddress));
+            if (!MakeRoomForConnection(&connection.Who)) {
                 close(socket);
                 continue;
             }
             const int yes = 1;
             setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-            Connection connection;
             connection.Socket = socket;
             connection.Deadline = Clock::now() + _limits.RequestTime;
-            DescribePeer(address, connection.PeerAddress, connection.PeerPort);
-            connection.Group = Engine::AddressGroup(connection.PeerAddress);
-            connection.Block = Engine::AddressBlock(connection.Group);
             if (_tls) {
                 connection.Tls = SSL_new(_tls);
-                if (!connection.Tls || !MakeRoomForHandshake(connection.Group, connection.Block)) {
+                if (!connection.Tls || !MakeRoomForHandshake(connection.Who)) {
                     if (connection.Tls) SSL_free(connection.Tls);
                     ERR_clear_error();
                     close(socket);
@@ -512,44 +502,21 @@ private:
             const std::uint64_t key = _nextKey++;
             connection.Events = EPOLLIN;
             Watch(socket, key, EPOLLIN, EPOLL_CTL_ADD);
-            if (connection.Counted) {
-                Neighbourhood& block = _neighbourhoods[connection.Block];
-                block.Households[connection.Group].Handshakes.insert(key);
-                ++block.Handshakes;
-            }
-            Own(connection, key);
+            // The older, the sooner it gives way.
+            const double rank = -static_cast<double>(key);
+            if (connection.Counted) _handshakes.Add(key, connection.Who, 1, rank);
+            _open.Add(key, connection.Who, 1, rank);
             _connections.emplace(key, std::move(connection));
         }
     }
 
-    // Closes the oldest handshake under way from `group` when it has its most, and then, when its block has its most,
-    // the oldest of the block's address that has the most; false when a worker has each of those.
-    bool MakeRoomForHandshake(const std::string& group, const std::string& block) {
-        const NeighbourhoodEntry neighbourhood = _neighbourhoods.find(block);
-        if (neighbourhood == _neighbourhoods.end()) return true;
-        std::map<std::string, Household>& households = neighbourhood->second.Households;
-        if (const auto household = households.find(group);
-            household != households.end() && household->second.Handshakes.size() >= _limits.MaxHandshakesPerAddress &&
-            !CloseOldestHandshake(household->second))
-            return false;
-        // The block is found again: closing its last handshake forgets it.
-        const NeighbourhoodEntry left = _neighbourhoods.find(block);
-        if (left == _neighbourhoods.end() || left->second.Handshakes < _limits.MaxHandshakesPerBlock) return true;
-        std::vector<std::pair<std::size_t, Household*>> heaviest;
-        for (auto& [address, household] : left->second.Households)
-            heaviest.emplace_back(household.Handshakes.size(), &household);
-        std::ranges::stable_sort(heaviest, std::ranges::greater(), &std::pair<std::size_t, Household*>::first);
-        return std::ranges::any_of(heaviest, [this](const auto& each) { return CloseOldestHandshake(*each.second); });
-    }
-
-    bool CloseOldestHandshake(const Household& household) {
-        for (const std::uint64_t key : household.Handshakes) {
-            const Entry entry = _connections.find(key);
-            if (entry->second.Now == Stage::Handshaking) continue;
-            Close(entry);
-            return true;
-        }
-        return false;
+    // At its address's or its block's most, a handshake under way gives way to the newcomer's, as the unit chooses;
+    // false where a worker has each that would.
+    bool MakeRoomForHandshake(const Engine::Claimant& who) {
+        const Engine::Admission::Verdict verdict = _handshakes.MakeRoom(
+            who, 1, [this](Engine::Admission::Place key) { return _connections.at(key).Now != Stage::Handshaking; });
+        for (const Engine::Admission::Place key : verdict.GiveWay) Close(_connections.find(key));
+        return verdict.Admitted;
     }
 
     // The peer's next handshake message has come, or it has hung up while waiting in line.
@@ -558,8 +525,8 @@ private:
         if (connection.InLine) return Close(entry);
         SetEvents(entry, 0);
         connection.InLine = true;
-        const NeighbourhoodEntry block = _neighbourhoods.find(connection.Block);
-        const HouseholdEntry household = block->second.Households.find(connection.Group);
+        const NeighbourhoodEntry block = _neighbourhoods.try_emplace(connection.Who.Block).first;
+        const HouseholdEntry household = block->second.Households.try_emplace(connection.Who.Address).first;
         household->second.Line.push_back(entry->first);
         if (!household->second.HasTurn) {
             household->second.HasTurn = true;
@@ -584,8 +551,8 @@ private:
             if (!neighbourhood.Turns.empty()) {
                 neighbourhood.HasTurn = true;
                 _turns.push_back(block);
-            } else if (neighbourhood.Handshakes == 0) {
-                _neighbourhoods.erase(block);
+            } else {
+                _neighbourhoods.erase(block);  // Its addresses have nothing waiting either.
             }
             if (step) steps.push_back(*step);
         }
@@ -609,7 +576,7 @@ private:
         Household& waiting = household->second;
         waiting.HasTurn = false;
         if (waiting.Line.empty()) {
-            if (waiting.Handshakes.empty()) neighbourhood.Households.erase(household);
+            neighbourhood.Households.erase(household);
             return std::nullopt;
         }
         const Entry entry = _connections.find(waiting.Line.front());
@@ -643,96 +610,35 @@ private:
     }
 
     void LeaveHousehold(std::uint64_t key, Connection& connection) {
-        if (!connection.Counted) return;
-        const NeighbourhoodEntry block = _neighbourhoods.find(connection.Block);
-        Neighbourhood& neighbourhood = block->second;
-        const HouseholdEntry household = neighbourhood.Households.find(connection.Group);
-        Household& waiting = household->second;
-        waiting.Handshakes.erase(key);
-        --neighbourhood.Handshakes;
-        if (connection.InLine) std::erase(waiting.Line, key);
-        connection.Counted = connection.InLine = false;
-        if (waiting.Handshakes.empty() && !waiting.HasTurn) neighbourhood.Households.erase(household);
-        if (neighbourhood.Handshakes == 0 && !neighbourhood.HasTurn) _neighbourhoods.erase(block);
+        if (!std::exchange(connection.Counted, false)) return;
+        _handshakes.Remove(key);
+        if (!std::exchange(connection.InLine, false)) return;
+        const NeighbourhoodEntry block = _neighbourhoods.find(connection.Who.Block);
+        const HouseholdEntry household = block->second.Households.find(connection.Who.Address);
+        std::erase(household->second.Line, key);
+        // What has its turn still is forgotten when the turn comes.
+        if (household->second.Line.empty() && !household->second.HasTurn) block->second.Households.erase(household);
+        if (block->second.Households.empty() && !block->second.HasTurn) _neighbourhoods.erase(block);
     }
 
-    void Own(const Connection& connection, std::uint64_t key) {
-        std::set<std::uint64_t>& keys = _byAddress[connection.Group];
-        BlockConnections& block = _byBlock[connection.Block];
-        _addressesBySize.erase({keys.size(), connection.Group});
-        block.AddressesBySize.erase({keys.size(), connection.Group});
-        _blocksBySize.erase({block.Count, connection.Block});
-        keys.insert(key);
-        ++block.Count;
-        _addressesBySize.insert({keys.size(), connection.Group});
-        block.AddressesBySize.insert({keys.size(), connection.Group});
-        _blocksBySize.insert({block.Count, connection.Block});
+    static bool IsUnfinished(Stage stage) {
+        return stage == Stage::Greeting || stage == Stage::Receiving || stage == Stage::Draining;
     }
 
-    void Disown(const Connection& connection, std::uint64_t key) {
-        const auto found = _byAddress.find(connection.Group);
-        if (found == _byAddress.end() || !found->second.contains(key)) return;
-        BlockConnections& block = _byBlock.at(connection.Block);
-        _addressesBySize.erase({found->second.size(), connection.Group});
-        block.AddressesBySize.erase({found->second.size(), connection.Group});
-        _blocksBySize.erase({block.Count, connection.Block});
-        found->second.erase(key);
-        --block.Count;
-        if (found->second.empty())
-            _byAddress.erase(found);
-        else {
-            _addressesBySize.insert({found->second.size(), connection.Group});
-            block.AddressesBySize.insert({found->second.size(), connection.Group});
+    // Where every place is taken, one that is still sending its request gives way, else one that is slow to take its
+    // answer, as the unit chooses for `who`; or where nobody is known to ask (the process is out of descriptors), from
+    // whoever holds the most. Whoever fills the server so makes room from its own, also with one connection at each of
+    // many addresses of a block, and a player's connection, older than a stranger's, stays.
+    bool MakeRoomForConnection(const Engine::Claimant* who) {
+        for (const auto may : {&IsUnfinished, +[](Stage stage) { return stage == Stage::Answering; }}) {
+            const auto mayGiveWay = [&](Engine::Admission::Place key) { return may(_connections.at(key).Now); };
+            const Engine::Admission::Verdict verdict =
+                who ? _open.MakeRoom(*who, 1, mayGiveWay) : _open.GiveUp(1, mayGiveWay);
+            if (!verdict) continue;
+            for (const Engine::Admission::Place key : verdict.GiveWay) Close(_connections.find(key));
+            return true;
         }
-        if (block.Count == 0)
-            _byBlock.erase(connection.Block);
-        else
-            _blocksBySize.insert({block.Count, connection.Block});
-    }
-
-    // The oldest connection at a stage that `may` close of whoever holds the most connections: of the address that
-    // holds the most, or, where a block holds more than `BlockWeighsAsAddresses` times as many, of that block's
-    // address that holds the most; while that is more than one connection's worth, else the oldest of all. Whoever
-    // fills the server so makes room from its own, also with one connection at each of many addresses of a block, and
-    // a player's connection, older than a stranger's, stays.
-    Entry Choose(const auto& may) {
-        const auto oldestOf = [&](const std::string& group) {
-            for (const std::uint64_t key : _byAddress.at(group)) {
-                if (const Entry entry = _connections.find(key); may(entry->second.Now)) return entry;
-            }
-            return _connections.end();
-        };
-        const double blockShare = static_cast<double>(std::max<std::size_t>(_limits.BlockWeighsAsAddresses, 1));
-        auto address = _addressesBySize.rbegin();
-        auto block = _blocksBySize.rbegin();
-        for (;;) {
-            const double addressWeight = address == _addressesBySize.rend() ? 0 : static_cast<double>(address->first);
-            const double blockWeight =
-                block == _blocksBySize.rend() ? 0 : static_cast<double>(block->first) / blockShare;
-            if (addressWeight <= 1 && blockWeight <= 1) break;
-            if (blockWeight > addressWeight) {
-                const auto& addresses = _byBlock.at(block->second).AddressesBySize;
-                for (auto each = addresses.rbegin(); each != addresses.rend(); ++each) {
-                    if (const Entry entry = oldestOf(each->second); entry != _connections.end()) return entry;
-                }
-                ++block;
-            } else {
-                if (const Entry entry = oldestOf(address->second); entry != _connections.end()) return entry;
-                ++address;
-            }
-        }
-        return std::ranges::find_if(_connections, [&may](const auto& entry) { return may(entry.second.Now); });
-    }
-
-    // One that is still sending its request, else one that is slow to take its answer.
-    bool EvictOldest() {
-        Entry chosen = Choose([](Stage stage) {
-            return stage == Stage::Greeting || stage == Stage::Receiving || stage == Stage::Draining;
-        });
-        if (chosen == _connections.end()) chosen = Choose([](Stage stage) { return stage == Stage::Answering; });
-        if (chosen == _connections.end()) return false;
-        Close(chosen);
-        return true;
+        return false;
     }
 
     void Receive(Entry entry) {
@@ -787,7 +693,7 @@ private:
     void Dispatch(Entry entry) {
         Connection& connection = entry->second;
         connection.Data.resize(connection.RequestBytes);  // One request a connection: what follows is not read.
-        const Engine::Claimant who = Engine::Claimant::At(connection.Group);
+        const Engine::Claimant& who = connection.Who;
         Engine::Admission::Verdict verdict;
         {
             const std::scoped_lock lock(_mutex);
@@ -911,7 +817,7 @@ private:
             _waiting.Remove(entry->first);
         }
         LeaveHousehold(entry->first, entry->second);
-        Disown(entry->second, entry->first);
+        _open.Remove(entry->first);
         Discard(entry->second);
         _connections.erase(entry);
         _peakConnections = std::max(_peakConnections, _connections.size() + 1);
@@ -923,13 +829,15 @@ private:
         }
     }
 
-    // The requests still arriving go first, then the answers still waiting to be taken, each as `Choose` finds them.
+    // The requests still arriving go first, then the answers still waiting to be taken, each of whoever holds the most
+    // connections, as for a newcomer.
     void KeepWithinBudget() {
         for (const Stage stage : {Stage::Receiving, Stage::Answering}) {
             while (_held > _limits.MaxBufferedBytes) {
-                const Entry chosen = Choose([stage](Stage now) { return now == stage; });
-                if (chosen == _connections.end()) break;
-                Close(chosen);
+                const Engine::Admission::Verdict verdict =
+                    _open.GiveUp(1, [&](Engine::Admission::Place key) { return _connections.at(key).Now == stage; });
+                if (!verdict) break;
+                Close(_connections.find(verdict.GiveWay.front()));
             }
         }
     }
@@ -1047,12 +955,11 @@ private:
     std::size_t _peak = 0;
     std::size_t _peakConnections = 0;
     std::optional<Clock::time_point> _acceptPausedUntil;
-    std::map<std::string, Neighbourhood> _neighbourhoods;  // The blocks with handshakes under way.
-    // The connections of each address, oldest first, and the addresses by how many they hold; likewise of each block.
-    std::map<std::string, std::set<std::uint64_t>> _byAddress;
-    std::set<std::pair<std::size_t, std::string>> _addressesBySize;
-    std::map<std::string, BlockConnections> _byBlock;
-    std::set<std::pair<std::size_t, std::string>> _blocksBySize;
+    // Every open connection, and the TLS handshakes under way, by their keys.
+    Engine::Admission _open{{.Table = static_cast<double>(_limits.MaxConnections)}};
+    Engine::Admission _handshakes{{.PerBlock = static_cast<double>(_limits.MaxHandshakesPerBlock),
+                                   .PerAddress = static_cast<double>(_limits.MaxHandshakesPerAddress)}};
+    std::map<std::string, Neighbourhood> _neighbourhoods;  // The blocks with handshake steps waiting.
     std::deque<NeighbourhoodEntry> _turns;  // The blocks with a step waiting, in the order they take their turns.
     std::size_t _stepsOut = 0;              // Steps given to the workers and not yet told back.
     std::atomic<bool> _stop = false;

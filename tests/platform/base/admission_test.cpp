@@ -183,6 +183,29 @@ TEST(Admission, PassesOverPlacesThatMayNotGiveWay) {
     EXPECT_FALSE(table.MakeRoom(At("10.2.0.1", "d"), 1, onlyFour));
 }
 
+// Room made with nobody asking, as for a budget that the places outgrow: from the heaviest block, address and account
+// in turn, passing over this process and what may not go, and naming all that may where that is too little.
+TEST(Admission, GivesUpPlacesFromTheHeaviestWhereNobodyAsks) {
+    Admission table;
+    Admission::Place next = 0;
+    for (int i = 0; i < 4; ++i) AddNext(table, next, At("", "this process"), 1);
+    for (int i = 0; i < 3; ++i) AddNext(table, next, At("10.0.0." + std::to_string(i)), 1);
+    AddNext(table, next, At("10.0.0.1"), 1);
+    for (int i = 0; i < 2; ++i) AddNext(table, next, At("10.1.0.1"), 1);
+    // 10.0.0 holds 4, and in it 10.0.0.1 holds 2, its latest first; then its three addresses hold one each, and the
+    // latest of them goes; then 10.0.0 and 10.1.0 hold as much, and the one whose next place ranks higher gives way.
+    EXPECT_EQ(table.GiveUp(3).GiveWay, (Places{8, 7, 10}));
+    EXPECT_TRUE(table.GiveUp(6));
+    EXPECT_EQ(table.GiveUp(6).GiveWay.size(), 6u);
+
+    const auto onlyTheFirstBlock = [](Admission::Place place) { return place >= 5 && place <= 8; };
+    const Admission::Verdict tooLittle = table.GiveUp(5, onlyTheFirstBlock);
+    EXPECT_FALSE(tooLittle);
+    EXPECT_EQ(tooLittle.GiveWay, (Places{8, 7, 6, 5}));
+    EXPECT_TRUE(Admission().GiveUp(0));
+    EXPECT_FALSE(Admission().GiveUp(1));
+}
+
 // A cache in bytes: what an account holds within its share stays, whoever fills the rest, and the filler pays.
 TEST(Admission, WhatHoldsItsShareStaysAndTheFillerPays) {
     Admission cache({.Table = 16 * 1000});

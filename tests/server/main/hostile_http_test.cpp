@@ -242,6 +242,29 @@ TEST(HostileHttp, NewConnectionsPushOutTheOldestUnfinishedOnes) {
     EXPECT_TRUE(answer->starts_with("HTTP/1.1 200")) << *answer;
 }
 
+// Four players behind one address of a school each have a request under way when a stranger fills the server with one
+// connection, and then more, at each of many addresses of another block: the room comes from his block, which holds
+// the most, and not from the school's address, though it holds more than any one of his.
+TEST(HostileHttp, AStrangerAtManyAddressesOfABlockMakesRoomFromItAndNotFromASchool) {
+    SmallServer server({.MaxConnections = 16});
+    const std::string request = Request("{}");
+    std::list<RawConnection> school;
+    for (int i = 0; i < 4; ++i) school.emplace_back(server.Http.Port(), "127.0.1.1").Send(request.substr(0, 20));
+    std::list<RawConnection> strangers;
+    for (int i = 0; i < 48; ++i) {
+        strangers.emplace_back(server.Http.Port(), "127.0.0." + std::to_string(10 + i)).Send(request.substr(0, 20));
+    }
+    // Answered only once the server has taken every connection before it.
+    ASSERT_TRUE(TimeHonestRequest(server.Address()));
+    int answered = 0;
+    for (RawConnection& player : school) {
+        player.Send(request.substr(20));
+        const auto answer = player.ReceiveUntilClosed(3s);
+        answered += answer && answer->starts_with("HTTP/1.1 200");
+    }
+    EXPECT_EQ(answered, 4);
+}
+
 TEST(HostileHttp, UnfinishedRequestsBeyondTheBudgetAreDropped) {
     SmallServer server({.MaxBufferedBytes = 10'000});
     std::list<RawConnection> holding;

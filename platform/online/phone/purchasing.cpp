@@ -9,6 +9,7 @@
 #include "platform/base/json/value.h"
 #include "platform/base/loop.h"
 #include "platform/base/preferences.h"
+#include "platform/localisation/localisation.h"
 #include "platform/online/backend/test_receipt.h"
 
 namespace Online {
@@ -16,13 +17,16 @@ namespace {
 
 std::string PendingReceiptKey(const StoreProduct& product) { return "Phone.PendingReceipt." + product.Definition.Id; }
 
+// A phone writes its prices in the marks of its own language, which here is the player's.
+std::string PriceText(int cents) { return "$" + Localisation::ToText(cents / 100.0, "#,##0.00"); }
+
 StoreProduct ListProduct(const ProductDefinition& definition, const Json::Value& catalogs) {
     for (const auto& [name, items] : catalogs.Members()) {
         for (const Json::Value& item : items.Items()) {
             const Json::Value& price = item["RealCurrencyPrices"]["RM"];
             if (item["ItemId"].AsText() != definition.Id || price.IsNull()) continue;
             const int cents = price.AsInt();
-            return {definition, true, "USD", cents, Engine::Format("${0}.{1:D2}", cents / 100, cents % 100), {}};
+            return {definition, true, "USD", cents, PriceText(cents), {}};
         }
     }
     return {definition, false, {}, 0, {}, {}};
@@ -44,6 +48,14 @@ std::string WriteReceipt(const ProductDefinition& product) {
 }
 
 }  // namespace
+
+Purchasing::Purchasing() {
+    Localisation::Relocalised().Add(this, [this] {
+        for (StoreProduct& product : _products) {
+            if (product.AvailableToPurchase) product.LocalizedPriceText = PriceText(product.PriceCents);
+        }
+    });
+}
 
 void Purchasing::Initialize(Engine::Ref<IStoreListener> listener, const std::vector<ProductDefinition>& definitions) {
     const auto catalogs = Engine::ReadFile(Engine::ContentFolder() + "/backend/catalogs.json");

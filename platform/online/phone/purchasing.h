@@ -41,6 +41,7 @@ struct StoreProduct {
     bool AvailableToPurchase = false;
     std::string IsoCurrencyCode;
     std::int32_t PriceCents = 0;
+    // In the player's language, and written again when it changes.
     std::string LocalizedPriceText;
     // Once bought: {"Store", "TransactionID", "Payload"}, the payload being the text of {"json", "signature"}.
     std::string Receipt;
@@ -61,6 +62,7 @@ public:
 
 class Purchasing : public Engine::Tracked {
 public:
+    Purchasing();
     void Initialize(Engine::Ref<IStoreListener> listener, const std::vector<ProductDefinition>& definitions);
     const StoreProduct* FindProduct(const std::string& id) const;
     void InitiatePurchase(const StoreProduct& product);

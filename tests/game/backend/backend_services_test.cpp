@@ -3,6 +3,7 @@
 #include "game/backend/services/in_app/in_app_manager.h"
 #include "game/data/store/in_app_data_context.h"
 #include "platform/base/preferences.h"
+#include "platform/localisation/localisation.h"
 #include "server/backend/store/store.h"
 #include "tests/support/game/player_rig.h"
 
@@ -258,6 +259,15 @@ TEST_F(BackendServices, APaidPurchaseOutlastsAFailedValidationAndIsGrantedOnce) 
     }
     EXPECT_THAT(_heard, ElementsAre("GooglePlayPurchase Unreachable", "money_case"));
     EXPECT_EQ(_phone.Money(), 400 + 2200);
+}
+
+// The phone's store writes the price in the player's language, and again when the player picks another.
+TEST_F(BackendServices, AStorePriceTakesTheMarksOfThePlayersLanguage) {
+    auto& store = _phone.Root().InAppDataContext();
+    EXPECT_EQ(store.GetPrice("money_vault"), "$14.99");
+    Localisation::SetCurrentLanguage("Español");
+    EXPECT_EQ(store.GetPrice("money_vault"), "$14,99");
+    EXPECT_EQ(store.GetPrice("money_pouch"), "$0,99");
 }
 
 TEST_F(BackendServices, AStorePurchaseWithAnUnreadableReceiptIsRefusedAndClosed) {

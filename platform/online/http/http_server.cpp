@@ -270,22 +270,6 @@ struct Connection {
     bool InLine = false;   // It waits for a worker to take its handshake's next step.
 };
 
-// The handshakes of one address whose next steps wait for a worker.
-struct Household {
-    std::deque<std::uint64_t> Line;  // In the order they came to it.
-    bool HasTurn = false;            // Waiting in the turns of its block's addresses.
-};
-
-using HouseholdEntry = std::map<std::string, Household>::iterator;
-
-// The handshakes of one block of addresses whose next steps wait. The blocks take turns at the workers, and within
-// each its addresses, so that a stranger who holds many addresses of one block takes the turns of a few.
-struct Neighbourhood {
-    std::map<std::string, Household> Households;
-    std::deque<HouseholdEntry> Turns;  // Its addresses with a step waiting, in the order they take their turns.
-    bool HasTurn = false;              // Waiting in the turns of the blocks.
-};
-
 // One step of a handshake, for a worker, and what came of it: 0 when the handshake is done, else what OpenSSL says.
 struct Step {
     std::uint64_t Key = 0;
@@ -419,7 +403,6 @@ private:
     }
 
     using Entry = std::map<std::uint64_t, Connection>::iterator;
-    using NeighbourhoodEntry = std::map<std::string, Neighbourhood>::iterator;
 
     void Loop() {
         std::vector<epoll_event> events(256);
@@ -525,36 +508,23 @@ private:
         if (connection.InLine) return Close(entry);
         SetEvents(entry, 0);
         connection.InLine = true;
-        const NeighbourhoodEntry block = _neighbourhoods.try_emplace(connection.Who.Block).first;
-        const HouseholdEntry household = block->second.Households.try_emplace(connection.Who.Address).first;
-        household->second.Line.push_back(entry->first);
-        if (!household->second.HasTurn) {
-            household->second.HasTurn = true;
-            block->second.Turns.push_back(household);
-        }
-        if (!block->second.HasTurn) {
-            block->second.HasTurn = true;
-            _turns.push_back(block);
-        }
+        _stepTurns.Push(entry->first, connection.Who, entry->first);
     }
 
     // Gives the workers the next step of each block's handshakes in turn, and within a block of each address's, while
     // some worker has none.
     void HandOut() {
         std::vector<Step> steps;
-        while (_stepsOut + steps.size() < _limits.Workers && !_turns.empty()) {
-            const NeighbourhoodEntry block = _turns.front();
-            _turns.pop_front();
-            Neighbourhood& neighbourhood = block->second;
-            neighbourhood.HasTurn = false;
-            const std::optional<Step> step = NextStep(neighbourhood);
-            if (!neighbourhood.Turns.empty()) {
-                neighbourhood.HasTurn = true;
-                _turns.push_back(block);
-            } else {
-                _neighbourhoods.erase(block);  // Its addresses have nothing waiting either.
-            }
-            if (step) steps.push_back(*step);
+        while (_stepsOut + steps.size() < _limits.Workers) {
+            const std::optional<std::uint64_t> key = _stepTurns.Pop();
+            if (!key) break;
+            // Out of the loop's sight while a worker has it, so that a hang-up cannot wake the loop again and again.
+            Connection& connection = _connections.at(*key);
+            connection.InLine = false;
+            connection.Now = Stage::Handshaking;
+            epoll_ctl(_epoll, EPOLL_CTL_DEL, connection.Socket, nullptr);
+            connection.Events = 0;
+            steps.push_back({*key, connection.Tls});
         }
         if (steps.empty()) return;
         _stepsOut += steps.size();
@@ -568,32 +538,6 @@ private:
             _work.notify_all();
     }
 
-    // The next step of the address whose turn it is in the block.
-    std::optional<Step> NextStep(Neighbourhood& neighbourhood) {
-        if (neighbourhood.Turns.empty()) return std::nullopt;
-        const HouseholdEntry household = neighbourhood.Turns.front();
-        neighbourhood.Turns.pop_front();
-        Household& waiting = household->second;
-        waiting.HasTurn = false;
-        if (waiting.Line.empty()) {
-            neighbourhood.Households.erase(household);
-            return std::nullopt;
-        }
-        const Entry entry = _connections.find(waiting.Line.front());
-        waiting.Line.pop_front();
-        if (!waiting.Line.empty()) {
-            waiting.HasTurn = true;
-            neighbourhood.Turns.push_back(household);
-        }
-        // Out of the loop's sight while a worker has it, so that a hang-up cannot wake the loop again and again.
-        Connection& connection = entry->second;
-        connection.InLine = false;
-        connection.Now = Stage::Handshaking;
-        epoll_ctl(_epoll, EPOLL_CTL_DEL, connection.Socket, nullptr);
-        connection.Events = 0;
-        return Step{entry->first, connection.Tls};
-    }
-
     void Greeted(Entry entry, int outcome) {
         Connection& connection = entry->second;
         connection.Now = Stage::Greeting;
@@ -602,23 +546,17 @@ private:
             return Watch(connection.Socket, entry->first, connection.Events, EPOLL_CTL_ADD);
         }
         if (outcome != SSL_ERROR_NONE) return Close(entry);
-        LeaveHousehold(entry->first, connection);
+        LeaveHandshakes(entry->first, connection);
         connection.Now = Stage::Receiving;
         connection.Events = EPOLLIN;
         Watch(connection.Socket, entry->first, EPOLLIN, EPOLL_CTL_ADD);
         Receive(entry);  // The request may have come with the handshake's last message.
     }
 
-    void LeaveHousehold(std::uint64_t key, Connection& connection) {
+    void LeaveHandshakes(std::uint64_t key, Connection& connection) {
         if (!std::exchange(connection.Counted, false)) return;
         _handshakes.Remove(key);
-        if (!std::exchange(connection.InLine, false)) return;
-        const NeighbourhoodEntry block = _neighbourhoods.find(connection.Who.Block);
-        const HouseholdEntry household = block->second.Households.find(connection.Who.Address);
-        std::erase(household->second.Line, key);
-        // What has its turn still is forgotten when the turn comes.
-        if (household->second.Line.empty() && !household->second.HasTurn) block->second.Households.erase(household);
-        if (block->second.Households.empty() && !block->second.HasTurn) _neighbourhoods.erase(block);
+        if (std::exchange(connection.InLine, false)) _stepTurns.Take(key);
     }
 
     static bool IsUnfinished(Stage stage) {
@@ -816,7 +754,7 @@ private:
             _jobs.Take(entry->first);
             _waiting.Remove(entry->first);
         }
-        LeaveHousehold(entry->first, entry->second);
+        LeaveHandshakes(entry->first, entry->second);
         _open.Remove(entry->first);
         Discard(entry->second);
         _connections.erase(entry);
@@ -959,9 +897,9 @@ private:
     Engine::Admission _open{{.Table = static_cast<double>(_limits.MaxConnections)}};
     Engine::Admission _handshakes{{.PerBlock = static_cast<double>(_limits.MaxHandshakesPerBlock),
                                    .PerAddress = static_cast<double>(_limits.MaxHandshakesPerAddress)}};
-    std::map<std::string, Neighbourhood> _neighbourhoods;  // The blocks with handshake steps waiting.
-    std::deque<NeighbourhoodEntry> _turns;  // The blocks with a step waiting, in the order they take their turns.
-    std::size_t _stepsOut = 0;              // Steps given to the workers and not yet told back.
+    // The handshakes whose next step waits for a worker, by their connections' keys.
+    Engine::Turns<std::uint64_t> _stepTurns;
+    std::size_t _stepsOut = 0;  // Steps given to the workers and not yet told back.
     std::atomic<bool> _stop = false;
 
     std::mutex _mutex;

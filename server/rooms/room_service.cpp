@@ -654,12 +654,32 @@ void RoomService::DropReceiversBehind() {
     }
     // What waits for it would reach it later still, and hold the link's memory meanwhile.
     for (Peer* member : behind) {
-        const std::string why = "it has not taken what its room sent it within the link's time-out";
-        _dropWarnings.Warning("Room service dropped peer " + std::to_string(member->Id) + " (player " + member->UserId +
-                              "): " + why);
-        _link.CloseNow(member->Id, DisconnectCause::DisconnectByOperationLimit);
-        Forget(*member);
+        CloseBehind(*member, "it has not taken what its room sent it within the link's time-out");
     }
+
+    // Every receiver within the time-out together: past the bound, those who hold the most give way, by block, address
+    // and account, and the longest behind of them first.
+    Engine::Admission waiting({.Table = static_cast<double>(_limits.MaxBytesWaitingInTheLink)});
+    for (const auto& [id, peer] : _peers) {
+        if (const size_t bytes = _link.AllWaitingBytes(id); bytes > 0) {
+            waiting.Add(id, Engine::Claimant::At(peer.Address, peer.UserId), static_cast<double>(bytes),
+                        _link.SecondsBehind(id));
+        }
+    }
+    if (waiting.Held() <= waiting.Limits().Table) return;
+    for (const Engine::Admission::Place id : waiting.MakeRoom({}, 0).GiveWay) {
+        if (const auto peer = _peers.find(id); peer != _peers.end()) {
+            CloseBehind(peer->second,
+                        "more waits for it in the link than for anybody else, and the link holds too much");
+        }
+    }
+}
+
+void RoomService::CloseBehind(Peer& peer, std::string_view why) {
+    _dropWarnings.Warning("Room service dropped peer " + std::to_string(peer.Id) + " (player " + peer.UserId +
+                          "): " + std::string(why));
+    _link.CloseNow(peer.Id, DisconnectCause::DisconnectByOperationLimit);
+    Forget(peer);
 }
 
 bool RoomService::MayCache(Peer& peer, size_t contentBytes) {

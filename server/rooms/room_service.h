@@ -119,6 +119,12 @@ struct RoomLimits {
     // ends at the link's time-out anyway. Only an unreliable event is not relayed to a receiver for whom this much of
     // its sender's waits already, since the next one replaces it.
     size_t MaxWaitingBytesPerSenderBeforeUnreliable = 64 << 10;
+    // What may wait in the link for all receivers together. Past it, those who hold the most of it go, by block,
+    // address and account, the longest behind first. Within the time-out a receiver may be made to hold what its
+    // room's other members send it in that time (up to 3.5 MB of each, by the allowances above, and 10 MB in all in a
+    // room of four), so that a stranger whose 128 connections of one block send to each other and take nothing could
+    // make the link hold some 1.3 GB. A match of the game sends each member some 64 KB a second.
+    size_t MaxBytesWaitingInTheLink = 256 << 20;
     // Past this share of the last second spent at work, the service is busy: reliable events beyond what it can relay
     // only pile up, until every room fails together. The cost falls on the blocks and addresses whose requests made
     // it so. What each address, and each block, asked of it in that second is weighed (a request, and one more for
@@ -286,6 +292,8 @@ private:
     // Drops each member that has not taken what its room sent it within the link's time-out, or holds more than
     // its room could have sent it in that time.
     void DropReceiversBehind();
+    // What still waits for it is let go, not sent.
+    void CloseBehind(Peer& peer, std::string_view why);
     // Each drops the peer when it is the one to be refused, and says whether it may cache.
     bool MayCache(Peer& peer, size_t contentBytes);
     // A full cache makes room from the account that holds the most beyond its share, by block, address and account,

@@ -500,6 +500,39 @@ TEST_P(Relay, AReceiverThatDoesNotTakeWhatItIsSentIsTheOneThatGoes) {
     }
 }
 
+// Within the time-out, receivers that take nothing may each be made to hold what their rooms send them; together they
+// hold no more than the link's bound, and what goes over it costs the block that holds the most, never an honest
+// member elsewhere who is further behind.
+TEST_P(Relay, WhatWaitsForAllReceiversPastItsBoundCostsTheBlockThatHoldsTheMost) {
+    Server::RoomLimits limits;
+    limits.MaxBytesWaitingInTheLink = 10 << 20;
+    Start(limits);
+    Witness& opener = Connect("A1", "1", "10.0.2.1");
+    Witness& honest = Connect("A2", "1", "10.0.3.1");
+    std::vector<Witness*> strangers;
+    for (int number = 1; number <= 3; ++number) {
+        strangers.push_back(&Connect(Engine::Format("F{0}", number), "1", Engine::Format("10.0.1.{0}", number)));
+    }
+    opener.Client.CreateRoom("r", {});
+    Await([&] { return opener.Client.InRoom(); });
+    for (Witness* joiner : strangers) joiner->Client.JoinRoom("r");
+    honest.Client.JoinRoom("r");
+    Await([&] { return opener.Client.CurrentRoom()->PlayerCount() == 5; });
+
+    // 16 MB in all, 12 MB of it for one block's three; the honest members have waited longer.
+    for (int number = 1; number <= 3; ++number) {
+        _network->SetBacklog(Engine::Format("10.0.1.{0}", number), {4 << 20, 2});
+    }
+    for (const std::string from : {"10.0.2.1", "10.0.3.1"}) _network->SetBacklog(from, {2 << 20, 5});
+    for (const double end = _virtualTime + 1; _virtualTime < end;) Step();
+
+    const auto isGone = [](const Witness* each) { return each->Client.State() == ClientState::Disconnected; };
+    EXPECT_EQ(std::ranges::count_if(strangers, isGone), 2);
+    EXPECT_FALSE(isGone(&opener));
+    EXPECT_FALSE(isGone(&honest));
+    EXPECT_EQ(opener.Client.CurrentRoom()->PlayerCount(), 3);
+}
+
 TEST(RoomTokenKey, IsKeptForItsOwnerAloneAndUsedAgain) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(Engine::Profile::Folder()) / "server";

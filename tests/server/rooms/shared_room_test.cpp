@@ -282,7 +282,7 @@ struct SlowMember {
 // (taking 1, 5 or 20 KB a second of the master's 30 KB, and one whose line holds 32 KB and loses what overflows), who
 // join again each time that they are dropped, share a room with a master who sends as the game does and three
 // honest members. Nobody honest is dropped, and the master's events reach them all; each slow member goes once what
-// it was sent has waited the link's time-out, and hears nothing later than that.
+// it was sent has waited the link's time-out (what its own line still holds then reaches it later).
 TEST(Served, AMemberThatTakesLittleOfWhatItIsSentCostsOnlyItself) {
     const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
     const ServiceThread service(tokens);

@@ -8,6 +8,7 @@
 #include "game/presentation/audio/audio_providers.h"
 #include "game/presentation/i_decal_manager.h"
 #include "platform/animation/animator.h"
+#include "platform/base/random.h"
 #include "platform/render/camera.h"
 #include "platform/render/graphics.h"
 #include "platform/window/window.h"
@@ -162,40 +163,57 @@ TEST_F(Character, HoldsEveryWeaponOnTargetInBothHandsWhileStrafing) {
     EXPECT_THAT(_log.Errors, testing::IsEmpty());
 }
 
-// Where nothing is drawn, a shot leaves the muzzle where it would where everything is: the bones that hold the weapon
-// are posed to the bit, while the legs stay as they stood.
+// Where nothing is drawn, a shot leaves the muzzle where it would where everything is, through recoil, a dropped
+// weapon and one taken up again: the bones that hold the weapon are posed to the bit, while the legs stay as they
+// stood.
 TEST(Characters, HoldTheirWeaponToTheBitWhereNothingIsDrawn) {
-    const auto play = [](std::vector<Vector3>& muzzle, std::vector<Quaternion>& thigh) {
+    constexpr int Frames = 160, Dropped = 50, Taken = 110;
+    struct Played {
+        std::vector<Vector3> muzzle;
+        std::vector<Quaternion> thigh;
+    };
+    const auto play = [](Played& played) {
+        // Recoil kicks by the shared generator.
+        Random::Shared() = Random(7);
         Testing::Views views;
         const Ref<IView> view = views.Rent("avatar_ranger");
         const auto legs = PartOf<LocomotionCharacterView>(*view);
         const auto arms = PartOf<WeaponCharacterView>(*view);
-        arms->SetWeaponView(*views.Rent("pulse_rifle"), false);
+        const Ref<IView> rifle = views.Rent("pulse_rifle");
+        const auto bone = [&](const char* name) -> Transform& {
+            return view->ViewTransform().GetNode().Find(name)->GetTransform();
+        };
+        arms->SetWeaponView(*rifle, false);
         legs->OnRotationChanged({});
         legs->OnMovingChanged(true);
-        for (int frame = 0; frame < 90; ++frame) {
+        for (int frame = 0; frame < Frames; ++frame) {
+            if (frame == 20 || frame == Taken + 5) arms->TriggerRecoil(1, 1, 0, 0.3f);
+            if (frame == Dropped) arms->DropWeaponView();
+            if (frame == Taken) arms->SetWeaponView(*rifle, false);
             legs->OnVelocityChanged(frame < 40 ? Vector3(3, 0, 2) : Vector3(-1, 0, 4));
             arms->SetAimTarget({8, 1.5f + frame * 0.02f, 18});
             Loop::Step();
             legs->DoAnimate(Time::Delta());
             arms->DoAnimate(Time::Delta());
             arms->OnIkSolve();
-            muzzle.push_back(arms->WeaponView()->MuzzleJoint().Transform().Position());
-            thigh.push_back(view->ViewTransform().GetNode().Find("LeftThigh")->GetTransform().LocalRotation());
+            played.muzzle.push_back(arms->WeaponView() ? arms->WeaponView()->MuzzleJoint().Transform().Position()
+                                                       : Vector3());
+            played.thigh.push_back(bone("LeftThigh").LocalRotation());
         }
     };
-    std::vector<Vector3> unseen, drawn;
-    std::vector<Quaternion> unseenThigh, drawnThigh;
-    play(unseen, unseenThigh);
+    Played unseen, drawn;
+    play(unseen);
+    // The second play starts at the same moment of the clock, which recoil and turns go by.
+    ResetAll();
     {
         const Window window({WindowMode::Offscreen, {64, 64}, "", false});
-        play(drawn, drawnThigh);
+        play(drawn);
     }
-    ASSERT_EQ(unseen.size(), drawn.size());
-    for (size_t frame = 0; frame < unseen.size(); ++frame)
-        EXPECT_EQ(std::memcmp(&unseen[frame], &drawn[frame], sizeof(Vector3)), 0) << frame;
-    EXPECT_EQ(unseenThigh.front(), unseenThigh.back());
-    EXPECT_GT(Angle(drawnThigh.front(), drawnThigh[20]) + Angle(drawnThigh[20], drawnThigh.back()), 5);
+    ASSERT_EQ(unseen.muzzle.size(), drawn.muzzle.size());
+    for (size_t frame = 0; frame < unseen.muzzle.size(); ++frame)
+        EXPECT_EQ(std::memcmp(&unseen.muzzle[frame], &drawn.muzzle[frame], sizeof(Vector3)), 0) << frame;
+    EXPECT_EQ(unseen.thigh.front(), unseen.thigh.back());
+    EXPECT_GT(Angle(drawn.thigh.front(), drawn.thigh[20]) + Angle(drawn.thigh[20], drawn.thigh.back()), 5);
 }
 
 TEST_F(Character, RecoilKicksTheWeaponBackAndUpThenSettles) {

@@ -196,4 +196,14 @@ bool AnimationClip::Passes(float moment, float from, float to) const {
     return next >= from && next < to;
 }
 
+uint32_t AnimationClip::ListsOf(std::span<const uint32_t> tracks) const {
+    uint32_t lists = 0;
+    if (!_tables) return lists;
+    for (const uint32_t track : tracks) {
+        if (track < _tables->trackCount && _tables->tracks[track].times < KeptPlaces)
+            lists |= 1u << _tables->tracks[track].times;
+    }
+    return lists;
+}
+
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,13 +74,18 @@ public:
     // The place in the clip that a phase shows.
     float Wrapped(float phase) const { return _loop ? phase - std::floor(phase) : Clamp01(phase); }
     // Hands `use(track, value)` the value of each track at a place, as the track's Sample gives it, in the order of
-    // Tracks(). Tracks whose keys have the same times find the place among them once. Only the tracks for which
-    // `wanted(track)` holds are worked out.
-    template <class Use, class Wanted>
-    void SampleTracks(float place, Use&& use, Wanted&& wanted) const;
+    // Tracks(). Tracks whose keys have the same times find the place among them once.
     template <class Use>
     void SampleTracks(float place, Use&& use) const {
-        SampleTracks(place, use, [](size_t) { return true; });
+        Sample(
+            place, use, _tables ? _tables->trackCount : 0, [](size_t track) { return track; }, ~0u);
+    }
+    // Only the tracks listed, in the order listed: only their lists of times are searched, and only their keys read.
+    // Those that the clip no longer has are passed over.
+    template <class Use>
+    void SampleTracks(float place, Use&& use, std::span<const uint32_t> tracks) const {
+        Sample(
+            place, use, tracks.size(), [tracks](size_t at) { return size_t{tracks[at]}; }, ListsOf(tracks));
     }
     RootMotion MotionAt(float phase) const;
     // Whether a moment of the clip lies in [from, to).
@@ -131,6 +137,11 @@ private:
         const KeyTimes* Lists() const { return reinterpret_cast<const KeyTimes*>(this + 1); }
     };
 
+    // Of the first few lists of times, those that `lists` has a bit for are searched ahead of the tracks.
+    static constexpr size_t KeptPlaces = 8;
+    template <class Use, class TrackAt>
+    void Sample(float place, Use&& use, size_t count, TrackAt&& trackAt, uint32_t lists) const;
+    uint32_t ListsOf(std::span<const uint32_t> tracks) const;
     void AddTracks(const Data& nodes, PoseChannel channel);
     void LayOutKeys();
 
@@ -155,21 +166,23 @@ private:
     AnimationTrack _moveTrack;
 };
 
-template <class Use, class Wanted>
-void AnimationClip::SampleTracks(float place, Use&& use, Wanted&& wanted) const {
+template <class Use, class TrackAt>
+void AnimationClip::Sample(float place, Use&& use, size_t count, TrackAt&& trackAt, uint32_t used) const {
     // What the tracks read lies in one block and, for each list, in the one or two rows of keys about the place: all
     // of it is asked for before the first track is read, so that its reads overlap instead of each waiting behind the
     // one before.
-    if (!_tables) return;
+    if (!_tables || count == 0) return;
     PrefetchBytes(_tables, static_cast<size_t>(_tableLines) * CacheLineBytes);
     const Tables& tables = *_tables;
     const KeyTimes* const lists = tables.Lists();
 
-    // The places in the first few lists, which are all that content has; any further are found track by track.
-    constexpr size_t Kept = 8;
+    // The places in the first few lists that the tracks use, which are all that content has; any further are found
+    // track by track.
+    constexpr size_t Kept = KeptPlaces;
     std::array<Place, Kept> places;
     const size_t kept = std::min<size_t>(tables.lists, Kept);
     for (size_t list = 0; list < kept; ++list) {
+        if (!(used & (1u << list))) continue;
         const KeyTimes& times = lists[list];
         places[list] = Locate(tables.times + times.first, times.count, place);
         if (times.width == 0 || times.count == 0) continue;
@@ -180,8 +193,9 @@ void AnimationClip::SampleTracks(float place, Use&& use, Wanted&& wanted) const 
                       (between ? 2 : 1) * static_cast<size_t>(times.width) * sizeof(AnimationTrack::Key));
     }
 
-    for (size_t track = 0; track < tables.trackCount; ++track) {
-        if (!wanted(track)) continue;
+    for (size_t at = 0; at < count; ++at) {
+        const size_t track = trackAt(at);
+        if (track >= tables.trackCount) continue;
         const TrackKeys& keys = tables.tracks[track];
         const KeyTimes& times = lists[keys.times];
         const Place where =

@@ -59,6 +59,42 @@ void Rig::Bind(Node& root, const AnimationClip& clip) {
 void Rig::Share() {
     _bindings = Shared(std::move(*_binding));
     _binding.reset();
+    _listedFor = nullptr;
+}
+
+std::span<const uint32_t> Rig::PosedTracks(const Bindings& bindings, size_t clip) {
+    if (_listedFor != &bindings) {
+        _listedFor = &bindings;
+        _listedFirsts.assign(1, 0);
+        _listedTracks.clear();
+        for (size_t each = 0; each + 1 < bindings.firsts.size(); ++each) {
+            const uint32_t first = bindings.firsts[each], end = bindings.firsts[each + 1];
+            for (uint32_t track = 0; track < end - first; ++track) {
+                const int32_t channel = bindings.channels[first + track];
+                if (channel >= 0 && _channels[channel].Posed) _listedTracks.push_back(track);
+            }
+            _listedFirsts.push_back(static_cast<uint32_t>(_listedTracks.size()));
+        }
+    }
+    return {_listedTracks.data() + _listedFirsts[clip], _listedTracks.data() + _listedFirsts[clip + 1]};
+}
+
+template <class Each>
+void Rig::ForEachPosed(Each&& each) {
+    if (_posesAll) {
+        for (Channel& channel : _channels) each(channel);
+    } else {
+        for (const uint32_t index : _posedChannels) each(_channels[index]);
+    }
+}
+
+template <class Each>
+void Rig::ForEachPosed(Each&& each) const {
+    if (_posesAll) {
+        for (const Channel& channel : _channels) each(channel);
+    } else {
+        for (const uint32_t index : _posedChannels) each(_channels[index]);
+    }
 }
 
 std::shared_ptr<const Rig::Bindings> Rig::Shared(Bindings&& bindings) {
@@ -92,6 +128,8 @@ int Rig::ChannelOf(Transform& target, PoseChannel kind) {
             target, kind, kind == PoseChannel::Scale ? target.LocalScale() : target.LocalPosition(),
             target.LocalRotation());
         added.Plain = typeid(target) == typeid(Transform);
+        if (!_posesAll) _posedChannels.push_back(static_cast<uint32_t>(index));
+        _listedFor = nullptr;
     }
     return index;
 }
@@ -107,29 +145,29 @@ void Rig::Add(const AnimationClip& clip, float phase, float weight) {
     const int32_t* channels = bindings.channels.data() + bindings.firsts[index];
     const size_t count = bindings.firsts[index + 1] - bindings.firsts[index];
     if (count > 0) PrefetchBytes(channels, count * sizeof(int32_t));
-    clip.SampleTracks(
-        clip.Wrapped(phase),
-        [&](size_t track, Vector3 value) {
-            Channel& channel = _channels[channels[track]];
-            channel.LayerSum += value * weight;
-            channel.LayerWeight += weight;
-        },
-        // A clip whose tracks changed after it was bound moves only those that were bound.
-        [&](size_t track) { return track < count && channels[track] >= 0 && _channels[channels[track]].Posed; });
+    const auto add = [&](size_t track, Vector3 value) {
+        Channel& channel = _channels[channels[track]];
+        channel.LayerSum += value * weight;
+        channel.LayerWeight += weight;
+    };
+    if (!_posesAll) return clip.SampleTracks(clip.Wrapped(phase), add, PosedTracks(bindings, index));
+    // A clip whose tracks changed after it was bound moves only those that were bound.
+    clip.SampleTracks(clip.Wrapped(phase), [&](size_t track, Vector3 value) {
+        if (track < count && channels[track] >= 0) add(track, value);
+    });
 }
 
 void Rig::EndLayer(float weight, bool additive) {
     // A layer that added nothing covers nothing, and its sums are zero: of the mix only the zero added is left, which
     // turns a negative zero positive. A weight that is negative, infinite or not a number goes the long way.
     if (!std::exchange(_layerAdded, false) && !std::signbit(weight) && std::isfinite(weight)) {
-        for (Channel& channel : _channels) channel.Value = channel.Value + 0.0f;
+        ForEachPosed([](Channel& channel) { channel.Value = channel.Value + 0.0f; });
         return;
     }
-    for (Channel& channel : _channels) {
-        if (!channel.Posed) continue;
+    ForEachPosed([&](Channel& channel) {
         const float covered = std::exchange(channel.LayerWeight, 0) * weight;
         channel.Value = channel.Value * (additive ? 1 : 1 - covered) + std::exchange(channel.LayerSum, {}) * weight;
-    }
+    });
 }
 
 // The rest rotation turned by the angles. Angles are compared by their bits: a turn by -0 degrees is not quite a turn
@@ -144,11 +182,10 @@ Quaternion Rig::RotationOf(Channel& channel, Vector3 degrees) {
 }
 
 void Rig::Apply() {
-    for (Channel& channel : _channels) {
-        if (!channel.Posed) continue;
+    ForEachPosed([](Channel& channel) {
         const Vector3 value = std::exchange(channel.Value, {});
         Transform* target = channel.Target.Get();
-        if (!target) continue;
+        if (!target) return;
         switch (channel.Kind) {
             case PoseChannel::Position:
                 if (channel.Plain)
@@ -159,15 +196,22 @@ void Rig::Apply() {
             case PoseChannel::Rotation: target->SetLocalRotation(RotationOf(channel, value)); break;
             case PoseChannel::Scale: target->SetLocalScale(channel.RestVector * (value + 1.0f)); break;
         }
-    }
+    });
 }
 
 // A channel left alone has no sums and a value of zero, as after Apply, so that it starts a step afresh when it is
 // posed again.
 void Rig::PoseOnly(const std::function<bool(const Transform&)>& posed) {
-    for (Channel& channel : _channels) {
+    _posesAll = !posed;
+    _posedChannels.clear();
+    _listedFor = nullptr;
+    for (size_t index = 0; index < _channels.size(); ++index) {
+        Channel& channel = _channels[index];
         channel.Posed = !posed || !channel.Target || posed(*channel.Target);
-        if (channel.Posed) continue;
+        if (channel.Posed) {
+            if (posed) _posedChannels.push_back(static_cast<uint32_t>(index));
+            continue;
+        }
         channel.Value = channel.LayerSum = {};
         channel.LayerWeight = 0;
     }
@@ -176,14 +220,13 @@ void Rig::PoseOnly(const std::function<bool(const Transform&)>& posed) {
 void Rig::Prefetch(int level) const {
     switch (level) {
         case 0:
-            if (!_channels.empty()) PrefetchBytes(_channels.data(), _channels.size() * sizeof(Channel));
+            if (_posesAll && !_channels.empty()) PrefetchBytes(_channels.data(), _channels.size() * sizeof(Channel));
+            if (!_posesAll) ForEachPosed([](const Channel& channel) { PrefetchBytes(&channel, sizeof(Channel)); });
             if (const Bindings* bindings = _binding ? _binding.get() : _bindings.get())
                 PrefetchBytes(bindings, sizeof(Bindings));
             break;
         case 1:
-            for (const Channel& channel : _channels) {
-                if (channel.Posed) channel.Target.Life().Prefetch();
-            }
+            ForEachPosed([](const Channel& channel) { channel.Target.Life().Prefetch(); });
             if (const Bindings* bindings = _binding ? _binding.get() : _bindings.get()) {
                 PrefetchBytes(bindings->clips.data(), bindings->clips.size() * sizeof(bindings->clips.front()));
                 PrefetchBytes(bindings->firsts.data(), bindings->firsts.size() * sizeof(bindings->firsts.front()));
@@ -192,14 +235,14 @@ void Rig::Prefetch(int level) const {
         default:
             // Writing a rotation, or the position of a plain transform, reads and writes only the line of its local
             // pose; the others may read any of it.
-            for (const Channel& channel : _channels) {
+            ForEachPosed([](const Channel& channel) {
                 const Transform* target = channel.Target.Get();
-                if (!target || !channel.Posed) continue;
+                if (!target) return;
                 if (channel.Kind == PoseChannel::Rotation || (channel.Kind == PoseChannel::Position && channel.Plain))
                     target->AskForLocalPose();
                 else
                     PrefetchBytes(target, sizeof(Transform));
-            }
+            });
             break;
     }
 }

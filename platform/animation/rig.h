@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/animation/animation_clip.h"
@@ -49,6 +50,10 @@ private:
     };
 
     int ChannelOf(Transform& target, PoseChannel kind);
+    template <class Each>
+    void ForEachPosed(Each&& each);
+    template <class Each>
+    void ForEachPosed(Each&& each) const;
     static Quaternion RotationOf(Channel& channel, Vector3 degrees);
 
     std::vector<Channel> _channels;
@@ -64,10 +69,19 @@ private:
     };
     static std::shared_ptr<const Bindings> Shared(Bindings&& bindings);
     void Share();
+    // The tracks of a bound clip that move posed channels.
+    std::span<const uint32_t> PosedTracks(const Bindings& bindings, size_t clip);
 
     std::shared_ptr<const Bindings> _bindings;
     std::unique_ptr<Bindings> _binding;  // this rig's own table, while its clips are being bound
     bool _layerAdded = false;            // since the last EndLayer
+
+    // While some nodes are left alone, a step reads only the channels that are posed, and of each clip the tracks that
+    // move them, which are listed again for each table.
+    bool _posesAll = true;
+    std::vector<uint32_t> _posedChannels;
+    const Bindings* _listedFor = nullptr;
+    std::vector<uint32_t> _listedFirsts, _listedTracks;
 };
 
 }

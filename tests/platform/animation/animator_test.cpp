@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/animation/clip_player.h"
 #include "platform/assets/content.h"
@@ -275,6 +276,19 @@ each:
                 EXPECT_EQ(std::memcmp(&value, &own, sizeof value), 0) << name << " " << track << " at " << place;
             });
             EXPECT_EQ(sampled, clip->Tracks().size());
+
+            // Listed, only those tracks are handed over, in the order listed, and one the clip lacks is passed over.
+            const std::vector<uint32_t> listed{2, 0, 999};
+            std::vector<size_t> handed;
+            clip->SampleTracks(
+                place,
+                [&](size_t track, Vector3 value) {
+                    const Vector3 own = clip->Tracks()[track].Sample(place);
+                    handed.push_back(track);
+                    EXPECT_EQ(std::memcmp(&value, &own, sizeof value), 0) << name << " " << track << " at " << place;
+                },
+                listed);
+            EXPECT_EQ(handed, (std::vector<size_t>{2, 0}));
         }
     }
 }

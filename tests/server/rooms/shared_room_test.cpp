@@ -12,6 +12,7 @@
 #include <iostream>
 #include <list>
 #include <optional>
+#include <ranges>
 #include <thread>
 
 #include "platform/base/format.h"
@@ -43,7 +44,8 @@ double FloodSeconds() {
 
 class ServiceThread {
 public:
-    explicit ServiceThread(const Server::RoomTokens& tokens) : _service("127.0.0.1", 0, tokens) {
+    explicit ServiceThread(const Server::RoomTokens& tokens, Server::RoomLimits limits = {})
+        : _service("127.0.0.1", 0, tokens, std::move(limits)) {
         _thread = std::jthread([this](std::stop_token stop) {
             while (!stop.stop_requested()) _service.ServeOnce();
         });
@@ -426,6 +428,76 @@ TEST(Served, AStrangerDoesNotTurnAnHonestMembersShortStallIntoADrop) {
             EXPECT_TRUE(beside.StrangerStays || !beside.Survives);
         }
     }
+}
+
+// Receivers who take nothing hold what their rooms send them until the link's time-out, but all of them together no
+// more than the link's bound: past it, those of the block that holds the most go before their time-out, and nobody
+// else does. In four rooms of one block of strangers, one member sends the three others, who never take anything, 60
+// reliable events of 4 KB a second (3 MB a second to them all), beside an honest room whose member's link stalls for
+// 5 s meanwhile. The bound is 4 MB here.
+TEST(Served, ReceiversWhoTakeNothingHoldNoMoreThanTheLinksBoundTogether) {
+    Server::RoomLimits limits;
+    limits.MaxBytesWaitingInTheLink = 4 << 20;
+    const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
+    const ServiceThread service(tokens, limits);
+    Testing::FaultyRelay tunnel(service.Port(), {});
+    std::list<Member> honest;
+    Member& master = honest.emplace_back(service.Port(), tokens, 0xA01, "127.0.0.21");
+    honest.emplace_back(tunnel.Address(), tokens, 0xA02);
+    Enter(honest, "honest", true);
+    std::vector<std::list<Member>> rooms(4);
+    for (size_t room = 0; room < rooms.size(); ++room) {
+        for (int member = 0; member < 4; ++member) {
+            const int number = static_cast<int>(4 * room) + member;
+            rooms[room].emplace_back(service.Port(), tokens, 0xF00 + number, Engine::Format("127.0.1.{0}", 1 + number));
+        }
+        Enter(rooms[room], Engine::Format("strangers {0}", room), true);
+    }
+    for (std::list<Member>& room : rooms) {
+        for (Member& receiver : room | std::views::drop(1)) {
+            // Nothing acknowledges what reaches it.
+            receiver.Client.SetKeepAliveInBackground(0);
+            receiver.Client.SetInBackground(true);
+        }
+    }
+
+    const std::string flood(StrangerEventBytes, 'f');
+    const double start = Now(), end = start + 8;
+    double nextEvent = start, nextFlood = start;
+    size_t flooded = 0;  // By each sender.
+    tunnel.Stall(5);
+    for (double now = start; now < end; now = Now()) {
+        for (; nextEvent <= now; nextEvent += 1 / MasterEventsPerSecond) master.Speak(MasterEventBytes);
+        for (; nextFlood <= now; nextFlood += 1 / MasterEventsPerSecond, ++flooded) {
+            for (std::list<Member>& room : rooms) {
+                room.front().Client.RaiseEvent(FloodCode, std::string_view(flood), ToOthers, true);
+            }
+        }
+        for (Member& member : honest) member.Client.Pump();
+        for (std::list<Member>& room : rooms) room.front().Client.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    // As each sender heard its receivers leave.
+    std::vector<double> goneAfter;
+    for (std::list<Member>& room : rooms) {
+        const Member& sender = room.front();
+        EXPECT_FALSE(sender.IsGone);
+        for (const auto& [account, stay] : sender.Stays)
+            goneAfter.push_back(sender.EnteredAt.at(account) + stay - start);
+    }
+    std::ranges::sort(goneAfter);
+    // Each that stays holds every event sent, but for those of the last second, which may not have reached the link.
+    const double held = static_cast<double>((flooded - std::min<size_t>(flooded, 60)) * StrangerEventBytes);
+    const auto mayStay =
+        static_cast<size_t>(static_cast<double>(limits.MaxBytesWaitingInTheLink) / std::max(held, 1.0));
+    std::cout << goneAfter.size() << " of 12 receivers who take nothing were dropped within 8 s, the first after "
+              << (goneAfter.empty() ? 0 : goneAfter.front()) << " s and the last after "
+              << (goneAfter.empty() ? 0 : goneAfter.back()) << " s, where " << mayStay << " might stay within the bound"
+              << std::endl;
+    EXPECT_GE(goneAfter.size() + mayStay, 12u);
+    EXPECT_FALSE(goneAfter.empty());
+    for (const Member& member : honest) EXPECT_FALSE(member.IsGone);
 }
 }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/logging/debug_log.h"
+#include "game/ecs/entities/views/factory/i_entity_view_factory.h"
 #include "game/ecs/entities/views/i_view.h"
 #include "game/ecs/systems/system_bases.h"
 #include "game/network/core/network_time.h"
@@ -28,7 +29,21 @@ inline void PrefetchComponents(const GameEntities& entities, int kind) {
 template <class T>
 Engine::Ref<T> ViewComponent(const GameEntity& entity) {
     Engine::Ref<T> component;
-    if (entity.hasEntityView()) entity.entityView().Value->TryGetComponent(component);
+    if (entity.hasEntityView()) {
+        if (const auto& view = entity.entityView().Value) view->TryGetComponent(component);
+    }
+    return component;
+}
+
+// What an entity's view shares with every view of its key. An entity that holds an empty view, as what is only shown
+// does while nothing is drawn, finds it on the factory's idle specimen of the key, which is only to be read.
+template <class T>
+Engine::Ref<T> SharedViewComponent(const GameEntity& entity, IEntityViewFactory& viewFactory) {
+    if (entity.hasEntityView() && entity.entityView().Value) return ViewComponent<T>(entity);
+    Engine::Ref<T> component;
+    if (!entity.hasViewKey()) return component;
+    if (const Engine::Ref<IView> specimen = viewFactory.Specimen(entity.viewKey().Value))
+        specimen->TryGetComponent(component);
     return component;
 }
 

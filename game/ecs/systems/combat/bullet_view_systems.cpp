@@ -24,18 +24,26 @@ void BulletViewUpdateSystem::Process(GameEntity& view) {
     view.ReplacePosition(share < 0 ? source : share <= 1 ? Engine::LerpUnclamped(source, target, share) : target);
 }
 
-BulletViewDestroySystem::BulletViewDestroySystem(GameContext& context, INetworkTimeManager& timeManager)
+BulletViewDestroySystem::BulletViewDestroySystem(GameContext& context, INetworkTimeManager& timeManager,
+                                                 IEntityViewFactory& viewFactory)
     : GameHandleSystem(context, AllOf(Kind::BulletView, Kind::EntityView, Kind::EndTime)
                                     .NoneOf(Kind::Destroy, Kind::LifetimeLimit)
                                     .AddedOrRemoved()),
-      _timeManager(timeManager) {}
+      _timeManager(timeManager),
+      _viewFactory(viewFactory) {}
 
+// A flight that nothing draws lingers as long as its key's views do.
 void BulletViewDestroySystem::Process(GameEntity& view) {
     using GameLayer::GameEntities::Views::Components::IProjectileEntityViewComponent;
     if (!(view.endTime().Value < GameTime(_timeManager))) return;
 
     float delay = 0;
-    if (const auto projectile = ViewComponent<IProjectileEntityViewComponent>(view)) projectile->BeforeDestroy(delay);
+    if (!view.entityView().Value) {
+        if (const auto projectile = SharedViewComponent<IProjectileEntityViewComponent>(view, _viewFactory))
+            delay = projectile->DestroyDelay();
+    } else if (const auto projectile = ViewComponent<IProjectileEntityViewComponent>(view)) {
+        projectile->BeforeDestroy(delay);
+    }
     if (delay > 0)
         view.AddLifetimeLimit(delay + (view.hasLifetime() ? view.lifetime().Seconds : 0));
     else

@@ -13,7 +13,9 @@ EffectParentingSystem::EffectParentingSystem(GameContext& context)
     : GameReactiveSystem(context, AllOf(Kind::EntityView, Kind::ParentTransform)) {}
 
 void EffectParentingSystem::Process(GameEntity& effect) {
-    Engine::Transform& transform = effect.entityView().Value->ViewTransform();
+    const Engine::Ref<GameCore::Entities::Views::IView>& view = effect.entityView().Value;
+    if (!view) return;
+    Engine::Transform& transform = view->ViewTransform();
     transform.SetParent(effect.parentTransform().Value);
     transform.SetLocalPosition(effect.hasEffectOffset() ? effect.effectOffset().Value : Vector3());
     transform.SetLocalRotation({});
@@ -27,14 +29,15 @@ void ProjectileViewControlSystem::Process(GameEntity& projectile) {
     if (const auto activation = ViewComponent<ActivationEntityView>(projectile)) activation->SetActiveState(true);
 }
 
-EffectExecuteSystem::EffectExecuteSystem(GameContext& context)
-    : GameReactiveSystem(context, AllOf(Kind::EntityView, Kind::Effect)) {}
+EffectExecuteSystem::EffectExecuteSystem(GameContext& context, IEntityViewFactory& viewFactory)
+    : GameReactiveSystem(context, AllOf(Kind::EntityView, Kind::Effect)), _viewFactory(viewFactory) {}
 
+// An effect that nothing draws plays nothing, and lasts as long as its key's views play.
 void EffectExecuteSystem::Process(GameEntity& effect) {
-    const auto view = ViewComponent<EffectEntityView>(effect);
+    const auto view = SharedViewComponent<EffectEntityView>(effect, _viewFactory);
     if (!view) return;
     if (!effect.hasLifetimeLimit()) effect.AddLifetimeLimit(view->EffectDuration());
-    view->PlayEffect();
+    if (effect.entityView().Value) view->PlayEffect();
 }
 
 }

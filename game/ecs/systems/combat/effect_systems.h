@@ -24,10 +24,12 @@ private:
 // An effect that was given no lifetime lasts as long as it plays.
 class EffectExecuteSystem final : public GameReactiveSystem {
 public:
-    explicit EffectExecuteSystem(GameContext& context);
+    EffectExecuteSystem(GameContext& context, IEntityViewFactory& viewFactory);
 
 private:
     void Process(GameEntity& effect) override;
+
+    IEntityViewFactory& _viewFactory;
 };
 
 }

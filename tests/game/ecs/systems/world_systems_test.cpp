@@ -214,6 +214,44 @@ TEST_F(MatchWorld, LaserSightIsCastOnlyForDrawnFrames) {
     EXPECT_LE(length, View::Aiming::WeaponLaserUpdateSystem::VisibilityRange);
 }
 
+// What is only looked at, an effect or a shot's flight, has an empty view while nothing is drawn, and lives exactly as
+// long as one with a view: the effect as long as its key's views play, the flight its key's delay after it ends.
+TEST_F(MatchWorld, EffectsAndFlightsGoWithoutViewsWhileNothingIsDrawnAndLiveAsLongAsTheirViews) {
+    Begin({});
+    World& world = Player(0);
+    const auto show = [&world] {
+        GameEntity& effect = ViewedEntity(world, "hit_sparks");
+        effect.SetIsEffect(true);
+        effect.AddPosition({});
+        GameEntity& flight = ViewedEntity(world, "bullet_pulse");
+        flight.SetIsBulletView(true);
+        flight.AddPosition({});
+        flight.AddLifetime(0);
+        flight.AddEndTime(world.Now() - 1);
+        return std::pair<Ecs::Handle<GameEntity>, Ecs::Handle<GameEntity>>(effect, flight);
+    };
+    const auto [unseenEffect, unseenFlight] = show();
+    RunFor(0.2f);
+    for (const auto& unseen : {unseenEffect, unseenFlight}) {
+        ASSERT_TRUE(unseen->hasEntityView());
+        EXPECT_FALSE(unseen->entityView().Value);
+        EXPECT_EQ(unseen->UserRetainCount(), 0);
+    }
+
+    const Engine::Window window({Engine::WindowMode::Offscreen, {64, 64}, "", false});
+    const auto [seenEffect, seenFlight] = show();
+    Step();
+    Step();
+    for (const auto& seen : {seenEffect, seenFlight}) ASSERT_TRUE(seen->entityView().Value);
+    EXPECT_GT(unseenEffect->lifetimeLimit().Seconds, 0);
+    EXPECT_EQ(unseenEffect->lifetimeLimit().Seconds, seenEffect->lifetimeLimit().Seconds);
+    EXPECT_NEAR(seenFlight->lifetimeLimit().Seconds, 0.35f, 0.05f);
+    EXPECT_NEAR(unseenFlight->lifetimeLimit().Seconds, 0.35f, 0.05f);
+
+    RunFor(std::max(seenEffect->lifetimeLimit().Seconds, 0.35f) + 0.2f);
+    for (const auto& shown : {unseenEffect, unseenFlight, seenEffect, seenFlight}) EXPECT_FALSE(shown->IsEnabled());
+}
+
 // Only a drawn frame reads the fade, and it shows the alpha of the decal's age however long nothing was drawn.
 TEST_F(MatchWorld, DecalAgesFadesWhenDrawnAndGoesAtItsLimit) {
     Begin({});

@@ -2,6 +2,7 @@
 
 #include "platform/assets/registry.h"
 #include "platform/audio/playback.h"
+#include "platform/base/loop.h"
 
 namespace Engine {
 
@@ -81,5 +82,16 @@ float AudioSource::Rolloff(float distance) const {
 }
 
 bool Audio::OpenDevice() { return Playback::Instance().OpenDevice(); }
+
+namespace {
+
+bool actsAsAudible = false;
+const ResetHook forgetActing([] { actsAsAudible = false; });
+
+}
+
+bool Audio::Audible() { return actsAsAudible || Playback::Instance().HasDevice(); }
+
+void Audio::ActAsAudible() { actsAsAudible = true; }
 
 }

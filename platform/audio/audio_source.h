@@ -95,5 +95,10 @@ namespace Audio {
 // sound output, which is no error: everything else works without one.
 bool OpenDevice();
 
+// Whether what plays can be heard: a device is open, or a test or tool has said to go on as if one were, which holds
+// until the engine is reset. What is only there to be heard may be left out while nothing can be.
+bool Audible();
+void ActAsAudible();
+
 }
 }

@@ -78,7 +78,7 @@ private:
     void FinishLoad(uint32_t clipHash, const ResourcesBase::AudioAssetContainer& clip);
     bool TryCollect(uint32_t clipHash, const ResourcesBase::AudioAssetContainer& clip);
 
-    // Null when nothing is to be played.
+    // Null when nothing is to be played, as while nothing can be heard.
     IAudioSourceControl* PrepareOneShot(const std::string& clipName, uint32_t hashFrom, uint32_t mixerIdx,
                                         uint32_t groupIdx, const AudioConfig3D& config, bool is3d,
                                         uint32_t maxBufferSize);

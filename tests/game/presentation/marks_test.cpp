@@ -26,6 +26,7 @@ protected:
     using Config = Configuration::Config<T>;
 
     Marks() {
+        Audio::ActAsAudible();
         _settings.Initialize();
         _settings.SetRenderQualityLevel(High, false);
         _decals.Initialize();

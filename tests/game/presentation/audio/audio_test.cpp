@@ -26,7 +26,11 @@ constexpr const char* Shot = "shot_lance_1";  // one second long
 
 class GameAudio : public testing::Test, public Tracked {
 protected:
-    GameAudio() { Start(); }
+    // The tests hear what a machine with a sound device would.
+    explicit GameAudio(bool audible = true) {
+        if (audible) Audio::ActAsAudible();
+        Start();
+    }
 
     void Start() {
         audio = std::make_unique<AudioManager>(
@@ -75,6 +79,27 @@ TEST_F(GameAudio, RequestsShareOneLoadAndAreAnsweredLatestFirst) {
     EXPECT_TRUE(log.HasWarning("Sound clip shot_lance_1 not yet loaded"));
     Loop::StepFrames(2);
     EXPECT_TRUE(audio->AudioClipIsLoaded(Shot));
+}
+
+class Unheard : public GameAudio {
+protected:
+    Unheard() : GameAudio(false) {}
+};
+
+// Where nothing can be heard, a one-shot is neither placed nor loaded, while a load that is asked for still comes.
+TEST_F(Unheard, OneShotIsNeitherPlacedNorLoaded) {
+    const size_t sources = FindComponents<AudioSource>(Search::IncludeInactive).size();
+    audio->OneShotFrom(Shot, Game, Sfx, {1, 0, 0}, {}, AudioConfig3D::Default, 7, 1);
+    Loop::StepFrames(2);
+    EXPECT_FALSE(audio->AudioClipIsLoaded(Shot));
+    Load(Shot);
+    ASSERT_TRUE(audio->AudioClipIsLoaded(Shot));
+    audio->OneShot(Shot, Game, Sfx, 1, 0, 2);
+    audio->OneShotFrom(Shot, Game, Sfx, {1, 0, 0}, {}, AudioConfig3D::Default, 7, 1);
+    Loop::StepFrames(1);
+    EXPECT_EQ(FindComponents<AudioSource>(Search::IncludeInactive).size(), sources);
+    EXPECT_TRUE(Playing().empty());
+    EXPECT_FALSE(log.HasWarning("Sound clip shot_lance_1 not yet loaded"));
 }
 
 TEST_F(GameAudio, ChangedVolumeSurvivesARestartAndDamagedSettingsDoNot) {

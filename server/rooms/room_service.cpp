@@ -31,10 +31,42 @@ constexpr size_t RequestOverheadBytes = 64;
 // Of the notice of a newcomer to a room, about, and more than its departure's.
 constexpr size_t EntryBytes = 128;
 
-// Of an address group or a block; none for this process's own peers.
-int RoomsOpenedBy(const std::map<std::string, int, std::less<>>& rooms, const std::string& opener) {
-    const auto found = opener.empty() ? rooms.end() : rooms.find(opener);
-    return found == rooms.end() ? 0 : found->second;
+// What a full table's verdict tells the one refused, and the one whose place gave way, by the level that was full.
+std::string_view RefusedConnection(Engine::AdmissionLevel full) {
+    switch (full) {
+        case Engine::AdmissionLevel::Account: return "its account has as many connections as it may";
+        case Engine::AdmissionLevel::Address:
+            return "its address has its most connections, and no account there holds more than its own";
+        case Engine::AdmissionLevel::Block:
+            return "its block of addresses has its most connections, and no address or account there holds more than "
+                   "its own";
+        case Engine::AdmissionLevel::Table: break;
+    }
+    return "the server is full, and no block of addresses holds more than its own";
+}
+
+std::string_view GaveWayConnection(Engine::AdmissionLevel full) {
+    switch (full) {
+        case Engine::AdmissionLevel::Address:
+            return "its address has its most connections, and its account held the most of them";
+        case Engine::AdmissionLevel::Block:
+            return "its block of addresses has its most connections, and its address held the most of them";
+        default: break;
+    }
+    return "the server is full, and its block of addresses held the most of it";
+}
+
+std::string_view GaveWayWaiting(Engine::AdmissionLevel full) {
+    switch (full) {
+        case Engine::AdmissionLevel::Address:
+            return "its address has its most connections that have not authenticated, and it was the oldest";
+        case Engine::AdmissionLevel::Block:
+            return "its block of addresses has its most connections that have not authenticated, and its address held "
+                   "the most of them";
+        default: break;
+    }
+    return "the server has its most connections waiting to authenticate, and its block of addresses held the most of "
+           "them";
 }
 
 bool IsPlayerId(std::string_view text) {
@@ -51,7 +83,19 @@ RoomService::RoomService(ILink& link, RoomTokens tokens, RoomServiceClocks clock
       _tokens(std::move(tokens)),
       _clocks(std::move(clocks)),
       _limits(limits),
-      _matches(std::move(matches)) {}
+      _matches(std::move(matches)),
+      _waiting({.Table = static_cast<double>(limits.MaxConnections),
+                .PerBlock = static_cast<double>(limits.MaxStrangersPerBlock),
+                .PerAddress = static_cast<double>(limits.MaxStrangersPerAddress)}),
+      _connections{Engine::Admission({.Table = static_cast<double>(limits.MaxConnections),
+                                      .PerBlock = static_cast<double>(limits.MaxConnectionsPerBlock),
+                                      .PerAddress = static_cast<double>(limits.MaxConnectionsPerAddress),
+                                      .PerAccount = static_cast<double>(limits.MaxConnectionsPerAccount)}),
+                   {}},
+      _roomSeats{Engine::Admission({.Table = static_cast<double>(limits.MaxRooms),
+                                    .PerBlock = static_cast<double>(limits.MaxRoomsPerBlock),
+                                    .PerAddress = static_cast<double>(limits.MaxRoomsPerAddress)}),
+                 {}} {}
 
 bool RoomService::Service() {
     const double roundStart = _roundStart = _clocks.Seconds();
@@ -75,6 +119,8 @@ bool RoomService::Service() {
     if (const double now = _clocks.Seconds(); now >= _nextUpkeep) {
         _nextUpkeep = now + UpkeepIntervalSeconds;
         ForgetPaces(now);
+        ForgetStandings(_connections);
+        ForgetStandings(_roomSeats);
         DropStrangers();
         DropReceiversBehind();
         _dropWarnings.Report();
@@ -323,100 +369,60 @@ void RoomService::Accept(PeerId id) {
     ++peer.Load->Peers;
     peer.BlockLoad = &_blockLoads[peer.Block];
     ++peer.BlockLoad->Peers;
-    _strangers.emplace(now, id);
-    for (Holding* holding : HoldingsOf(peer)) holding->Strangers.emplace(now, id);
-    LimitStrangers(id);
-    // Connections that never authenticate would otherwise keep out those that do. A full table of authenticated ones
-    // makes its room as the newcomer authenticates.
-    if (std::ssize(_strangers) <= _limits.MaxConnections || !_peers.contains(id)) return;
-    Drop(_peers.at(_strangers.begin()->second), DisconnectCause::MaxCcuReached,
-         "the server has its most connections waiting to authenticate, and it was the oldest");
-}
-
-std::vector<RoomService::Holding*> RoomService::HoldingsOf(const Peer& peer) {
-    std::vector<Holding*> holdings;
-    if (peer.Address.empty()) return holdings;
-    holdings.push_back(&_holdings[peer.Address]);
-    if (peer.Block != peer.Address) holdings.push_back(&_holdings[peer.Block]);
-    return holdings;
-}
-
-// Connections that never authenticate, from a few addresses, would otherwise keep out the players who share them.
-void RoomService::LimitStrangers(PeerId id) {
-    for (const bool inBlock : {false, true}) {
-        const auto peer = _peers.find(id);
-        if (peer == _peers.end()) return;
-        const std::string& where = inBlock ? peer->second.Block : peer->second.Address;
-        if (where.empty() || (inBlock && where == peer->second.Address)) continue;
-        const Holding& holding = _holdings.at(where);
-        if (std::ssize(holding.Strangers) <= (inBlock ? _limits.MaxStrangersPerBlock : _limits.MaxStrangersPerAddress))
-            continue;
-        Drop(_peers.at(holding.Strangers.begin()->second), DisconnectCause::MaxCcuReached,
-             inBlock
-                 ? "its block of addresses has its most connections that have not authenticated, and it was the oldest"
-                 : "its address has its most connections that have not authenticated, and it was the oldest");
+    // Connections that never authenticate would otherwise keep out those that do. The oldest go first, so that one
+    // that authenticates late, over a slow link, stays while its block holds no more than the others. A full table of
+    // authenticated ones makes its room as the newcomer authenticates.
+    const Engine::Claimant who = Engine::Claimant::At(peer.Address);
+    const Engine::Admission::Verdict verdict = _waiting.MakeRoom(who);
+    for (const Engine::Admission::Place place : verdict.GiveWay) {
+        Drop(_peers.at(place), DisconnectCause::MaxCcuReached, GaveWayWaiting(verdict.Full));
     }
-}
-
-bool RoomService::MakeRoomAt(const Peer& peer, const std::string& userId, bool inBlock) {
-    const std::string& where = inBlock ? peer.Block : peer.Address;
-    if (where.empty() || (inBlock && where == peer.Address)) return true;
-    const auto holding = _holdings.find(where);
-    const int most = inBlock ? _limits.MaxConnectionsPerBlock : _limits.MaxConnectionsPerAddress;
-    if (holding == _holdings.end() || holding->second.Connections < most) return true;
-    const auto& accounts = holding->second.Accounts;
-    const auto own = accounts.find(userId);
-    const int held = own == accounts.end() ? 0 : own->second;
-    const auto heaviest = std::ranges::max_element(accounts, {}, [](const auto& account) { return account.second; });
-    if (heaviest == accounts.end() || heaviest->second < held + 2) return false;
-    // Its newest there, which has had the least of its match.
-    const Peer* newest = nullptr;
-    const auto [first, end] = _accountPeers.equal_range(heaviest->first);
-    for (auto each = first; each != end; ++each) {
-        const Peer& other = *each->second;
-        if ((inBlock ? other.Block : other.Address) == where && (!newest || other.ConnectedAt > newest->ConnectedAt))
-            newest = &other;
+    if (!verdict) {
+        return Drop(peer, DisconnectCause::MaxCcuReached,
+                    "the server has its most connections waiting to authenticate, all of its own");
     }
-    Drop(_peers.at(newest->Id), DisconnectCause::MaxCcuReached,
-         inBlock ? "its block of addresses has its most connections, and its account held the most of them"
-                 : "its address has its most connections, and its account held the most of them");
-    return true;
+    _waiting.Add(id, who, 1, -now);
 }
 
-// The place of the newest connection of the heaviest account at the heaviest address of the heaviest block, of those
-// that may give way: the process's own peers never do.
-bool RoomService::MakeRoomInTable(const Peer& peer, const std::string& userId) {
-    if (std::ssize(_accountPeers) < _limits.MaxConnections) return true;
-    const auto connections = [&](const std::string& where) {
-        const auto holding = where.empty() ? _holdings.end() : _holdings.find(where);
-        return holding == _holdings.end() ? 0 : holding->second.Connections;
-    };
-    const auto heldBy = [&](const std::string& block, const std::string& account) {
-        const auto& accounts = _holdings.at(block).Accounts;
-        const auto held = accounts.find(account);
-        return held == accounts.end() ? 0 : held->second;
-    };
-    const int ownBlock = connections(peer.Block), ownAddress = connections(peer.Address);
-    const Peer* chosen = nullptr;
-    std::tuple<int, int, int, double> heaviest;
-    for (const auto& [account, other] : _accountPeers) {
-        if (other->Address.empty()) continue;
-        const int block = connections(other->Block), address = connections(other->Address);
-        const bool isOwnBlock = other->Block == peer.Block;
-        if (!isOwnBlock && block < ownBlock + 2) continue;
-        if (isOwnBlock && other->Address != peer.Address && address < ownAddress + 2) continue;
-        const int byAccount = heldBy(other->Block, account);
-        if (byAccount < heldBy(other->Block, userId) + 2) continue;
-        const std::tuple weight{block, address, byAccount, other->ConnectedAt};
-        if (!chosen || weight > heaviest) {
-            chosen = other;
-            heaviest = weight;
+// A newcomer makes room from those of its address (or block) whose places there gave way the most often, then from
+// those that have held places there the longest, and of one account's places its newest connection, or room, goes.
+// The stranger holds his places before the players who share his address come, so his go first, and players who come
+// after each other do not take each other's; an account of his that comes back later comes back first in line.
+double RoomService::RankIn(Seats& seats, const Engine::Claimant& who) {
+    auto [standing, isNew] = seats.Standings.try_emplace({who.Address, who.Account});
+    if (isNew) standing->second.Since = _roundStart;
+    return standing->second.GaveWay * 1e12 - standing->second.Since;
+}
+
+void RoomService::GiveWayIn(Seats& seats, Engine::Admission::Place place) {
+    const Engine::Claimant* who = seats.Table.HolderOf(place);
+    if (!who || who->Account.empty()) return;
+    auto [standing, isNew] = seats.Standings.try_emplace({who->Address, who->Account});
+    if (isNew) standing->second.Since = _roundStart;
+    ++standing->second.GaveWay;
+    if (standing->second.RememberedUntil < _roundStart) seats.Table.Remember(*who, 1);
+    standing->second.RememberedUntil = _roundStart + _limits.SecondsAPlaceThatGaveWayCounts;
+}
+
+void RoomService::RefusedIn(Seats& seats, const Engine::Claimant& who) {
+    const auto standing = seats.Standings.find({who.Address, who.Account});
+    if (standing == seats.Standings.end() || standing->second.RememberedUntil < _roundStart) return;
+    standing->second.RememberedUntil = _roundStart + _limits.SecondsAPlaceThatGaveWayCounts;
+}
+
+void RoomService::ForgetStandings(Seats& seats) {
+    for (auto each = seats.Standings.begin(); each != seats.Standings.end();) {
+        auto& [key, standing] = *each;
+        const Engine::Claimant who = Engine::Claimant::At(key.first, key.second);
+        if (standing.RememberedUntil > 0 && standing.RememberedUntil < _roundStart) {
+            seats.Table.Remember(who, -seats.Table.Remembered(who));
+            standing.RememberedUntil = 0;
         }
+        if (seats.Table.Held(Engine::AdmissionLevel::Account, who) > 0 || standing.RememberedUntil > 0) {
+            standing.KeptUntil = _roundStart + _limits.SecondsAStandingIsKept;
+        }
+        each = standing.KeptUntil < _roundStart ? seats.Standings.erase(each) : std::next(each);
     }
-    if (!chosen) return false;
-    Drop(_peers.at(chosen->Id), DisconnectCause::MaxCcuReached,
-         "the server is full, and its block of addresses held the most of it");
-    return true;
 }
 
 void RoomService::Receive(Peer& peer, std::vector<uint8_t>& packet) {
@@ -479,6 +485,9 @@ void RoomService::Handle(Peer& peer, MessagePack::Reader& reader) {
 
     const bool needsNoRoom = request >= Request::JoinLobby && request <= Request::JoinRoom;
     const bool needsRoom = request >= Request::LeaveRoom && request <= Request::RaiseEvent;
+    // Sent before it heard that its room gave way.
+    if (needsRoom && !peer.Room && peer.IsPutOutOfItsRoom) return;
+    if (needsNoRoom) peer.IsPutOutOfItsRoom = false;
     if (peer.UserId.empty() != (request == Request::Hello) || (needsNoRoom && peer.Room) || (needsRoom && !peer.Room)) {
         return Drop(peer, DisconnectCause::OperationNotAllowedInCurrentState, "a request out of turn");
     }
@@ -510,23 +519,18 @@ void RoomService::Authenticate(Peer& peer, const Wire::Hello& hello) {
         !_tokens.Verify(hello.Token, hello.UserName, hello.AppId, _clocks.UnixSeconds())) {
         return Drop(peer, DisconnectCause::CustomAuthenticationFailed, "its token was refused");
     }
-    if (std::cmp_greater_equal(_accountPeers.count(hello.UserName), _limits.MaxConnectionsPerAccount)) {
-        return Drop(peer, DisconnectCause::MaxCcuReached, "its account has as many connections as it may");
+    const Engine::Claimant who = Engine::Claimant::At(peer.Address, hello.UserName);
+    const Engine::Admission::Verdict verdict = _connections.Table.MakeRoom(who);
+    if (!verdict) {
+        RefusedIn(_connections, who);
+        return Drop(peer, DisconnectCause::MaxCcuReached, RefusedConnection(verdict.Full));
     }
-    if (!MakeRoomAt(peer, hello.UserName, false) || !MakeRoomAt(peer, hello.UserName, true)) {
-        return Drop(peer, DisconnectCause::MaxCcuReached,
-                    "its address has its most connections, and no account there holds two more than its own");
+    for (const Engine::Admission::Place place : verdict.GiveWay) {
+        GiveWayIn(_connections, place);
+        Drop(_peers.at(place), DisconnectCause::MaxCcuReached, GaveWayConnection(verdict.Full));
     }
-    if (!MakeRoomInTable(peer, hello.UserName)) {
-        return Drop(peer, DisconnectCause::MaxCcuReached,
-                    "the server is full, and no block of addresses there holds two more than its own");
-    }
-    _strangers.erase({peer.ConnectedAt, peer.Id});
-    for (Holding* holding : HoldingsOf(peer)) {
-        holding->Strangers.erase({peer.ConnectedAt, peer.Id});
-        ++holding->Connections;
-        ++holding->Accounts[hello.UserName];
-    }
+    _waiting.Remove(peer.Id);
+    _connections.Table.Add(peer.Id, who, 1, RankIn(_connections, who));
     peer.UserId = hello.UserName;
     _accountPeers.emplace(peer.UserId, &peer);
     peer.NickName = hello.NickName;
@@ -554,13 +558,17 @@ void RoomService::JoinRandomRoom(Peer& peer, const Wire::JoinRandomRoom& search)
 void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
     if (FindRoom(peer.Audience, request.Name))
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::NameTaken});
-    const bool isAddressFull = RoomsOpenedBy(_roomsOpenedFrom, peer.Address) >= _limits.MaxRoomsPerAddress;
-    const bool isBlockFull = RoomsOpenedBy(_roomsOpenedIn, peer.Block) >= _limits.MaxRoomsPerBlock;
-    if (isAddressFull || isBlockFull || std::cmp_greater_equal(RoomCountOf(peer.UserId), _limits.MaxRoomsPerAccount)) {
+    if (std::cmp_greater_equal(RoomCountOf(peer.UserId), _limits.MaxRoomsPerAccount)) {
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
     }
-    HostedRoom* givesWay = nullptr;
-    if (OpenRoomCount() >= _limits.MaxRooms && !(givesWay = RoomThatGivesWayTo(peer))) {
+    const Engine::Claimant who = Engine::Claimant::At(peer.Address, peer.UserId);
+    Engine::Admission::Verdict verdict = _roomSeats.Table.MakeRoom(who);
+    if (!verdict.GiveWay.empty()) {
+        RankRoomsByQuiet();
+        verdict = _roomSeats.Table.MakeRoom(who);
+    }
+    if (!verdict) {
+        RefusedIn(_roomSeats, who);
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
     }
     if (_busyShare > _limits.MostBusyShareForNewRooms && !MayOpenWhileBusy(peer)) {
@@ -571,46 +579,53 @@ void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
     if (!PacesOpening(peer.UserId, _roundStart)) {
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
     }
-    if (givesWay) GiveWay(*givesWay);
+    for (const Engine::Admission::Place place : verdict.GiveWay) {
+        const auto givesWay = std::ranges::find(_rooms, place, &HostedRoom::Place);
+        GiveWayIn(_roomSeats, place);
+        GiveWay(*givesWay);
+        _roomSeats.Table.Remove(place);
+    }
     _rooms.push_back(
         {peer.Audience, Room(_link, request.Name, request.Options, _limits.MaxWaitingBytesPerSenderBeforeUnreliable)});
     HostedRoom& opened = _rooms.back();
-    opened.OpenedFrom = peer.Address;
-    opened.OpenedIn = peer.Block;
-    if (!peer.Address.empty()) {
-        ++_roomsOpenedFrom[peer.Address];
-        ++_roomsOpenedIn[peer.Block];
-    }
     opened.Allowance = Engine::Pace(_limits.RelayBurstPerRoom, 1 / _limits.RelayBytesPerSecondPerRoom, _roundStart);
     opened.LastRaisedAt = _roundStart;
+    opened.Place = ++_lastRoomPlace;
+    opened.Rank = RoomRank(opened, who);
+    _roomSeats.Table.Add(opened.Place, who, 1, opened.Rank);
     const auto mode = request.Options.Properties.find(MatchModeProperty);
     opened.Match = _matches.Open(request.Name, mode == request.Options.Properties.end() ? "" : mode->second);
     Enter(peer, opened);
 }
 
-size_t RoomService::OpenRoomCount() const {
-    return std::ranges::count_if(_rooms, [](const HostedRoom& hosted) { return !hosted.Room.IsEmpty(); });
-}
-
-RoomService::HostedRoom* RoomService::RoomThatGivesWayTo(const Peer& peer) {
-    const double idleSince = _roundStart - _limits.SecondsBeforeARoomIsIdle;
-    HostedRoom* chosen = nullptr;
-    int most = RoomsOpenedBy(_roomsOpenedIn, peer.Block);
+void RoomService::RankRoomsByQuiet() {
     for (HostedRoom& hosted : _rooms) {
-        if (hosted.Room.IsEmpty() || hosted.OpenedIn.empty() || hosted.LastRaisedAt > idleSince) continue;
-        if (const int held = RoomsOpenedBy(_roomsOpenedIn, hosted.OpenedIn); held > most) {
-            most = held;
-            chosen = &hosted;
-        }
+        const Engine::Claimant* opener = _roomSeats.Table.HolderOf(hosted.Place);
+        if (!opener) continue;
+        const double rank = RoomRank(hosted, *opener);
+        if (rank == hosted.Rank) continue;
+        hosted.Rank = rank;
+        _roomSeats.Table.Add(hosted.Place, Engine::Claimant(*opener), 1, rank);
     }
-    return chosen;
 }
 
-// The room closes between turns, once its members are gone.
+double RoomService::RoomRank(const HostedRoom& hosted, const Engine::Claimant& opener) {
+    const auto standing = _roomSeats.Standings.find({opener.Address, opener.Account});
+    const int gaveWay = standing == _roomSeats.Standings.end() ? 0 : standing->second.GaveWay;
+    return gaveWay * 1e12 - hosted.LastRaisedAt;
+}
+
+// The room closes between turns, once its members are gone. What they asked of it meanwhile is let go, and what they
+// ask next is served outside rooms.
 void RoomService::GiveWay(HostedRoom& hosted) {
+    std::vector<PeerId> members;
     for (Peer* member : std::vector(hosted.Members)) {
-        Drop(*member, DisconnectCause::MaxCcuReached, "the server is full, and nobody had raised an event in its room");
+        members.push_back(member->Id);
+        Leave(*member);
+        member->IsPutOutOfItsRoom = true;
+        Send(*member, Wire::RoomLeft{});
     }
+    for (const PeerId id : members) ServeOutsideRooms(id);
 }
 
 void RoomService::JoinRoom(Peer& peer, const std::string& name) {
@@ -825,8 +840,10 @@ void RoomService::Leave(Peer& peer) {
     if (hosted.NextMember >= hosted.Members.size()) hosted.NextMember = 0;
     ShareOut(hosted);
     _matches.Leave(hosted.Match, peer.UserId);
-    if (hosted.Room.IsEmpty()) _matches.Close(hosted.Match);
     _changedLists.insert(peer.Audience);
+    if (!hosted.Room.IsEmpty()) return;
+    _matches.Close(hosted.Match);
+    _roomSeats.Table.Remove(hosted.Place);
 }
 
 // Between turns only, since the turns walk the rooms.
@@ -838,12 +855,7 @@ void RoomService::CloseEmptyRooms() {
             continue;
         }
         isWorthTrimming = isWorthTrimming || room->Room.Cache().SizeInBytes() > CacheBytesWorthTrimming;
-        for (const auto& [opened, by] :
-             {std::pair(&_roomsOpenedFrom, &room->OpenedFrom), std::pair(&_roomsOpenedIn, &room->OpenedIn)}) {
-            if (const auto count = opened->find(*by); count != opened->end() && --count->second == 0) {
-                opened->erase(count);
-            }
-        }
+        _roomSeats.Table.Remove(room->Place);
         for (auto holding = _cachesHolding.begin(); holding != _cachesHolding.end();) {
             holding->second.erase(&room->Room);
             holding = holding->second.empty() ? _cachesHolding.erase(holding) : std::next(holding);
@@ -863,21 +875,8 @@ void RoomService::Drop(Peer& peer, DisconnectCause cause, std::string_view why) 
 
 void RoomService::Forget(Peer& peer) {
     if (peer.Room) Leave(peer);
-    if (peer.UserId.empty()) _strangers.erase({peer.ConnectedAt, peer.Id});
-    for (Holding* holding : HoldingsOf(peer)) {
-        if (peer.UserId.empty()) {
-            holding->Strangers.erase({peer.ConnectedAt, peer.Id});
-        } else {
-            --holding->Connections;
-            const auto account = holding->Accounts.find(peer.UserId);
-            if (--account->second == 0) holding->Accounts.erase(account);
-        }
-    }
-    for (const std::string* where : {&peer.Address, &peer.Block}) {
-        const auto holding = _holdings.find(*where);
-        if (holding != _holdings.end() && holding->second.Connections == 0 && holding->second.Strangers.empty())
-            _holdings.erase(holding);
-    }
+    _waiting.Remove(peer.Id);
+    _connections.Table.Remove(peer.Id);
     const auto [first, end] = _accountPeers.equal_range(peer.UserId);
     for (auto each = first; each != end; ++each) {
         if (each->second != &peer) continue;
@@ -911,8 +910,12 @@ void RoomService::ForgetPaces(double now) {
 
 void RoomService::DropStrangers() {
     const double deadline = _clocks.Seconds() - _limits.SecondsToAuthenticate;
-    while (!_strangers.empty() && _strangers.begin()->first < deadline) {
-        Drop(_peers.at(_strangers.begin()->second), DisconnectCause::ServerTimeout, "it did not authenticate in time");
+    std::vector<PeerId> late;
+    for (const auto& [id, peer] : _peers) {
+        if (peer.UserId.empty() && peer.ConnectedAt < deadline) late.push_back(id);
+    }
+    for (const PeerId id : late) {
+        Drop(_peers.at(id), DisconnectCause::ServerTimeout, "it did not authenticate in time");
     }
 }
 

@@ -18,13 +18,13 @@ namespace Server {
 
 // A peer that goes over a limit is dropped; everybody else plays on.
 struct RoomLimits {
-    // Connections that have authenticated. Past it, one that authenticates takes the place of the newest connection of
-    // the heaviest account at the heaviest address of the block that holds the most of them: where that block holds at
-    // least two more than its own (in its own block, that address two more than its own), and that account at least
-    // two more in its block than its own. Else it is refused. So strangers of a few blocks who fill the service make
-    // room for a newcomer from elsewhere, and no block, address or account takes the last place of one that holds as
-    // few. As many again may wait to authenticate, a restart's crowd coming back at once; when they are all taken, a
-    // new connection takes the place of the oldest of them.
+    // Connections that have authenticated. Every table of the service that fills (these connections, those waiting to
+    // authenticate, the rooms) makes room by the one rule of Engine::Admission: past a limit, the newcomer takes the
+    // place of one of whoever holds the most, where that holds more than the newcomer's own, from the narrowest level
+    // that is over: its address, its block, the whole table. Else it is refused. So strangers of a few blocks who fill
+    // the service make room for a newcomer from elsewhere, and no block, address or account takes the last place of
+    // one that holds as few. As many again may wait to authenticate, a restart's crowd coming back at once; when they
+    // are all taken, a new connection takes the place of the oldest of the block that holds the most of them.
     int MaxConnections = 1024;
     size_t MaxRooms = 256;
     // A player may play on a few devices at once, and comes back before the service notices that the old connection
@@ -41,11 +41,13 @@ struct RoomLimits {
     // four addresses' worth, a quarter of the rooms. A carrier's NAT or a campus puts its players behind a few
     // addresses of one block, and they play in far fewer rooms than that.
     int MaxRoomsPerBlock = 64;
-    // While every room is taken, a newcomer's room takes the place of one whose members have raised no event for this
-    // long: the oldest such that the block holding the most rooms opened, where that is more than the newcomer's
-    // holds. Its members are dropped. The game's lobby starts its match within some 11 s, with bots for the players
-    // who are missing, and a match raises events many times a second, so nobody plays in such a room.
-    double SecondsBeforeARoomIsIdle = 60;
+    // Where its address, its block or the whole service holds all the rooms that it may, a newcomer's room takes the
+    // place of one of whoever holds the most of them there, by the rule of Engine::Admission: of the block that holds
+    // the most rooms, its address that holds the most, and of its accounts the one that holds the most, where that is
+    // more than the newcomer's own holds. So a block's only room never gives way while another block holds more, and
+    // strangers who keep their rooms alive with an event now and then keep none of them for that. Of those that hold
+    // as much, the room of an account whose rooms there gave way before goes first, then the one whose members have
+    // raised no event for the longest. Its members leave it, hear that they did, and keep their connections.
     // Rooms that one account may open, earned over time: a player who opens a room, leaves it at once and tries
     // again opens a few in a minute, and a stranger could otherwise open and close thousands a second.
     double RoomOpeningsPerSecondPerAccount = 1.0 / 3;
@@ -58,14 +60,22 @@ struct RoomLimits {
     // (as Engine::AddressBlock counts it: a stranger may hold many addresses of one block, so it holds a few
     // addresses' worth). A school, a cafe or a carrier's address may have a few dozen players behind it. Past either, a
     // connection that authenticates takes the place of one of the account that holds the most of them there, where
-    // that account holds at least two more than its own; else it is refused. So a stranger's few accounts with many
-    // connections each make room for the players who share his address, and no account can take the last place of
-    // another that holds as few.
+    // that account holds more than its own; else it is refused. So a stranger's accounts make room for the players who
+    // share his address, however few connections each holds, and no account can take the last place of another that
+    // holds as few.
     int MaxConnectionsPerAddress = 32;
     int MaxConnectionsPerBlock = 128;
+    // An account whose connection gave way at an address counts there for this long as holding it still,
+    // and each try to take a place again there while it is refused starts this anew: so that a stranger who comes back
+    // at once does not take in turn the place that his gave way to. How often its places there gave way is kept for
+    // the longer time, for as long as it holds none there: its places go first of those that hold as much (see
+    // RoomService::RankIn).
+    double SecondsAPlaceThatGaveWayCounts = 120;
+    double SecondsAStandingIsKept = 3600;
     // Connections from one address, and from one block, that have not authenticated yet: a new one takes the place of
-    // the oldest there. A player authenticates within a round trip of connecting, and a class that starts the game at
-    // once, or comes back together after a restart, connects over some tens of them.
+    // the oldest there, or of the oldest of the heaviest address of its block. A player authenticates within a round
+    // trip of connecting, and a class that starts the game at once, or comes back together after a restart, connects
+    // over some tens of them.
     int MaxStrangersPerAddress = 16;
     int MaxStrangersPerBlock = 64;
     // Over UDP: handshakes under way, and closings that the other end has not acknowledged, from one address and from
@@ -172,7 +182,7 @@ public:
 
     size_t ConnectionCount() const { return _peers.size(); }
     // Connections that have not authenticated yet.
-    size_t StrangerCount() const { return _strangers.size(); }
+    size_t StrangerCount() const { return _waiting.PlaceCount(); }
     size_t RoomCount() const { return _rooms.size(); }
     size_t CachedEventCount() const;
     size_t CachedBytes() const;
@@ -185,11 +195,17 @@ private:
 
     struct Peer;
 
-    // What the connections from one address group, or from one block, hold.
-    struct Holding {
-        int Connections = 0;                                    // Authenticated.
-        std::map<std::string, int, std::less<>> Accounts;       // Their connections from there.
-        std::set<std::pair<double, Online::PeerId>> Strangers;  // Not authenticated yet, oldest first.
+    // A table of places that fills and knows accounts: the admission unit's count of it, and how each account stands
+    // at each address, for the order in which its places there give way.
+    struct Seats {
+        struct Standing {
+            double Since = 0;            // When it first held a place there, as far as it is kept.
+            int GaveWay = 0;             // How often one of its places there gave way.
+            double RememberedUntil = 0;  // While it counts there as holding the places that gave way.
+            double KeptUntil = 0;        // After it holds nothing there.
+        };
+        Engine::Admission Table;
+        std::map<std::pair<std::string, std::string>, Standing> Standings;  // By address group and account.
     };
 
     // What the peers of one address group, or of one block, asked of the service, as the busy limits weigh it.
@@ -210,9 +226,9 @@ private:
         bool HasTaken = false;  // Requests of its members came in this round.
         bool IsBehind = false;  // At the end of the last round, requests of its members waited in the link.
         MatchRecord::MatchId Match = 0;
-        std::string OpenedFrom = {};  // The address group of the connection that opened it.
-        std::string OpenedIn = {};    // And its block.
-        double LastRaisedAt = 0;      // When a member last raised an event, or it opened.
+        Engine::Admission::Place Place = 0;  // In the table of rooms, held by the connection that opened it.
+        double LastRaisedAt = 0;             // When a member last raised an event, or it opened.
+        double Rank = 0;                     // There, as last reckoned.
         // Where each account that cached in it last did so from, for when it has left.
         std::map<std::string, Engine::Claimant, std::less<>> CacheHolders = {};
     };
@@ -244,6 +260,9 @@ private:
         // allowance.
         Engine::Pace Share = {0, std::numeric_limits<double>::infinity(), 0};
         bool IsBehind = false;  // Its requests waited at the end of the last round.
+        // Its room gave way, and it has asked nothing outside rooms since: what it sent to the room before it heard of
+        // that is let go.
+        bool IsPutOutOfItsRoom = false;
     };
 
     // Each stops at the bound, and says whether it did.
@@ -280,9 +299,10 @@ private:
     void JoinLobby(Peer& peer);
     void JoinRandomRoom(Peer& peer, const Online::Wire::JoinRandomRoom& search);
     void CreateRoom(Peer& peer, const Online::Wire::CreateRoom& request);
-    size_t OpenRoomCount() const;
-    // When every room is taken: the one whose place the peer's new room may take, if any.
-    HostedRoom* RoomThatGivesWayTo(const Peer& peer);
+    // Ranks each room anew in the table of rooms by how long its members have raised nothing, before room is made.
+    void RankRoomsByQuiet();
+    double RoomRank(const HostedRoom& hosted, const Engine::Claimant& opener);
+    // Its members leave it and keep their connections.
     void GiveWay(HostedRoom& hosted);
     void JoinRoom(Peer& peer, const std::string& name);
     void RaiseEvent(Peer& peer, MessagePack::Reader& reader);
@@ -307,15 +327,13 @@ private:
     void CloseEmptyRooms();
     void Drop(Peer& peer, Online::DisconnectCause cause, std::string_view why);
     void Forget(Peer& peer);
-    // Its address group's and its block's, each once; none for a peer in this process.
-    std::vector<Holding*> HoldingsOf(const Peer& peer);
-    void LimitStrangers(Online::PeerId id);
-    // Whether an authenticating peer of that account may have a place at its address, or in its block; a
-    // connection of the account that holds the most there may be dropped for it.
-    bool MakeRoomAt(const Peer& peer, const std::string& userId, bool inBlock);
-    // Whether it may have a place in the service's table of authenticated connections; one of the heaviest block may be
-    // dropped for it.
-    bool MakeRoomInTable(const Peer& peer, const std::string& userId);
+    // The rank in `seats` of a new place of `who`: which of the places of those that hold as much gives way first.
+    double RankIn(Seats& seats, const Engine::Claimant& who);
+    // Before the place is removed: its account is remembered at its address.
+    void GiveWayIn(Seats& seats, Engine::Admission::Place place);
+    // A refused account that is remembered there stays so.
+    void RefusedIn(Seats& seats, const Engine::Claimant& who);
+    void ForgetStandings(Seats& seats);
     void DropStrangers();
     size_t RoomCountOf(const std::string& userId) const;
     // Whether the account may open a room now, by its pace; then it is counted.
@@ -338,17 +356,16 @@ private:
     std::map<Online::PeerId, Peer> _peers;
     // The authenticated peers, by account.
     std::multimap<std::string, const Peer*, std::less<>> _accountPeers;
-    // The peers that have not authenticated yet, oldest first.
-    std::set<std::pair<double, Online::PeerId>> _strangers;
-    // By address group and by block alike, while they have connections.
-    std::map<std::string, Holding, std::less<>> _holdings;
+    // The peers that have not authenticated yet, ranked by age; the authenticated ones; the rooms open, held by the
+    // connections that opened them.
+    Engine::Admission _waiting;
+    Seats _connections;
+    Seats _roomSeats;
+    Engine::Admission::Place _lastRoomPlace = 0;
     std::list<HostedRoom> _rooms;  // Oldest first.
     // The rooms whose caches hold events that an account sent.
     std::map<std::string, std::set<const Server::Room*>, std::less<>> _cachesHolding;
     std::set<Partition> _changedLists;
-    // The rooms open that each address group opened.
-    std::map<std::string, int, std::less<>> _roomsOpenedFrom;
-    std::map<std::string, int, std::less<>> _roomsOpenedIn;  // By block.
     // The accounts that opened rooms lately. One whose allowance has grown back whole is forgotten.
     std::map<std::string, Engine::Pace, std::less<>> _openingPaces;
     double _nextUpkeep = 0;

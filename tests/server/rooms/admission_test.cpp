@@ -144,8 +144,9 @@ class Flood {
 public:
     Flood(uint16_t port, double perSecond, int addresses, Attack attack, uint32_t firstAddress = INADDR_LOOPBACK + 1,
           uint32_t apart = 1)
-        : _attack(attack) {
-        for (int i = 0; i < addresses; ++i) _sockets.push_back(std::make_unique<RawSocket>(firstAddress + i * apart));
+        : Flood(port, perSecond, Spaced(firstAddress, addresses, apart), attack) {}
+    Flood(uint16_t port, double perSecond, const std::vector<uint32_t>& addresses, Attack attack) : _attack(attack) {
+        for (const uint32_t address : addresses) _sockets.push_back(std::make_unique<RawSocket>(address));
         _thread = std::jthread([=, this](std::stop_token stop) {
             pthread_setname_np(pthread_self(), "flood");
             Run(stop, port, perSecond);
@@ -156,8 +157,16 @@ public:
     double PerSecond() const { return double(_sent) / (Seconds() - _start); }
     int64_t Proven() const { return _proven; }
     int64_t Completed() const { return _completed; }
+    // Handshakes completed a second.
+    double CompletedPerSecond() const { return double(_completed) / (Seconds() - _start); }
 
 private:
+    static std::vector<uint32_t> Spaced(uint32_t first, int count, uint32_t apart) {
+        std::vector<uint32_t> addresses;
+        for (int i = 0; i < count; ++i) addresses.push_back(first + uint32_t(i) * apart);
+        return addresses;
+    }
+
     void Run(std::stop_token stop, uint16_t port, double perSecond) {
         constexpr uint8_t none[4] = {};
         uint32_t connectId = 1;
@@ -195,12 +204,51 @@ private:
     std::jthread _thread;
 };
 
+// A client's link that holds what it sends for a while after it connected, as a slow phone does: its greeting comes
+// that much later.
+class HeldLink : public ILink {
+public:
+    HeldLink(std::unique_ptr<ILink> link, double seconds) : _link(std::move(link)), _seconds(seconds) {}
+
+    std::optional<LinkEvent> Poll() override {
+        if (!_held.empty() && _connectedAt && Seconds() >= *_connectedAt + _seconds) {
+            for (auto& [packet, reliable] : std::exchange(_held, {})) _link->Send(ServerPeer, packet, reliable);
+            _link->Flush();
+        }
+        auto event = _link->Poll();
+        if (event && event->Type == LinkEvent::Kind::Connected) _connectedAt = Seconds();
+        return event;
+    }
+    void Send(PeerId peer, Bytes packet, bool reliable) override {
+        if (_connectedAt && Seconds() >= *_connectedAt + _seconds && _held.empty()) {
+            return _link->Send(peer, packet, reliable);
+        }
+        _held.emplace_back(std::vector<uint8_t>(packet.begin(), packet.end()), reliable);
+    }
+    void Flush() override { _link->Flush(); }
+    void Close(PeerId peer, DisconnectCause cause) override { _link->Close(peer, cause); }
+    void SetKeepAlive(double seconds) override { _link->SetKeepAlive(seconds); }
+
+private:
+    std::unique_ptr<ILink> _link;
+    double _seconds;
+    std::optional<double> _connectedAt;
+    std::vector<std::pair<std::vector<uint8_t>, bool>> _held;
+};
+
 // Seconds from asking to connect until the service has welcomed the player; none when it did not within the time.
-// `via` stands for the service's address, as a relay's.
+// `via` stands for the service's address, as a relay's; the player greets the service `slowness` seconds after its
+// link connected.
 std::optional<double> TimeToConnect(uint16_t port, const Server::RoomTokens& tokens, const std::string& id,
-                                    const std::string& via = {}) {
+                                    const std::string& via = {}, double slowness = 0) {
     const std::string address = via.empty() ? Engine::Format("127.0.0.1:{0}", port) : via;
-    Witness honest(RoomServerSettings{"app", {{"here", "eu", address}}}, MakeUdpDialer(), &Seconds);
+    Dialer dial = MakeUdpDialer();
+    if (slowness > 0) {
+        dial = [dial, slowness](const std::string& to) -> std::unique_ptr<ILink> {
+            return std::make_unique<HeldLink>(dial(to), slowness);
+        };
+    }
+    Witness honest(RoomServerSettings{"app", {{"here", "eu", address}}}, dial, &Seconds);
     honest.Client.SetAuthValues({{"username", id}, {"token", tokens.Issue(id, "app", UnixSeconds() + 3600)}});
     const double start = Seconds();
     EXPECT_TRUE(honest.Client.ConnectToRegion("eu"));
@@ -333,6 +381,39 @@ TEST(Served, UnfinishedHandshakesFromManyBlocksMakeRoomFromTheHeaviest) {
     EXPECT_EQ(welcomed, players);
 }
 
+// Connections that never authenticate, from four addresses in each of 32 blocks, some thousands a second (as many as
+// the service on one thread of a test build takes in: past that, the system drops datagrams whoever sends them, and
+// ROOM_FLOOD_PER_SECOND sets more): more than the service has places for in a fraction of a second. A player who
+// greets the service 300 ms after connecting, as on a slow phone link, still comes in, since the place of a newcomer
+// comes from the block that holds the most of them. The flood must reach a rate at which the oldest of all would be
+// gone within those 300 ms, or the test fails. On the real clock, alone.
+TEST(Served, ConnectionsThatNeverAuthenticateFromManyBlocksLeaveASlowPlayerItsPlace) {
+    const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
+    const Server::RoomLimits limits;
+    const ServerThread server(tokens);
+    std::vector<uint32_t> addresses;
+    for (uint32_t block = 0; block < 32; ++block) {
+        for (uint32_t address = 1; address <= 4; ++address)
+            addresses.push_back((127u << 24) | ((20 + block) << 16) | address);
+    }
+    const Flood flood(server.Port(), FromEnvironment("ROOM_FLOOD_PER_SECOND", 6000), addresses,
+                      Attack::SilentConnection);
+    for (const double end = Seconds() + 10; flood.Completed() < 2 * limits.MaxConnections;) {
+        ASSERT_LT(Seconds(), end) << "the flood made " << flood.Completed() << " connections in 10 s";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    int welcomed = 0;
+    for (int player = 1; player <= 30; ++player) {
+        welcomed += TimeToConnect(server.Port(), tokens, Engine::Format("{0:X}", player), {}, 0.3).has_value();
+    }
+    const double rate = flood.CompletedPerSecond();
+    std::cout << Engine::Format("{0} of 30 slow players welcomed beside {1:F0} connections a second from 32 blocks\n",
+                                welcomed, rate);
+    // Below this, the oldest of the places waiting would last longer than the player's 300 ms anyway.
+    ASSERT_GT(rate, 1.1 * limits.MaxConnections / 0.3) << "the flood did not reach the rate that the attack needs";
+    EXPECT_GE(welcomed, 29);
+}
+
 // Requests cut short, with flags and commands changed, or with made-up proofs, are ignored or answered, and the
 // service goes on welcoming players.
 TEST(MangledRequests, AreIgnoredOrAnsweredAndThePlayersStillComeIn) {
@@ -441,8 +522,8 @@ TEST_P(Admission, ConnectionsThatNeverAuthenticateCannotKeepThePlaces) {
 }
 
 // Strangers at eight addresses, each of a block of its own and with as many connections as one address may have,
-// sixteen accounts with two connections each, open every room that they can; a newcomer at another address still opens
-// a room, and another player joins it and plays.
+// sixteen accounts with two connections each, open every room that they can; each address holds no more than its
+// rooms, and a newcomer at another address still opens a room, and another player joins it and plays.
 TEST_P(Admission, StrangersAtEightAddressesLeaveRoomsForANewcomer) {
     const Server::RoomLimits limits;
     int held = 0;
@@ -466,18 +547,11 @@ TEST_P(Admission, StrangersAtEightAddressesLeaveRoomsForANewcomer) {
             Await([&] { return !strangers[i]->Heard.empty(); });
             opened += strangers[i]->Take()[0] == "created";
         }
-        EXPECT_EQ(opened, limits.MaxRoomsPerAddress);
-        // Rooms that the address opened count for it while they are open, also when others keep them so.
-        Witness& keeper = *strangers.back();
-        keeper.Client.JoinRoom(Engine::Format("s{0}-0", address));
-        ExpectHeard(keeper, {Engine::Format("joined s{0}-0", address)});
-        strangers[0]->Client.LeaveRoom();
-        ExpectHeard(*strangers[0], {"enter 2", "left", "master server"});
-        strangers[0]->Client.CreateRoom(Engine::Format("s{0}-again", address), {});
-        ExpectHeard(*strangers[0], {"create ServerFull"});
-        held += opened;
+        // Past its rooms, those of its accounts give way to each other's: the address holds no more.
+        EXPECT_GE(opened, limits.MaxRoomsPerAddress);
+        held += limits.MaxRoomsPerAddress;
+        EXPECT_EQ(_service->RoomCount(), static_cast<size_t>(held));
     }
-    EXPECT_EQ(_service->RoomCount(), static_cast<size_t>(held));
     std::cout << "Strangers at 8 addresses hold " << _service->RoomCount() << " of " << limits.MaxRooms << " rooms\n";
 
     Witness& newcomer = Connect("B0B", "1", "127.0.0.99");
@@ -541,6 +615,96 @@ TEST_P(Admission, AStrangerWhoHoldsASharedAddressMakesRoomForThePlayersThere) {
     EXPECT_TRUE(std::ranges::all_of(players, [](Witness* each) { return each->Client.IsConnected(); }));
 }
 
+// Behind one address, a stranger's 32 accounts of one connection each, made beforehand elsewhere, hold all the places
+// there, in rooms; each that is dropped connects again at once, and goes back into a room. The twelve players there
+// are welcomed all the same, open a room and join one: each place is made from his accounts, which the newcomer's own
+// account holds less than, and an account whose place gave way takes none back from one that holds as much.
+TEST_P(Admission, AStrangersManyAccountsOfOneConnectionEachMakeRoomForThePlayersBehindHisAddress) {
+    const Server::RoomLimits limits;
+    const std::string school = "127.0.0.51";
+    struct Stranger {
+        std::string Id;
+        Witness* Client;
+    };
+    std::vector<Witness*> hosts;
+    for (int room = 0; room < 4; ++room) {
+        Witness& host = Connect(Engine::Format("E{0:X}", room), "1", "127.0.3.1");
+        host.Client.CreateRoom(Engine::Format("s{0}", room), {});
+        ExpectHeard(host, {"created", Engine::Format("joined s{0}", room)});
+        hosts.push_back(&host);
+    }
+    std::vector<Stranger> strangers;
+    const auto come = [&](Stranger& stranger) {
+        stranger.Client = &Make(stranger.Id, _tokens.Issue(stranger.Id, "app", Today + 1), school);
+        stranger.Client->Client.ConnectToBestRegion();
+    };
+    for (int i = 0; i < limits.MaxConnectionsPerAddress; ++i) {
+        come(strangers.emplace_back(Stranger{Engine::Format("{0:X}", 0x700 + i), nullptr}));
+        ExpectHeard(*strangers.back().Client, {"master server"});
+    }
+    int comebacks = 0;
+    // He keeps every connection that he can in a room, and connects again at once where one is dropped.
+    const auto attack = [&] {
+        for (size_t i = 0; i < strangers.size(); ++i) {
+            Witness& client = *strangers[i].Client;
+            for (const std::string& line : client.Take()) {
+                if (line == "master server") client.Client.JoinRoom(Engine::Format("s{0}", i % hosts.size()));
+            }
+            if (client.Client.State() == ClientState::Disconnected) {
+                ++comebacks;
+                come(strangers[i]);
+            }
+        }
+        Step();
+    };
+    const auto awaitUnderAttack = [&](const std::function<bool()>& done) {
+        for (const double end = _now() + 20; !done();) {
+            if (_now() > end) return false;
+            attack();
+        }
+        return true;
+    };
+    awaitUnderAttack([&] {
+        return std::ranges::all_of(strangers, [](const Stranger& each) { return each.Client->Client.InRoom(); });
+    });
+    // What the player heard up to that line is taken.
+    const auto heard = [&](Witness& player, const std::string& line) {
+        awaitUnderAttack([&] {
+            return std::ranges::any_of(player.Heard, [&](const std::string& each) {
+                return each == line || each.starts_with("disconnected");
+            });
+        });
+        const bool was = std::ranges::count(player.Heard, line) > 0;
+        player.Heard.erase(player.Heard.begin(), std::ranges::find(player.Heard, line) + (was ? 1 : 0));
+        return was;
+    };
+    int served = 0;
+    std::vector<Witness*> players;
+    for (int i = 0; i < 12; ++i) {
+        const std::string id = Engine::Format("{0:X}", 0xC00 + i);
+        Witness& player = *players.emplace_back(&Make(id, _tokens.Issue(id, "app", Today + 1), school));
+        player.Client.ConnectToBestRegion();
+        if (!heard(player, "master server")) continue;
+        const std::string own = Engine::Format("h{0}", i);
+        player.Client.CreateRoom(own, {});
+        if (!heard(player, "joined " + own)) continue;
+        if (i == 0) {
+            ++served;
+            continue;
+        }
+        player.Client.LeaveRoom();
+        if (!heard(player, "left") || !heard(player, "master server")) continue;
+        player.Client.JoinRoom("h0");
+        served += heard(player, "joined h0");
+    }
+    awaitUnderAttack([&, until = _now() + 2] { return _now() >= until; });
+    const auto kept = std::ranges::count_if(players, [](Witness* each) { return each->Client.IsConnected(); });
+    std::cout << served << " of the 12 players behind the stranger's address were welcomed, opened a room and joined "
+              << "one; " << kept << " kept their connections while he came back " << comebacks << " times\n";
+    EXPECT_GE(served, 11);
+    EXPECT_GE(kept, 11);
+}
+
 // A stranger who holds a block of addresses (an IPv4 /24 over UDP, an IPv6 /48 over the in-memory link, which takes
 // the address as text) holds a few addresses' worth of connections, not the block's many: players elsewhere in the
 // block still come in.
@@ -580,7 +744,9 @@ TEST_P(Admission, AStrangerAtManyAddressesOfOneBlockHoldsAFewAddressesWorth) {
 // Strangers of two blocks, with as many connections as their accounts may have, and a player of a third fill every
 // place of the service. A newcomer of another block comes in all the same, and so does a friend who joins its room:
 // each place comes from the heaviest block, its heaviest address there and its newest connection, never from the player
-// of the light block, and the stranger who lost it cannot take it back.
+// of the light block; of the accounts there that hold as much, the one that has held its places the longest, and of its
+// connections the newest. The stranger who lost it takes a place back only from the other stranger's block, which then
+// holds more than his.
 TEST_P(Admission, StrangersOfAFewBlocksWhoFillTheServiceMakeRoomForANewcomer) {
     Start({.MaxConnections = 40});
     std::map<std::string, std::vector<Witness*>> strangers;
@@ -600,15 +766,15 @@ TEST_P(Admission, StrangersOfAFewBlocksWhoFillTheServiceMakeRoomForANewcomer) {
     Witness& newcomer = Connect("D1", "1", "127.0.6.1");
     newcomer.Client.CreateRoom("new", {});
     ExpectHeard(newcomer, {"created", "joined new"});
-    ExpectHeard(*strangers["127.0.5.1"].back(), {"disconnected MaxCcuReached"});
+    ExpectHeard(*strangers["127.0.5.1"][3], {"disconnected MaxCcuReached"});
     Witness& friendly = Connect("D2", "1", "127.0.9.1");
     friendly.Client.JoinRoom("new");
     ExpectHeard(friendly, {"joined new"});
     ExpectHeard(newcomer, {"enter 2"});
     friendly.Raise(1, "hello", {ReceiverGroup::Others, EventCaching::DoNotCache, {}});
     ExpectHeard(newcomer, {"2>hello"});
-    // Then both blocks held 19, and the heavier address was the other block's.
-    ExpectHeard(*strangers["127.0.7.1"].back(), {"disconnected MaxCcuReached"});
+    // Then both blocks held 19, and the next place of the one that came first had the highest rank.
+    ExpectHeard(*strangers["127.0.5.1"][7], {"disconnected MaxCcuReached"});
 
     int gone = 0;
     for (const auto& [from, each] : strangers) {
@@ -616,10 +782,11 @@ TEST_P(Admission, StrangersOfAFewBlocksWhoFillTheServiceMakeRoomForANewcomer) {
     }
     EXPECT_EQ(gone, 2);
     EXPECT_TRUE(light.Client.IsConnected());
-    const std::string lost = accounts[strangers["127.0.7.1"].back()];
-    Witness& back = Make(lost, _tokens.Issue(lost, "app", Today + 1), "127.0.7.1");
+    const std::string lost = accounts[strangers["127.0.5.1"][7]];
+    Witness& back = Make(lost, _tokens.Issue(lost, "app", Today + 1), "127.0.5.1");
     back.Client.ConnectToBestRegion();
-    ExpectHeard(back, {"disconnected MaxCcuReached"});
+    ExpectHeard(back, {"master server"});
+    ExpectHeard(*strangers["127.0.7.1"][3], {"disconnected MaxCcuReached"});
     EXPECT_TRUE(newcomer.Client.IsConnected() && friendly.Client.IsConnected() && light.Client.IsConnected());
     EXPECT_EQ(_service->ConnectionCount(), 40u);
 }
@@ -672,7 +839,7 @@ TEST_P(AdmissionInTime, OpeningRoomsIsPacedPerAccount) {
 // meanwhile, and gets one at once.
 TEST_P(AdmissionInTime, StrangersOfTwoBlocksLeaveRoomsForANewcomer) {
     const Server::RoomLimits limits;
-    int held = 0;
+    int opened = 0;
     for (const int block : {5, 7}) {
         for (int address = 1; address <= 16; ++address) {
             std::vector<Witness*> strangers;
@@ -687,12 +854,14 @@ TEST_P(AdmissionInTime, StrangersOfTwoBlocksLeaveRoomsForANewcomer) {
             for (size_t i = 0; i < strangers.size(); ++i) {
                 strangers[i]->Client.CreateRoom(Engine::Format("s{0}-{1}-{2}", block, address, i), {});
                 Await([&] { return !strangers[i]->Heard.empty(); });
-                held += strangers[i]->Take()[0] == "created";
+                opened += strangers[i]->Take()[0] == "created";
             }
         }
     }
-    std::cout << "Strangers of two blocks hold " << held << " of " << limits.MaxRooms << " rooms\n";
-    EXPECT_LE(held, 2 * limits.MaxRoomsPerBlock);
+    const size_t held = _service->RoomCount();
+    std::cout << "Strangers of two blocks opened " << opened << " rooms and hold " << held << " of " << limits.MaxRooms
+              << "\n";
+    EXPECT_EQ(held, 2u * limits.MaxRoomsPerBlock);
 
     Witness& newcomer = Connect("B0B", "1", "10.0.6.1");
     int refused = 0;
@@ -711,10 +880,11 @@ TEST_P(AdmissionInTime, StrangersOfTwoBlocksLeaveRoomsForANewcomer) {
     ExpectHeard(newcomer, {"created", "joined new"});
 }
 
-// While every room is taken, a newcomer's room takes the place of one that nobody has raised an event in for long: the
-// oldest such of the block that holds the most rooms. A match that is played keeps its room.
-TEST_P(AdmissionInTime, AFullServiceGivesANewcomerTheIdleRoomOfTheHeaviestBlock) {
-    const Server::RoomLimits defaults;
+// Strangers of two blocks hold every room but one and keep theirs alive with an event every 10 s; an honest room of two
+// waits for a friend, and raises nothing. Newcomers of a third block open rooms all the same: each takes the place of
+// one of the block that holds the most rooms, whose member hears that it left and keeps its connection, and the honest
+// room, its block's only one, stays.
+TEST_P(AdmissionInTime, AFullServiceMakesRoomFromTheBlockThatHoldsTheMostAndNeverFromAnOnlyRoom) {
     Start({.MaxRooms = 8, .MaxRoomsPerAddress = 4, .MaxRoomsPerBlock = 4});
     const auto open = [&](const std::string& id, const std::string& from) -> Witness& {
         Witness& player = Connect(id, "1", from);
@@ -722,44 +892,122 @@ TEST_P(AdmissionInTime, AFullServiceGivesANewcomerTheIdleRoomOfTheHeaviestBlock)
         ExpectHeard(player, {"created", "joined r" + id});
         return player;
     };
-    Witness& playing = open("A1", "10.0.5.1");
-    std::vector<Witness*> idle;
-    for (const auto& [id, from] :
-         std::vector<std::pair<std::string, std::string>>{{"A2", "10.0.5.2"},
-                                                          {"A3", "10.0.5.2"},
-                                                          {"A4", "10.0.5.3"},  // Four rooms of 10.0.5.0/24 with A1's,
-                                                          {"B1", "10.0.7.1"},
-                                                          {"B2", "10.0.7.1"},
-                                                          {"B3", "10.0.7.2"},     // three of 10.0.7.0/24,
-                                                          {"C1", "10.0.8.1"}}) {  // and one of 10.0.8.0/24.
-        idle.push_back(&open(id, from));
+    std::vector<Witness*> strangers;
+    for (const auto& [id, from] : std::vector<std::pair<std::string, std::string>>{{"A1", "10.0.5.1"},
+                                                                                   {"A2", "10.0.5.2"},
+                                                                                   {"A3", "10.0.5.3"},
+                                                                                   {"A4", "10.0.5.4"},
+                                                                                   {"B1", "10.0.7.1"},
+                                                                                   {"B2", "10.0.7.2"},
+                                                                                   {"B3", "10.0.7.3"}}) {
+        strangers.push_back(&open(id, from));
     }
-    // The match raises events many times a second; the others nothing.
-    const auto wait = [&](double seconds) {
-        for (const double until = _now() + seconds; _now() < until;) {
-            playing.Raise(1, "shot", {ReceiverGroup::Others, EventCaching::DoNotCache, {}});
-            for (int i = 0; i < 10; ++i) Step();
+    Witness& honest = open("C1", "10.0.8.1");
+    Witness& friendly = Connect("C2", "1", "10.0.8.2");
+    friendly.Client.JoinRoom("rC1");
+    ExpectHeard(friendly, {"joined rC1"});
+    ExpectHeard(honest, {"enter 2"});
+    for (int tens = 0; tens < 7; ++tens) {
+        for (Witness* stranger : strangers) {
+            stranger->Raise(1, "alive", {ReceiverGroup::Others, EventCaching::DoNotCache, {}});
         }
-    };
-    const auto tryToOpen = [&](Witness& newcomer, const std::string& room) {
-        newcomer.Client.CreateRoom(room, {});
+        for (const double until = _now() + 10; _now() < until;) Step();
+    }
+
+    int opened = 0;
+    for (int i = 1; i <= 3; ++i) {
+        Witness& newcomer = Connect(Engine::Format("D{0}", i), "1", Engine::Format("10.0.6.{0}", i));
+        newcomer.Client.CreateRoom(Engine::Format("n{0}", i), {});
         Await([&] { return !newcomer.Heard.empty(); });
-        return newcomer.Take()[0];
-    };
-    Witness& newcomer = Connect("D1", "1", "10.0.6.1");
-    wait(defaults.SecondsBeforeARoomIsIdle / 2);
-    EXPECT_EQ(tryToOpen(newcomer, "n1"), "create ServerFull");
-    wait(defaults.SecondsBeforeARoomIsIdle / 2 + 1);
-    EXPECT_EQ(tryToOpen(newcomer, "n1"), "created");
-    ExpectHeard(*idle[0], {"left", "disconnected MaxCcuReached"});
-    Witness& second = Connect("D2", "1", "10.0.6.2");
-    EXPECT_EQ(tryToOpen(second, "n2"), "created");
-    EXPECT_TRUE(playing.Client.InRoom());
-    // Then the block of the oldest room is the heaviest of two that hold three.
-    const auto gone = std::ranges::count_if(idle, [](Witness* each) { return !each->Client.IsConnected(); });
-    EXPECT_EQ(gone, 2);
-    EXPECT_FALSE(idle[1]->Client.IsConnected());
+        opened += newcomer.Take()[0] == "created";
+    }
+    for (int i = 0; i < 10; ++i) Step();
+    int putOut = 0;
+    for (Witness* stranger : strangers) {
+        const std::vector<std::string> heard = stranger->Take();
+        if (heard.empty()) continue;
+        EXPECT_EQ(heard, (std::vector<std::string>{"left", "master server"}));
+        EXPECT_TRUE(stranger->Client.IsConnected());
+        ++putOut;
+    }
+    const std::vector<std::string> honestHeard = honest.Take();
+    std::cout << opened << " of 3 newcomers opened a room; " << putOut << " strangers' rooms gave way; the honest room "
+              << (honest.Client.InRoom() ? "stayed" : "went") << ", and its master heard "
+              << testing::PrintToString(honestHeard) << "\n";
+    EXPECT_EQ(opened, 3);
+    EXPECT_EQ(putOut, 3);
+    // Of the first block's four, then one of each that held three.
+    EXPECT_EQ(std::ranges::count_if(strangers.begin(), strangers.begin() + 4,
+                                    [](Witness* each) { return !each->Client.InRoom(); }),
+              2);
+    EXPECT_TRUE(honest.Client.InRoom() && friendly.Client.InRoom());
+    EXPECT_EQ(honestHeard, std::vector<std::string>{});
     EXPECT_EQ(_service->RoomCount(), 8u);
+
+    // A member whose room gave way plays on elsewhere.
+    Witness& moved = **std::ranges::find_if(strangers, [](Witness* each) { return !each->Client.InRoom(); });
+    moved.Client.JoinRoom("rC1");
+    ExpectHeard(moved, {"joined rC1"});
+}
+
+// One address that strangers share with twelve players holds all the rooms that an address may: sixteen accounts of one
+// connection each opened a room each and left it idle, or eight accounts of four connections each hold two rooms
+// each. The players there open rooms all the same, each in the place of one of his, and those of his accounts whose
+// rooms gave way, trying again at once after each, take none back.
+class RoomsAtASharedAddress : public AdmissionInTime {
+protected:
+    void ExpectRoomsMadeForThePlayers(int accounts, int connectionsPerAccount);
+};
+INSTANTIATE_TEST_SUITE_P(, RoomsAtASharedAddress, testing::Values(LinkKind::Memory),
+                         [](const auto&) { return "Memory"; });
+
+TEST_P(RoomsAtASharedAddress, SixteenAccountsOfOneConnectionEachMakeRoomForThePlayersThere) {
+    ExpectRoomsMadeForThePlayers(16, 1);
+}
+
+TEST_P(RoomsAtASharedAddress, EightAccountsOfFourConnectionsEachMakeRoomForThePlayersThere) {
+    ExpectRoomsMadeForThePlayers(8, 4);
+}
+
+void RoomsAtASharedAddress::ExpectRoomsMadeForThePlayers(int accounts, int connectionsPerAccount) {
+    const Server::RoomLimits limits;
+    const std::string school = "10.0.3.7";
+    std::vector<std::pair<std::string, Witness*>> strangers;  // By the room that each opened.
+    for (int account = 0; account < accounts; ++account) {
+        for (int connection = 0; connection < connectionsPerAccount; ++connection) {
+            const std::string id = Engine::Format("{0:X}", 0x5100 + account);
+            Witness& stranger = Connect(id, "1", school);
+            // An account is in two rooms at most, and its other connections wait outside them.
+            if (connection >= 2) continue;
+            const std::string room = Engine::Format("s{0}-{1}", account, connection);
+            stranger.Client.CreateRoom(room, {});
+            ExpectHeard(stranger, {"created", "joined " + room});
+            strangers.emplace_back(room, &stranger);
+        }
+    }
+    EXPECT_EQ(_service->RoomCount(), static_cast<size_t>(limits.MaxRoomsPerAddress));
+    int opened = 0, refused = 0;
+    for (int i = 0; i < 12; ++i) {
+        const std::string id = Engine::Format("{0:X}", 0xC00 + i);
+        Witness& player = Make(id, _tokens.Issue(id, "app", Today + 1), school);
+        player.Client.ConnectToBestRegion();
+        ExpectHeard(player, {"master server"});
+        player.Client.CreateRoom(Engine::Format("h{0}", i), {});
+        Await([&] { return !player.Heard.empty(); });
+        opened += player.Take()[0] == "created";
+        // Those of his that are out of their rooms try to open them again.
+        for (auto& [room, stranger] : strangers) {
+            if (!stranger->Client.IsConnected() || stranger->Client.InRoom()) continue;
+            stranger->Take();
+            stranger->Client.CreateRoom(room, {});
+            Await([&] { return !stranger->Heard.empty(); });
+            refused += stranger->Take()[0] == "create ServerFull";
+        }
+    }
+    std::cout << opened << " of the 12 players behind a stranger's " << accounts << " accounts of "
+              << connectionsPerAccount << " connections opened a room; he was refused again " << refused << " times\n";
+    EXPECT_GE(opened, 11);
+    EXPECT_EQ(_service->RoomCount(), static_cast<size_t>(limits.MaxRoomsPerAddress));
 }
 
 // Strangers keep the service at work with events, each in a room of its own. Players at other addresses open rooms

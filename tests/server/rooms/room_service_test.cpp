@@ -210,7 +210,8 @@ TEST_P(Rooms, BadTokensAreRefused) {
 TEST_P(Rooms, PeersOverALimitAreDroppedAndTheOthersPlayOn) {
     Start({.MaxConnections = 3, .RequestsPerSecond = 50, .RequestBurst = 100, .MaxCachedEvents = 2});
     const auto members = FillRoom(3);
-    Witness& surplus = Make("4", _tokens.Issue("4", "app", Today + 1));
+    // Another connection of an account that holds as much as any other: nobody's place gives way to it.
+    Witness& surplus = Make("A3", _tokens.Issue("A3", "app", Today + 1));
     surplus.Client.ConnectToBestRegion();
     ExpectHeard(surplus, {"disconnected MaxCcuReached"});
 

@@ -4,9 +4,10 @@
 // as every other block does; what one address waits for goes in the order it came.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -17,7 +18,8 @@
 
 namespace Engine {
 
-// A value; not safe across threads.
+// A value; not safe across threads. A turn moves a block and an address to the back of their lines in place, so that
+// taking one costs no more than what it took.
 template <typename Item>
 class Turns {
 public:
@@ -32,21 +34,18 @@ public:
         if (address == block->Addresses.end())
             address = block->Addresses.insert(block->Addresses.end(), Address{who.Address, {}});
         address->Waiting.emplace_back(key, std::move(item));
-        _where.emplace(key, std::pair(who.Block, who.Address));
+        _where.emplace(key, Place{block, address});
     }
 
     // The next in turn, out of the line; the block and the address that it was taken from go to the back of theirs.
     std::optional<Item> Pop() {
         if (_blocks.empty()) return std::nullopt;
-        Block block = std::move(_blocks.front());
-        _blocks.pop_front();
-        Address address = std::move(block.Addresses.front());
-        block.Addresses.pop_front();
-        auto [key, item] = std::move(address.Waiting.front());
-        address.Waiting.pop_front();
+        const auto block = _blocks.begin();
+        const auto address = block->Addresses.begin();
+        auto [key, item] = std::move(address->Waiting.front());
+        address->Waiting.pop_front();
         _where.erase(key);
-        if (!address.Waiting.empty()) block.Addresses.push_back(std::move(address));
-        if (!block.Addresses.empty()) _blocks.push_back(std::move(block));
+        Leave(block, address, true);
         return std::move(item);
     }
 
@@ -54,14 +53,12 @@ public:
     std::optional<Item> Take(Key key) {
         const auto where = _where.find(key);
         if (where == _where.end()) return std::nullopt;
-        const auto block = std::ranges::find(_blocks, where->second.first, &Block::Name);
-        const auto address = std::ranges::find(block->Addresses, where->second.second, &Address::Name);
+        const auto [block, address] = where->second;
+        _where.erase(where);
         const auto waiting = std::ranges::find(address->Waiting, key, &std::pair<Key, Item>::first);
         std::optional<Item> item = std::move(waiting->second);
         address->Waiting.erase(waiting);
-        if (address->Waiting.empty()) block->Addresses.erase(address);
-        if (block->Addresses.empty()) _blocks.erase(block);
-        _where.erase(where);
+        Leave(block, address, false);
         return item;
     }
 
@@ -72,15 +69,33 @@ public:
 private:
     struct Address {
         std::string Name;
-        std::deque<std::pair<Key, Item>> Waiting;  // In the order they came.
+        std::list<std::pair<Key, Item>> Waiting;  // In the order they came.
     };
     struct Block {
         std::string Name;
-        std::deque<Address> Addresses;  // In the order they take their turns; each with some waiting.
+        std::list<Address> Addresses;  // In the order they take their turns; each with some waiting.
+    };
+    struct Place {
+        typename std::list<Block>::iterator InBlock;
+        typename std::list<Address>::iterator AtAddress;
     };
 
-    std::deque<Block> _blocks;  // Likewise.
-    std::map<Key, std::pair<std::string, std::string>> _where;
+    // Forgets what waits no more; after a turn, what still waits goes to the back.
+    void Leave(typename std::list<Block>::iterator block, typename std::list<Address>::iterator address, bool hadTurn) {
+        if (address->Waiting.empty()) {
+            block->Addresses.erase(address);
+        } else if (hadTurn) {
+            block->Addresses.splice(block->Addresses.end(), block->Addresses, address);
+        }
+        if (block->Addresses.empty()) {
+            _blocks.erase(block);
+        } else if (hadTurn) {
+            _blocks.splice(_blocks.end(), _blocks, block);
+        }
+    }
+
+    std::list<Block> _blocks;  // Likewise.
+    std::map<Key, Place> _where;
 };
 
 // A lock that the threads waiting for it get by the turns of their claimants, not by who asked first or who is

@@ -15,7 +15,9 @@ BulletViewUpdateSystem::BulletViewUpdateSystem(GameContext& context, INetworkTim
           AllOf(Kind::BulletView, Kind::Position, Kind::TargetPosition, Kind::Speed).NoneOf(Kind::Destroy)),
       _timeManager(timeManager) {}
 
+// Only the view reads where a flight is, so a flight that holds an empty view, as while nothing is drawn, stays put.
 void BulletViewUpdateSystem::Process(GameEntity& view) {
+    if (view.hasEntityView() && !view.entityView().Value) return;
     const Vector3 source = view.sourcePosition().Point;
     const Vector3 target = view.targetPosition().Point;
     const float begin = view.beginTime().Value;

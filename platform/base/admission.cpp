@@ -296,4 +296,25 @@ Admission::Verdict Admission::GiveUp(double size, const MayGiveWay& mayGiveWay) 
     return verdict;
 }
 
+std::vector<Admission::Place> Admission::Overflow(const MayGiveWay& mayGiveWay) const {
+    const Claimant nowhere;
+    Chooser chooser(*this, nowhere, mayGiveWay);
+    std::vector<Place> giveWay;
+    const auto bring = [&](const Part& part, size_t depth, double limit) {
+        while (chooser.HeldOf(part) > limit) {
+            const auto place = chooser.From(part, depth, false);
+            if (!place) return;
+            chooser.Give(*place);
+            giveWay.push_back(*place);
+        }
+    };
+    bring(_table, 0, _limits.Table);
+    for (const auto& [block, inBlock] : _table.Parts) {
+        if (block.empty()) continue;
+        bring(inBlock, 1, _limits.PerBlock);
+        for (const auto& [address, atAddress] : inBlock.Parts) bring(atAddress, 2, _limits.PerAddress);
+    }
+    return giveWay;
+}
+
 }

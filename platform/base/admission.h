@@ -115,6 +115,10 @@ public:
     // from whoever holds the most, as for a newcomer of nowhere, and never from this process. Where less may go, all
     // that may is named, and the verdict is not admitted. Changes nothing.
     Verdict GiveUp(double size = 1, const MayGiveWay& mayGiveWay = {}) const;
+    // Whose places give way for the whole table, each block and each address to hold no more than its limit again,
+    // where the limits were set below what they hold, as for a service that sheds its load: from each that is over, the
+    // widest first, by the same rule as for a newcomer there who holds nothing. Never this process's. Changes nothing.
+    std::vector<Place> Overflow(const MayGiveWay& mayGiveWay = {}) const;
 
 private:
     // The table, a block, an address or an account: what its places take, and its parts. An account holds places.

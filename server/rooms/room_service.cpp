@@ -290,38 +290,31 @@ void RoomService::Shed(double seconds) {
     }
 }
 
+// By the rule of Engine::Admission: a block over its share loses the connections of its address that asks the most, of
+// the account there that asks the most, the one that asks the most first; then so does each address over its own.
+// What connections that have gone asked in that second still counts for their address, and frees nothing.
 std::pair<std::vector<PeerId>, double> RoomService::ShedDownTo(double perBlock, double perAddress) const {
-    std::map<const AddressLoad*, std::vector<const Peer*>> heaviest;
+    Engine::Admission work({.PerBlock = perBlock, .PerAddress = perAddress});
+    std::vector<const Peer*> peers;  // By their places in `work`.
+    std::map<const AddressLoad*, double> present;
     for (const auto& [id, peer] : _peers) {
         if (peer.Address.empty()) continue;
-        heaviest[peer.Load].push_back(&peer);
-        heaviest[peer.BlockLoad].push_back(&peer);
-    }
-    for (auto& [load, peers] : heaviest) std::ranges::stable_sort(peers, std::ranges::greater(), &Peer::LastWork);
-    std::vector<PeerId> shed;
-    std::set<PeerId> isShed;
-    std::map<const AddressLoad*, double> lost;  // By the addresses, as their blocks lose connections.
-    for (const auto& [block, load] : _blockLoads) {
-        double work = load.LastWork;
-        if (block.empty() || work <= perBlock) continue;
-        for (const Peer* peer : heaviest[&load]) {
-            if (work <= perBlock) break;
-            work -= peer->LastWork;
-            lost[peer->Load] += peer->LastWork;
-            shed.push_back(peer->Id);
-            isShed.insert(peer->Id);
-        }
+        work.Add(peers.size(), Engine::Claimant::At(peer.Address, peer.UserId), peer.LastWork, peer.LastWork);
+        peers.push_back(&peer);
+        present[peer.Load] += peer.LastWork;
     }
     double remaining = 0;
+    Engine::Admission::Place goneAt = peers.size();
     for (const auto& [group, load] : _addressLoads) {
-        double work = load.LastWork - lost[&load];
-        for (const Peer* peer : heaviest[&load]) {
-            if (group.empty() || work <= perAddress) break;
-            if (isShed.contains(peer->Id)) continue;
-            work -= peer->LastWork;
-            shed.push_back(peer->Id);
-        }
-        remaining += work;
+        remaining += load.LastWork;
+        const double gone = load.LastWork - present[&load];
+        if (!group.empty() && gone > 0) work.Add(goneAt++, Engine::Claimant::At(group), gone);
+    }
+    std::vector<PeerId> shed;
+    const auto isPresent = [&](Engine::Admission::Place place) { return place < peers.size(); };
+    for (const Engine::Admission::Place place : work.Overflow(isPresent)) {
+        shed.push_back(peers[place]->Id);
+        remaining -= peers[place]->LastWork;
     }
     return {std::move(shed), remaining};
 }

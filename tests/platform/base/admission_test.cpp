@@ -234,3 +234,21 @@ TEST(Admission, WhatHoldsItsShareStaysAndTheFillerPays) {
 }
 
 }
+
+// A block over its lowered limit gives up from its heaviest address first, then each address over its own from its
+// heaviest account; what may not give way stays, and this process's places never go, whatever the table holds.
+TEST(Admission, OverflowBringsEachBlockAndAddressWithinItsLimit) {
+    Admission table({.PerBlock = 5, .PerAddress = 3});
+    table.Add(1, At("10.0.0.1", "a"), 3, 3);
+    table.Add(2, At("10.0.0.1", "a"), 1, 1);
+    table.Add(3, At("10.0.0.2", "b"), 2, 2);
+    table.Add(4, At("10.0.1.1", "c"), 2, 2);
+    table.Add(5, At("10.0.1.1", "d"), 2, 2.5);
+    // The first block holds 6: its heaviest address gives up its highest-ranked place. The second's address holds 4.
+    EXPECT_EQ(table.Overflow(), (Places{1, 5}));
+    EXPECT_EQ(table.Overflow([](Admission::Place place) { return place != 1; }), (Places{2, 5}));
+    Admission whole({.Table = 3});
+    whole.Add(1, At(""), 9, 9);
+    whole.Add(2, At("10.0.0.1", "a"), 2, 2);
+    EXPECT_EQ(whole.Overflow(), Places{2});
+}

@@ -19,6 +19,8 @@ using namespace Online;
 namespace {
 
 constexpr double UpkeepIntervalSeconds = 0.25;
+// The standings of accounts at addresses are many more than the places, and what they keep lasts minutes.
+constexpr double StandingsUpkeepIntervalSeconds = 5;
 constexpr double BusyShareSeconds = 1;
 // Under a flood, Service still has to return to its caller, also on a clock that stands still while it works.
 constexpr int MaxEventsPerService = 50000;
@@ -119,8 +121,11 @@ bool RoomService::Service() {
     if (const double now = _clocks.Seconds(); now >= _nextUpkeep) {
         _nextUpkeep = now + UpkeepIntervalSeconds;
         ForgetPaces(now);
-        ForgetStandings(_connections);
-        ForgetStandings(_roomSeats);
+        if (now >= _nextStandingsUpkeep) {
+            _nextStandingsUpkeep = now + StandingsUpkeepIntervalSeconds;
+            ForgetStandings(_connections);
+            ForgetStandings(_roomSeats);
+        }
         DropStrangers();
         DropReceiversBehind();
         _dropWarnings.Report();

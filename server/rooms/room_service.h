@@ -369,6 +369,7 @@ private:
     // The accounts that opened rooms lately. One whose allowance has grown back whole is forgotten.
     std::map<std::string, Engine::Pace, std::less<>> _openingPaces;
     double _nextUpkeep = 0;
+    double _nextStandingsUpkeep = 0;
     // What allowances are earned by, since reading the clock costs more than a small event.
     double _roundStart = 0;
     bool _isBehind = false;  // The last round stopped at its bound.

@@ -2,6 +2,7 @@
 // service on a thread of its own, as the server runs it. ROOM_FLOOD_SECONDS makes each flood last longer. On the real
 // clock, each needs the processor to itself: they are Served, which run one at a time.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -116,6 +117,12 @@ private:
     std::atomic<double> _busiest = 0, _busy = 0;
     std::jthread _thread;  // Last, so that it stops before the service goes.
 };
+
+// The strangers' clients run in this process beside the service, dozens of threads that each wake every millisecond:
+// on a machine with fewer free cores than that, they would take the service's processor from it, and a starved service
+// is busy with a fraction of the work that the test means to give it. Their threads yield to the service's, as if the
+// service had cores of its own; they still send all that they mean to while it is busy, since it waits for them.
+void YieldToTheService() { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10); }
 
 // What the service's work costs for each request in the tests of a busy service: 20 µs, so that 45,000 requests a
 // second keep it at work 90 % of a second, whatever the machine. The strangers there send up to 60,800 a second;
@@ -347,6 +354,7 @@ TEST(Served, AServiceThatAFewAddressesKeepBusyStillOpensAndKeepsTheRoomsOfOthers
     std::vector<std::jthread> threads;
     for (int address = 0; address < Addresses; ++address) {
         threads.emplace_back([&, address] {
+            YieldToTheService();
             std::list<Stranger> strangers;
             for (int i = 0; i < PerAddress; ++i) {
                 strangers.emplace_back(service.Port(), tokens, 0x1000 * (address + 1) + i,
@@ -517,6 +525,7 @@ TEST(Served, StrangersOfOneBlockWhoKeepTheServiceBusyLeaveANewcomerItsRooms) {
     std::vector<std::jthread> threads;
     for (int address = 0; address < Addresses; ++address) {
         threads.emplace_back([&, address] {
+            YieldToTheService();
             std::list<ComingBack> strangers;
             double due = 0;
             int in = 0, wasDropped = 0;

@@ -918,6 +918,11 @@ TEST_P(AdmissionInTime, AFullServiceMakesRoomFromTheBlockThatHoldsTheMostAndNeve
     for (int i = 1; i <= 3; ++i) {
         Witness& newcomer = Connect(Engine::Format("D{0}", i), "1", Engine::Format("10.0.6.{0}", i));
         newcomer.Client.CreateRoom(Engine::Format("n{0}", i), {});
+        // What a member sends before it hears that its room gave way costs it nothing.
+        for (Witness* stranger : strangers) {
+            if (stranger->Client.InRoom())
+                stranger->Raise(1, "alive", {ReceiverGroup::Others, EventCaching::DoNotCache, {}});
+        }
         Await([&] { return !newcomer.Heard.empty(); });
         opened += newcomer.Take()[0] == "created";
     }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
+#include <iostream>
 #include <thread>
 
 #include "platform/base/format.h"
@@ -93,15 +97,17 @@ TEST(UdpListener, CountsWhatWaitsForEachPeerBySenderUntilItIsTaken) {
     listener->SendToMany(to, AsBytes(small), true, Sender);
     listener->Send(peer, AsBytes(small), true);
     listener->Flush();
-    EXPECT_EQ(listener->WaitingBytes(peer, Sender), large.size() + small.size());
-    EXPECT_EQ(listener->WaitingBytes(peer, ServerPeer), small.size());
+    // Each packet with what the link holds for it besides its bytes.
+    const auto held = [](const std::string& packet) { return packet.size() + UdpPacketBookkeepingBytes; };
+    EXPECT_EQ(listener->WaitingBytes(peer, Sender), held(large) + held(small));
+    EXPECT_EQ(listener->WaitingBytes(peer, ServerPeer), held(small));
     EXPECT_EQ(listener->WaitingBytes(peer, Other), 0u);
-    EXPECT_EQ(listener->AllWaitingBytes(peer), large.size() + 2 * small.size());
+    EXPECT_EQ(listener->AllWaitingBytes(peer), held(large) + 2 * held(small));
 
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     while (listener->Poll()) {
     }
-    EXPECT_EQ(listener->WaitingBytes(peer, Sender), large.size() + small.size());
+    EXPECT_EQ(listener->WaitingBytes(peer, Sender), held(large) + held(small));
     EXPECT_GT(listener->SecondsBehind(peer), 0.05);
 
     for (int i = 0; i < 3; ++i) AwaitEvent(*client, LinkEvent::Kind::Received);
@@ -122,7 +128,7 @@ TEST(UdpListener, CountsWhatWaitsForEachPeerBySenderUntilItIsTaken) {
     // Sent, and waiting for its acknowledgement, which the client gives only when polled.
     listener->SendToMany(to, AsBytes(large), true, Sender);
     listener->Flush();
-    EXPECT_EQ(listener->WaitingBytes(peer, Sender), large.size());
+    EXPECT_EQ(listener->WaitingBytes(peer, Sender), held(large));
     client.reset();
     AwaitEvent(*listener, LinkEvent::Kind::Closed);
 }
@@ -154,6 +160,40 @@ TEST(UdpListener, APeerThatTakesPartOfWhatWaitsIsAsFarBehindAsTheOldestThatItHas
     ASSERT_LT(waiting, sent);
     ASSERT_GT(waiting, 0u);
     EXPECT_GE(quiet.Listener->SecondsBehind(quiet.Peer), waited - 0.05);
+}
+
+// What the service bounds, for each receiver and for all together, is what the link counts as waiting, so that has to
+// be what it holds: a stranger whose receivers take nothing may send them small events as well as large ones. Of each
+// kind, as many reliable packets as make some 20 MB, sent to a peer that acknowledges nothing: the process grows by
+// about what is counted for either, where small packets counted by their bytes alone grew it eleven times as much.
+TEST(UdpListener, WhatWaitsIsCountedAsTheMemoryThatItHoldsForSmallPacketsAsForLargeOnes) {
+    const auto resident = [] {
+        size_t pages = 0, held = 0;
+        std::ifstream("/proc/self/statm") >> pages >> held;
+        return held * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    };
+    // Both stay until the end, so that the second does not take the memory that the first gave back.
+    QuietClient forLarge, forSmall;
+    const auto grows = [&](QuietClient& quiet, size_t packetBytes, int packets) {
+        EXPECT_TRUE(quiet.Peer != ServerPeer && quiet.IsConnected);
+        const std::string packet(packetBytes, 'p');
+        const PeerId to[] = {quiet.Peer};
+        const size_t before = resident();
+        for (int i = 0; i < packets; ++i) {
+            quiet.Listener->SendToMany(to, AsBytes(packet), true, 77);
+            if (i % 1000 == 999) quiet.Listener->Flush();
+        }
+        quiet.Listener->Flush();
+        const double grew = static_cast<double>(resident() - before);
+        const auto counted = static_cast<double>(quiet.Listener->AllWaitingBytes(quiet.Peer));
+        std::cout << packets << " packets of " << packetBytes << " bytes grew the process by " << grew / 1e6
+                  << " MB, and " << counted / 1e6 << " MB were counted" << std::endl;
+        return grew / counted;
+    };
+    const double large = grows(forLarge, 8000, 2500);
+    const double small = grows(forSmall, 30, 70000);
+    EXPECT_LT(large, 2);
+    EXPECT_LT(small, 2 * std::max(large, 1.0));
 }
 
 // Limits by address count a home or a rented machine once: IPv4 by its address, IPv6 by its /64.

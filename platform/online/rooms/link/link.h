@@ -46,7 +46,8 @@ public:
         for (const PeerId peer : peers) Send(peer, packet, reliable);
     }
     // Of what was sent to the peer on behalf of `sender`, the bytes that have not reached it yet: not sent, or sent
-    // reliably and not acknowledged. Zero where the link keeps nothing waiting.
+    // reliably and not acknowledged; with what the link holds for each such packet besides, where it counts that.
+    // Zero where the link keeps nothing waiting.
     virtual size_t WaitingBytes(PeerId /*peer*/, PeerId /*sender*/) const { return 0; }
     // The same, of every sender together.
     virtual size_t AllWaitingBytes(PeerId /*peer*/) const { return 0; }

@@ -198,7 +198,7 @@ public:
         if (peers.empty()) return;
         for (const PeerId peer : peers) {
             // A peer that has gone has no queue, and is skipped when the packets are handed over.
-            _receivers.push_back({peer, Find(peer) ? Add(QueueOf(peer), sender, bytes.size()) : 0});
+            _receivers.push_back({peer, Find(peer) ? Add(QueueOf(peer), sender, Footprint(bytes.size())) : 0});
         }
         _held.push_back({std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()), sender, reliable,
                          _receivers.size()});
@@ -336,6 +336,9 @@ private:
     Queue& QueueOf(PeerId id) { return _queues[SlotOf(id)]; }
     const Queue& QueueOf(PeerId id) const { return _queues[SlotOf(id)]; }
 
+    // What a packet of that many bytes holds while it waits for a receiver.
+    static size_t Footprint(size_t bytes) { return bytes + UdpPacketBookkeepingBytes; }
+
     // Gives the number of the batch that holds them.
     static uint64_t Add(Queue& queue, PeerId sender, size_t bytes) {
         const auto now = SteadyClock::now();
@@ -375,7 +378,7 @@ private:
     static void ENET_CALLBACK Taken(ENetPacket* packet) {
         const std::unique_ptr<Copy> copy(static_cast<Copy*>(packet->userData));
         Take(copy->Listener->_queues[SlotOf(copy->Receiver)], copy->Receiver, copy->Sender, copy->Batch,
-             packet->dataLength);
+             Footprint(packet->dataLength));
     }
 
     // In the order sent, so that each peer gets its packets in that order. A peer that went meanwhile is skipped.
@@ -391,7 +394,7 @@ private:
                 auto* data = const_cast<uint8_t*>(held.Bytes->data());
                 ENetPacket* packet = enet_packet_create(data, held.Bytes->size(), flags);
                 if (!packet) {
-                    Take(QueueOf(id), id, held.Sender, batch, held.Bytes->size());
+                    Take(QueueOf(id), id, held.Sender, batch, Footprint(held.Bytes->size()));
                     continue;
                 }
                 packet->userData = new Copy{this, id, held.Sender, batch, held.Bytes};

@@ -446,10 +446,14 @@ private:
     // A proven request to connect. The library finds it a place, if one is free, and starts the handshake.
     bool Admits(const ENetAddress& from, enet_uint32 connectId) {
         const auto now = SteadyClock::now();
+        const ENetPeer* const peers = _host->peers;
+        const Seen* const seen = _seen.data();
         bool isSentAgain = false;
-        for (size_t slot = 0; slot < _ids.size(); ++slot) {
+        // A flood asks this at each request, so the places that hold nothing, and held nothing, cost a glance.
+        for (size_t slot = 0, count = _seen.size(); slot < count; ++slot) {
+            const ENetPeer& peer = peers[slot];
+            if (peer.state == ENET_PEER_STATE_DISCONNECTED && !seen[slot].IsHeld) continue;
             Survey(slot, now);
-            const ENetPeer& peer = _host->peers[slot];
             isSentAgain =
                 isSentAgain || (peer.state != ENET_PEER_STATE_DISCONNECTED && peer.address.host == from.host &&
                                 peer.address.port == from.port && peer.connectID == connectId);
@@ -499,6 +503,7 @@ private:
             if (seen.IsHeld) Forget(slot);
             return;
         }
+        bool isNew = false;
         if (!seen.IsHeld || seen.Host != peer.address.host || seen.Port != peer.address.port ||
             seen.ConnectId != peer.connectID) {
             Forget(slot);
@@ -509,7 +514,8 @@ private:
             seen.Port = peer.address.port;
             seen.ConnectId = peer.connectID;
             seen.IsHeld = true;
-            _places.Add(slot, seen.Who);
+            _places.Add(slot, seen.Who, 1, RankAt(now));
+            isNew = true;
         }
         const bool isClosing = _ids[slot] == NoPeer && (peer.state == ENET_PEER_STATE_DISCONNECT_LATER ||
                                                         peer.state == ENET_PEER_STATE_DISCONNECTING ||
@@ -522,16 +528,22 @@ private:
             return;
         }
         seen.Since = now;
-        // The longer it has waited, the sooner it gives way.
-        const double rank = -std::chrono::duration<double>(now.time_since_epoch()).count();
-        _places.Add(slot, seen.Who, 1, rank);
+        const double rank = RankAt(now);
+        // A place just taken has this rank already; a connection that this end closed takes it now.
+        if (!isNew) _places.Add(slot, seen.Who, 1, rank);
         _unsettled.Add(slot, seen.Who, 1, rank);
+    }
+
+    // The longer it has waited, the sooner it gives way.
+    static double RankAt(SteadyClock::time_point since) {
+        return -std::chrono::duration<double>(since.time_since_epoch()).count();
     }
 
     void SweepUnsettled(SteadyClock::time_point now) {
         const auto longest = std::chrono::duration_cast<SteadyClock::duration>(
             std::chrono::duration<double>(_admission.HalfOpenSeconds));
-        for (size_t slot = 0; slot < _ids.size(); ++slot) {
+        for (size_t slot = 0, count = _seen.size(); slot < count; ++slot) {
+            if (_host->peers[slot].state == ENET_PEER_STATE_DISCONNECTED && !_seen[slot].IsHeld) continue;
             Survey(slot, now);
             if (_seen[slot].IsUnsettled && now - _seen[slot].Since > longest) LetGo(slot);
         }

@@ -377,7 +377,7 @@ void RoomService::Accept(PeerId id) {
     }
     if (!verdict) {
         return Drop(peer, DisconnectCause::MaxCcuReached,
-                    "the server has its most connections waiting to authenticate, all of its own");
+                    "the server has its most connections waiting to authenticate, and none of them may give way");
     }
     _waiting.Add(id, who, 1, -now);
 }

@@ -955,6 +955,49 @@ TEST_P(AdmissionInTime, AFullServiceMakesRoomFromTheBlockThatHoldsTheMostAndNeve
     ExpectHeard(moved, {"joined rC1"});
 }
 
+// A connection refused for want of a place is told, and the log says, which level had none for it: its account, its
+// address, its block of addresses or the whole service, each where nobody there holds more than its own.
+TEST_P(AdmissionInTime, ARefusedConnectionIsToldTheLevelThatHadNoPlace) {
+    using Holder = std::pair<std::string, std::string>;  // An account, and where it connects from.
+    struct Case {
+        Server::RoomLimits Limits;
+        std::vector<Holder> Holders;
+        Holder Newcomer;
+        std::string Named;
+    };
+    const std::vector<Case> cases = {
+        {{.MaxConnectionsPerAccount = 1},
+         {{"A1", "10.0.5.1"}},
+         {"A1", "10.0.5.2"},
+         "its account has as many connections as it may"},
+        {{.MaxConnectionsPerAddress = 2},
+         {{"A1", "10.0.5.1"}, {"A2", "10.0.5.1"}},
+         {"A2", "10.0.5.1"},
+         "its address has its most connections, and no account there holds more than its own"},
+        {{.MaxConnectionsPerAddress = 3, .MaxConnectionsPerBlock = 3},
+         {{"A1", "10.0.5.1"}, {"A2", "10.0.5.1"}, {"A3", "10.0.5.2"}},
+         {"A2", "10.0.5.1"},
+         "its block of addresses has its most connections"},
+        {{.MaxConnections = 3},
+         {{"A1", "10.0.5.1"}, {"A2", "10.0.6.1"}, {"A3", "10.0.7.1"}},
+         {"A3", "10.0.7.1"},
+         "the server is full, and no block of addresses holds more than its own"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.Named);
+        const Testing::LogCapture log;
+        _witnesses.clear();
+        Start(each.Limits);
+        for (const auto& [id, from] : each.Holders) Connect(id, "1", from);
+        Witness& newcomer =
+            Make(each.Newcomer.first, _tokens.Issue(each.Newcomer.first, "app", Today + 1), each.Newcomer.second);
+        newcomer.Client.ConnectToBestRegion();
+        ExpectHeard(newcomer, {"disconnected MaxCcuReached"});
+        EXPECT_TRUE(log.HasWarning(each.Named));
+        EXPECT_EQ(_service->ConnectionCount(), each.Holders.size());
+    }
+}
+
 // One address that strangers share with twelve players holds all the rooms that an address may: sixteen accounts of one
 // connection each opened a room each and left it idle, or eight accounts of four connections each hold two rooms
 // each. The players there open rooms all the same, each in the place of one of his, and those of his accounts whose

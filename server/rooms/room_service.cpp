@@ -578,7 +578,9 @@ void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
     }
     for (const Engine::Admission::Place place : verdict.GiveWay) {
+        // What its members asked for meanwhile may have closed it already.
         const auto givesWay = std::ranges::find(_rooms, place, &HostedRoom::Place);
+        if (givesWay == _rooms.end() || !_roomSeats.Table.Holds(place)) continue;
         GiveWayIn(_roomSeats, place);
         GiveWay(*givesWay);
         _roomSeats.Table.Remove(place);

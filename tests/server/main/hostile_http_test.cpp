@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/epoll.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <list>
@@ -307,7 +308,13 @@ TEST(HostileHttp, AnswersNobodyTakesAreDroppedBeyondTheBudget) {
     SmallServer server({.MaxBufferedBytes = 32 << 20}, 8 << 20);
     std::list<RawConnection> asking;
     for (int i = 0; i < 16; ++i) asking.emplace_back(server.Http.Port()).Send(Request("{}"));
-    std::this_thread::sleep_for(500ms);
+    // Every answer that they asked for is made, and sent as far as their sockets take it or dropped, before the player
+    // asks: the budget then finds his the newest of all, however long the workers took on a busy machine.
+    for (const auto end = std::chrono::steady_clock::now() + 20s;
+         !std::ranges::all_of(asking, &RawConnection::HeardFromServer);) {
+        ASSERT_LT(std::chrono::steady_clock::now(), end) << "the server did not answer or drop every request";
+        std::this_thread::sleep_for(10ms);
+    }
     RawConnection honest(server.Http.Port());
     honest.Send(Request("{}"));
     const auto answer = honest.ReceiveUntilClosed(5s);

@@ -100,6 +100,13 @@ public:
         }
     }
 
+    // Whether the server has sent something that is not read yet, or has closed it, without waiting.
+    bool HeardFromServer() {
+        char byte = 0;
+        const ssize_t count = recv(_socket, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+        return count >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+
     // Whether the server has closed it, without waiting.
     bool ClosedByServer() {
         char byte = 0;

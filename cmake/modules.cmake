@@ -116,10 +116,11 @@ function(_add_tests folder)
   set_property(GLOBAL APPEND PROPERTY PROGRAMS ${target})
   set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_PREFIX "${folder}:" NO_PRETTY_VALUES)
   set(properties LABELS ${folder} TIMEOUT 1200)
-  gtest_discover_tests(${target} ${discovery} TEST_FILTER "-Served.*" PROPERTIES ${properties})
-  # Several programs on the real clock need the processor to themselves.
+  gtest_discover_tests(${target} ${discovery} TEST_FILTER "-Served.*:Served/*" PROPERTIES ${properties})
+  # Several programs on the real clock need the processor to themselves: the tests named Served, and the cases of a
+  # parameterised test instantiated as Served.
   if(folder MATCHES "^(end_to_end|faults|server/main|server/rooms)$")
-    gtest_discover_tests(${target} ${discovery} TEST_FILTER "Served.*" PROPERTIES ${properties} RUN_SERIAL ON)
+    gtest_discover_tests(${target} ${discovery} TEST_FILTER "Served.*:Served/*" PROPERTIES ${properties} RUN_SERIAL ON)
   endif()
 endfunction()
 

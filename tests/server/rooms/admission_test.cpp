@@ -268,7 +268,7 @@ struct FloodCase {
 };
 
 class FloodedRooms : public testing::TestWithParam<FloodCase> {};
-INSTANTIATE_TEST_SUITE_P(, FloodedRooms,
+INSTANTIATE_TEST_SUITE_P(Served, FloodedRooms,
                          testing::Values(FloodCase{"OneDatagramEach", 1, Attack::OneDatagram},
                                          FloodCase{"UnfinishedFromOneAddress", 1, Attack::UnfinishedHandshake},
                                          FloodCase{"UnfinishedFromManyAddresses", 64, Attack::UnfinishedHandshake},
@@ -276,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(, FloodedRooms,
                          [](const auto& flood) { return std::string(flood.param.Name); });
 
 // A flood of requests to connect that are never completed must not keep an honest player out, nor make a welcome
-// slow. The rate and length can be raised from the environment, to measure how much the service takes.
+// slow. The rate and length can be raised from the environment, to measure how much the service takes. The flood, the
+// service and the players share the real clock, so each case is Served, and runs with the processor to itself.
 TEST_P(FloodedRooms, RequestsNeverCompletedKeepNobodyOut) {
     const double perSecond = FromEnvironment("ROOM_FLOOD_PER_SECOND", 5000);
     const double seconds = FromEnvironment("ROOM_FLOOD_SECONDS", 1.5);
@@ -300,7 +301,7 @@ TEST_P(FloodedRooms, RequestsNeverCompletedKeepNobodyOut) {
     std::cout << Engine::Format("{0} welcomes, median {1:F1} ms, 99th percentile {2:F1} ms, slowest {3:F1} ms\n",
                                 times.size(), times[times.size() / 2] * 1000, times[times.size() * 99 / 100] * 1000,
                                 times.back() * 1000);
-    // Far more than it takes, so that a busy machine cannot fail the test; the figures measured are in the docs.
+    // Far more than it takes; the figures measured are in the docs.
     EXPECT_LT(times.back(), 1.0);
 }
 
@@ -310,8 +311,8 @@ TEST_P(FloodedRooms, RequestsNeverCompletedKeepNobodyOut) {
 // must turn every place over well within the player's handshake, or a rule that lets the oldest of all go would pass
 // too: the test checks the rate that it reached while the players connected, and fails where the machine cannot flood
 // so fast. ROOM_FLOOD_PER_SECOND and ROOM_FLOOD_SECONDS (how long the players keep connecting, three at least) scale
-// it.
-TEST(FloodFromABlock, LeavesThePlacesOfSlowHandshakesElsewhere) {
+// it. Served, as it needs the processor to itself to flood so fast.
+TEST(Served, AFloodFromABlockLeavesThePlacesOfSlowHandshakesElsewhere) {
     const double perSecond = FromEnvironment("ROOM_FLOOD_PER_SECOND", 5000);
     const double seconds = FromEnvironment("ROOM_FLOOD_SECONDS", 1.5);
     const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();

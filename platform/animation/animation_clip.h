@@ -80,13 +80,15 @@ public:
         Sample(
             place, use, _tables ? _tables->trackCount : 0, [](size_t track) { return track; }, ~0u);
     }
-    // Only the tracks listed, in the order listed: only their lists of times are searched, and only their keys read.
-    // Those that the clip no longer has are passed over.
+    // Only the tracks listed, in the order listed, which use the lists of times that ListsOf gives: only those lists
+    // are searched ahead of the tracks, and only the tracks' keys are read. Those that the clip no longer has are
+    // passed over.
     template <class Use>
-    void SampleTracks(float place, Use&& use, std::span<const uint32_t> tracks) const {
+    void SampleTracks(float place, Use&& use, std::span<const uint32_t> tracks, uint32_t lists) const {
         Sample(
-            place, use, tracks.size(), [tracks](size_t at) { return size_t{tracks[at]}; }, ListsOf(tracks));
+            place, use, tracks.size(), [tracks](size_t at) { return size_t{tracks[at]}; }, lists);
     }
+    uint32_t ListsOf(std::span<const uint32_t> tracks) const;
     RootMotion MotionAt(float phase) const;
     // Whether a moment of the clip lies in [from, to).
     bool Passes(float moment, float from, float to) const;
@@ -141,7 +143,6 @@ private:
     static constexpr size_t KeptPlaces = 8;
     template <class Use, class TrackAt>
     void Sample(float place, Use&& use, size_t count, TrackAt&& trackAt, uint32_t lists) const;
-    uint32_t ListsOf(std::span<const uint32_t> tracks) const;
     void AddTracks(const Data& nodes, PoseChannel channel);
     void LayOutKeys();
 
@@ -198,8 +199,9 @@ void AnimationClip::Sample(float place, Use&& use, size_t count, TrackAt&& track
         if (track >= tables.trackCount) continue;
         const TrackKeys& keys = tables.tracks[track];
         const KeyTimes& times = lists[keys.times];
-        const Place where =
-            keys.times < Kept ? places[keys.times] : Locate(tables.times + times.first, times.count, place);
+        const Place where = keys.times < Kept && (used >> keys.times & 1)
+                                ? places[keys.times]
+                                : Locate(tables.times + times.first, times.count, place);
         if (keys.flags & Held) {
             const HeldValue& held = tables.held[keys.at];
             use(track, where.next == 0 || where.next == times.count ? held.ends : held.between);

@@ -62,20 +62,24 @@ void Rig::Share() {
     _listedFor = nullptr;
 }
 
-std::span<const uint32_t> Rig::PosedTracks(const Bindings& bindings, size_t clip) {
+std::span<const uint32_t> Rig::PosedTracks(const Bindings& bindings, size_t clip, uint32_t& lists) {
     if (_listedFor != &bindings) {
         _listedFor = &bindings;
         _listedFirsts.assign(1, 0);
         _listedTracks.clear();
+        _listedLists.clear();
         for (size_t each = 0; each + 1 < bindings.firsts.size(); ++each) {
             const uint32_t first = bindings.firsts[each], end = bindings.firsts[each + 1];
             for (uint32_t track = 0; track < end - first; ++track) {
                 const int32_t channel = bindings.channels[first + track];
                 if (channel >= 0 && _channels[channel].Posed) _listedTracks.push_back(track);
             }
+            const std::span<const uint32_t> listed(_listedTracks.begin() + _listedFirsts.back(), _listedTracks.end());
+            _listedLists.push_back(bindings.clips[each]->ListsOf(listed));
             _listedFirsts.push_back(static_cast<uint32_t>(_listedTracks.size()));
         }
     }
+    lists = _listedLists[clip];
     return {_listedTracks.data() + _listedFirsts[clip], _listedTracks.data() + _listedFirsts[clip + 1]};
 }
 
@@ -150,7 +154,11 @@ void Rig::Add(const AnimationClip& clip, float phase, float weight) {
         channel.LayerSum += value * weight;
         channel.LayerWeight += weight;
     };
-    if (!_posesAll) return clip.SampleTracks(clip.Wrapped(phase), add, PosedTracks(bindings, index));
+    if (!_posesAll) {
+        uint32_t lists = 0;
+        const std::span<const uint32_t> tracks = PosedTracks(bindings, index, lists);
+        return clip.SampleTracks(clip.Wrapped(phase), add, tracks, lists);
+    }
     // A clip whose tracks changed after it was bound moves only those that were bound.
     clip.SampleTracks(clip.Wrapped(phase), [&](size_t track, Vector3 value) {
         if (track < count && channels[track] >= 0) add(track, value);

@@ -69,8 +69,8 @@ private:
     };
     static std::shared_ptr<const Bindings> Shared(Bindings&& bindings);
     void Share();
-    // The tracks of a bound clip that move posed channels.
-    std::span<const uint32_t> PosedTracks(const Bindings& bindings, size_t clip);
+    // The tracks of a bound clip that move posed channels, and the lists of times that they use.
+    std::span<const uint32_t> PosedTracks(const Bindings& bindings, size_t clip, uint32_t& lists);
 
     std::shared_ptr<const Bindings> _bindings;
     std::unique_ptr<Bindings> _binding;  // this rig's own table, while its clips are being bound
@@ -81,7 +81,7 @@ private:
     bool _posesAll = true;
     std::vector<uint32_t> _posedChannels;
     const Bindings* _listedFor = nullptr;
-    std::vector<uint32_t> _listedFirsts, _listedTracks;
+    std::vector<uint32_t> _listedFirsts, _listedTracks, _listedLists;
 };
 
 }

@@ -277,18 +277,22 @@ each:
             });
             EXPECT_EQ(sampled, clip->Tracks().size());
 
-            // Listed, only those tracks are handed over, in the order listed, and one the clip lacks is passed over.
+            // Listed, only those tracks are handed over, in the order listed, and one the clip lacks is passed over;
+            // a list of times left out of those given is searched track by track.
             const std::vector<uint32_t> listed{2, 0, 999};
-            std::vector<size_t> handed;
-            clip->SampleTracks(
-                place,
-                [&](size_t track, Vector3 value) {
-                    const Vector3 own = clip->Tracks()[track].Sample(place);
-                    handed.push_back(track);
-                    EXPECT_EQ(std::memcmp(&value, &own, sizeof value), 0) << name << " " << track << " at " << place;
-                },
-                listed);
-            EXPECT_EQ(handed, (std::vector<size_t>{2, 0}));
+            for (const uint32_t lists : {clip->ListsOf(listed), 0u}) {
+                std::vector<size_t> handed;
+                clip->SampleTracks(
+                    place,
+                    [&](size_t track, Vector3 value) {
+                        const Vector3 own = clip->Tracks()[track].Sample(place);
+                        handed.push_back(track);
+                        EXPECT_EQ(std::memcmp(&value, &own, sizeof value), 0)
+                            << name << " " << track << " at " << place;
+                    },
+                    listed, lists);
+                EXPECT_EQ(handed, (std::vector<size_t>{2, 0}));
+            }
         }
     }
 }

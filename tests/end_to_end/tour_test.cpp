@@ -16,10 +16,16 @@ TEST_P(EveryScreen, IsBoundTranslatedAndFits) {
     Testing::Tour tour({.ScreenSize = {width, height}, .Seconds = 30}, language);
     tour.Run();
 
-    // An unreached view is a fault too, and so is one that never draws anything: no control of the game starts a drag
-    // of an item, so the dragged icon never comes.
-    EXPECT_THAT(tour.Faults(), testing::ElementsAre("draggable_view: was shown, and never drew anything"));
+    // An unreached view is a fault too, and so is one that never draws anything.
+    EXPECT_THAT(tour.Faults(), testing::IsEmpty());
     EXPECT_THAT(tour.Seen(), testing::IsSupersetOf({"options_custom_ui_view", "colored_ship_view", "servers_list"}));
+}
+
+// Nothing but the tour's own drag shows the dragged icon.
+TEST(Tour, ReportsAViewThatWasShownAndNeverDrew) {
+    Testing::Tour tour({.Seconds = 30}, "en", false);
+    tour.Run();
+    EXPECT_THAT(tour.Faults(), testing::ElementsAre("draggable_view: was shown, and never drew anything"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tour, EveryScreen, testing::Values(Setting{2400, 1080, "en"}, Setting{1024, 768, "es"}),

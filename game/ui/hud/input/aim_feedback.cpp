@@ -41,6 +41,14 @@ void AimFeedback::Bind(BindContext& context) {
     context.Trigger("AimPosR", _damagePosRAnim);
     context.Trigger("AimPosL", _damagePosLAnim);
     context.Trigger("DamageGlow", _damageAlphaGlowAnim);
+    context.Bind("AimActivation", _aiming);
+}
+
+// The shooting listener goes with the avatar, so the wings would stay out through the respawn.
+void AimFeedback::SetAiming(bool hasAvatar) {
+    if (_aiming.Value() == hasAvatar) return;
+    if (!hasAvatar) Reset();
+    _aiming.SetValue(hasAvatar);
 }
 
 void AimFeedback::SetShooting(bool isShooting) {

@@ -1,4 +1,5 @@
 // The sight's animations: its two wings close in while the avatar shoots, and it pulses when a shot hurts somebody.
+// Without a living avatar there is nothing to aim, so the sight is hidden and its wings put away.
 #pragma once
 
 #include "game/ui/routes/tweens/tween_data.h"
@@ -11,6 +12,7 @@ public:
     void Bind(BindContext& context);
 
     void SetShooting(bool isShooting);
+    void SetAiming(bool hasAvatar);
     // Puts the wings away at once.
     void Reset();
     void PlayHit();
@@ -20,6 +22,7 @@ private:
     using VectorCommand = Rx::ReactiveCommand<Framework::TweenAnimation::Data::VectorChangeInfo>;
 
     bool _isShooting = false;
+    Rx::ReactiveProperty<bool> _aiming{false};
     AlphaCommand _aimAlphaAnim, _damageAlphaGlowAnim;
     VectorCommand _aimMoveRightAnim, _aimMoveLeftAnim;
     VectorCommand _damageScaleAnim, _damagePosRAnim, _damagePosLAnim;

@@ -148,12 +148,14 @@ void InputGameHudPresenter::OnUpdate() {
     // turning.
     if (_rotationForce != 0) _userInputEntity->ReplaceRotationForce(_rotationForce);
     StepRefireWindow();
+    _aim.SetAiming(HasAvatar());
 }
 
 void InputGameHudPresenter::OnLocalAvatarSpawned(GameEntity* avatar) {
     OnLocalAvatarLost(_controlledAvatar);
     _controlledAvatar = avatar;
     avatar->AddShootingListener(this);
+    _aim.SetAiming(true);
     _userInputEntity->ReplaceUserLookDirection(avatar->lookRotation().Value * Engine::Axis::Forward);
 }
 
@@ -161,6 +163,7 @@ void InputGameHudPresenter::OnLocalAvatarLost(GameEntity* avatar) {
     if (avatar != _controlledAvatar) return;
     if (HasAvatar()) avatar->RemoveShootingListener(this);
     _controlledAvatar = nullptr;
+    _aim.SetAiming(false);
 }
 
 void InputGameHudPresenter::OnInteractionTargetChanged(GameEntity* value) {

@@ -237,6 +237,11 @@ MatchReport ScriptedPlayer::FinishMatch() {
     AwaitView("menu_game_result_view", 60);
     Press("menu_game_result_view", "Skip");
     Wait(2);
+    // The skip passes one step of the counting, and the way on comes once all of it is counted.
+    Await("the whole reward", [] {
+        const Ref<Node> back = Button("menu_game_result_view", "Back");
+        return back && IsWithinReach(*back);
+    });
     Picture("menu_game_result_view");
     Press("menu_game_result_view", "Back");
     AwaitView("main_menu_view");
@@ -448,17 +453,18 @@ Node& ScriptedPlayer::AwaitView(const std::string& viewKey, float mostSeconds) {
     return *View(viewKey);
 }
 
+Ref<Node> ScriptedPlayer::Button(std::string_view viewKey, const std::string& bindKey, int index) {
+    const Ref<Node> view = View(viewKey);
+    if (!view) return {};
+    int skipped = 0;
+    for (const auto& binder : view->GetComponentsInChildren<GameCore::UserInterfaceFramework::Binder::ButtonBinder>()) {
+        if (binder->TriggerKey() == bindKey && skipped++ == index) return binder->GetNode();
+    }
+    return {};
+}
+
 void ScriptedPlayer::Press(const std::string& viewKey, const std::string& bindKey, int index) {
-    Tap(bindKey + " of " + viewKey, [&]() -> Ref<Node> {
-        const Ref<Node> view = View(viewKey);
-        if (!view) return {};
-        int skipped = 0;
-        for (const auto& binder :
-             view->GetComponentsInChildren<GameCore::UserInterfaceFramework::Binder::ButtonBinder>()) {
-            if (binder->TriggerKey() == bindKey && skipped++ == index) return binder->GetNode();
-        }
-        return {};
-    });
+    Tap(bindKey + " of " + viewKey, [&] { return Button(viewKey, bindKey, index); });
 }
 
 void ScriptedPlayer::Type(const std::string& viewKey, const std::string& text, int index) {

@@ -70,6 +70,8 @@ public:
     // Whether a tap on the middle of the control would work it.
     static bool IsWithinReach(Engine::Node& control);
     static Engine::Ref<Engine::Node> View(std::string_view viewKey);
+    // The view's button of that bind key; of several, `index` picks one.
+    static Engine::Ref<Engine::Node> Button(std::string_view viewKey, const std::string& bindKey, int index = 0);
     Engine::Node& AwaitView(const std::string& viewKey, float mostSeconds = 30);
     // Taps the view's button of that bind key, once nothing covers it. Of several, `index` picks one.
     void Press(const std::string& viewKey, const std::string& bindKey, int index = 0);

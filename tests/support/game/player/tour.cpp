@@ -5,10 +5,16 @@
 #include "game/console/developer_manager.h"
 #include "game/core/config/config.h"
 #include "game/data/account/user_data_context.h"
+#include "game/data/social/friends_data_context.h"
+#include "game/gameplay/combat/inventory/item_bag.h"
+#include "game/gameplay/combat/items/infos/item_catalogs.h"
 #include "game/settings/local/language_manager.h"
 #include "game/ui/binding/binders/button_binder.h"
+#include "game/ui/hud/hud_screen.h"
+#include "game/ui/hud/widgets/drag_controller.h"
 #include "game/ui/routes/managers/ui_configuration.h"
 #include "game/ui/routes/views/view_element.h"
+#include "platform/assets/content.h"
 #include "platform/canvas/canvas_items.h"
 #include "platform/canvas/controls/button.h"
 #include "platform/canvas/controls/scroll_view.h"
@@ -20,6 +26,7 @@
 #include "platform/render/screen.h"
 #include "server/backend/backend.h"
 #include "tests/support/device_code.h"
+#include "tests/support/game/player/match_services.h"
 #include "tests/support/touch_screen.h"
 
 namespace Testing {
@@ -114,8 +121,8 @@ const std::map<std::string, std::string>& Tour::NeverShown() {
     return views;
 }
 
-Tour::Tour(PlayerOptions options, const std::string& languageCode)
-    : _shots(options.Shots), _player(std::move(options)) {
+Tour::Tour(PlayerOptions options, const std::string& languageCode, bool dragsAnItem)
+    : _shots(options.Shots), _dragsAnItem(dragsAnItem), _player(std::move(options)) {
     ChooseLanguage(languageCode);
     _player.Stepped.Add(this, &Tour::WatchViews);
     Localisation::TermMissed().Add(this, [this](std::string_view term) {
@@ -125,9 +132,13 @@ Tour::Tour(PlayerOptions options, const std::string& languageCode)
 
 void Tour::Run() {
     _player.ReachMenu();
-    for (const char* mode : {"deathmatch", "team_deathmatch", "capture_point"}) {
+    for (const std::string mode : {"deathmatch", "team_deathmatch", "capture_point"}) {
         _player.EnterMatch(mode);
-        _player.Wait(SettlingSeconds);
+        // The drag takes some of the time that the match is given to settle, and no more, so that what follows comes
+        // when it would without it.
+        const float settled = Engine::Time::Now() + SettlingSeconds;
+        if (mode == "deathmatch" && _dragsAnItem) DragAnItem();
+        _player.Wait(settled - Engine::Time::Now());
         Explore();
         AskToLeaveTheMatch();
         _presses.clear();
@@ -135,6 +146,8 @@ void Tour::Run() {
     }
     // Where the ends of the matches left too little fighting for them, a match is fought through.
     if (!HasSeenAFight()) _player.PlayMatch("deathmatch");
+    // Before the menu is explored, so that the list of friends has somebody in it.
+    BeInvitedBy("Astrid");
     Explore();
     VisitTheRest();
     FindUnreached();
@@ -145,6 +158,59 @@ bool Tour::HasSeenAFight() const {
     return std::ranges::all_of(
         std::initializer_list<const char*>{"damage_info_view", "player_damage_view", "notify_game_hud"},
         [this](const char* view) { return _seen.contains(view); });
+}
+
+// No control of the match starts a drag, so the tour does what a bag slot's view would: it takes the primary weapon
+// from its tile and drops it on the other weapon's, whose slot is taken. The drop is refused, and the icon flies back.
+// The icon is pictured where the drop lands, and on its way back; the bag is as it was.
+void Tour::DragAnItem() {
+    using GameCore::InventorySystem::ItemBag;
+    constexpr uint8_t From = 1, Onto = 2;  // the primary and the secondary weapon's slots
+    constexpr int Steps = 24;
+    MatchServices* match = MatchServices::RunningRound();
+    if (!match) throw Engine::Error("There is no match to drag an item in");
+    auto& drag = match->Container().Resolve<GameCore::DragSystem::IDraggableDataContextProvider<GameEntity>>();
+    const auto& inventory = match->Container().Resolve<GameCore::InventorySystem::IInventoryManager<GameEntity>>();
+    const GameLayer::UserInterface::Panels::GameHud::LocalAvatars avatars(
+        match->Container().Resolve<GameLayer::UserInterface::Panels::GameHud::IUserEntitiesManager>());
+    GameEntity* avatar = nullptr;
+    std::shared_ptr<ItemBag> bag;
+    _player.Await("both weapons in the avatar's bag", [&] {
+        avatar = avatars.LastLiving();
+        return avatar && avatar->hasUniqueNetworkId() && inventory.TryGetBag(avatar->uniqueNetworkId().Value, bag) &&
+               bag->HasItem(From) && bag->HasItem(Onto);
+    });
+    const GameCore::InventorySystem::ItemSlotInfo held = bag->GetSlot(From);
+    const GameCore::InventorySystem::Data::Interfaces::IItemInfo* info = nullptr;
+    if (!Engine::Content::Load<GameCore::InventorySystem::ItemCatalogs>("items/catalogs")->TryGetItem(held.Item, info))
+        throw Engine::Error("The primary weapon is in no catalog");
+
+    const Engine::Node& weapons = _player.AwaitView("equipment_hud_view");
+    const Engine::Vector2 start = TouchScreen::CentreOf(*weapons.Find("Switch/Tiles/Primary"));
+    const Engine::Vector2 end = TouchScreen::CentreOf(*weapons.Find("Switch/Tiles/Secondary"));
+    drag.BeginDrag(*avatar, From, *info, start);
+    for (int step = 1; step <= Steps; ++step) {
+        _player.Wait(1.0f / 60);
+        drag.Drag(glm::mix(start, end, static_cast<float>(step) / Steps));
+    }
+    _player.Await("the dragged icon to be seen", [&] { return _seen.contains("draggable_view"); });
+    drag.Drop(*avatar, Onto);
+    drag.EndDrag();
+
+    const Engine::Ref<Engine::Node> view = ScriptedPlayer::View("draggable_view");
+    const Engine::Node& icon = *view->Find("Item");
+    _player.Await("the icon half way back", [&] {
+        return Engine::Distance(TouchScreen::CentreOf(icon), start) < Engine::Distance(start, end) / 2;
+    });
+    const Areas areas = DrawnAreas({view});
+    if (areas.contains("draggable_view"))
+        _player.Picture("draggable_view_flying_back", PictureOf(areas.at("draggable_view")));
+    else
+        _faults.insert("draggable_view: the icon of a refused drop did not fly back");
+    _player.Await("the icon to go", [&] { return DrawnAreas({view}).empty(); });
+    const GameCore::InventorySystem::ItemSlotInfo after = bag->GetSlot(From);
+    if (after.Item != held.Item || after.ItemCount != held.ItemCount)
+        _faults.insert("draggable_view: a refused drop moved the item");
 }
 
 void Tour::Go(const std::string& view, const std::string& key, int index) {
@@ -189,12 +255,11 @@ void Tour::VisitTheRest() {
 
     for (const char* category : {"Avatar", "Primary", "Secondary", "Ship"}) Recolour(category);
     OpenTheConsole();
-    BeInvitedBy("Astrid");
     ChooseARegion();
 }
 
-// Another player of the same services asks to be this one's friend, and the menu brings the notice. The services are
-// those in this process, with their data in the profile.
+// Another player of the same services asks to be this one's friend, the menu brings the notice, and the player
+// accepts in the list of friends. The services are those in this process, with their data in the profile.
 void Tour::BeInvitedBy(const std::string& name) {
     constexpr float MostSecondsForTheNotice = 15;
     Server::Backend backend(Server::BackendOptions::ForDataFolder(Engine::Profile::Folder() + "/server", true));
@@ -212,6 +277,9 @@ void Tour::BeInvitedBy(const std::string& name) {
          Engine::Time::Now() < end && !_seen.contains("notify_message_view");)
         _player.Wait(SettlingSeconds);
     _player.Wait(SettlingSeconds);
+    Go("main_menu_view", "FriendsClick");
+    Go("friends_view", "ApproveClick");
+    Close("friends_view");
 }
 
 // With a password, the export screen asks for it first.
@@ -378,6 +446,12 @@ void Tour::WatchViews() {
         }
         // Out from under a cover, it is looked at as if it had just come.
         if (_covered.erase(name)) since = now;
+        if (!seen && !HasItsContent(*view)) {
+            _drawnSince.erase(name);
+            _arrivals.erase(name);
+            _poses.erase(name);
+            continue;
+        }
         if (!seen && _drawnSince.try_emplace(name, now).second) _arrivals[name] = PictureOf(area->second);
         if (now - since < LookAfterSeconds) continue;
         if (!_shots.empty() && !seen && !HasSettled(*view, now - _drawnSince[name], area->second)) continue;
@@ -400,6 +474,21 @@ void Tour::WatchViews() {
         _arrivals.erase(arrival);
     }
     _shownSince = std::move(shown);
+}
+
+// Some views come before what they are there to show: the result counts its experience up for as long as it offers
+// to skip that, and the list of friends waits for a friend.
+bool Tour::HasItsContent(const Engine::Node& view) {
+    if (view.Name() == "friends_view") {
+        GameCore::DataContexts::IFriendsDataContext::FriendList friends;
+        ScriptedPlayer::Get<GameCore::DataContexts::IFriendsDataContext>().FillFriendList(friends);
+        return std::ranges::any_of(friends, [](const auto& friendInfo) {
+            return friendInfo.Status == GameCore::Backend::Friends::FriendStatus::Confirmed;
+        });
+    }
+    return std::ranges::none_of(
+        view.GetComponentsInChildren<GameCore::UserInterfaceFramework::Binder::ButtonBinder>(),
+        [](const auto& button) { return button->TriggerKey() == "Skip" && button->GetNode().ActiveInHierarchy(); });
 }
 
 // A view that is pictured waits until nothing in it moves or fades, such as a banner coming in, and one that never

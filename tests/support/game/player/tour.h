@@ -1,6 +1,6 @@
 // Plays each mode and opens every screen that buttons lead to, then those that take more than one press, and looks
-// every view over as it appears. A view is seen once it draws something: a view of the screens tables that the tour
-// never saw is a fault, as are two pictures alike.
+// every view over as it appears. A view is seen once it draws something, and what it is there for has come: a view of
+// the screens tables that the tour never saw is a fault, as are two pictures alike.
 #pragma once
 
 #include <set>
@@ -13,8 +13,9 @@ namespace Testing {
 
 class Tour : public Engine::Tracked {
 public:
-    // With `options.Shots`, each view is saved as a picture named by its key.
-    Tour(PlayerOptions options, const std::string& languageCode);
+    // With `options.Shots`, each view is saved as a picture named by its key. Without `dragsAnItem`, the dragged icon
+    // never comes.
+    Tour(PlayerOptions options, const std::string& languageCode, bool dragsAnItem = true);
 
     void Run();
 
@@ -42,6 +43,7 @@ private:
     static bool IsCovered(const std::string& view, const Areas& areas);
 
     bool HasSeenAFight() const;
+    void DragAnItem();
     void Explore();
     void Follow(const Button& button);
     void GoBack();
@@ -56,11 +58,13 @@ private:
     void BeInvitedBy(const std::string& name);
     void FindUnreached();
     void WatchViews();
+    static bool HasItsContent(const Engine::Node& view);
     bool HasSettled(const Engine::Node& view, float drawnFor, const Engine::Rect& area);
     Engine::Bitmap PictureOf(const Engine::Rect& area) const;
     void Inspect(const Engine::Node& view, bool settled = true);
 
     std::string _shots;
+    bool _dragsAnItem;
     ScriptedPlayer _player;
     std::set<std::string> _seen, _faults;
     std::vector<std::vector<Button>> _way;

@@ -87,24 +87,36 @@ protected:
     std::optional<Testing::ScriptedPlayer> _player;
 };
 
+// The avatar dies shooting: the sight goes with it, and comes back at rest with the next one.
 TEST_F(MatchHud, FingersWorkTheAvatarAndAfterADeathTheNextOne) {
     Enter("deathmatch", 8);
     ExpectFingersToWork();
+    const Engine::Node& sight = *_player->View("input_game_hud")->Find("Sight");
+    const auto wings = sight.Find("Wings")->GetComponent<Engine::CanvasGroup>();
+    EXPECT_TRUE(sight.ActiveSelf());
 
     const auto cover = _player->AwaitView("player_info_hud").GetComponentsInChildren<Engine::Image>();
     const auto shield =
         *std::ranges::find_if(cover, [](const auto& image) { return image->GetNode().Name() == "Cover"; });
+    const Vector2 button = CentreOf("Pad/ShotButton");
+    TouchScreen::Down(button, 1);
+    _player->Wait(0.4f);
+    EXPECT_EQ(wings->Alpha(), 1);
     _player->Await(
         "a hit", [&] { return shield->FillAmount() > 0; }, 90);
     _player->AwaitView("respawn_hud", 90);
+    TouchScreen::Up(button, 1);
     EXPECT_EQ(shield->FillAmount(), 1);
     _player->Wait(0.5f);
     _player->Picture("respawn_hud");
+    EXPECT_FALSE(sight.ActiveInHierarchy());
     _player->Await("the next avatar", [&] { return Avatar() != nullptr; });
     _player->Wait(0.3f);
 
     EXPECT_FALSE(_player->View("respawn_hud"));
     EXPECT_EQ(shield->FillAmount(), 0);
+    EXPECT_TRUE(sight.ActiveInHierarchy());
+    EXPECT_EQ(wings->Alpha(), 0);
     ExpectFingersToWork();
 }
 

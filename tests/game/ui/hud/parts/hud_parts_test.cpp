@@ -13,10 +13,13 @@
 #include "game/ui/hud/status/equipment_game_hud_presenter.h"
 #include "game/ui/hud/widgets/drag_controller.h"
 #include "platform/base/loop.h"
+#include "platform/base/text.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/graphics/image.h"
 #include "platform/canvas/graphics/label.h"
+#include "platform/localisation/localisation.h"
 #include "platform/render/graphics.h"
+#include "platform/render/screen.h"
 #include "platform/render/shader.h"
 #include "platform/window/window.h"
 #include "tests/support/game/ui_rig.h"
@@ -145,6 +148,56 @@ TEST_F(HudViews, TheFeedKeepsTheNewestLinesInOrderUntilTheyExpire) {
     EXPECT_EQ(order, "65432");
     UiRig::Wait(4);
     EXPECT_THAT(UiRig::Texts(view), testing::IsEmpty());
+}
+
+// The widest line that the feed can be given, in each language: a name of the most letters that a player may take,
+// in the widest letter, beside the widest bot's name and beside another such player. Each stands whole on the screen
+// as it comes and while it stays. The canvas is never narrower than its reference, so one shape tells for all.
+TEST_F(HudViews, EveryLineOfTheFeedStandsWholeOnTheScreen) {
+    constexpr int LongestPlayerName = 25;  // what the backend lets a name be
+    Rx::ReactiveCommand<std::string> lines;
+    _context->Trigger("NotifyMessage", lines);
+    const Engine::Node& view = _ui.Show("notify_game_hud", *_context);
+    lines.Execute("-");
+    UiRig::Wait(0.1f);
+    const Engine::Label& style = *view.GetComponentsInChildren<Engine::Label>().at(0);
+    const auto widest = [&](const std::vector<std::string>& texts) {
+        return *std::ranges::max_element(
+            texts, [&](const auto& a, const auto& b) { return style.WidthOf(a) < style.WidthOf(b); });
+    };
+    std::vector<std::string> letters;
+    for (const char letter : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_"))
+        letters.emplace_back(LongestPlayerName, letter);
+    const std::string player = "<color=#ddc604>" + widest(letters) + "</color>";
+
+    const Engine::Rect screen = Engine::Rect::FromMinMax({-0.5f, -0.5f}, Vector2(Engine::Screen::Size()) + 0.5f);
+    for (const std::string& language : Localisation::Languages()) {
+        std::vector<std::string> bots;
+        for (const std::string& term : Localisation::Terms(language)) {
+            if (term.starts_with("GAME/BOT_NAME_"))
+                bots.push_back("[Ai] " + *Localisation::TryTranslate(term, language));
+        }
+        ASSERT_THAT(bots, testing::Not(testing::IsEmpty())) << language;
+        const std::string bot = "<color=#c03a3c>" + widest(bots) + "</color>";
+        const std::string word = " <color=#000000>" +
+                                 Engine::ToLower(*Localisation::TryTranslate("GAME/KILL_NOTIFY", language)) +
+                                 "</color> ";
+        for (const std::string& line : {bot + word + player, player + word + bot, player + word + player}) {
+            lines.Execute(line);
+            for (const double end = Engine::Time::Now() + 1.5; Engine::Time::Now() < end;) {
+                Engine::Loop::Step();
+                for (const auto& content : view.GetComponentsInChildren<Engine::CanvasGroup>()) {
+                    if (content->GetNode().Name() != "Content" || content->Alpha() < 0.01f) continue;
+                    for (const auto& graphic : content->GetNode().GetComponentsInChildren<Engine::Graphic>()) {
+                        const Engine::Rect drawn = TouchScreen::ScreenRectOf(graphic->GetNode());
+                        ASSERT_TRUE(screen.Contains(drawn.Min()) && screen.Contains(drawn.Max()))
+                            << language << ": " << line << " at " << drawn.x << ", " << drawn.y << " wide "
+                            << drawn.width;
+                    }
+                }
+            }
+        }
+    }
 }
 
 // Relative luminance, of sRGB components.

@@ -134,8 +134,8 @@ void Tour::Run() {
     _player.ReachMenu();
     for (const std::string mode : {"deathmatch", "team_deathmatch", "capture_point"}) {
         _player.EnterMatch(mode);
-        // The drag takes some of the time that the match is given to settle, and no more, so that what follows comes
-        // when it would without it.
+        // The drag takes part of the time that the match is given to settle, so that what follows comes when it would
+        // without it.
         const float settled = Engine::Time::Now() + SettlingSeconds;
         if (mode == "deathmatch" && _dragsAnItem) DragAnItem();
         _player.Wait(settled - Engine::Time::Now());

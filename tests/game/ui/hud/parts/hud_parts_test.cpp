@@ -17,6 +17,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/graphics/image.h"
 #include "platform/canvas/graphics/label.h"
+#include "platform/canvas/text/rich_text.h"
 #include "platform/localisation/localisation.h"
 #include "platform/render/graphics.h"
 #include "platform/render/screen.h"
@@ -165,10 +166,16 @@ TEST_F(HudViews, EveryLineOfTheFeedStandsWholeOnTheScreen) {
         return *std::ranges::max_element(
             texts, [&](const auto& a, const auto& b) { return style.WidthOf(a) < style.WidthOf(b); });
     };
-    std::vector<std::string> letters;
-    for (const char letter : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_"))
-        letters.emplace_back(LongestPlayerName, letter);
-    const std::string player = "<color=#ddc604>" + widest(letters) + "</color>";
+    // A name may hold any printable letter, so each is tried: those of the Latin, Greek and Cyrillic alphabets, and the
+    // signs, as the feed writes them.
+    std::vector<std::string> names;
+    for (const auto& [first, last] :
+         {std::pair<char32_t, char32_t>{0x21, 0x7E}, {0xA1, 0x17F}, {0x391, 0x3C9}, {0x400, 0x45F}}) {
+        for (char32_t letter = first; letter <= last; ++letter)
+            names.push_back(
+                Engine::RichText::Escape(Engine::FromCodePoints(std::u32string(LongestPlayerName, letter))));
+    }
+    const std::string player = "<color=#ddc604>" + widest(names) + "</color>";
 
     const Engine::Rect screen = Engine::Rect::FromMinMax({-0.5f, -0.5f}, Vector2(Engine::Screen::Size()) + 0.5f);
     for (const std::string& language : Localisation::Languages()) {

@@ -575,7 +575,11 @@ TEST(Served, StrangersOfOneBlockWhoKeepTheServiceBusyLeaveANewcomerItsRooms) {
     // As many as the rooms that one block may open hold.
     const int mostIn = std::min(Addresses * perAddress, limits.MaxRoomsPerBlock * RoomSize);
     for (const double end = Now() + 20; inRooms < mostIn;) {
-        ASSERT_LT(Now(), end) << inRooms << " strangers got into their rooms, " << dropped << " dropped";
+        // The strangers' threads stop first, or the test would wait for them for ever.
+        if (Now() >= end) {
+            stop();
+            FAIL() << inRooms << " strangers got into their rooms, " << dropped << " dropped";
+        }
         pump(0.1);
     }
     pump(2);

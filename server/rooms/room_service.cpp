@@ -705,11 +705,23 @@ bool RoomService::MayCache(Peer& peer, size_t contentBytes) {
 
 namespace {
 
+constexpr std::string_view ThisProcess = "this process";
+
 // Where a connection that caches is. Those of this process, which never give way in the other tables, compete for a
 // room's cache like any other: in the game's own service everybody is.
 Engine::Claimant CacheHolder(const std::string& block, const std::string& address, const std::string& account) {
-    if (address.empty()) return {"this process", "this process", account};
+    if (address.empty()) return {std::string(ThisProcess), std::string(ThisProcess), account};
     return {block, address, account};
+}
+
+// The same, written over a holder in place: an event is cached many times a second, and a string given no more than its
+// room allocates nothing.
+void KeepCacheHolder(Engine::Claimant& holder, const std::string& block, const std::string& address,
+                     const std::string& account) {
+    const bool isOwn = address.empty();
+    holder.Block.assign(isOwn ? ThisProcess : std::string_view(block));
+    holder.Address.assign(isOwn ? ThisProcess : std::string_view(address));
+    holder.Account.assign(account);
 }
 
 }  // namespace
@@ -730,7 +742,7 @@ bool RoomService::MakeRoomInCache(Peer& peer, size_t added) {
             return !share.IsMember && share.Held.Events == 0;
         });
     }
-    hosted.CacheHolders.insert_or_assign(peer.UserId, CacheHolder(peer.Block, peer.Address, peer.UserId));
+    KeepCacheHolder(hosted.CacheHolders.try_emplace(peer.UserId).first->second, peer.Block, peer.Address, peer.UserId);
     for (;;) {
         const EventCache& cache = hosted.Room.Cache();
         const bool isCountFull = cache.Entries().size() >= _limits.MaxCachedEvents;

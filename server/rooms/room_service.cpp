@@ -596,6 +596,7 @@ void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
     const auto mode = request.Options.Properties.find(MatchModeProperty);
     opened.Match = _matches.Open(request.Name, mode == request.Options.Properties.end() ? "" : mode->second);
     Enter(peer, opened);
+    ServePutOut();
 }
 
 void RoomService::RankRoomsByQuiet() {
@@ -616,16 +617,27 @@ double RoomService::RoomRank(const HostedRoom& hosted, const Engine::Claimant& o
 }
 
 // The room closes between turns, once its members are gone. What they asked of it meanwhile is let go, and what they
-// ask next is served outside rooms.
+// ask next is served outside rooms, once the newcomer's room holds the place that this one gave it.
 void RoomService::GiveWay(HostedRoom& hosted) {
-    std::vector<PeerId> members;
     for (Peer* member : std::vector(hosted.Members)) {
-        members.push_back(member->Id);
         Leave(*member);
         member->IsPutOutOfItsRoom = true;
         Send(*member, Wire::RoomLeft{});
+        _putOut.push_back(member->Id);
     }
-    for (const PeerId id : members) ServeOutsideRooms(id);
+}
+
+// A room that one of them opens may make others give way in turn: their members wait for the loop below, each in its
+// turn, so that no room is opened in the place that another was given.
+void RoomService::ServePutOut() {
+    if (_isServingPutOut) return;
+    _isServingPutOut = true;
+    while (!_putOut.empty()) {
+        const PeerId id = _putOut.front();
+        _putOut.pop_front();
+        ServeOutsideRooms(id);
+    }
+    _isServingPutOut = false;
 }
 
 void RoomService::JoinRoom(Peer& peer, const std::string& name) {
@@ -673,7 +685,7 @@ void RoomService::DropReceiversBehind() {
     }
 
     // Every receiver within the time-out together: past the bound, those who hold the most give way, by block, address
-    // and account, and the longest behind of them first.
+    // and account, and the longest behind of them first; never this process's own.
     Engine::Admission waiting({.Table = static_cast<double>(_limits.MaxBytesWaitingInTheLink)});
     for (const auto& [id, peer] : _peers) {
         if (const size_t bytes = _link.AllWaitingBytes(id); bytes > 0) {
@@ -682,7 +694,7 @@ void RoomService::DropReceiversBehind() {
         }
     }
     if (waiting.Held() <= waiting.Limits().Table) return;
-    for (const Engine::Admission::Place id : waiting.MakeRoom({}, 0).GiveWay) {
+    for (const Engine::Admission::Place id : waiting.GiveUp(waiting.Held() - waiting.Limits().Table).GiveWay) {
         if (const auto peer = _peers.find(id); peer != _peers.end()) {
             CloseBehind(peer->second,
                         "more waits for it in the link than for anybody else, and the link holds too much");

@@ -302,8 +302,10 @@ private:
     // Ranks each room anew in the table of rooms by how long its members have raised nothing, before room is made.
     void RankRoomsByQuiet();
     double RoomRank(const HostedRoom& hosted, const Engine::Claimant& opener);
-    // Its members leave it and keep their connections.
+    // Its members leave it and keep their connections. What they asked for behind it waits for ServePutOut.
     void GiveWay(HostedRoom& hosted);
+    // Serves what the members of rooms that gave way asked for, once the rooms that took their places are open.
+    void ServePutOut();
     void JoinRoom(Peer& peer, const std::string& name);
     void RaiseEvent(Peer& peer, MessagePack::Reader& reader);
     // What may wait in the link for a member of the room, by what the room and the caches may send it within the
@@ -362,6 +364,9 @@ private:
     Seats _connections;
     Seats _roomSeats;
     Engine::Admission::Place _lastRoomPlace = 0;
+    // Members of rooms that gave way, whose requests wait until the newcomer's room is open.
+    std::deque<Online::PeerId> _putOut;
+    bool _isServingPutOut = false;
     std::list<HostedRoom> _rooms;  // Oldest first.
     // The rooms whose caches hold events that an account sent.
     std::map<std::string, std::set<const Server::Room*>, std::less<>> _cachesHolding;

@@ -956,6 +956,102 @@ TEST_P(AdmissionInTime, AFullServiceMakesRoomFromTheBlockThatHoldsTheMostAndNeve
     ExpectHeard(moved, {"joined rC1"});
 }
 
+// A stranger's client sends so much to its room that its requests wait there, and asks to open another room behind
+// them. Its room gives way to a newcomer's where a table is full: the whole service's, its address's or its block's.
+// What it asked for meanwhile is served only once the newcomer's room has the place that it was given, so no table
+// ever holds more rooms than it may.
+TEST_P(AdmissionInTime, ARoomThatGivesWayLeavesItsPlaceToTheNewcomerWhateverItsMembersAskedForBehindIt) {
+    struct Case {
+        std::string Full;
+        Server::RoomLimits Limits;
+        size_t Most;  // Rooms that the table that is full may hold, where every room below is in it.
+        std::vector<std::string> Strangers;
+        std::vector<std::string> Honest;  // Each opens a room of its own before the newcomer comes.
+        std::string Newcomer;
+    };
+    // Its requests wait for the room's allowance.
+    const auto slow = [](Server::RoomLimits limits) {
+        limits.RelayBytesPerSecondPerRoom = 16;
+        limits.RelayBurstPerRoom = 4096;
+        return limits;
+    };
+    const std::vector<Case> cases = {
+        {"the service", slow({.MaxRooms = 3}), 3, {"10.0.5.1", "10.0.5.2"}, {"10.0.8.1"}, "10.0.6.1"},
+        {"an address", slow({.MaxRoomsPerAddress = 1}), 1, {"10.0.5.1"}, {}, "10.0.5.1"},
+        {"a block", slow({.MaxRoomsPerBlock = 2}), 2, {"10.0.5.1", "10.0.5.2"}, {}, "10.0.5.3"},
+    };
+    MessagePack::Buffer buffer;
+    const auto request = [&](const auto& message) { return Wire::Encode(buffer, message); };
+    Wire::Encode(buffer, Wire::RaiseEvent{1, true, {}});
+    Wire::WriteContent(MessagePack::Writer(buffer), std::string_view(std::string(1000, 'x')));
+    const std::vector<uint8_t> event = buffer.ToVector();
+
+    for (const Case& each : cases) {
+        SCOPED_TRACE("where " + each.Full + " has its most rooms");
+        _witnesses.clear();
+        Start(each.Limits);
+        size_t most = 0;
+        std::vector<std::unique_ptr<ILink>> strangers;
+        std::vector<std::vector<Wire::Notice>> heard(each.Strangers.size());
+        bool isClosed = false;
+        const auto step = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                Step();
+                most = std::max(most, _service->RoomCount());
+                for (size_t stranger = 0; stranger < strangers.size(); ++stranger) {
+                    while (const auto event = strangers[stranger]->Poll()) {
+                        isClosed = isClosed || event->Type == LinkEvent::Kind::Closed;
+                        if (event->Type != LinkEvent::Kind::Received) continue;
+                        MessagePack::Reader reader(event->Packet);
+                        heard[stranger].push_back(reader.Read<Wire::Notice>());
+                    }
+                }
+            }
+        };
+        for (size_t i = 0; i < each.Strangers.size(); ++i) {
+            const std::string id = Engine::Format("5{0}", i);
+            std::unique_ptr<ILink>& link = strangers.emplace_back(DialFrom(each.Strangers[i])(_address));
+            const size_t rooms = _service->RoomCount();
+            link->Send(
+                ServerPeer,
+                request(Wire::Hello{Wire::ProtocolVersion, "app", "1", id, _tokens.Issue(id, "app", Today + 1), ""}),
+                true);
+            link->Send(ServerPeer, request(Wire::CreateRoom{"s" + id, {}}), true);
+            Await([&] { return _service->RoomCount() > rooms; });
+        }
+        for (size_t i = 0; i < each.Honest.size(); ++i) {
+            Witness& honest = Connect(Engine::Format("C{0}", i), "1", each.Honest[i]);
+            honest.Client.CreateRoom(Engine::Format("h{0}", i), {});
+            ExpectHeard(honest, {"created", "joined " + Engine::Format("h{0}", i)});
+        }
+        ASSERT_EQ(_service->RoomCount(), each.Most);
+        for (size_t i = 0; i < strangers.size(); ++i) {
+            for (int sent = 0; sent < 20; ++sent) strangers[i]->Send(ServerPeer, event, true);
+            strangers[i]->Send(ServerPeer, request(Wire::CreateRoom{Engine::Format("again{0}", i), {}}), true);
+        }
+        step(3);
+
+        Witness& newcomer = Connect("D1", "1", each.Newcomer);
+        newcomer.Client.CreateRoom("new", {});
+        Await([&] {
+            most = std::max(most, _service->RoomCount());
+            return !newcomer.Heard.empty();
+        });
+        step(100);
+        EXPECT_EQ(newcomer.Take(), (std::vector<std::string>{"created", "joined new"}));
+        EXPECT_LE(most, each.Most);
+        EXPECT_EQ(_service->RoomCount(), each.Most);
+        // The stranger's room gave way, and the room that he asked for behind it was answered.
+        EXPECT_FALSE(isClosed);
+        EXPECT_TRUE(std::ranges::any_of(heard, [](const std::vector<Wire::Notice>& notices) {
+            const auto left = std::ranges::find(notices, Wire::Notice::RoomLeft);
+            return std::find_if(left, notices.end(), [](Wire::Notice notice) {
+                       return notice == Wire::Notice::RoomJoined || notice == Wire::Notice::MatchFailed;
+                   }) != notices.end();
+        }));
+    }
+}
+
 // A connection refused for want of a place is told, and the log says, which level had none for it: its account, its
 // address, its block of addresses or the whole service, each where nobody there holds more than its own.
 TEST_P(AdmissionInTime, ARefusedConnectionIsToldTheLevelThatHadNoPlace) {

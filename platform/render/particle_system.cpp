@@ -6,6 +6,7 @@
 #include "platform/assets/registry.h"
 #include "platform/base/loop.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/graphics.h"
 #include "platform/render/material.h"
 
 namespace Engine {
@@ -204,12 +205,18 @@ bool ParticleSystem::MayEmit() const { return _emitting && (_rate > 0 || (_burst
 // Emitting in world space reads the node's pose, and gravity in local space its rotation. A system that is behind
 // answers from what it was: it can only stop emitting and lose particles on the way, so the answer errs towards now.
 bool ParticleSystem::StepReadsPlace() const {
+    if (!Graphics::HasDevice()) return false;
     if (_worldSpace) return MayEmit();
     return _gravity != 0 && (_emitting || !_particles.empty());
 }
 
+// Where nothing is drawn, only a picture would read where a particle is, so it only ages, and goes when it would have.
 void ParticleSystem::Step(float seconds) {
-    for (Particle& particle : _particles) Move(particle, seconds);
+    if (Graphics::HasDevice()) {
+        for (Particle& particle : _particles) Move(particle, seconds);
+    } else {
+        for (Particle& particle : _particles) particle.Age += seconds;
+    }
     std::erase_if(_particles, [](const Particle& particle) { return particle.Age >= particle.Lifetime; });
     if (_emitting) EmitFor(seconds);
 }
@@ -237,7 +244,8 @@ void ParticleSystem::Emit(float age) {
     Particle particle{};
     particle.Position = outward * _radius + inBox * _box;
     particle.Heading = outward * std::sqrt(std::max(1 - along * along, 0.0f)) + Axis::Forward * along;
-    if (_worldSpace) {
+    const bool drawn = Graphics::HasDevice();
+    if (_worldSpace && drawn) {
         particle.Position = GetTransform().TransformPoint(particle.Position);
         particle.Heading = MultiplyVector(GetTransform().LocalToWorld(), particle.Heading);
     }
@@ -246,7 +254,10 @@ void ParticleSystem::Emit(float age) {
     particle.Lifetime = draw(_lifetime);
     particle.Size = draw(_size);
     particle.Roll = _random.Range(0, 2 * Pi);
-    Move(particle, age);
+    if (drawn)
+        Move(particle, age);
+    else
+        particle.Age += age;
     if (particle.Age < particle.Lifetime) _particles.push_back(particle);
 }
 

@@ -153,7 +153,8 @@ TEST_F(HudViews, TheFeedKeepsTheNewestLinesInOrderUntilTheyExpire) {
 
 // The widest line that the feed can be given, in each language: a name of the most letters that a player may take,
 // in the widest letter, beside the widest bot's name and beside another such player. Each stands whole on the screen
-// as it comes and while it stays. The canvas is never narrower than its reference, so one shape tells for all.
+// as it comes and while it stays, and none of it is cut short. The canvas is never narrower than its reference, so one
+// shape tells for all.
 TEST_F(HudViews, EveryLineOfTheFeedStandsWholeOnTheScreen) {
     constexpr int LongestPlayerName = 25;  // what the backend lets a name be
     Rx::ReactiveCommand<std::string> lines;
@@ -201,6 +202,8 @@ TEST_F(HudViews, EveryLineOfTheFeedStandsWholeOnTheScreen) {
                             << language << ": " << line << " at " << drawn.x << ", " << drawn.y << " wide "
                             << drawn.width;
                     }
+                    for (const auto& label : content->GetNode().GetComponentsInChildren<Engine::Label>())
+                        ASSERT_FALSE(label->IsCutShort()) << language << ": " << line;
                 }
             }
         }

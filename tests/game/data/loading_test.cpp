@@ -158,10 +158,12 @@ TEST_F(PlayerLoading, AnAccountOpenInAMenuElsewhereIsFreeSixMinutesAfterItsLastB
         at(time);
         beat(first);
     }
+    // The clock runs on between setting it and the server's reading, so the last beat is written a little after
+    // LastBeat: the account is taken a second before six minutes from it and free a second after.
     Kill(first);
     at(LastBeat + 6 * 60 - 1);
     EXPECT_FALSE(admitted(second));
-    at(LastBeat + 6 * 60);
+    at(LastBeat + 6 * 60 + 1);
     EXPECT_TRUE(admitted(second));
 }
 

@@ -680,6 +680,16 @@ TEST(MatchWriter, AnIdleServerWritesNothingAndAChangeAtOnce) {
 
     const auto version = [&] { return watcher.Query("PRAGMA data_version").at(0).Integer(0); };
     std::int64_t last = version();
+    // The writer may have taken the room's last changes while they were being made, written the room as it was by
+    // then, and write it once more for them: the server is idle once that is done. A server that writes at least every
+    // two seconds with nothing happening is never quiet for as long.
+    auto quietSince = steady();
+    const auto quiet = awaitWrite(std::chrono::seconds(30), [&] {
+        const std::int64_t now = version();
+        if (now != std::exchange(last, now)) quietSince = steady();
+        return steady() - quietSince >= std::chrono::seconds(2);
+    });
+    ASSERT_LT(quiet, std::chrono::seconds(30)) << "the server kept writing with nothing happening in the rooms";
     int writes = 0;
     awaitWrite(std::chrono::seconds(3), [&] {
         const std::int64_t now = version();

@@ -637,11 +637,13 @@ TEST_P(Admission, AStrangersManyAccountsOfOneConnectionEachMakeRoomForThePlayers
     std::vector<Stranger> strangers;
     const auto come = [&](Stranger& stranger) {
         stranger.Client = &Make(stranger.Id, _tokens.Issue(stranger.Id, "app", Today + 1), school);
+        stranger.Client->Client.SetGameVersion("1");  // The hosts', whose rooms he joins.
         stranger.Client->Client.ConnectToBestRegion();
     };
     for (int i = 0; i < limits.MaxConnectionsPerAddress; ++i) {
         come(strangers.emplace_back(Stranger{Engine::Format("{0:X}", 0x700 + i), nullptr}));
         ExpectHeard(*strangers.back().Client, {"master server"});
+        strangers.back().Client->Client.JoinRoom(Engine::Format("s{0}", i % hosts.size()));
     }
     int comebacks = 0;
     // He keeps every connection that he can in a room, and connects again at once where one is dropped.
@@ -665,9 +667,9 @@ TEST_P(Admission, AStrangersManyAccountsOfOneConnectionEachMakeRoomForThePlayers
         }
         return true;
     };
-    awaitUnderAttack([&] {
+    ASSERT_TRUE(awaitUnderAttack([&] {
         return std::ranges::all_of(strangers, [](const Stranger& each) { return each.Client->Client.InRoom(); });
-    });
+    })) << "the stranger's connections did not all get into rooms";
     // What the player heard up to that line is taken.
     const auto heard = [&](Witness& player, const std::string& line) {
         awaitUnderAttack([&] {

@@ -95,27 +95,38 @@ Camera* Canvas::ViewCamera() {
 
 void Canvas::SetMode(CanvasMode mode) {
     _mode = mode;
-    FitToScreen();
+    Refit();
 }
 
 void Canvas::SetWorldCamera(Ref<Camera> camera) {
     _camera = std::move(camera);
+    Refit();
+}
+
+void Canvas::Refit() {
+    _fittedScreen = Vector2Int(-1);
     FitToScreen();
 }
 
 void Canvas::FitToScreen() {
     if (_mode == CanvasMode::World || !IsRoot()) return;
-    const Vector2 screen = Screen::Size();
+    const Vector2Int pixels = Screen::Size();
     RectTransform& rect = GetRectTransform();
+    if (_mode == CanvasMode::Overlay && pixels == _fittedScreen && rect.PoseVersion() == _fittedPose) return;
+    const Vector2 screen = pixels;
     rect.Pin(Anchor::Center);
     rect.SetSizeDelta(screen / ScaleFactor());
 
+    // A canvas seen through a camera follows the camera's every move, so it is fitted each time.
     const Camera* camera = ViewCamera();
     if (!camera) {
         rect.SetPosition(Vector3(screen / 2.0f, 0));
         rect.SetLocalScale(Vector3(ScaleFactor()));
+        _fittedScreen = pixels;
+        _fittedPose = rect.PoseVersion();
         return;
     }
+    _fittedScreen = Vector2Int(-1);
     const Vector3 centre = camera->ViewportToWorldPoint({0.5f, 0.5f, _planeDistance});
     const float height = 2 * Distance(centre, camera->ViewportToWorldPoint({0.5f, 1, _planeDistance}));
     rect.SetPositionAndRotation(centre, camera->GetTransform().Rotation());
@@ -125,7 +136,7 @@ void Canvas::FitToScreen() {
 void Canvas::OnEnable() {
     EnabledCanvases.push_back(this);
     KnownRoots.TreeVersion = 0;
-    FitToScreen();
+    Refit();
 }
 
 void Canvas::OnDisable() {

@@ -44,7 +44,8 @@ public:
     bool OverrideSorting() const { return _overrideSorting; }
     void SetOverrideSorting(bool overrides) { _overrideSorting = overrides; }
 
-    // Brings a root's rectangle in line with the screen. The player loop does so every frame.
+    // Brings a root's rectangle in line with the screen. The player loop asks every frame; an overlay is fitted again
+    // only once the screen has changed its size or something has moved its rectangle.
     void FitToScreen();
 
     // Others find their canvas at its full size when they wake.
@@ -55,7 +56,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void OnParentChanged() override { FitToScreen(); }
+    void OnParentChanged() override { Refit(); }
 
 private:
     CanvasMode _mode = CanvasMode::Overlay;
@@ -64,6 +65,12 @@ private:
     Vector2 _referenceSize{1920, 1080};
     int _order = 0;
     bool _overrideSorting = false;
+    // What the last fit of an overlay found: while the screen keeps its size and the rectangle its pose version, the
+    // fit would give the same again.
+    Vector2Int _fittedScreen{-1};
+    uint32_t _fittedPose = 0;
+
+    void Refit();
     // Asks for what IsRoot reads once the tree has changed, for many canvases at once: the canvases, and then the
     // lives of the tops of their trees.
     static void AskWhetherRoots(std::span<Canvas* const> canvases);

@@ -3,6 +3,7 @@
 #include "game/ecs/model/game/game_entity.h"
 #include "game/presentation/audio/audio_providers.h"
 #include "platform/base/random.h"
+#include "platform/localisation/localisation.h"
 
 namespace GameLayer::UserInterface::Panels::GameHud {
 namespace {
@@ -12,6 +13,21 @@ constexpr std::string_view AvatarTag = "Avatar";
 bool IsKept(GameEntity* avatar) { return !avatar->isDestroy(); }
 bool IsLiving(GameEntity* avatar) { return IsKept(avatar) && !avatar->isDied(); }
 
+}
+
+// A number strictly inside the halves around a whole rounds to that whole, whatever its decimal digits; at a half the
+// digits decide, and on either side of zero the text of nought may differ by its sign, so the range is kept only
+// where it is certain.
+bool WholeNumberText::Update(float number) {
+    if (number > _above && number < _below) return false;
+    std::string text = Localisation::Format(_pattern, number);
+    const float whole = std::round(number);
+    _above = whole == 0 ? 0 : whole - 0.5f;
+    _below = whole + 0.5f;
+    if (!(number > _above && number < _below) || std::abs(whole) >= 0x1p22f) _above = _below = 0;
+    if (text == _text && !_text.empty()) return false;
+    _text = std::move(text);
+    return true;
 }
 
 Rx::Observable<GameEntity*> LocalAvatars::WhenSpawned() const { return _context.WhenAdded(AvatarTag).Where(IsLiving); }

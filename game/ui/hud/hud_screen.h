@@ -38,6 +38,23 @@ private:
     GameCore::Entities::Management::IEntitiesUserContext<GameEntity>& _context;
 };
 
+// A text of one number rounded to a whole ("{0:F0}m"), for a number that changes every frame: the text is written
+// again only when the number leaves the whole that it was written for.
+class WholeNumberText {
+public:
+    explicit WholeNumberText(std::string pattern) : _pattern(std::move(pattern)) {}
+
+    // Whether the text changed.
+    bool Update(float number);
+    const std::string& Text() const { return _text; }
+
+private:
+    std::string _pattern;
+    std::string _text;
+    // The text holds for every number strictly between these; an empty range holds for none.
+    float _above = 0, _below = 0;
+};
+
 // The variants of one interface sound, loaded for as long as a screen is open.
 class HudSound {
 public:

@@ -97,6 +97,34 @@ TEST(Canvas, IsARootExactlyWhileNoCanvasIsAboveIt) {
     expectRoot(true, "once the shown canvas is gone");
 }
 
+// An overlay is fitted again only when the fit would come out otherwise, so each thing that it depends on must bring a
+// fit: the screen's size, a rectangle moved by someone else, and a parent that moves.
+TEST(Canvas, FitsAgainWheneverTheScreenOrItsRectangleChanges) {
+    const auto root = Show("children: [{name: Bar, RectTransform: {anchor: Top, size: [0, 100]}}]");
+    Node& canvas = *root->Parent();
+    RectTransform& rect = *RectTransform::Of(canvas);
+    const uint32_t fitted = rect.PoseVersion();
+    Loop::Step();
+    EXPECT_EQ(rect.PoseVersion(), fitted) << "a frame that changes nothing moves nothing";
+
+    Screen::SetSize({1200, 540});
+    Loop::Step();
+    ExpectAt(root->Find("Bar"), {0, 490, 1200, 50});
+
+    rect.SetSizeDelta({100, 100});
+    rect.SetLocalScale(Vector3(3));
+    Loop::Step();
+    ExpectAt(root->Find("Bar"), {0, 490, 1200, 50});
+
+    const Ref<Node> holder = Node::Create("Holder");
+    canvas.SetParent(holder);
+    Loop::Step();
+    holder->GetTransform().SetPosition({300, 200, 0});
+    Loop::Step();
+    ExpectAt(root->Find("Bar"), {0, 490, 1200, 50});
+    EXPECT_EQ(rect.Position(), Vector3(600, 270, 0));
+}
+
 TEST(Layout, RowSharesWhatIsLeftAndFollowsItsChildren) {
     const auto root = Show(R"(
 RectTransform: {anchor: BottomLeft, size: [640, 100]}

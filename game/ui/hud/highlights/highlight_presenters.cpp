@@ -1,7 +1,6 @@
 #include "game/ui/hud/highlights/highlight_presenters.h"
 
 #include "game/ecs/model/game/game_entity.h"
-#include "platform/localisation/localisation.h"
 #include "platform/render/sprite.h"
 
 namespace GameLayer::UserInterface::Panels::GameHud::Highlights {
@@ -16,7 +15,7 @@ void ObjectiveHighlightDataContext::Bind(BindContext& context) {
 }
 
 void ObjectiveHighlightDataContext::OnRefresh(GameEntity& localAvatar) {
-    StatusProperty.SetValue(Localisation::Format("{0:F0}m", DistanceTo(localAvatar)));
+    if (_distance.Update(DistanceTo(localAvatar))) StatusProperty.SetValue(_distance.Text());
 }
 
 HighlightPresenterBase::ContextPtr ObjectivesHighlightPresenter::CreateContextForEntity(
@@ -45,18 +44,22 @@ void TeammateHighlightDataContext::Bind(BindContext& context) {
 void TeammateHighlightDataContext::CheckStatus() {
     _nameEnabled = _gameSettings.ShowPlayerNameInHighlight();
     _distanceEnabled = _gameSettings.ShowPlayerDistanceInHighlight();
+    _statusStale = true;
     StatusEnabledProperty.SetValue(_nameEnabled || _distanceEnabled);
 }
 
 void TeammateHighlightDataContext::OnActivated() {
     const UserId owner = TargetEntity()->owner().Id;
     _playerName = MatchTexts::LiteralName(_sessionController, owner);
+    _statusStale = true;
     _playerColorProperty.SetValue(MatchTexts::UserColor(_sessionController, owner));
 }
 
 void TeammateHighlightDataContext::OnRefresh(GameEntity& localAvatar) {
+    const bool distanceChanged = _distanceEnabled && _distance.Update(DistanceTo(localAvatar));
+    if (!std::exchange(_statusStale, false) && !distanceChanged) return;
     std::string status;
-    if (_distanceEnabled) status = Localisation::Format("<size=110%><b>{0:F0}m</b></size>", DistanceTo(localAvatar));
+    if (_distanceEnabled) status = _distance.Text();
     if (_nameEnabled) status += (_distanceEnabled ? "\n" : "") + _playerName;
     StatusProperty.SetValue(std::move(status));
 }

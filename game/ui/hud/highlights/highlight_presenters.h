@@ -19,6 +19,7 @@ private:
     void OnRefresh(GameEntity& localAvatar) override;
 
     Rx::ReactiveProperty<SpriteRef> _iconProperty;
+    WholeNumberText _distance{"{0:F0}m"};
 };
 
 class ObjectivesHighlightPresenter final : public HighlightPresenterBase {
@@ -55,7 +56,10 @@ private:
     ISessionController& _sessionController;
     IGameSettingsManager& _gameSettings;
     bool _nameEnabled = false, _distanceEnabled = false;
+    // The settings or the player changed since the status was last written.
+    bool _statusStale = true;
     std::string _playerName;
+    WholeNumberText _distance{"<size=110%><b>{0:F0}m</b></size>"};
     Rx::ReactiveProperty<Engine::Color> _playerColorProperty;
     Rx::ReactiveProperty<bool> _insideHighlightEnabled;
 };

@@ -4,8 +4,8 @@
 #include "game/gameplay/modes/configs/lobby_config.h"
 #include "game/gameplay/modes/sessions/i_lobby_manager.h"
 #include "game/network/session/slot_manager.h"
+#include "game/ui/hud/hud_screen.h"
 #include "platform/base/log.h"
-#include "platform/localisation/localisation.h"
 
 namespace GameLayer::UserInterface::GameHud::TeamAssembly {
 namespace {
@@ -72,8 +72,9 @@ void WaitingPresenterBase::TimerActivation(const TimerPtr& timer) {
 // The countdown comes in once the loader has gone.
 Engine::Routine WaitingPresenterBase::StartTimer(TimerPtr timer) {
     if (timer->IsActive()) _gameTimePosAnim.Execute(SlideIn(LoaderTweenSettings.Duration()));
+    Panels::GameHud::WholeNumberText left("{0:F0}");
     while (_timerActive && timer->IsActive() && timer->Time() < 0) {
-        _gameTime.SetValue(Localisation::Format("{0:F0}", -timer->Time()));
+        if (left.Update(-timer->Time())) _gameTime.SetValue(left.Text());
         co_await Engine::NextFrame();
     }
     _gameTime.SetValue("0");

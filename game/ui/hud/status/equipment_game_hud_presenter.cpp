@@ -145,14 +145,17 @@ void EquipmentGameHudPresenter::OnUpdate() {
     const float cooldown = weapon->shootCooldown().Seconds;
     const float elapsed = std::fmod(weapon->shootingState().Time - weapon->shootingState().StartTime, cooldown);
     _rechargeProperty.SetValue(elapsed / cooldown);
-    auto [seconds, tenths] = RechargeTexts(cooldown - elapsed);
-    _rechargeBTimeProperty.SetValue(std::move(seconds));
-    _rechargeRTimeProperty.SetValue(std::move(tenths));
+    const float remaining = cooldown - elapsed;
+    if (_rechargeSeconds.Update(remaining)) _rechargeBTimeProperty.SetValue(_rechargeSeconds.Text());
+    if (_rechargeTenths.Update(Tenths(remaining))) _rechargeRTimeProperty.SetValue(_rechargeTenths.Text());
+}
+
+float EquipmentGameHudPresenter::Tenths(float remaining) {
+    return Engine::Clamp(std::fmod(remaining, 1.0f) * 10, 0, 9);
 }
 
 std::pair<std::string, std::string> EquipmentGameHudPresenter::RechargeTexts(float remaining) {
-    return {Localisation::Format("{0:F0}", remaining),
-            Localisation::Format("{0:F0}", Engine::Clamp(std::fmod(remaining, 1.0f) * 10, 0, 9))};
+    return {Localisation::Format("{0:F0}", remaining), Localisation::Format("{0:F0}", Tenths(remaining))};
 }
 
 }

@@ -33,6 +33,8 @@ public:
 
     // The rounded seconds and the tenths of a recharge's remaining time, as shown: 0.7 s reads 1 and 7.
     static std::pair<std::string, std::string> RechargeTexts(float remaining);
+    // What the tenths are rounded from.
+    static float Tenths(float remaining);
 
 private:
     static constexpr const char* ItemNameCategoryPathPart = "ITEM_NAMES/";
@@ -69,6 +71,7 @@ private:
     Rx::ReactiveProperty<float> _rechargeProperty;
     // Whole seconds, and tenths.
     Rx::ReactiveProperty<std::string> _rechargeBTimeProperty, _rechargeRTimeProperty;
+    WholeNumberText _rechargeSeconds{"{0:F0}"}, _rechargeTenths{"{0:F0}"};
     Rx::ReactiveProperty<std::string> _weaponNameProperty;
     bool _itemsEnabled = false;
     HudSound _changeSfx;

@@ -69,6 +69,27 @@ TEST(Recharge, ShowsRoundedSecondsBesideTheTenths) {
             << remaining;
 }
 
+// A number that changes every frame writes its text only when the whole changes; the text must never lag behind the
+// one that formatting each frame gives, at the halves, across zero and back.
+TEST(WholeNumberText, WritesAgainOnlyWhenTheWholeChanges) {
+    WholeNumberText text("{0:F0}m");
+    std::vector<float> numbers;
+    for (float number = 3.0f; number > -3.0f; number -= 0.0625f) numbers.push_back(number);
+    for (const float number : {-0.0f, 0.0f, 0.49999997f, 0.5f, 0.50000006f, 2.5f, 1e9f, -1e9f, 7.0f, 7.25f})
+        numbers.push_back(number);
+    int writes = 0;
+    std::string shown;
+    for (const float number : numbers) {
+        const bool changed = text.Update(number);
+        const std::string expected = Localisation::Format("{0:F0}m", number);
+        EXPECT_EQ(text.Text(), expected) << number;
+        EXPECT_EQ(changed, expected != shown) << number;
+        shown = expected;
+        writes += changed;
+    }
+    EXPECT_LT(writes, 25) << "a sweep over six wholes in sixteenths writes each whole's text about once";
+}
+
 // Answers for one bag, and takes the moves that it is asked for.
 class OneBag final : public GameCore::InventorySystem::IInventoryManager<GameEntity> {
 public:

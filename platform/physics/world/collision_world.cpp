@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/next_float.h"
 #include "platform/base/prefetch.h"
 
 namespace Engine::Collision {
@@ -455,12 +456,12 @@ struct OverlapReporter : Filtered<btCollisionWorld::ContactResultCallback> {
 // Rounded outwards, so that a box of floats holds the box of doubles.
 float Down(double value) {
     const float rounded = float(value);
-    return double(rounded) > value ? std::nextafter(rounded, -std::numeric_limits<float>::infinity()) : rounded;
+    return double(rounded) > value ? NextBelow(rounded) : rounded;
 }
 
 float Up(double value) {
     const float rounded = float(value);
-    return double(rounded) < value ? std::nextafter(rounded, std::numeric_limits<float>::infinity()) : rounded;
+    return double(rounded) < value ? NextAbove(rounded) : rounded;
 }
 
 // Whether a candidate's box lies wholly outside a box of doubles, rounded outwards to floats: a few comparisons of

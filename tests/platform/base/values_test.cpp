@@ -1,3 +1,5 @@
+#include <bit>
+#include <cmath>
 #include <cstring>
 
 #include <gmock/gmock.h>
@@ -9,6 +11,7 @@
 #include "platform/base/format.h"
 #include "platform/base/log.h"
 #include "platform/base/loop.h"
+#include "platform/base/next_float.h"
 #include "platform/base/preferences.h"
 #include "platform/base/random.h"
 #include "platform/base/text.h"
@@ -129,6 +132,17 @@ TEST(Maths, YawIsTheSecondEulerAngleToTheBit) {
     for (const Quaternion& rotation : rotations) {
         const float yaw = Yaw(rotation), expected = EulerAngles(rotation).y;
         EXPECT_EQ(std::memcmp(&yaw, &expected, sizeof yaw), 0) << expected;
+    }
+}
+
+// To the bit, at zeros of both signs, the smallest and largest floats, the infinities and NaN.
+TEST(Maths, NextFloatsAreTheStandardOnes) {
+    const float cases[] = {0.0f,   -0.0f,     Epsilon,  -Epsilon,  1.0f,     -1.0f,     1e-38f, -1e-38f,
+                           3.7e9f, -123.456f, FloatMax, -FloatMax, Infinity, -Infinity, NaN};
+    const auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
+    for (const float value : cases) {
+        EXPECT_EQ(bits(NextBelow(value)), bits(std::nextafter(value, -Infinity))) << value;
+        EXPECT_EQ(bits(NextAbove(value)), bits(std::nextafter(value, Infinity))) << value;
     }
 }
 

@@ -111,6 +111,7 @@ void ColliderSet::Relist(Collider& collider) {
     if (listing != collider._listing) Unlist(collider);
     if (listing < 0) return;
     Listing& list = _listings[listing];
+    ++_changes;
     if (collider._listing == listing) {
         list.Candidates[collider._listedAt] = collider._body->AsCandidate();
         return;
@@ -128,6 +129,7 @@ void ColliderSet::Unlist(Collider& collider) {
     if (collider._listing < 0) return;
     const int listing = std::exchange(collider._listing, -1);
     Listing& list = _listings[listing];
+    ++_changes;
     const size_t at = collider._listedAt;
     list.Owners.erase(list.Owners.begin() + static_cast<ptrdiff_t>(at));
     list.Candidates.erase(list.Candidates.begin() + static_cast<ptrdiff_t>(at));

@@ -24,6 +24,8 @@ public:
 
     // With every new or resized collider in place.
     const Collision::World& World();
+    // Counts the changes to the lists, which every change that queries see goes through.
+    uint64_t Changes() const { return _changes; }
     // The bodies of the enabled colliders on these layers, triggers only if asked for: a list for each layer, and
     // each in the order the colliders were enabled. Valid until the next call, and as of the last call to World().
     Collision::Candidates CandidatesFor(LayerMask layers, bool withTriggers);
@@ -88,6 +90,7 @@ private:
     std::vector<Touch> _touches;
     std::array<Listing, 64> _listings;  // by layer, then triggers after the rest
     uint64_t _filled = 0;               // a bit for each listing that is not empty, so that empty ones are not read
+    uint64_t _changes = 0;
     std::vector<std::span<const Collision::Candidate>> _chosen;
     bool _anyShapeChanged = false;
 };

@@ -151,10 +151,11 @@ void TouchSphere(Vector3 center, float radius, FilteredQuery& query) {
     world.Overlap(std::min(radius, FarthestCast), center, query.Candidates(), query);
 }
 
-void CastRay(const Path& path, FilteredQuery& query) {
+void CastRay(const Path& path, FilteredQuery& query, bool* eitherWay = nullptr) {
+    if (eitherWay) *eitherWay = false;
     if (!path.IsValid()) return;
     const Collision::World& world = ColliderSet::Instance().World();
-    world.Ray(path.origin, path.direction, path.distance, query.Candidates(), query);
+    world.Ray(path.origin, path.direction, path.distance, query.Candidates(), query, eitherWay);
 }
 
 }
@@ -182,6 +183,19 @@ bool Linecast(Vector3 start, Vector3 end, Filter filter) {
     AnyHit any(filter);
     CastRay({start, end - start, Distance(start, end)}, any);
     return any.Found();
+}
+
+bool Linecast(Vector3 start, Vector3 end, Filter filter, bool& eitherWay) {
+    AnyHit any(filter);
+    CastRay({start, end - start, Distance(start, end)}, any, &eitherWay);
+    return any.Found();
+}
+
+uint64_t Changes() {
+    ColliderSet& set = ColliderSet::Instance();
+    // A query would place the resized colliders first.
+    set.World();
+    return set.Changes();
 }
 
 int RaycastAll(Vector3 origin, Vector3 direction, std::span<RaycastHit> hits, float maxDistance, Filter filter) {

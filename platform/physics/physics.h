@@ -48,6 +48,11 @@ bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit
                 Filter filter = {});
 // Whether anything lies between the two points.
 bool Linecast(Vector3 start, Vector3 end, Filter filter = {});
+// The same, and `eitherWay` tells whether the line from `end` to `start` would surely give the same answer now.
+bool Linecast(Vector3 start, Vector3 end, Filter filter, bool& eitherWay);
+// Counts the changes to what queries see: a collider placed, moved, resized, enabled, disabled, made a trigger or not,
+// or moved to another layer. While it stays the same, a query asked again gets the same answer.
+uint64_t Changes();
 
 // These fill the buffer and give the count: one entry per collider, nearest first. A full buffer may have left some
 // out. Colliders that the sphere touches where it starts are included, at distance 0.

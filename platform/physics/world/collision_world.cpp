@@ -324,25 +324,38 @@ btVector3 Widened(const btVector3& halfExtents, btScalar by) { return halfExtent
 // What the exact cast of a ray from `from` to `to` would find against a box, a capsule or a convex mesh, where that is
 // plain. A ray meets no convex body that it starts in, so a start near the body is left to the exact cast. A mesh is a
 // surface: a line meets it only where it goes from inside to outside, so one that starts or ends near it is left too.
-Verdict Against(const btVector3& from, const btVector3& to, const Plain& body) {
+//
+// Where `eitherWay` is given, it tells whether the line from `to` to `from` surely meets the body or not as this one
+// does: a line that passes the body farther than the slack, one that crosses a mesh's surface, and one that goes
+// through a box or a capsule from outside to outside. The rounding of the two lines' arithmetic, and of the exact
+// casts, is far below the slack.
+Verdict Against(const btVector3& from, const btVector3& to, const Plain& body, bool* eitherWay = nullptr) {
+    if (eitherWay) *eitherWay = true;
+    const auto unsure = [&] {
+        if (eitherWay) *eitherWay = false;
+        return Verdict::Unsure;
+    };
     const btVector3 start = body.Pose.invXform(from), end = body.Pose.invXform(to);
     bool apart = false, through = false, startsOutside = false;
     if (body.Type == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
         const Hull& hull = *body.Faces;
-        if (hull.Planes.empty()) return Verdict::Unsure;
+        if (hull.Planes.empty()) return unsure();
         const btScalar margin = hull.Margin;
         if (!SegmentMeetsHull(start, end, hull, margin)) return Verdict::Apart;
         if (Within(start, hull, -margin) && Within(end, hull, -margin)) return Verdict::Apart;
         const bool crosses = hull.Closed && SegmentMeetsHull(start, end, hull, -margin) &&
                              (!Within(start, hull, margin) || !Within(end, hull, margin));
-        return crosses ? Verdict::Touching : Verdict::Unsure;
+        return crosses ? Verdict::Touching : unsure();
     }
+    bool endsOutside = false;
     if (body.Type == BOX_SHAPE_PROXYTYPE) {
         const btVector3 halfExtents = body.Size;
         const btVector3 inner = Widened(halfExtents, -Slack);
         apart = !SegmentMeetsBox(start, end, Widened(halfExtents, Slack));
         through = inner[inner.minAxis()] > 0 && SegmentMeetsBox(start, end, inner);
         startsOutside = !SegmentMeetsBox(start, start, Widened(halfExtents, Slack));
+        if (eitherWay && through && startsOutside)
+            endsOutside = !SegmentMeetsBox(end, end, Widened(halfExtents, Slack));
     } else if (body.Type == CAPSULE_SHAPE_PROXYTYPE) {
         const btVector3 halfAxis = body.Size;
         const btScalar radius = body.Margin;
@@ -350,11 +363,15 @@ Verdict Against(const btVector3& from, const btVector3& to, const Plain& body) {
         apart = passes > radius + Slack;
         through = passes < radius - Slack;
         startsOutside = (start - NearestOnAxis(start, halfAxis)).length() > radius + Slack;
+        if (eitherWay && through && startsOutside)
+            endsOutside = (end - NearestOnAxis(end, halfAxis)).length() > radius + Slack;
     } else {
-        return Verdict::Unsure;
+        return unsure();
     }
     if (apart) return Verdict::Apart;
-    return through && startsOutside ? Verdict::Touching : Verdict::Unsure;
+    if (!(through && startsOutside)) return unsure();
+    if (eitherWay && !endsOutside) *eitherWay = false;
+    return Verdict::Touching;
 }
 
 struct Sphere {
@@ -398,15 +415,30 @@ struct RayReporter : btCollisionWorld::RayResultCallback {
     // A plain hit is reported here, and the exact cast skipped, when the query needs no hit point.
     bool NeedsCast(const Body::Parts& body) const {
         if (Query.IsAnswered()) return false;
-        const Verdict verdict = Against(From, To, body.Outline);
+        bool eitherWay = false;
+        const Verdict verdict = Against(From, To, body.Outline, Doubts ? &eitherWay : nullptr);
         if (verdict == Verdict::Touching && !Query.NeedsGeometry()) {
+            SureHit = SureHit || eitherWay;
+            Reported = true;
             Query.Report({body.Owner});
             return false;
         }
+        if (Doubts && verdict != Verdict::Apart) *Doubts = true;
         return verdict != Verdict::Apart;
     }
 
+    // A body near the ray that the walk passed over.
+    void Passed(const Body::Parts& body) const {
+        if (!Doubts || *Doubts) return;
+        if (Against(From, To, body.Outline) != Verdict::Apart) *Doubts = true;
+    }
+
+    // Whether the ray back surely answers as this one: through a body that it surely meets, or past bodies that it
+    // surely misses.
+    bool EitherWay() const { return Reported ? SureHit : !*Doubts; }
+
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool normalInWorldSpace) override {
+        Reported = true;
         const btVector3 normal = normalInWorldSpace
                                      ? hit.m_hitNormalLocal
                                      : hit.m_collisionObject->getWorldTransform().getBasis() * hit.m_hitNormalLocal;
@@ -419,6 +451,10 @@ struct RayReporter : btCollisionWorld::RayResultCallback {
 
     IQuery& Query;
     btVector3 From, To;
+    // Where the ray back is asked about: set once some body near the ray is not surely missed both ways.
+    bool* Doubts = nullptr;
+    mutable bool Reported = false;
+    mutable bool SureHit = false;
 };
 
 struct SweepReporter : Filtered<btCollisionWorld::ConvexResultCallback> {
@@ -507,9 +543,10 @@ private:
 // does; a ray passes zeros. A candidate's box of floats holds the body's own, so the test on it, which reads no body,
 // passes over none that the test on the body's own box would take; the slab test gives a larger box no later entry and
 // no earlier exit.
-template <class Visit>
+// `passed` is told of the bodies near the path that the test passes over.
+template <class Visit, class Passed>
 void WalkAlong(const btVector3& from, const btVector3& to, const btVector3& low, const btVector3& high,
-               Candidates among, Visit visit) {
+               Candidates among, Visit visit, Passed passed) {
     btVector3 direction = to - from;
     direction.normalize();
     btVector3 inverse;
@@ -536,9 +573,13 @@ void WalkAlong(const btVector3& from, const btVector3& to, const btVector3& low,
     const Beside beside(reachLow, reachHigh);
     for (const std::span<const Candidate> list : among) {
         for (const Candidate& candidate : list) {
-            if (beside(candidate) || !meets(Precise(candidate.Low), Precise(candidate.High))) continue;
+            if (beside(candidate)) continue;
             Body::Parts& body = *candidate.Item;
-            if (meets(body.Low, body.High) && !visit(body)) return;
+            if (!meets(Precise(candidate.Low), Precise(candidate.High)) || !meets(body.Low, body.High)) {
+                passed(body);
+                continue;
+            }
+            if (!visit(body)) return;
         }
     }
 }
@@ -695,30 +736,40 @@ World::World() : _parts(std::make_unique<Parts>()) { _parts->Broadphase.m_defere
 
 World::~World() = default;
 
-void World::Ray(glm::vec3 origin, glm::vec3 direction, float distance, Candidates among, IQuery& query) const {
+void World::Ray(glm::vec3 origin, glm::vec3 direction, float distance, Candidates among, IQuery& query,
+                bool* eitherWay) const {
     RayReporter reporter(query);
     // The default method misses about one ray in five hundred that graze a capsule.
     reporter.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     reporter.From = Precise(origin);
     reporter.To = reporter.From + Precise(direction) * distance;
+    bool doubts = false;
+    if (eitherWay) {
+        reporter.Doubts = &doubts;
+        *eitherWay = false;
+    }
     if (reporter.From == reporter.To) return;
     // The exact cast's ends, set only once a body needs them, which few do. They start unset, as an empty optional
     // of them would be cleared, hundreds of bytes a ray.
     btTransform from, to;
     bool ends = false;
     const btVector3 none(0, 0, 0);
-    WalkAlong(reporter.From, reporter.To, none, none, among, [&](Body::Parts& body) {
-        if (reporter.NeedsCast(body)) {
-            if (!std::exchange(ends, true)) {
-                from = btTransform(btQuaternion::getIdentity(), reporter.From);
-                to = btTransform(btQuaternion::getIdentity(), reporter.To);
+    WalkAlong(
+        reporter.From, reporter.To, none, none, among,
+        [&](Body::Parts& body) {
+            if (reporter.NeedsCast(body)) {
+                if (!std::exchange(ends, true)) {
+                    from = btTransform(btQuaternion::getIdentity(), reporter.From);
+                    to = btTransform(btQuaternion::getIdentity(), reporter.To);
+                }
+                btCollisionObject& object = body.Object;
+                btCollisionWorld::rayTestSingle(from, to, &object, object.getCollisionShape(),
+                                                object.getWorldTransform(), reporter);
             }
-            btCollisionObject& object = body.Object;
-            btCollisionWorld::rayTestSingle(from, to, &object, object.getCollisionShape(), object.getWorldTransform(),
-                                            reporter);
-        }
-        return !query.IsAnswered();
-    });
+            return !query.IsAnswered();
+        },
+        [&](const Body::Parts& body) { reporter.Passed(body); });
+    if (eitherWay) *eitherWay = reporter.EitherWay();
 }
 
 void World::Sweep(const Shape& capsule, glm::vec3 origin, glm::vec3 direction, float distance, IQuery& query) const {
@@ -742,12 +793,15 @@ void World::Sweep(const Shape& capsule, glm::vec3 origin, glm::vec3 direction, f
     btTransform turn = btTransform::getIdentity();
     turn.setRotation(from.getRotation());
     swept.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1, low, high);
-    WalkAlong(from.getOrigin(), to.getOrigin(), low, high, among, [&](Body::Parts& body) {
-        btCollisionObject& object = body.Object;
-        btCollisionWorld::objectQuerySingle(&swept, from, to, &object, object.getCollisionShape(),
-                                            object.getWorldTransform(), reporter, 0);
-        return true;
-    });
+    WalkAlong(
+        from.getOrigin(), to.getOrigin(), low, high, among,
+        [&](Body::Parts& body) {
+            btCollisionObject& object = body.Object;
+            btCollisionWorld::objectQuerySingle(&swept, from, to, &object, object.getCollisionShape(),
+                                                object.getWorldTransform(), reporter, 0);
+            return true;
+        },
+        [](const Body::Parts&) {});
 }
 
 void World::Overlap(float radius, glm::vec3 centre, Candidates among, IQuery& query) const {

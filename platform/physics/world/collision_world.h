@@ -116,7 +116,12 @@ public:
 
     // A ray against the given bodies only, which the query is taken to accept. It meets those whose boxes it crosses,
     // as the broad phase's walk would, in no particular order. A ray does not meet a convex body that it starts in.
-    void Ray(glm::vec3 origin, glm::vec3 direction, float distance, Candidates among, IQuery& query) const;
+    // Where `eitherWay` is given, it tells whether the ray from the far end back to the origin would surely meet a
+    // body or none as this one did, which a query that stops at its first body may go by: set where every body met or
+    // near the ray lay farther from it than the rounding of the two could bridge, or was crossed from outside to
+    // outside.
+    void Ray(glm::vec3 origin, glm::vec3 direction, float distance, Candidates among, IQuery& query,
+             bool* eitherWay = nullptr) const;
     // Takes a capsule, standing upright, or a sphere.
     void Sweep(const Shape& capsule, glm::vec3 origin, glm::vec3 direction, float distance, IQuery& query) const;
     // The same against the given bodies only, which the query is taken to accept. It meets those whose boxes, grown by

@@ -514,5 +514,86 @@ TEST(Physics, LinecastAgreesWithTheNearestHitAmidManyShapes) {
     EXPECT_LT(blocked, 2500);
 }
 
+// A line that says it answers either way answers as the line back does: where it starts or ends inside a box or a
+// capsule, which a ray does not meet from inside, or grazes a body, it does not say so.
+TEST(Physics, ALineThatAnswersEitherWayAnswersAsTheLineBack) {
+    Floor();
+    Place("box", "{layer: Environment, position: [0, 1, 0], BoxCollider: {size: [2, 2, 2]}}");
+    Place("pillar",
+          "{layer: Environment, position: [6, 0, 0], CapsuleCollider: {height: 4, radius: 0.5, center: [0, 2, 0]}}");
+    Place("crate", "{layer: Environment, position: [-6, 0, 0], MeshCollider: {mesh: {box: [2, 2, 2]}}}");
+    Physics::SyncTransforms();
+    const LayerMask walls = Only("Environment");
+    struct Case {
+        Vector3 from, to;
+        bool blocked, eitherWay;
+    };
+    const Case cases[] = {
+        {{0, 1, -5}, {0, 1, 5}, true, true},              // through the box, outside to outside
+        {{0, 1, 0}, {0, 1, 5}, false, false},             // out of the box: the line back meets it
+        {{0, 1, -5}, {0, 1, 0}, true, false},             // into the box
+        {{0, 3, -5}, {0, 3, 5}, false, true},             // well over it
+        {{0, 2.005f, -5}, {0, 2.005f, 5}, false, false},  // grazing its top
+        {{6, 1, -5}, {6, 1, 5}, true, true},              // through the pillar
+        {{6, 1, 0}, {6, 1, 5}, false, false},             // out of the pillar
+        {{-6, 0.5f, -5}, {-6, 0.5f, 5}, true, true},      // through the crate
+    };
+    for (const Case& c : cases) {
+        bool eitherWay = false;
+        EXPECT_EQ(Physics::Linecast(c.from, c.to, walls, eitherWay), c.blocked)
+            << c.from.x << " " << c.from.y << " " << c.from.z;
+        EXPECT_EQ(eitherWay, c.eitherWay) << c.from.x << " " << c.from.y << " " << c.from.z;
+        EXPECT_EQ(Physics::Linecast(c.from, c.to, walls), c.blocked);
+    }
+
+    Random random(11);
+    for (int i = 0; i < 30; ++i) {
+        const char* const shape = i % 3 == 0   ? "CapsuleCollider: {height: 2, center: [0, 1, 0]"
+                                  : i % 3 == 1 ? "MeshCollider: {mesh: {box: [2, 3, 1]}"
+                                               : "BoxCollider: {size: [3, 3, 0.5]";
+        const Ref<Node> node =
+            Place("either" + std::to_string(i), "{layer: Environment, rotation: [0, " +
+                                                    std::to_string(random.Range(0, 90)) + ", 0], " + shape + "}}");
+        node->GetTransform().SetPosition({random.Range(-15, 15), random.Range(-0.5f, 1), random.Range(-15, 15)});
+    }
+    Physics::SyncTransforms();
+    int certain = 0, blocked = 0, oneWay = 0;
+    constexpr int Lines = 4000;
+    for (int i = 0; i < Lines; ++i) {
+        const Vector3 from(random.Range(-18, 18), random.Range(0, 3), random.Range(-18, 18));
+        const Vector3 to(random.Range(-18, 18), random.Range(0, 3), random.Range(-18, 18));
+        bool eitherWay = false;
+        const bool there = Physics::Linecast(from, to, walls, eitherWay);
+        const bool back = Physics::Linecast(to, from, walls);
+        if (eitherWay) {
+            ASSERT_EQ(back, there) << i;
+        }
+        certain += eitherWay;
+        blocked += there;
+        oneWay += there != back;
+    }
+    EXPECT_GT(certain, Lines * 3 / 4);
+    EXPECT_GT(blocked, Lines / 5);
+    EXPECT_GT(oneWay, 0);
+}
+
+// The count of changes moves with every change that a query can see, and only then.
+TEST(Physics, ChangesCountWhatQueriesSee) {
+    const Ref<Node> wall = Place("wall", "{layer: Environment, BoxCollider: {size: [4, 4, 1]}}");
+    Physics::SyncTransforms();
+    const uint64_t first = Physics::Changes();
+    Physics::SyncTransforms();
+    EXPECT_EQ(Physics::Changes(), first);
+    wall->GetTransform().SetPosition({0, 0, 3});
+    Physics::SyncTransforms();
+    const uint64_t moved = Physics::Changes();
+    EXPECT_NE(moved, first);
+    wall->GetComponent<Collider>()->SetTrigger(true);
+    EXPECT_NE(Physics::Changes(), moved);
+    const uint64_t trigger = Physics::Changes();
+    wall->SetActive(false);
+    EXPECT_NE(Physics::Changes(), trigger);
+}
+
 }
 }

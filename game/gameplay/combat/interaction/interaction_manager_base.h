@@ -2,7 +2,9 @@
 // nothing once warm. Results are appended to the caller's lists.
 #pragma once
 
+#include <array>
 #include <bit>
+#include <cstring>
 #include <vector>
 
 #include "game/core/config/config.h"
@@ -71,6 +73,62 @@ const TargetingData<TEntity> TargetingData<TEntity>::Null;
 
 }
 
+// Lines of sight already cast, by their two ends, bit for bit, while nothing that queries see has changed since: a
+// line asked again gets the answer it got, and so does the line back where the first said that it would answer alike.
+// Characters that see one another ask both ways in the same step.
+class SightMemo {
+public:
+    using Vector3 = Engine::Vector3;
+
+    const bool* Find(Vector3 from, Vector3 to, uint32_t mask, uint64_t changes) const {
+        for (size_t probe = 0, slot = SlotOf(from, to); probe < Probes; ++probe, slot = (slot + 1) % Slots) {
+            const Line& line = _lines[slot];
+            if (!line.Used || line.Changes != changes) return nullptr;
+            if (line.Mask != mask) continue;
+            if (Same(line.From, from) && Same(line.To, to)) return &line.Visible;
+            if (line.EitherWay && Same(line.From, to) && Same(line.To, from)) return &line.Visible;
+        }
+        return nullptr;
+    }
+
+    // A full run of slots keeps nothing more, which costs only a cast.
+    void Keep(Vector3 from, Vector3 to, uint32_t mask, uint64_t changes, bool visible, bool eitherWay) {
+        for (size_t probe = 0, slot = SlotOf(from, to); probe < Probes; ++probe, slot = (slot + 1) % Slots) {
+            Line& line = _lines[slot];
+            if (line.Used && line.Changes == changes) continue;
+            line = {from, to, changes, mask, true, visible, eitherWay};
+            return;
+        }
+    }
+
+private:
+    struct Line {
+        Vector3 From, To;
+        uint64_t Changes = 0;
+        uint32_t Mask = 0;
+        bool Used = false;
+        bool Visible = false;
+        bool EitherWay = false;
+    };
+    static constexpr size_t Slots = 256, Probes = 8;
+
+    static bool Same(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+    // The same for both ways.
+    static size_t SlotOf(Vector3 from, Vector3 to) {
+        const auto hash = [](Vector3 point) {
+            uint32_t bits[3];
+            std::memcpy(bits, &point, sizeof bits);
+            uint32_t hash = 2166136261u;
+            for (const uint32_t word : bits) hash = (hash ^ word) * 16777619u;
+            return hash;
+        };
+        const uint32_t both = hash(from) + hash(to);
+        return (both ^ (both >> 15)) % Slots;
+    }
+
+    std::array<Line, Slots> _lines{};
+};
+
 template <class TEntity>
 class InteractionManagerBase {
 public:
@@ -109,7 +167,13 @@ public:
 
     // Only the environment blocks sight.
     bool HasVisibility(Vector3 start, Vector3 end) const {
-        return !Engine::Physics::Linecast(start, end, _configuration->EnvironmentObstaclesMask());
+        const uint32_t mask = _configuration->EnvironmentObstaclesMask().bits;
+        const uint64_t changes = Engine::Physics::Changes();
+        if (const bool* known = _sight.Find(start, end, mask, changes)) return *known;
+        bool eitherWay = false;
+        const bool visible = !Engine::Physics::Linecast(start, end, mask, eitherWay);
+        _sight.Keep(start, end, mask, changes, visible, eitherWay);
+        return visible;
     }
 
     // The interactable and the environment colliders within the sphere.
@@ -183,6 +247,7 @@ private:
     std::vector<Engine::Ref<Engine::Collider>> _colliderCache{DefaultBufferSize};
     std::vector<Engine::Collider*> _plainColliderCache{DefaultBufferSize};
     std::vector<Engine::RaycastHit> _hitCache{DefaultBufferSize};
+    mutable SightMemo _sight;
 };
 
 }

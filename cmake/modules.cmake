@@ -119,7 +119,7 @@ function(_add_tests folder)
   gtest_discover_tests(${target} ${discovery} TEST_FILTER "-Served.*:Served/*" PROPERTIES ${properties})
   # Several programs on the real clock need the processor to themselves: the tests named Served, and the cases of a
   # parameterised test instantiated as Served.
-  if(folder MATCHES "^(end_to_end|faults|server/main|server/rooms)$")
+  if(folder MATCHES "^(end_to_end|faults|server/backend|server/main|server/rooms)$")
     gtest_discover_tests(${target} ${discovery} TEST_FILTER "Served.*:Served/*" PROPERTIES ${properties} RUN_SERIAL ON)
   endif()
 endfunction()

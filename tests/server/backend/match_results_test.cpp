@@ -780,8 +780,9 @@ TEST_P(HostedMatchResults, NoAccountEarnsFasterThanTheBestHonestMatchesInARow) {
 // written down, and it is written down all the same. The writer holds the backend's turn a fifth of the time at most,
 // so most requests find it free and take about what one takes on this machine with nothing to write down, measured
 // before and after, and together they wait less than half the time; a writer that held the turn for all that changed
-// at once kept them waiting some 10 to 200 ms, nearly all the time.
-TEST(HostedMatchRecord, AStrangersBusyRoomsLeaveTheBackendToOthers) {
+// at once kept them waiting some 10 to 200 ms, nearly all the time. On the real clock, alone: where other programs
+// keep the processor busy, a request waits for it as well as for the turn.
+TEST(Served, AStrangersBusyRoomsLeaveTheBackendToOthers) {
     Testing::BackendHost host;
     MatchRecord record = host.Options.Matches;  // As the room service writes it.
     const MatchRecordLimits limits;

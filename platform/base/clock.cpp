@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "platform/base/errors.h"
 #include "platform/base/loop.h"
@@ -86,6 +87,11 @@ bool BeginFixedStep() {
     clocks.inFixedStep = clocks.fixedNow + clocks.fixedDelta <= clocks.now;
     if (clocks.inFixedStep) clocks.fixedNow += clocks.fixedDelta;
     return clocks.inFixedStep;
+}
+
+double NextFixedStepDue() {
+    if (clocks.scale <= 0) return std::numeric_limits<double>::infinity();
+    return clocks.unscaledNow + (clocks.fixedNow + clocks.fixedDelta - clocks.now) / clocks.scale;
 }
 
 }

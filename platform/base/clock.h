@@ -37,5 +37,8 @@ void Spend(double seconds);
 // For the player loop.
 void BeginFrame();
 bool BeginFixedStep();
+// The real time, as RealSeconds gives it, at which a frame that began would find the next fixed step due; infinite
+// while time stands still.
+double NextFixedStepDue();
 
 }

@@ -15,6 +15,9 @@ namespace Engine {
 namespace {
 
 constexpr int UncappedFrameRate = 240;
+// An undrawn frame wakes this long after its fixed step falls due, so that the rounding of the clocks cannot leave
+// the step for the frame after.
+constexpr double AfterStepDue = 0.0001;
 
 // A hook lies in its phase's list itself, so that running a phase reads the list and each owner's state, and no
 // object in between. One line of memory each.
@@ -40,6 +43,7 @@ struct LoopState {
     std::vector<Callback<>> posted;
     int targetFrameRate = -1;
     double nextFrameAt = 0;
+    bool drawing = false;
     bool quitting = false;
 };
 
@@ -126,9 +130,18 @@ void ReleaseHeldObjects() {
 void WaitForFrame() {
     LoopState& loop = TheLoop();
     const double now = Time::RealSeconds();
-    if (loop.nextFrameAt > now) std::this_thread::sleep_for(std::chrono::duration<double>(loop.nextFrameAt - now));
     const int rate = loop.targetFrameRate > 0 ? loop.targetFrameRate : UncappedFrameRate;
-    loop.nextFrameAt = std::max(loop.nextFrameAt, now) + 1.0 / rate;
+    double period = 1.0 / rate;
+    double start = loop.nextFrameAt;
+    if (!loop.drawing && period <= Time::FixedDelta()) {
+        period = Time::FixedDelta();
+        // Woken on time for the next step where it falls due within a frame: a frame then runs one step, rather
+        // than none or two as the frames and the steps drift apart.
+        const double due = Time::NextFixedStepDue() + AfterStepDue;
+        if (due > start && due <= start + period) start = due;
+    }
+    if (start > now) std::this_thread::sleep_for(std::chrono::duration<double>(start - now));
+    loop.nextFrameAt = std::max(start, now) + period;
 }
 
 }
@@ -187,6 +200,8 @@ bool Loop::RunUntil(const std::function<bool()>& done, float mostSeconds) {
 
 int Loop::TargetFrameRate() { return TheLoop().targetFrameRate; }
 void Loop::SetTargetFrameRate(int framesPerSecond) { TheLoop().targetFrameRate = framesPerSecond; }
+bool Loop::IsDrawing() { return TheLoop().drawing; }
+void Loop::SetDrawing(bool drawing) { TheLoop().drawing = drawing; }
 void Loop::Quit() { TheLoop().quitting = true; }
 bool Loop::IsQuitting() { return TheLoop().quitting; }
 

@@ -58,6 +58,12 @@ bool RunUntil(const std::function<bool()>& done, float mostSeconds = 60);
 int TargetFrameRate();
 void SetTargetFrameRate(int framesPerSecond);
 
+// Whether frames are drawn: so while the graphics device is open. A frame that draws nothing shows nothing, so on the
+// real clock the loop then runs at most one for each fixed step, whatever the target frame rate, and wakes as the
+// next step falls due, so that each frame runs one.
+bool IsDrawing();
+void SetDrawing(bool drawing);
+
 void Quit();
 bool IsQuitting();
 

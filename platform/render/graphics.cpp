@@ -87,9 +87,13 @@ Bitmap Filled(glm::ivec2 size, Vector4 color) {
 void OpenDevice() {
     if (drawing) throw InvalidOperationError("The graphics device is open already");
     drawing = std::make_unique<Drawing>();
+    Loop::SetDrawing(true);
 }
 
-void CloseDevice() { drawing.reset(); }
+void CloseDevice() {
+    drawing.reset();
+    Loop::SetDrawing(false);
+}
 
 bool HasDevice() { return drawing != nullptr; }
 

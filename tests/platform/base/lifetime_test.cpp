@@ -253,5 +253,68 @@ TEST(Loop, FixedStepsFollowTheClockAndAFailingHookStopsNothing) {
     EXPECT_EQ(log.Errors.size(), 2u);
 }
 
+// Frames are drawn while it lives, as while the graphics device is open.
+struct Drawn {
+    explicit Drawn(bool drawing) { Loop::SetDrawing(drawing); }
+    ~Drawn() { Loop::SetDrawing(false); }
+};
+
+// The frames and fixed steps of a stretch of the real clock, after the first frame, which starts it.
+struct Paced {
+    int frames = 0, steps = 0, framesWithoutStep = 0;
+};
+
+Paced PlayOnTheRealClock(int targetFrameRate, bool drawing, int steps) {
+    const Drawn drawn(drawing);
+    Loop::SetTargetFrameRate(targetFrameRate);
+    Time::UseRealClock();
+    std::string heard;
+    Listener owner(heard, 'o');
+    int stepsOfFrame = 0;
+    Loop::On(Phase::FixedUpdate, &owner, [&] { ++stepsOfFrame; });
+    Loop::Step();
+    Paced paced;
+    while (paced.steps < steps) {
+        stepsOfFrame = 0;
+        Loop::Step();
+        ++paced.frames;
+        paced.steps += stepsOfFrame;
+        paced.framesWithoutStep += stepsOfFrame == 0;
+    }
+    return paced;
+}
+
+TEST(Loop, OnTheRealClockAFrameThatDrawsNothingRunsAFixedStepEachTime) {
+    for (const int target : {-1, 60, 240}) {
+        const Paced paced = PlayOnTheRealClock(target, false, 25);
+        EXPECT_EQ(paced.framesWithoutStep, 0) << "target " << target;
+        EXPECT_LE(paced.frames, paced.steps) << "target " << target;
+        ResetAll();
+    }
+}
+
+TEST(Loop, OnTheRealClockADrawnFrameKeepsItsTargetRate) {
+    const Paced paced = PlayOnTheRealClock(240, true, 10);
+    // Near five frames for each step, less what a busy machine takes.
+    EXPECT_GT(paced.frames, 2 * paced.steps);
+    EXPECT_GT(paced.framesWithoutStep, 0);
+}
+
+TEST(Loop, TheVirtualClockTakesWhatEachFrameIsGivenDrawnOrNot) {
+    for (const bool drawing : {false, true}) {
+        ResetAll();
+        const Drawn drawn(drawing);
+        Loop::SetTargetFrameRate(60);
+        std::string heard;
+        Listener owner(heard, 'o');
+        int steps = 0;
+        Loop::On(Phase::FixedUpdate, &owner, [&] { ++steps; });
+        Loop::StepFrames(23, 1.0f / 240);
+        EXPECT_EQ(Time::FrameCount(), 23);
+        EXPECT_NEAR(Time::RealSeconds(), 23.0 / 240, 1e-6);
+        EXPECT_EQ(steps, 4);
+    }
+}
+
 }
 }

@@ -3,6 +3,7 @@
 #include "platform/assets/content.h"
 #include "platform/assets/instantiate.h"
 #include "platform/base/files.h"
+#include "platform/base/loop.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/program.h"
 #include "platform/render/graphics.h"
@@ -56,6 +57,16 @@ protected:
     Window _window{{WindowMode::Offscreen, {320, 180}, "", false}};
     Ref<Node> _yard;
 };
+
+TEST(Window, FramesAreDrawnWhileItHasAGraphicsDevice) {
+    for (const WindowMode mode : {WindowMode::None, WindowMode::Offscreen}) {
+        {
+            const Window window({mode, {64, 64}, "", false});
+            EXPECT_EQ(Loop::IsDrawing(), mode != WindowMode::None);
+        }
+        EXPECT_FALSE(Loop::IsDrawing());
+    }
+}
 
 TEST_F(Picture, ShowsLitSolidsUnderTheSkyAtEveryQuality) {
     for (int level = 0; level < std::ssize(Quality::Names()); ++level) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -70,19 +71,21 @@ void MeasureMatch(int participants, bool realTime, int pauseMs = 0) {
     Run run(participants, Seconds, false, realTime);
     run.Player.ReachMenu();
     run.Player.EnterMatch("team_deathmatch");
-    // A phone's rate. Without a window the loop would otherwise run as often as its cap allows.
+    // A phone's rate. On the real clock a game that draws nothing runs one frame for each fixed step instead.
     Engine::Loop::SetTargetFrameRate(FramesPerSecond);
+    const int framesPerSecond =
+        realTime ? static_cast<int>(std::lround(1 / Engine::Time::FixedDelta())) : FramesPerSecond;
 
     // The first half warms the pools.
-    constexpr int FirstFrame = Seconds * 30, Frames = Seconds * 20;
+    const int firstFrame = Seconds * framesPerSecond / 2, frames = Seconds * framesPerSecond / 3;
     const FrameAllocations frameAllocations;
     std::int64_t counted = 0;
     float countStart = 0, countEnd = 0;
     run.Player.Stepped.Add(&run.Player, [&, frame = 0]() mutable {
         ++frame;
-        if (frame > FirstFrame && frame <= FirstFrame + Frames) counted += frameAllocations.OfLastFrame();
-        if (frame == FirstFrame) countStart = Engine::Time::Now();
-        if (frame == FirstFrame + Frames) countEnd = Engine::Time::Now();
+        if (frame > firstFrame && frame <= firstFrame + frames) counted += frameAllocations.OfLastFrame();
+        if (frame == firstFrame) countStart = Engine::Time::Now();
+        if (frame == firstFrame + frames) countEnd = Engine::Time::Now();
         if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     });
     const Testing::MatchReport match = run.Player.FinishMatch();
@@ -93,8 +96,8 @@ void MeasureMatch(int participants, bool realTime, int pauseMs = 0) {
                                               : "");
     Report("cpu_ms_per_game_second" + suffix, match.CpuMsPerGameSecond);
     Report("frame_ms_p99" + suffix, match.FrameMsP99);
-    Report("allocations_per_frame" + suffix, static_cast<double>(counted) / Frames);
-    if (realTime) Report("frames_per_second" + suffix, Frames / (countEnd - countStart));
+    Report("allocations_per_frame" + suffix, static_cast<double>(counted) / frames);
+    if (realTime) Report("frames_per_second" + suffix, frames / (countEnd - countStart));
 }
 
 void MeasureMemory() {
@@ -146,8 +149,9 @@ int main(int count, char** words) {
     int participants = 0;
     int pauseMs = 0;
     CLI::App app("Measures Strandvoll, and prints \"name value\" lines.");
-    app.add_flag("--realtime", realTime,
-                 "Play only the two timed matches, on the real clock at 60 frames a second, as a server would");
+    app.add_flag(
+        "--realtime", realTime,
+        "Play only the two timed matches, on the real clock at a frame for each fixed step, as a server would");
     app.add_flag("--rooms", roomsOnly, "Load only the served room service with full rooms");
     app.add_flag("--drawing", drawingOnly, "Play only the drawn match");
     app.add_option("--participants", participants, "Play only the timed match of this many participants")

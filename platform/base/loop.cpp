@@ -132,16 +132,16 @@ void WaitForFrame() {
     const double now = Time::RealSeconds();
     const int rate = loop.targetFrameRate > 0 ? loop.targetFrameRate : UncappedFrameRate;
     double period = 1.0 / rate;
-    double start = loop.nextFrameAt;
+    double start = std::max(loop.nextFrameAt, now);
     if (!loop.drawing && period <= Time::FixedDelta()) {
         period = Time::FixedDelta();
         // Woken on time for the next step where it falls due within a frame: a frame then runs one step, rather
-        // than none or two as the frames and the steps drift apart.
+        // than none or two as the frames and the steps drift apart, or as a late frame leaves the next one none.
         const double due = Time::NextFixedStepDue() + AfterStepDue;
-        if (due > start && due <= start + period) start = due;
+        if (due > start && due <= start + period + AfterStepDue) start = due;
     }
     if (start > now) std::this_thread::sleep_for(std::chrono::duration<double>(start - now));
-    loop.nextFrameAt = std::max(start, now) + period;
+    loop.nextFrameAt = start + period;
 }
 
 }

@@ -39,6 +39,13 @@ private:
     std::int64_t _atFrameStart = 0;
 };
 
+// Of the calling thread alone: the drawing's own threads are left out.
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void Report(std::string_view name, double value) {
     std::cout << name << ' ' << std::round(value * 100) / 100 << std::endl;
 }
@@ -117,14 +124,18 @@ void MeasureDrawing() {
     run.Player.Wait(5);
 
     int drawCalls = 0;
+    double stepSeconds = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < Frames; ++frame) {
+        const double before = ThreadCpuSeconds();
         Engine::Loop::Step(1.0f / 30);
+        stepSeconds += ThreadCpuSeconds() - before;
         Engine::Graphics::Capture();
         drawCalls = std::max(drawCalls, Engine::Graphics::DrawCalls());
     }
     Report("drawn_frames_per_second",
            Frames / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    Report("drawn_step_cpu_ms", 1000 * stepSeconds / Frames);
     Report("most_draw_calls", drawCalls);
 }
 

@@ -51,6 +51,7 @@ bool Animator::IsInState(AnimatorKey state, int layer) {
 
 void Animator::Update(float seconds) {
     EnsureStarted();
+    ChoosePose();
     Prefetch(0);
     seconds *= _speed;
     TakeTransitions();
@@ -121,16 +122,26 @@ void Animator::Rebind() {
             for (const AnimatorController::Motion& motion : state.motions) _rig.Bind(GetNode(), *motion.clip);
         }
     }
-    if (_posed) _rig.PoseOnly(_posed);
+    if (!_posesWhole) _rig.PoseOnly(_posed);
 }
 
 void Animator::PoseOnly(std::function<bool(const Transform&)> posed) {
     _posed = std::move(posed);
+    _posesWhole = !_posed;
     _rig.PoseOnly(_posed);
 }
 
+void Animator::ChoosePose() {
+    if (!_posed) return;
+    const bool whole = _whole && _whole();
+    if (whole == _posesWhole) return;
+    _posesWhole = whole;
+    _rig.PoseOnly(whole ? std::function<bool(const Transform&)>() : _posed);
+}
+
+// Also the nodes left alone go back to rest, since a controller bound later takes their poses as their rest.
 void Animator::WriteDefaultValues() {
-    _rig.Apply();
+    _rig.ApplyAll();
     _layers.clear();
     _dueBehaviours.clear();
 }

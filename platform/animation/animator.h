@@ -41,6 +41,11 @@ public:
     // Poses only the nodes for which `posed` is true, from the next step on, also after a rebinding: for a device that
     // draws nothing, where only a few nodes are read. The others keep whatever pose they have. Null poses them all.
     void PoseOnly(std::function<bool(const Transform&)> posed);
+    // Asked before each step while PoseOnly leaves some nodes alone: true poses every node in that step, as for a
+    // figure that is in sight, and false only those that PoseOnly lets through. Null always answers false.
+    void PoseWholeWhen(std::function<bool()> whole) { _whole = std::move(whole); }
+    // Whether every node was posed by the last step, or will be by the next where the choice was changed since.
+    bool PosesWhole() const { return _posesWhole; }
     // Back to the start: the rest pose, the first states, and the controller's parameter values and layer weights.
     void WriteDefaultValues();
 
@@ -91,6 +96,7 @@ private:
     void OnDisable() override;
 
     void EnsureStarted();
+    void ChoosePose();
     void Prefetch(int level) const;
     LayerState* FindLayer(int layer);
     float Value(int parameter, float fallback) const { return parameter < 0 ? fallback : _values[parameter]; }
@@ -110,6 +116,8 @@ private:
 
     Rig _rig;
     std::function<bool(const Transform&)> _posed;
+    std::function<bool()> _whole;
+    bool _posesWhole = true;
     std::vector<float> _values;
     std::vector<LayerState> _layers;
     std::vector<Behaviour> _behaviours;

@@ -1,5 +1,6 @@
 #include "platform/animation/rig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -189,22 +190,24 @@ Quaternion Rig::RotationOf(Channel& channel, Vector3 degrees) {
     return channel.Turned;
 }
 
-void Rig::Apply() {
-    ForEachPosed([](Channel& channel) {
-        const Vector3 value = std::exchange(channel.Value, {});
-        Transform* target = channel.Target.Get();
-        if (!target) return;
-        switch (channel.Kind) {
-            case PoseChannel::Position:
-                if (channel.Plain)
-                    target->Transform::SetLocalPosition(channel.RestVector + value);
-                else
-                    target->SetLocalPosition(channel.RestVector + value);
-                break;
-            case PoseChannel::Rotation: target->SetLocalRotation(RotationOf(channel, value)); break;
-            case PoseChannel::Scale: target->SetLocalScale(channel.RestVector * (value + 1.0f)); break;
-        }
-    });
+void Rig::Apply() { ForEachPosed(Write); }
+
+void Rig::ApplyAll() { std::ranges::for_each(_channels, Write); }
+
+void Rig::Write(Channel& channel) {
+    const Vector3 value = std::exchange(channel.Value, {});
+    Transform* target = channel.Target.Get();
+    if (!target) return;
+    switch (channel.Kind) {
+        case PoseChannel::Position:
+            if (channel.Plain)
+                target->Transform::SetLocalPosition(channel.RestVector + value);
+            else
+                target->SetLocalPosition(channel.RestVector + value);
+            break;
+        case PoseChannel::Rotation: target->SetLocalRotation(RotationOf(channel, value)); break;
+        case PoseChannel::Scale: target->SetLocalScale(channel.RestVector * (value + 1.0f)); break;
+    }
 }
 
 // A channel left alone has no sums and a value of zero, as after Apply, so that it starts a step afresh when it is

@@ -22,6 +22,8 @@ public:
     void EndLayer(float weight, bool additive);
     // Writes every bound channel; those that no layer touched go back to rest.
     void Apply();
+    // The same for those left alone too, which no layer has touched: they go back to rest.
+    void ApplyAll();
     // Leaves alone, from the next step on, the bound nodes for which `posed` is false: their tracks are not sampled,
     // and the nodes keep whatever pose they have. Nodes bound later are posed until this is called again.
     void PoseOnly(const std::function<bool(const Transform&)>& posed);
@@ -55,6 +57,7 @@ private:
     template <class Each>
     void ForEachPosed(Each&& each) const;
     static Quaternion RotationOf(Channel& channel, Vector3 degrees);
+    static void Write(Channel& channel);
 
     std::vector<Channel> _channels;
 

@@ -1,10 +1,17 @@
 #include "platform/render/graphics.h"
 
+#include <algorithm>
+#include <optional>
+#include <span>
+
 #include "platform/base/errors.h"
 #include "platform/base/loop.h"
+#include "platform/render/camera.h"
 #include "platform/render/debug_draw.h"
 #include "platform/render/gl/device.h"
 #include "platform/render/light.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screen.h"
 #include "platform/render/static_batches.h"
 
 namespace Engine {
@@ -34,14 +41,37 @@ struct Drawing {
 
 std::unique_ptr<Drawing> drawing;
 
+Extent WithShadow(const Extent& box, Vector3 fall) {
+    Extent withShadow = box;
+    withShadow.Add(Extent{box.Min + fall, box.Max + fall});
+    return withShadow;
+}
+
+bool ShadowsDrawn(const Lighting& light) { return Quality::Current().ShadowMapSize > 0 && !light.ShadowArea.IsEmpty(); }
+
+// By the same tests as drawing: the box in view, or for a moving caster where shadows are drawn the box and its
+// shadow's reach.
+bool AnySeen(std::span<const DrawItem> items, const Matrix4& viewProjection, const std::optional<Vector3>& fall) {
+    return std::ranges::any_of(items, [&](const DrawItem& item) {
+        return item.Box.MayBeSeenBy(viewProjection) ||
+               (item.MovingCaster && fall && WithShadow(item.Box, *fall).MayBeSeenBy(viewProjection));
+    });
+}
+
 void CollectDrawables(ScenePicture& picture, LayerMask layers) {
     drawing->SceneryRenderers.clear();
+    const Matrix4 viewProjection = picture.Visible.Eye.Projection * picture.Visible.Eye.View;
+    std::optional<Vector3> fall;
+    if (ShadowsDrawn(picture.Light)) fall = -picture.Light.ToSun * LongestMovingShadow;
+    std::vector<DrawItem>& items = picture.Visible.Items;
     for (Drawable* drawable : Drawable::AllEnabled()) {
         const auto* mesh = dynamic_cast<const MeshRenderer*>(drawable);
         if (mesh && StaticBatches::Accepts(*mesh)) {
             drawing->SceneryRenderers.push_back(mesh);
         } else if (layers.Contains(drawable->GetNode().Layer())) {
+            const size_t first = items.size();
             drawable->Submit(picture.Visible);
+            if (AnySeen(std::span(items).subspan(first), viewProjection, fall)) drawable->NoteSeen();
         }
     }
     drawing->Scenery.Update(drawing->SceneryRenderers);
@@ -53,10 +83,8 @@ void CollectMovingCasters(ScenePicture& picture) {
     const Matrix4 viewProjection = picture.Visible.Eye.Projection * picture.Visible.Eye.View;
     const Vector3 fall = -picture.Light.ToSun * LongestMovingShadow;
     for (const DrawItem& item : picture.Visible.Items) {
-        if (!item.MovingCaster) continue;
-        Extent withShadow = item.Box;
-        withShadow.Add(Extent{item.Box.Min + fall, item.Box.Max + fall});
-        if (withShadow.MayBeSeenBy(viewProjection)) picture.MovingCasters.Items.push_back(item);
+        if (item.MovingCaster && WithShadow(item.Box, fall).MayBeSeenBy(viewProjection))
+            picture.MovingCasters.Items.push_back(item);
     }
 }
 
@@ -96,6 +124,22 @@ void CloseDevice() {
 }
 
 bool HasDevice() { return drawing != nullptr; }
+
+bool MayBeSeen(const Renderer& renderer, float margin) {
+    if (!drawing) return false;
+    const Bounds bounds = renderer.WorldBounds();
+    const Vector3 reach = bounds.extents + Vector3(margin);
+    const Extent box{bounds.center - reach, bounds.center + reach};
+    const Lighting light = CurrentLighting();
+    const Extent seen = ShadowsDrawn(light) ? WithShadow(box, -light.ToSun * LongestMovingShadow) : box;
+    const int layer = renderer.GetNode().Layer();
+    for (const Camera* camera : Camera::AllEnabled()) {
+        if (!camera->CullingMask().Contains(layer)) continue;
+        const Viewpoint eye = camera->ViewpointFor(camera->Aspect());
+        if (seen.MayBeSeenBy(eye.Projection * eye.View)) return true;
+    }
+    return false;
+}
 
 int MaxTextureSize() { return drawing ? drawing->Device.MaxTextureSize() : TextureLimitWithoutDevice; }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/base/clock.h"
 #include "platform/render/listed.h"
 #include "platform/render/property_block.h"
 
@@ -14,6 +15,15 @@ struct DrawList;
 class Drawable : public Listed<Drawable> {
 public:
     virtual void Submit(DrawList& list) = 0;
+
+    // Whether a camera's picture took it in, or a shadow that it casts there, in this frame or the one before; or
+    // whether something else that shows what it draws, such as a marker on the screen, said so. Work that only
+    // changes how it looks may wait while this is false, as long as it is done before the picture that takes it in.
+    bool SeenLately() const { return _seenFrame >= 0 && _seenFrame + 1 >= Time::FrameCount(); }
+    void NoteSeen() { _seenFrame = Time::FrameCount(); }
+
+private:
+    int _seenFrame = -1;
 };
 
 // A drawable with materials. With none it draws nothing.

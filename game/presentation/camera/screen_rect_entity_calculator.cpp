@@ -4,6 +4,7 @@
 #include "game/ecs/entities/views/transform_trackers.h"
 #include "game/ecs/model/game/game_entity.h"
 #include "platform/base/prefetch.h"
+#include "platform/render/renderer.h"
 
 namespace GameLayer::GameCameras::Utils {
 
@@ -73,17 +74,19 @@ const ScreenRectEntityCalculator::KnownZone* ScreenRectEntityCalculator::ZoneOf(
             for (const KnownZone& zone : _zones) _zoneViews.push_back(zone.View);
         }
         _zoneViews.push_back(&view);
-        known = _zones.insert(_zones.end(), {&view, {}, {}, false, {}, _frame});
+        known = _zones.insert(_zones.end(), {&view, {}, {}, false, {}, {}, _frame});
     }
     known->Life = Engine::Owner(dynamic_cast<const Engine::Tracked*>(&view));
     known->HasZone = view.TryGetComponent(known->Zone);
     known->Bones.clear();
     if (known->HasZone) known->Bones = known->Zone->AllBones();
+    known->Figure = view.ViewTransform().GetComponent<Engine::Renderer>();
     return &*known;
 }
 
 GameCore::Cameras::Utils::MinMax ScreenRectEntityCalculator::CornersOf(const IView& view) {
     const KnownZone* const known = ZoneOf(view);
+    if (Engine::Renderer* const figure = known->Figure.Get()) figure->NoteSeen();
     if (!known->HasZone || known->Bones.empty()) return GetMinMax(view.Bounds());
     _pointBuffer.clear();
     // As each bone's tracker answers: the origin once its transform is gone.

@@ -7,6 +7,10 @@
 
 class GameEntity;
 
+namespace Engine {
+class Renderer;
+}
+
 namespace GameCore::Entities::Views {
 class IView;
 }
@@ -40,6 +44,8 @@ private:
         Engine::Owner Life;
         Engine::Ref<GameCore::Entities::Views::Components::TransformTrackers::EntityTrackedZone> Zone;
         bool HasZone;
+        // What draws the view: a marker framed by its bones shows their pose as much as the picture does.
+        Engine::Ref<Engine::Renderer> Figure;
         std::vector<Engine::Ref<Engine::Transform>> Bones;
         // The frame in which the view was last framed.
         uint64_t Frame;

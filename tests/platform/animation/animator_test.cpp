@@ -233,6 +233,53 @@ TEST_F(Animated, NodesLeftUnposedKeepTheirPoseAndTheOthersComeOutAlike) {
     EXPECT_EQ(std::memcmp(&mine, &theirs, sizeof mine), 0);
 }
 
+// Asked before each step, a figure in sight is posed whole, to the bit as one that always is, and one out of sight only
+// where it is read.
+TEST_F(Animated, EachStepPosesWholeOnlyWhileAskedTo) {
+    const Ref<Node> other = InstantiateContent("figure");
+    const Ref<Animator> whole = other->GetComponent<Animator>();
+    Transform& arm = figure->Find("Arm")->GetTransform();
+    bool inSight = false;
+    animator->PoseOnly([&](const Transform& node) { return &node != &arm; });
+    animator->PoseWholeWhen([&] { return inSight; });
+    const auto step = [&] {
+        for (const Ref<Animator>& each : {animator, whole}) {
+            each->SetLayerWeight(1, 0.7f);
+            each->Update(0.13f);
+        }
+    };
+    // The first step binds the nodes, whose poses then are their rest poses.
+    step();
+    for (const bool sighted : {false, true, true, false}) {
+        inSight = sighted;
+        arm.SetLocalRotation(Euler(0, 0, 33));
+        step();
+        EXPECT_EQ(animator->PosesWhole(), sighted);
+        const Quaternion mine = arm.LocalRotation(), theirs = other->Find("Arm")->GetTransform().LocalRotation();
+        EXPECT_EQ(std::memcmp(&mine, &theirs, sizeof mine) == 0, sighted);
+        EXPECT_EQ(std::abs(arm.LocalEulerAngles().z - 33) < 0.01f, !sighted);
+    }
+}
+
+// A figure goes back to rest whole, also what was left alone: a controller bound later takes the nodes' poses then as
+// their rest, and a pooled figure must not keep an arm where it stood out of sight.
+TEST_F(Animated, DefaultValuesPutNodesLeftAloneBackAtRestToo) {
+    Transform& arm = figure->Find("Arm")->GetTransform();
+    animator->PoseOnly([&](const Transform& node) { return &node != &arm; });
+    animator->Update(0.1f);
+    arm.SetLocalRotation(Euler(0, 0, 33));
+    animator->WriteDefaultValues();
+    EXPECT_EQ(arm.LocalRotation(), Quaternion());
+
+    const Ref<AnimatorController> controller = animator->Controller();
+    animator->SetController({});
+    animator->SetController(controller);
+    animator->PoseOnly(nullptr);
+    animator->SetLayerWeight(1, 1);
+    animator->Update(0.25f);
+    EXPECT_LT(Angle(arm.LocalRotation(), Euler(20, 0, 0)), 0.5f);
+}
+
 TEST_F(Animated, ClipPlayerRunsToTheEndAndStops) {
     Content::AddText("prop", "{ClipPlayer: {clip: clips/wave}, children: [{name: Arm}]}");
     figure = InstantiateContent("prop");

@@ -8,6 +8,7 @@
 #include "platform/render/gl/program.h"
 #include "platform/render/graphics.h"
 #include "platform/render/overlay.h"
+#include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/render/shader.h"
 #include "platform/render/sprite.h"
@@ -105,6 +106,47 @@ TEST_F(Picture, SceneryAndWhatIsOutOfViewCostNoDrawCalls) {
     Graphics::DrawFrame();
     Graphics::DrawFrame();
     EXPECT_EQ(Graphics::DrawCalls(), before);
+}
+
+// A renderer is noted as seen by the picture that takes it in, or its shadow, and not by one that leaves both out; and
+// before the picture, whether it may be is told by the same tests.
+TEST_F(Picture, NotesWhatItTakesInOrShadesAndTellsAheadWhatItMay) {
+    const Ref<Renderer> inView = _yard->Find("Crate")->GetComponent<Renderer>();
+    const Ref<Node> behind = Instantiate(*_yard->Find("Crate"), {0, 1, -20}, {});
+    // Left of the view, with its shadow falling to the east, into it.
+    const Ref<Node> shading = Instantiate(*_yard->Find("Crate"), {-14, 1, 0}, {});
+    const Ref<Node> aside = Instantiate(*_yard->Find("Crate"), {-40, 1, 0}, {});
+    const auto renderer = [](const Ref<Node>& node) -> Renderer& { return *node->GetComponent<Renderer>(); };
+    ASSERT_FALSE(Camera::Main()->MaySee(renderer(shading).WorldBounds()));
+
+    const auto expectSeen = [&](bool inViewSeen, bool behindSeen, bool shadingSeen, bool asideSeen) {
+        EXPECT_EQ(Graphics::MayBeSeen(*inView, 0), inViewSeen);
+        EXPECT_EQ(Graphics::MayBeSeen(renderer(behind), 0), behindSeen);
+        EXPECT_EQ(Graphics::MayBeSeen(renderer(shading), 0), shadingSeen);
+        EXPECT_EQ(Graphics::MayBeSeen(renderer(aside), 0), asideSeen);
+        // Two frames after the last picture, which no longer counts.
+        Loop::StepFrames(2);
+        Graphics::DrawFrame();
+        EXPECT_EQ(inView->SeenLately(), inViewSeen);
+        EXPECT_EQ(renderer(behind).SeenLately(), behindSeen);
+        EXPECT_EQ(renderer(shading).SeenLately(), shadingSeen);
+        EXPECT_EQ(renderer(aside).SeenLately(), asideSeen);
+    };
+    expectSeen(true, false, true, false);
+    EXPECT_TRUE(Graphics::MayBeSeen(renderer(behind), 12)) << "within the margin";
+
+    // Without shadows, what lies outside is not seen; and a note lasts into the next frame and no longer.
+    const int level = Quality::Level();
+    Quality::SetLevel(0);
+    expectSeen(true, false, false, false);
+    Quality::SetLevel(level);
+    renderer(aside).NoteSeen();
+    Loop::Step();
+    EXPECT_TRUE(renderer(aside).SeenLately());
+    EXPECT_TRUE(inView->SeenLately()) << "a frame after it was drawn";
+    Loop::Step();
+    EXPECT_FALSE(renderer(aside).SeenLately());
+    EXPECT_FALSE(inView->SeenLately());
 }
 
 // Each decal has a material of its own, differing from the others only in colour and in where its picture lies.

@@ -40,6 +40,7 @@ public:
     class FootstepBone {
     public:
         Engine::Transform& FootBone() const { return *_footBone; }
+        const Engine::Transform* FootBoneIfAny() const { return _footBone.Get(); }
         // Where the toes point, in the bone's own space.
         Engine::Vector3 ForwardDir() const { return _ForwardDir; }
 
@@ -56,6 +57,9 @@ public:
     void WalkTurnStep(int side) override { Step(side); }
     void WalkStep(int side) override { Step(side); }
     void RunStep(int side) override { Step(side); }
+    // A step reads where its foot is, for its sound and its print, whether the character is in sight or not.
+    const FootstepBone& Right() const { return _right; }
+    const FootstepBone& Left() const { return _left; }
 
     STORED_FIELDS(_minFootstepRate, _right, _left, _heightOffset, _color, _defaultAudioConfig3D, _localAudioConfig3D,
                   _defaultBufferSize, _localBufferSize)

@@ -1,6 +1,9 @@
 #include "game/ecs/entities/views/characters/weapon_character_view.h"
 
+#include <algorithm>
+
 #include "game/core/logging/debug_log.h"
+#include "game/ecs/entities/views/characters/footsteps_entity_view.h"
 #include "game/ecs/entities/views/characters/weapon_entity_view.h"
 #include "game/ecs/entities/views/characters/weapon_recoil_ik.h"
 #include "game/ecs/entities/views/i_view.h"
@@ -12,6 +15,7 @@
 #include "platform/assets/registry.h"
 #include "platform/base/log.h"
 #include "platform/render/graphics.h"
+#include "platform/render/renderer.h"
 
 namespace GameLayer::GameEntities::Views::Components {
 
@@ -37,28 +41,59 @@ void WeaponCharacterView::OnAwake() {
     FollowTheDevice();
 }
 
-// Where nothing is drawn, what the match reads of a character's pose is where its shots leave the muzzle, which hangs
-// from the hands' socket: the bones above the socket are posed and bent as anywhere else, to the bit, and the others,
-// such as the legs, the head and the second arm, stay as they are. A device that comes later has the whole figure
-// posed from the next step on.
+namespace {
+
+// Whether a bone lies on the way from the root to any of the given ones, or is one of them.
+std::function<bool(const Transform&)> Above(std::vector<const Transform*> reads) {
+    std::vector<const Transform*> above;
+    for (const Transform* read : reads) {
+        for (const Transform* bone = read; bone; bone = bone->Parent().Get()) above.push_back(bone);
+    }
+    return [above = std::move(above)](const Transform& bone) { return std::ranges::count(above, &bone) > 0; };
+}
+
+// A figure left alone for a while can come into sight with its arms where they were then: the box that it is tested
+// by is grown by about an arm's reach.
+constexpr float PoseReach = 1;
+
+}
+
+// What the match reads of a character's pose is where its shots leave the muzzle, which hangs from the hands' socket:
+// the bones above the socket are posed and bent as anywhere else, to the bit, and the others, such as the legs, the
+// head and the second arm, are posed only where they are seen. Where nothing is drawn they never are. Where a device
+// draws, a character is posed whole in a frame whose picture may take it in or its shadow, or that of the frame
+// before did, or a marker frames it on the screen; otherwise its feet are posed as well, since its steps are heard
+// and leave prints where they land. The choice is made before the step, once the camera stands where the frame's
+// picture is taken from.
 void WeaponCharacterView::FollowTheDevice() {
     const bool drawn = Graphics::HasDevice();
-    if (drawn == _posesAll) return;
-    _posesAll = drawn;
-    if (drawn) {
-        _animator->PoseOnly(nullptr);
-        _fbbIk->BendOnly(nullptr);
-        return;
-    }
-    const Transform* const socket = &_handsSocket->GetTransform();
-    const auto holds = [socket](const Transform& bone) {
-        for (const Transform* below = socket; below; below = below->Parent().Get()) {
-            if (below == &bone) return true;
+    if (_drawn == drawn) return;
+    _drawn = drawn;
+    _bendsWhole.reset();
+    std::vector<const Transform*> reads{&_handsSocket->GetTransform()};
+    if (const Ref<FootstepsEntityView> feet = GetComponent<FootstepsEntityView>(); feet && drawn) {
+        for (const Transform* foot : {feet->Right().FootBoneIfAny(), feet->Left().FootBoneIfAny()}) {
+            if (foot) reads.push_back(foot);
         }
-        return false;
-    };
-    _animator->PoseOnly(holds);
-    _fbbIk->BendOnly(holds);
+    }
+    _read = Above(std::move(reads));
+    _figure = GetComponent<Renderer>();
+    _animator->PoseOnly(_read);
+    if (!drawn) return _animator->PoseWholeWhen(nullptr);
+    _animator->PoseWholeWhen([self = Ref<WeaponCharacterView>(this)] { return !self || self->InSight(); });
+}
+
+bool WeaponCharacterView::InSight() const {
+    const Renderer* const figure = _figure.Get();
+    return !figure || figure->SeenLately() || Graphics::MayBeSeen(*figure, PoseReach);
+}
+
+// The solver bends what the animator's last step posed.
+void WeaponCharacterView::BendAsPosed() {
+    const bool whole = _animator->PosesWhole();
+    if (_bendsWhole == whole) return;
+    _bendsWhole = whole;
+    _fbbIk->BendOnly(whole ? std::function<bool(const Transform&)>() : _read);
 }
 
 void WeaponCharacterView::OnStart() {
@@ -118,6 +153,7 @@ void WeaponCharacterView::TriggerRecoil(float magnitude, float animationWeight, 
 }
 
 void WeaponCharacterView::OnIkSolve() {
+    BendAsPosed();
     FollowTheDevice();
     // What both solvers read is asked for at once, before the first of them waits for any of it.
     _aimIk.Life().Prefetch();

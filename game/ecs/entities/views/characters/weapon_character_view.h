@@ -2,6 +2,7 @@
 // the aim point and one that keeps the hands on it.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "game/ecs/entities/views/characters/animate_component.h"
@@ -11,6 +12,7 @@
 namespace Engine {
 class AimSolver;
 class BipedSolver;
+class Renderer;
 }
 
 namespace GameLayer::GameEntities::Views::Sockets {
@@ -58,6 +60,8 @@ private:
     void SetSecondHandTarget(const Engine::Ref<Engine::Transform>& target);
     void LeaveWeaponPose();
     void FollowTheDevice();
+    bool InSight() const;
+    void BendAsPosed();
 
     Engine::Ref<Sockets::ItemViewSocket> _handsSocket;
     Engine::Ref<Engine::Transform> _aimTarget;
@@ -72,7 +76,13 @@ private:
     Tweens::Tween _aimIkTween;
     bool _aimingState = false;
     bool _canFixIkTransform = true;
-    bool _posesAll = true;
+    // Whether a device draws; unknown before the first look.
+    std::optional<bool> _drawn;
+    // What the solver bends: every limb, or those that _read lets through; unknown after _read changes.
+    std::optional<bool> _bendsWhole;
+    // Where the character may be out of sight, the bones that are posed all the same.
+    std::function<bool(const Engine::Transform&)> _read;
+    Engine::Ref<Engine::Renderer> _figure;
     std::optional<Engine::Vector3> _signPosition;
     Engine::Ref<GameCore::Entities::Views::IView> _currentWeaponView;
     Engine::Ref<WeaponEntityView> _weaponView;

@@ -11,6 +11,7 @@
 #include "platform/base/random.h"
 #include "platform/render/camera.h"
 #include "platform/render/graphics.h"
+#include "platform/render/renderer.h"
 #include "platform/window/window.h"
 #include "tests/support/game/view_fixtures.h"
 #include "tests/support/log_capture.h"
@@ -40,6 +41,13 @@ protected:
         _arms->SetAimTarget(Target);
         Run(0.5f);
         return weapon;
+    }
+
+    // A drawn character is posed whole only where a camera may see it.
+    static Ref<Camera> LookAtIt() {
+        const Ref<Camera> camera = Node::Create()->AddComponent<Camera>();
+        camera->GetTransform().SetPositionAndRotation({2.5f, 1.3f, 0}, Euler(0, -90, 0));
+        return camera;
     }
 
     Vector3 Joint(const char* name) const {
@@ -145,6 +153,7 @@ TEST_F(Character, MovementIsTakenRelativeToWhereItFaces) {
 // The second hand is drawn on the grip; where nothing is drawn only the arm that holds the weapon is bent.
 TEST_F(Character, HoldsEveryWeaponOnTargetInBothHandsWhileStrafing) {
     const Window window({WindowMode::Offscreen, {64, 64}, "", false});
+    LookAtIt();
     _legs->OnRotationChanged({});
     _legs->OnMovingChanged(true);
     _legs->OnVelocityChanged({5, 0, 0});
@@ -183,6 +192,10 @@ TEST(Characters, HoldTheirWeaponToTheBitWhereNothingIsDrawn) {
         const auto bone = [&](const char* name) -> Transform& {
             return view->ViewTransform().GetNode().Find(name)->GetTransform();
         };
+        if (Graphics::HasDevice()) {
+            Node::Create()->AddComponent<Camera>()->GetTransform().SetPositionAndRotation({2.5f, 1.3f, 0},
+                                                                                          Euler(0, -90, 0));
+        }
         arms->SetWeaponView(*rifle, false);
         legs->OnRotationChanged({});
         legs->OnMovingChanged(true);
@@ -216,8 +229,91 @@ TEST(Characters, HoldTheirWeaponToTheBitWhereNothingIsDrawn) {
     EXPECT_GT(Angle(drawn.thigh.front(), drawn.thigh[20]) + Angle(drawn.thigh[20], drawn.thigh.back()), 5);
 }
 
+// On a drawn client, a character out of sight is posed as where nothing is drawn, and its feet as well, which its steps
+// read; in the frame in which it comes into sight, before that frame's picture is taken, it is posed whole, to the bit
+// as one that was in sight all along. A marker that frames it keeps it whole as well.
+TEST(Characters, OutOfSightArePosedOnlyWhereReadAndWholeInTheFirstPictureThatTakesThemIn) {
+    constexpr int Frames = 120, Turned = 70, Marked = 30;
+    constexpr const char* Bones[] = {"Hips",        "Spine",    "Chest",    "Head",         "Crown",     "LeftArm",
+                                     "LeftForearm", "LeftHand", "RightArm", "RightForearm", "RightHand", "Hands",
+                                     "LeftThigh",   "LeftShin", "LeftFoot", "RightThigh",   "RightShin", "RightFoot"};
+    struct Frame {
+        std::vector<Vector3> positions;
+        std::vector<Quaternion> rotations;
+        Vector3 muzzle;
+        bool seen = false;
+        bool whole = false;
+    };
+    const auto play = [&](bool inSightAllAlong) {
+        Random::Shared() = Random(7);
+        const Window window({WindowMode::Offscreen, {96, 96}, "", false});
+        Testing::Views views;
+        const Ref<IView> view = views.Rent("avatar_ranger");
+        const auto legs = PartOf<LocomotionCharacterView>(*view);
+        const auto arms = PartOf<WeaponCharacterView>(*view);
+        const Ref<Animator> animator = view->ViewTransform().GetComponent<Animator>();
+        const Ref<Renderer> figure = view->ViewTransform().GetComponent<Renderer>();
+        const Ref<Camera> camera = Node::Create()->AddComponent<Camera>();
+        arms->SetWeaponView(*views.Rent("pulse_rifle"), false);
+        legs->OnRotationChanged({});
+        legs->OnMovingChanged(true);
+        std::vector<Frame> frames;
+        for (int at = 0; at < Frames; ++at) {
+            // Looking at it from its right, or the other way from the same place, with the character behind.
+            const bool facing = inSightAllAlong || at >= Turned;
+            camera->GetTransform().SetPositionAndRotation({2.5f, 1.3f, 0}, Euler(0, facing ? -90 : 90, 0));
+            if (at == 20) arms->TriggerRecoil(1, 1, 0, 0.3f);
+            legs->OnVelocityChanged(at < 40 ? Vector3(3, 0, 2) : Vector3(-1, 0, 4));
+            arms->SetAimTarget({8, 1.5f + at * 0.02f, 18});
+            Loop::Step();
+            legs->DoAnimate(Time::Delta());
+            arms->DoAnimate(Time::Delta());
+            arms->OnIkSolve();
+            Frame& frame = frames.emplace_back();
+            frame.whole = animator->PosesWhole();
+            Graphics::Capture();
+            frame.seen = figure->SeenLately();
+            for (const char* name : Bones) {
+                const Transform& bone = view->ViewTransform().GetNode().Find(name)->GetTransform();
+                frame.positions.push_back(bone.Position());
+                frame.rotations.push_back(bone.LocalRotation());
+            }
+            frame.muzzle = arms->WeaponView()->MuzzleJoint().Transform().Position();
+            if (!inSightAllAlong && at == Marked) figure->NoteSeen();
+        }
+        return frames;
+    };
+    const std::vector<Frame> watched = play(true);
+    ResetAll();
+    const std::vector<Frame> turned = play(false);
+
+    const auto index = [&](std::string_view name) { return std::ranges::find(Bones, name) - std::begin(Bones); };
+    const auto alike = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int at = 0; at < Frames; ++at) {
+        const Frame &mine = turned[at], &theirs = watched[at];
+        EXPECT_TRUE(theirs.whole && theirs.seen) << at;
+        EXPECT_TRUE(alike(mine.muzzle, theirs.muzzle)) << at;
+        for (const char* foot : {"LeftFoot", "RightFoot"})
+            EXPECT_TRUE(alike(mine.positions[index(foot)], theirs.positions[index(foot)])) << foot << at;
+        // Posed whole in the frame after the marker framed it, and from the turn on.
+        const bool whole = at == Marked + 1 || at >= Turned;
+        EXPECT_EQ(mine.whole, whole) << at;
+        EXPECT_EQ(mine.seen, whole) << at;
+        if (at < Turned) continue;
+        for (size_t bone = 0; bone < std::size(Bones); ++bone) {
+            EXPECT_TRUE(alike(mine.positions[bone], theirs.positions[bone])) << Bones[bone] << at;
+            EXPECT_TRUE(alike(mine.rotations[bone], theirs.rotations[bone])) << Bones[bone] << at;
+        }
+    }
+    // Out of sight, the second arm and the head stood as they were, while those in sight moved.
+    const size_t forearm = index("LeftForearm");
+    EXPECT_EQ(turned[Marked + 3].rotations[forearm], turned[Turned - 1].rotations[forearm]);
+    EXPECT_GT(Angle(watched[Marked + 3].rotations[forearm], watched[Turned - 1].rotations[forearm]), 1);
+}
+
 TEST_F(Character, RecoilKicksTheWeaponBackAndUpThenSettles) {
     const Window window({WindowMode::Offscreen, {64, 64}, "", false});
+    LookAtIt();
     const Ref<IView> weapon = Arm("pulse_rifle");
     const Vector3 rest = weapon->Position();
 
@@ -248,8 +344,7 @@ TEST_F(Character, FallsDownDeadAndIsRentedAgainStandingAndUnarmed) {
 
 TEST_F(Character, IsDrawnInItsColoursHoldingItsWeapon) {
     const Window window({WindowMode::Offscreen, {480, 480}, "", false});
-    const Ref<Camera> camera = Node::Create()->AddComponent<Camera>();
-    camera->GetTransform().SetPositionAndRotation({2.5f, 1.3f, 0}, Euler(0, -90, 0));
+    const Ref<Camera> camera = LookAtIt();
     const Ref<IView> weapon = Arm("pulse_rifle");
     using GameCore::Entities::Views::ReColor::DynamicRecolorEntityView;
     for (uint8_t cell = 0; cell < 4; ++cell) {

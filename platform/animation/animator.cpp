@@ -52,6 +52,8 @@ bool Animator::IsInState(AnimatorKey state, int layer) {
 void Animator::Update(float seconds) {
     EnsureStarted();
     ChoosePose();
+    _unposed.clear();
+    _stepUnposed = !_posing;
     Prefetch(0);
     seconds *= _speed;
     TakeTransitions();
@@ -64,11 +66,14 @@ void Animator::Update(float seconds) {
             const RootMotion step = Advance(layer, playing, seconds);
             if (&layer == &_layers.front()) motion = {motion.move + step.move, motion.turn + step.turn};
         }
-        _rig.EndLayer(layer.Weight, layer.Definition->additive);
+        if (_posing)
+            _rig.EndLayer(layer.Weight, layer.Definition->additive);
+        else
+            _unposed.push_back({nullptr, 0, layer.Weight, layer.Definition->additive});
         if (&layer == &_layers.front()) Prefetch(2);
     }
     Prefetch(3);
-    _rig.Apply();
+    if (_posing) _rig.Apply();
     Move(motion);
     Announce();
 }
@@ -84,7 +89,7 @@ void Animator::Prefetch(int level) const {
                 if (!layer.Playing.empty()) PrefetchLine(layer.Playing.data());
             }
             if (!_weighings.empty()) PrefetchLine(_weighings.data());
-            _rig.Prefetch(0);
+            if (_posing) _rig.Prefetch(0);
             Moved.AskAhead(0);
             // The states that play are found through the lines just asked for, so they come last.
             for (const LayerState& layer : _layers) {
@@ -103,16 +108,28 @@ void Animator::Prefetch(int level) const {
             for (const Weighing& weighing : _weighings) {
                 if (!weighing.Weights.empty()) PrefetchLine(weighing.Weights.data());
             }
-            _rig.Prefetch(1);
+            if (_posing) _rig.Prefetch(1);
             Moved.AskAhead(1);
             PrefetchBytes(&GetTransform(), sizeof(Transform));
             break;
         case 2:
-            _rig.Prefetch(2);
+            if (_posing) _rig.Prefetch(2);
             Moved.AskAhead(2);
             break;
         default: Moved.AskAhead(3); break;
     }
+}
+
+void Animator::PoseLastStep() {
+    if (!std::exchange(_stepUnposed, false)) return;
+    for (const Mixed& mixed : _unposed) {
+        if (mixed.Clip)
+            _rig.Add(*mixed.Clip, mixed.Phase, mixed.Weight);
+        else
+            _rig.EndLayer(mixed.Weight, mixed.Additive);
+    }
+    _unposed.clear();
+    _rig.Apply();
 }
 
 void Animator::Rebind() {
@@ -294,7 +311,10 @@ RootMotion Animator::Advance(const LayerState& layer, PlayingState& playing, flo
         const AnimationClip& clip = *state.motions[i].clip;
         const float weight = weights[i] * playing.Weight;
         if (weight <= 0) continue;
-        _rig.Add(clip, to, weight);
+        if (_posing)
+            _rig.Add(clip, to, weight);
+        else
+            _unposed.push_back({&clip, to, weight, false});
         const RootMotion start = clip.MotionAt(from), end = clip.MotionAt(to);
         motion = {motion.move + (end.move - start.move) * weight, motion.turn + (end.turn - start.turn) * weight};
     }

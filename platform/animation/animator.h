@@ -46,6 +46,14 @@ public:
     void PoseWholeWhen(std::function<bool()> whole) { _whole = std::move(whole); }
     // Whether every node was posed by the last step, or will be by the next where the choice was changed since.
     bool PosesWhole() const { return _posesWhole; }
+    // While off, a step plays the states, the root motion and the events on as before and poses no node at all: for a
+    // figure whose pose nothing reads for a while. A step has no memory of the pose of the one before, so the first
+    // step after posing is on again poses the nodes as if every step had.
+    void SetPosing(bool posing) { _posing = posing; }
+    bool Posing() const { return _posing; }
+    // Gives the nodes the pose of the last step that was taken without posing, as it would have given it then: for a
+    // figure that something is about to read before the next step.
+    void PoseLastStep();
     // Back to the start: the rest pose, the first states, and the controller's parameter values and layer weights.
     void WriteDefaultValues();
 
@@ -113,6 +121,7 @@ private:
     float _speed = 1;
     bool _applyRootMotion = false;
     bool _fireEvents = true;
+    bool _posing = true;
 
     Rig _rig;
     std::function<bool(const Transform&)> _posed;
@@ -137,6 +146,17 @@ private:
     std::vector<int> _usedTriggers;
     std::vector<const AnimationEvent*> _dueEvents;
     std::vector<std::pair<std::shared_ptr<StateBehaviour>, bool>> _dueBehaviours;  // true: entered
+
+    // What the last step without posing would have mixed, in its order: a clip at a phase and weight, or with no clip
+    // the end of a layer of that weight.
+    struct Mixed {
+        const AnimationClip* Clip;
+        float Phase;
+        float Weight;
+        bool Additive;
+    };
+    std::vector<Mixed> _unposed;
+    bool _stepUnposed = false;
 };
 
 }

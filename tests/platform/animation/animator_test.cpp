@@ -280,6 +280,55 @@ TEST_F(Animated, DefaultValuesPutNodesLeftAloneBackAtRestToo) {
     EXPECT_LT(Angle(arm.LocalRotation(), Euler(20, 0, 0)), 0.5f);
 }
 
+// Without posing, the states, root motion and events play on while every node keeps its pose; the last such step's pose
+// comes out later to the bit as the step would have given it, and posing again carries on alike.
+TEST_F(Animated, StepsWithoutPosingPlayOnAndTheirPoseComesLaterToTheBit) {
+    const Ref<Node> other = InstantiateContent("figure");
+    const Ref<Animator> whole = other->GetComponent<Animator>();
+    std::string steps, otherSteps;
+    animator->ClipEvent.Add(this, [&](const std::string& call, int value) { steps += call + std::to_string(value); });
+    whole->ClipEvent.Add(this, [&](const std::string& call, int value) { otherSteps += call + std::to_string(value); });
+    Transform& hips = figure->Find("Hips")->GetTransform();
+    Transform& arm = figure->Find("Arm")->GetTransform();
+    const auto step = [&](int at) {
+        for (const Ref<Animator>& each : {animator, whole}) {
+            each->SetBool("Moving", at < 6);
+            each->SetFloat("X", 0.1f * at);
+            each->SetFloat("Y", 0.6f);
+            each->SetLayerWeight(1, 0.7f);
+            if (at == 7) each->SetTrigger("Turn");
+            each->Update(0.13f);
+        }
+    };
+    const auto expectAlike = [&](const Transform& mine, const char* name, int at) {
+        const Transform& theirs = other->Find(name)->GetTransform();
+        const Vector3 position = mine.LocalPosition(), otherPosition = theirs.LocalPosition();
+        const Quaternion rotation = mine.LocalRotation(), otherRotation = theirs.LocalRotation();
+        EXPECT_EQ(std::memcmp(&position, &otherPosition, sizeof position), 0) << name << at;
+        EXPECT_EQ(std::memcmp(&rotation, &otherRotation, sizeof rotation), 0) << name << at;
+    };
+
+    step(0);
+    animator->SetPosing(false);
+    const Vector3 held = hips.LocalPosition();
+    for (int at = 1; at < 10; ++at) {
+        step(at);
+        EXPECT_EQ(hips.LocalPosition(), held) << at;
+        const Quaternion turned = figure->GetTransform().Rotation(), otherTurned = other->GetTransform().Rotation();
+        EXPECT_EQ(std::memcmp(&turned, &otherTurned, sizeof turned), 0) << at;
+    }
+    EXPECT_EQ(steps, otherSteps);
+    EXPECT_FALSE(steps.empty());
+
+    animator->PoseLastStep();
+    expectAlike(hips, "Hips", 10);
+    expectAlike(arm, "Arm", 10);
+    animator->SetPosing(true);
+    step(10);
+    expectAlike(hips, "Hips", 11);
+    expectAlike(arm, "Arm", 11);
+}
+
 TEST_F(Animated, ClipPlayerRunsToTheEndAndStops) {
     Content::AddText("prop", "{ClipPlayer: {clip: clips/wave}, children: [{name: Arm}]}");
     figure = InstantiateContent("prop");

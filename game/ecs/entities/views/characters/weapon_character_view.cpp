@@ -69,6 +69,7 @@ void WeaponCharacterView::FollowTheDevice() {
     const bool drawn = Graphics::HasDevice();
     if (_drawn == drawn) return;
     _drawn = drawn;
+    if (drawn) Rest(false);
     _bendsWhole.reset();
     std::vector<const Transform*> reads{&_handsSocket->GetTransform()};
     if (const Ref<FootstepsEntityView> feet = GetComponent<FootstepsEntityView>(); feet && drawn) {
@@ -96,6 +97,48 @@ void WeaponCharacterView::BendAsPosed() {
     _fbbIk->BendOnly(whole ? std::function<bool(const Transform&)>() : _read);
 }
 
+// Where nothing is drawn, what the match reads of a figure is where its weapon's muzzle is when it fires, which is
+// seldom. While its solvers hold still (no fade, no recoil running) a figure rests: the animator plays on without
+// posing, and the solve of each step is put off, keeping only where the root stood, until something reads the pose or
+// changes what the solve would have read. Neither a step's pose nor its solve depends on the poses before it but for
+// what the solvers leave on bones that no clip moves, which they leave alike however often they run, so the pose given
+// then is the one that the last step would have had.
+bool WeaponCharacterView::MayRest() const {
+    return _drawn == false && !_canFixIkTransform && !_aimIkTween.IsActive() &&
+           (!_weaponRecoil || _weaponRecoil->IsFinished());
+}
+
+void WeaponCharacterView::Rest(bool rests) {
+    if (rests == _rests) return;
+    _rests = rests;
+    _restedStep = false;
+    _animator->SetPosing(!rests);
+}
+
+// Between recoils the recoil adds nothing to a figure whose second hand is left alone, so it is left out of the solve,
+// and its count of the frames that it has worked in stays as it was.
+void WeaponCharacterView::Wake() {
+    if (!_rests) return;
+    const bool solve = _restedStep;
+    Rest(false);
+    if (!solve) return;
+    Transform& root = GetTransform();
+    const Vector3 position = root.LocalPosition();
+    const Quaternion rotation = root.LocalRotation();
+    root.SetLocalPosition(_restedRootPosition);
+    root.SetLocalRotation(_restedRootRotation);
+    _animator->PoseLastStep();
+    const float recoil = _weaponRecoil ? _weaponRecoil->Weight() : 0;
+    if (_weaponRecoil) _weaponRecoil->SetWeight(0);
+    Guarded([this] {
+        _aimIk->Update();
+        _fbbIk->Update();
+    });
+    if (_weaponRecoil) _weaponRecoil->SetWeight(recoil);
+    root.SetLocalPosition(position);
+    root.SetLocalRotation(rotation);
+}
+
 void WeaponCharacterView::OnStart() {
     _aimIk->SetPoleTarget(_poleTarget);
     _aimIk->SetPoleWeight(1);
@@ -103,6 +146,9 @@ void WeaponCharacterView::OnStart() {
 }
 
 void WeaponCharacterView::OnDisable() {
+    // What the last step leaves on the bones outlasts the view's return: a weapon may be taken up before it steps
+    // again.
+    Wake();
     AnimateComponentBase::OnDisable();
     SetSecondHandTarget({});
     ChangeAiming(false, true);
@@ -114,6 +160,8 @@ void WeaponCharacterView::OnDisable() {
 }
 
 void WeaponCharacterView::SetWeaponView(GameCore::Entities::Views::IView& itemView, bool isOneHanded) {
+    // The weapon keeps the scale that it finds in the hands.
+    Wake();
     if (HasWeaponView()) {
         DebugLog::WarningFormat(LogCtg::Entities, "Weapon view \"{0}\" should be dropped previously, {1}, {2}",
                                 _currentWeaponView->ViewTransform().Name(), Name(), itemView.ViewTransform().Name());
@@ -135,6 +183,7 @@ void WeaponCharacterView::SetWeaponView(GameCore::Entities::Views::IView& itemVi
 
 bool WeaponCharacterView::DropWeaponView() {
     if (!HasWeaponView()) return false;
+    Wake();
     _aimingTarget->SetPosition(_weaponView->AimingJoint().Transform().Position());
     _secondHandTarget->SetPosition(_weaponView->SecondJoint().Transform().Position());
     _aimIk->SetAimed(_aimingTarget);
@@ -149,12 +198,26 @@ bool WeaponCharacterView::DropWeaponView() {
 
 void WeaponCharacterView::TriggerRecoil(float magnitude, float animationWeight, float blendTime, float duration) {
     if (!_weaponRecoil) return DebugLog::Warning(LogCtg::Entities, "Can`t find WeaponRecoilIk for recoil animation");
+    Wake();
     _weaponRecoil->Fire(magnitude, animationWeight, blendTime, duration);
 }
 
 void WeaponCharacterView::OnIkSolve() {
     BendAsPosed();
     FollowTheDevice();
+    const bool rests = MayRest();
+    if (_rests && rests) {
+        _canFixIkTransform = true;
+        if (_signPosition) _aimTarget->SetPosition(*_signPosition);
+        _restedStep = true;
+        _restedRootPosition = GetTransform().LocalPosition();
+        _restedRootRotation = GetTransform().LocalRotation();
+        return;
+    }
+    // A figure rests from the step after the first solve that finds it still. One that this solve wakes, as when a
+    // fade begins, was stepped without posing, and takes the step's pose first.
+    Rest(rests);
+    _animator->PoseLastStep();
     // What both solvers read is asked for at once, before the first of them waits for any of it.
     _aimIk.Life().Prefetch();
     _fbbIk.Life().Prefetch();
@@ -186,6 +249,7 @@ void WeaponCharacterView::OnDiedChanged(bool isDied) {
 void WeaponCharacterView::ChangeAiming(bool activate, bool force) {
     using Utility::Tweens::Qlimb::GlidexModuleQlimb;
     if (activate == _aimingState) return;
+    Wake();
     _aimingState = activate;
     _aimIkTween.Kill();
     const float weight = activate ? 1 : 0;

@@ -47,6 +47,9 @@ public:
     void DoAnimate(float) override { _canFixIkTransform = false; }
     void OnIkSolve() override;
     void OnDiedChanged(bool isDied) override;
+    // Where nothing is drawn a figure may rest between solves: this gives it the pose of its last step, solved, before
+    // something reads it.
+    void Wake();
 
     STORED_FIELDS_WITH(AnimateComponentBase, _handsSocket, _aimTarget, _aimingTarget, _secondHandTarget, _poleTarget,
                        _aimIk, _fbbIk, _weaponRecoil)
@@ -62,6 +65,8 @@ private:
     void FollowTheDevice();
     bool InSight() const;
     void BendAsPosed();
+    bool MayRest() const;
+    void Rest(bool rests);
 
     Engine::Ref<Sockets::ItemViewSocket> _handsSocket;
     Engine::Ref<Engine::Transform> _aimTarget;
@@ -83,6 +88,11 @@ private:
     // Where the character may be out of sight, the bones that are posed all the same.
     std::function<bool(const Engine::Transform&)> _read;
     Engine::Ref<Engine::Renderer> _figure;
+    bool _rests = false;
+    // The root's local pose when the last rested step would have been solved, while that step is still the last.
+    bool _restedStep = false;
+    Engine::Vector3 _restedRootPosition;
+    Engine::Quaternion _restedRootRotation;
     std::optional<Engine::Vector3> _signPosition;
     Engine::Ref<GameCore::Entities::Views::IView> _currentWeaponView;
     Engine::Ref<WeaponEntityView> _weaponView;

@@ -173,13 +173,13 @@ TEST_F(Character, HoldsEveryWeaponOnTargetInBothHandsWhileStrafing) {
 }
 
 // Where nothing is drawn, a shot leaves the muzzle where it would where everything is, through recoil, a dropped
-// weapon and one taken up again: the bones that hold the weapon are posed to the bit, while the legs stay as they
-// stood.
+// weapon and one taken up again, also by a view let go and rented again: the bones that hold the weapon are posed to
+// the bit, while the legs stay as they stood, and an unarmed figure is not posed at all.
 TEST(Characters, HoldTheirWeaponToTheBitWhereNothingIsDrawn) {
-    constexpr int Frames = 160, Dropped = 50, Taken = 110;
+    constexpr int Frames = 230, Dropped = 50, Taken = 110, DroppedAgain = 140, Rented = 200;
     struct Played {
         std::vector<Vector3> muzzle;
-        std::vector<Quaternion> thigh;
+        std::vector<Quaternion> thigh, chest;
     };
     const auto play = [](Played& played) {
         // Recoil kicks by the shared generator.
@@ -200,18 +200,37 @@ TEST(Characters, HoldTheirWeaponToTheBitWhereNothingIsDrawn) {
         legs->OnRotationChanged({});
         legs->OnMovingChanged(true);
         for (int frame = 0; frame < Frames; ++frame) {
-            if (frame == 20 || frame == Taken + 5) arms->TriggerRecoil(1, 1, 0, 0.3f);
-            if (frame == Dropped) arms->DropWeaponView();
-            if (frame == Taken) arms->SetWeaponView(*rifle, false);
-            legs->OnVelocityChanged(frame < 40 ? Vector3(3, 0, 2) : Vector3(-1, 0, 4));
-            arms->SetAimTarget({8, 1.5f + frame * 0.02f, 18});
+            // In the order of a match's frame: the clock, the entity's changes, the shots, which read the muzzle, the
+            // weapons taken up and dropped, and the animation and the solvers last.
             Loop::Step();
+            legs->OnVelocityChanged(frame < 40 ? Vector3(3, 0, 2) : Vector3(-1, 0, 4));
+            legs->OnPositionChanged({frame * 0.05f, 0, frame * 0.02f});
+            legs->OnRotationChanged(AngleAxis(frame * 0.3f, Axis::Up));
+            // A burst, and a shot that finds the figure still; the muzzle is read now and then, and just after each
+            // shot.
+            const bool fires = (frame >= 20 && frame < 36 && frame % 5 == 0) || frame == Taken + 25;
+            const bool read = frame % 5 == 1 ? frame < Rented + 5 : frame == Frames - 1;
+            if (read && arms->WeaponView()) {
+                // Whatever reads the pose wakes the figure first.
+                arms->Wake();
+                played.muzzle.push_back(arms->WeaponView()->MuzzleJoint().Transform().Position());
+            }
+            if (fires) arms->TriggerRecoil(1, 1, 0.1f, 0.3f);
+            if (frame == Dropped || frame == DroppedAgain) arms->DropWeaponView();
+            if (frame == Taken) arms->SetWeaponView(*rifle, false);
+            if (frame == Rented) {
+                // The figure is let go as it runs unarmed, and taken up again armed before it steps.
+                views.Factory.Release(view);
+                ASSERT_EQ(views.Rent("avatar_ranger"), view);
+                arms->SetWeaponView(*rifle, false);
+                legs->OnMovingChanged(true);
+            }
+            arms->SetAimTarget({8, 1.5f + frame * 0.02f, 18});
             legs->DoAnimate(Time::Delta());
             arms->DoAnimate(Time::Delta());
             arms->OnIkSolve();
-            played.muzzle.push_back(arms->WeaponView() ? arms->WeaponView()->MuzzleJoint().Transform().Position()
-                                                       : Vector3());
             played.thigh.push_back(bone("LeftThigh").LocalRotation());
+            played.chest.push_back(bone("Chest").LocalRotation());
         }
     };
     Played unseen, drawn;
@@ -223,10 +242,19 @@ TEST(Characters, HoldTheirWeaponToTheBitWhereNothingIsDrawn) {
         play(drawn);
     }
     ASSERT_EQ(unseen.muzzle.size(), drawn.muzzle.size());
+    ASSERT_GT(unseen.muzzle.size(), 15u);
     for (size_t frame = 0; frame < unseen.muzzle.size(); ++frame)
         EXPECT_EQ(std::memcmp(&unseen.muzzle[frame], &drawn.muzzle[frame], sizeof(Vector3)), 0) << frame;
     EXPECT_EQ(unseen.thigh.front(), unseen.thigh.back());
     EXPECT_GT(Angle(drawn.thigh.front(), drawn.thigh[20]) + Angle(drawn.thigh[20], drawn.thigh.back()), 5);
+    // Between recoils, armed or not, the running figure rests where nothing is drawn.
+    for (const auto& [frame, later] :
+         {std::pair{Dropped + 20, Dropped + 50}, {DroppedAgain + 20, DroppedAgain + 50}, {Rented + 18, Frames - 2}}) {
+        EXPECT_EQ(unseen.chest[frame], unseen.chest[later]) << frame;
+        const int between = (frame + later) / 2;
+        EXPECT_GT(Angle(drawn.chest[frame], drawn.chest[between]) + Angle(drawn.chest[between], drawn.chest[later]), 1)
+            << frame;
+    }
 }
 
 // On a drawn client, a character out of sight is posed as where nothing is drawn, and its feet as well, which its steps
@@ -327,6 +355,7 @@ TEST_F(Character, RecoilKicksTheWeaponBackAndUpThenSettles) {
 }
 
 TEST_F(Character, FallsDownDeadAndIsRentedAgainStandingAndUnarmed) {
+    const Window window({WindowMode::Offscreen, {64, 64}, "", false});
     const Ref<IView> weapon = Arm("pulse_rifle");
     _legs->OnDiedChanged(true);
     _arms->OnDiedChanged(true);

@@ -4,6 +4,7 @@
 #include "game/ecs/model/game/game_context.h"
 #include "platform/assets/registry.h"
 #include "platform/base/text.h"
+#include "platform/render/graphics.h"
 #include "platform/render/material.h"
 
 namespace GameCore::DecalSystem::Impl {
@@ -35,16 +36,20 @@ void DecalManager::Initialize() {
 void DecalManager::Create(uint32_t decalId, int decalVarianceIdx, Color decalColor, Vector3 position,
                           Quaternion rotation, float scale) {
     const RenderQualityLevel quality = _gameSettingsManager.CurrentRenderQualityLevel();
+    if (!_matPool.contains(quality)) return;
+    // Only the drawing reads the material, so a decal made while nothing is drawn holds none and lives as with one.
     Ref<Material> material;
-    if (!RentMaterial(quality, material)) return;
+    if (Graphics::HasDevice()) RentMaterial(quality, material);
     GameEntity& decal = _context.CreateEntity();
     decal.SetIsDecal(true);
     decal.AddQuality(quality);
     decal.AddMaterial(material);
     decal.AddColor(decalColor);
     decal.AddScaleMultiplier(scale);
-    FillDecalTexture(material, decalId, decalVarianceIdx);
-    SetDecalColor(material, decalColor);
+    if (material) {
+        FillDecalTexture(material, decalId, decalVarianceIdx);
+        SetDecalColor(material, decalColor);
+    }
 
     const DecalQualityOption& option = _options.at(quality);
     decal.AddViewKey(option.DecalViewKey);
@@ -66,6 +71,7 @@ bool DecalManager::RentMaterial(RenderQualityLevel quality, Ref<Material>& decal
 }
 
 void DecalManager::ReturnMaterial(RenderQualityLevel quality, const Ref<Material>& decalMaterial) {
+    if (!decalMaterial) return;
     if (const auto pool = _matPool.find(quality); pool != _matPool.end()) pool->second.Return(decalMaterial);
 }
 

@@ -3,8 +3,10 @@
 #include "platform/animation/clip_player.h"
 #include "platform/assets/registry.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/playback.h"
 #include "platform/base/clock.h"
 #include "platform/base/random.h"
+#include "platform/render/graphics.h"
 
 namespace Utility {
 
@@ -13,6 +15,15 @@ REGISTER_TYPE(WallPrinterControl)
 void WallPrinterControl::OnAwake() {
     _clipLength = _animation->Clip()->Length();
     _random = Engine::Random(InstanceId());
+}
+
+void WallPrinterControl::OnEnable() {
+    const bool shown = Engine::Graphics::HasDevice() || Engine::Playback::Instance().HasDevice();
+    if (shown) {
+        Wake(UpdateTick);
+    } else {
+        Sleep(UpdateTick);
+    }
 }
 
 void WallPrinterControl::OnUpdate() {

@@ -1,4 +1,5 @@
-// A decorative prop that plays its animation and sound again and again, with a random pause before each run.
+// A decorative prop that plays its animation and sound again and again, with a random pause before each run. Where
+// nothing is drawn or heard it rests, since nothing else reads it.
 #pragma once
 
 #include "platform/base/random.h"
@@ -20,6 +21,7 @@ public:
 
 private:
     void OnAwake() override;
+    void OnEnable() override;
     void OnUpdate() override;
     void OnDisable() override;
 

@@ -5,6 +5,7 @@
 #include "platform/base/format.h"
 #include "platform/base/log.h"
 #include "platform/base/loop.h"
+#include "platform/render/graphics.h"
 #include "platform/render/renderer.h"
 
 namespace Utility::Graphics::Recolor {
@@ -29,7 +30,7 @@ void DynamicRecolorController::ApplyChangedColors() {
         if (!controller) continue;
         controller->_isListed = false;
         // One switched off meanwhile is listed again when it is switched on.
-        if (controller->IsActiveAndEnabled() && std::exchange(controller->_isDirty, false))
+        if (controller->IsActiveAndEnabled() && controller->_isGrouped && std::exchange(controller->_isDirty, false))
             controller->UpdateMaterial();
     }
     changed.clear();
@@ -37,6 +38,7 @@ void DynamicRecolorController::ApplyChangedColors() {
 
 void DynamicRecolorController::MarkChanged() {
     _isDirty = true;
+    if (!_isGrouped && !TakeGroup()) return;
     if (std::exchange(_isListed, true)) return;
     changed.emplace_back(this);
 }
@@ -58,13 +60,21 @@ void DynamicRecolorController::ResetColors() {
 void DynamicRecolorController::OnEnable() {
     _albedoColors.assign(static_cast<size_t>(std::max(_recolorSize.x * _recolorSize.y, 0)), Color());
     _emissionColors = _albedoColors;
+    if (TakeGroup() && _isDirty) MarkChanged();
+}
+
+// Only a picture shows the colours: while nothing is drawn they are kept here, and no group, material or cell of the
+// texture is taken for them.
+bool DynamicRecolorController::TakeGroup() {
+    if (!IsActiveAndEnabled() || !Engine::Graphics::HasDevice()) return false;
+    _isGrouped = true;
     FindRenderer();
     GetMaterial();
-    if (_isDirty) MarkChanged();
+    return true;
 }
 
 void DynamicRecolorController::OnDisable() {
-    RecolorMaterialProvider::Instance().TryRemoveColoredGroup(_groupId, this);
+    if (std::exchange(_isGrouped, false)) RecolorMaterialProvider::Instance().TryRemoveColoredGroup(_groupId, this);
 }
 
 void DynamicRecolorController::FindRenderer() {

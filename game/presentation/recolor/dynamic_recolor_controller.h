@@ -1,5 +1,6 @@
 // Recolours one renderer with colours that are set at run time. Each time it is enabled it starts with a new group, all
 // black; a frame's changes reach the texture together, after the late updates. Only a changed one is visited then.
+// While there is no graphics device it takes no group, until a colour is set or it is enabled again with one.
 #pragma once
 
 #include <vector>
@@ -27,6 +28,7 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void MarkChanged();
+    bool TakeGroup();
 
     void FindRenderer();
     void GetMaterial();
@@ -39,7 +41,8 @@ private:
     std::vector<Engine::Color> _albedoColors;
     std::vector<Engine::Color> _emissionColors;
     bool _isDirty = false;
-    bool _isListed = false;  // among the changed
+    bool _isListed = false;   // among the changed
+    bool _isGrouped = false;  // holds a group, enabled while there was a graphics device
 };
 
 }

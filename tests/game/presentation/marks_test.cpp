@@ -64,6 +64,7 @@ protected:
 };
 
 TEST_F(Marks, ADecalShowsItsTileAndItsMaterialIsReused) {
+    const Window window({WindowMode::Offscreen, {64, 64}, "", false});
     _decals.Create("bullet_hole", 7, Color::Red(), {1, 2, 3}, {}, 0.15f);
     const GameEntity& decal = *_context.GetEntities().at(0);
     const Ref<Material> material = decal.material().Value;

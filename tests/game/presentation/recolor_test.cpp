@@ -6,6 +6,7 @@
 #include "platform/assets/instantiate.h"
 #include "platform/base/loop.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/window/window.h"
 #include "tests/support/log_capture.h"
 
 namespace Utility::Graphics::Recolor {
@@ -47,6 +48,7 @@ TEST(Partitioner, PacksGrowsAroundItsBlocksAndMergesBack) {
 }
 
 TEST(Recolor, ItemsKeepTheirColoursWhenTheAtlasGrows) {
+    const Window window({WindowMode::Offscreen, {64, 64}, "", false});
     std::vector<Ref<MeshRenderer>> items;
     for (int item = 0; item < 30; ++item) {
         const Ref<Node> node = Node::Create();
@@ -68,6 +70,7 @@ TEST(Recolor, ItemsKeepTheirColoursWhenTheAtlasGrows) {
 // Only a changed controller is visited after the late updates: each frame's changes arrive, a controller switched off
 // meanwhile is passed over until it is on again, and one destroyed meanwhile is let go.
 TEST(Recolor, EachFramesChangesArriveAfterTheLateUpdates) {
+    const Window window({WindowMode::Offscreen, {64, 64}, "", false});
     const Ref<Node> node = Node::Create();
     const Ref<MeshRenderer> item = node->AddComponent<MeshRenderer>();
     const auto controller = node->AddComponent<DynamicRecolorController>();
@@ -91,6 +94,28 @@ TEST(Recolor, EachFramesChangesArriveAfterTheLateUpdates) {
     gone->AddComponent<DynamicRecolorController>()->SetColor(1, Shade(60));
     DestroyNow(gone);
     Loop::Step();
+}
+
+// Only a picture shows the colours: while nothing is drawn a controller takes no group and leaves its renderer's
+// material as it was, and its next colour once there is a graphics device colours it as any other.
+TEST(Recolor, NothingIsColouredWhileNothingIsDrawn) {
+    RecolorManager& manager = Provider::Instance();
+    const Ref<Node> node = Node::Create();
+    const Ref<MeshRenderer> item = node->AddComponent<MeshRenderer>();
+    const Ref<Material> own = item->GetMaterial();
+    const auto controller = node->AddComponent<DynamicRecolorController>();
+    controller->SetColor(2, Shade(30));
+    Loop::Step();
+    EXPECT_EQ(item->GetMaterial(), own);
+    Ref<Material> grouped;
+    const int probe = 0;
+    EXPECT_FALSE(manager.TryGetColoredGroup(std::to_string(controller->InstanceId()), grouped, &probe));
+
+    const Window window({WindowMode::Offscreen, {64, 64}, "", false});
+    controller->SetColor(2, Shade(40));
+    Loop::Step();
+    ASSERT_NE(item->GetMaterial(), own);
+    EXPECT_EQ(AlbedoAt(*item->GetMaterial(), {2, 0}), Shade(40));
 }
 
 TEST(Recolor, AGroupKeepsSharedKeywordsAndGoesWithItsLastRenter) {

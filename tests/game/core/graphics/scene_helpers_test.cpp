@@ -15,6 +15,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/window/window.h"
 #include "tests/support/log_capture.h"
 
 namespace Utility {
@@ -100,18 +101,41 @@ TEST(CameraHelpers, AScreenPointMeetsThePlaneOnlyInFrontOfTheCamera) {
     EXPECT_EQ(point, Vector3());
 }
 
+Ref<Node> Printer() {
+    return Spawn(R"({AudioSource: {}, ClipPlayer: {playOnEnable: false, clip: {length: 1, loop: true}},
+                     WallPrinterControl: {audioSource: ., animation: ., minMaxDelayTime: [2, 2]}})");
+}
+
 TEST(WallPrinter, AlternatesPausesAndRuns) {
-    const auto printer = Spawn(R"({AudioSource: {}, ClipPlayer: {playOnEnable: false, clip: {length: 1, loop: true}},
-                                   WallPrinterControl: {audioSource: ., animation: ., minMaxDelayTime: [2, 2]}})");
+    const Window window({WindowMode::Offscreen, {64, 64}, "", false});
+    const auto printer = Printer();
     for (const auto& [seconds, playing] : {std::pair{1.8f, false}, {0.7f, true}, {1.0f, false}, {2.0f, true}}) {
         Loop::RunFor(seconds);
         EXPECT_EQ(printer->GetComponent<ClipPlayer>()->IsPlaying(), playing) << Time::Now();
     }
 }
 
+// Nothing else reads the prop, so where nothing is drawn or heard it never runs, until it is switched on again where
+// something is.
+TEST(WallPrinter, RestsWhereNothingIsDrawnOrHeard) {
+    const auto printer = Printer();
+    const auto& animation = *printer->GetComponent<ClipPlayer>();
+    for (int second = 0; second < 6; ++second) {
+        Loop::RunFor(1);
+        ASSERT_FALSE(animation.IsPlaying()) << Time::Now();
+    }
+
+    const Window window({WindowMode::Offscreen, {64, 64}, "", false});
+    printer->SetActive(false);
+    printer->SetActive(true);
+    Loop::RunFor(2.5f);
+    EXPECT_TRUE(animation.IsPlaying());
+}
+
 // The prop that the Foundry's walls carry: each run moves the carriage and plays the printer's sound from where it
 // stands.
 TEST(WallPrinter, TheFoundrysPrinterRunsItsCarriageAndIsHeardInTheWorld) {
+    const Window window({WindowMode::Offscreen, {64, 64}, "", false});
     const auto printer = InstantiateContent("scenery/foundry/printer");
     const Node& carriage = *printer->Find("Carriage");
     const auto& sound = *printer->GetComponent<AudioSource>();

@@ -252,23 +252,41 @@ TEST_F(MatchWorld, EffectsAndFlightsGoWithoutViewsWhileNothingIsDrawnAndLiveAsLo
     for (const auto& shown : {unseenEffect, unseenFlight, seenEffect, seenFlight}) EXPECT_FALSE(shown->IsEnabled());
 }
 
-// Only a drawn frame reads the fade, and it shows the alpha of the decal's age however long nothing was drawn.
-TEST_F(MatchWorld, DecalAgesFadesWhenDrawnAndGoesAtItsLimit) {
+// Only the drawing reads a decal's material: one made while nothing is drawn holds none and lives exactly as long as
+// one made while drawn, which rents one, fades it when drawn, whatever it missed, and hands it back as it goes.
+TEST_F(MatchWorld, DecalHoldsAMaterialOnlyWhenDrawnAndLivesAsLongEitherWay) {
     Begin({});
-    Player(0).Get<IDecalManager>().Create("bullet_hole", 0, Engine::Color::White(), {}, {}, 1);
-    const Ecs::Handle<GameEntity> decal = Player(0).All(AllOf(Kind::Decal)).back();
-    const Engine::Ref<Engine::Material> material = decal->material().Value;
-    const float fade = decal->fadeOutDuration().Seconds;
-    RunFor(decal->lifetimeLimit().Seconds - fade / 2);
-    EXPECT_EQ(material->MainColor(), Engine::Color::White());
+    IDecalManager& decals = Player(0).Get<IDecalManager>();
+    const auto make = [&] {
+        const std::vector<GameEntity*> before = Player(0).All(AllOf(Kind::Decal));
+        decals.Create("bullet_hole", 0, Engine::Color::White(), {}, {}, 1);
+        for (GameEntity* decal : Player(0).All(AllOf(Kind::Decal))) {
+            if (std::ranges::find(before, decal) == before.end()) return Ecs::Handle<GameEntity>(*decal);
+        }
+        throw std::logic_error("No decal was made");
+    };
+    const Ecs::Handle<GameEntity> unseen = make();
+    ASSERT_TRUE(unseen->hasMaterial());
+    EXPECT_FALSE(unseen->material().Value);
+    RunFor(0.5f);
 
     const Engine::Window window({Engine::WindowMode::Offscreen, {64, 64}, "", false});
-    Step();
+    const Ecs::Handle<GameEntity> seen = make();
+    const Engine::Ref<Engine::Material> material = seen->material().Value;
+    ASSERT_TRUE(material);
+    EXPECT_EQ(seen->lifetimeLimit().Seconds, unseen->lifetimeLimit().Seconds);
+    EXPECT_EQ(seen->fadeOutDuration().Seconds, unseen->fadeOutDuration().Seconds);
+    const float fade = seen->fadeOutDuration().Seconds;
+    RunFor(seen->lifetimeLimit().Seconds - fade / 2);
     EXPECT_NEAR(material->MainColor().a, 0.5f, 0.05f);
     RunFor(fade / 4);
     EXPECT_NEAR(material->MainColor().a, 0.25f, 0.05f);
+    EXPECT_FALSE(unseen->IsEnabled());
     RunFor(fade / 4 + 0.1f);
-    EXPECT_FALSE(decal->IsEnabled());
+    EXPECT_FALSE(seen->IsEnabled());
+
+    // The pool has it back: the next decal gets the same material.
+    EXPECT_EQ(make()->material().Value, material);
 }
 
 TEST_F(MatchWorld, LifetimesAgeAndEndByLimitsThatChangeAfterTheyBegin) {

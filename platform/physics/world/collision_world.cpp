@@ -427,9 +427,11 @@ struct RayReporter : btCollisionWorld::RayResultCallback {
         return verdict != Verdict::Apart;
     }
 
-    // A body near the ray that the walk passed over.
-    void Passed(const Body::Parts& body) const {
-        if (!Doubts || *Doubts) return;
+    // A body near the ray that the walk passed over. One whose box, grown by the slack, the ray misses as well lies
+    // farther from it than the slack, and is settled without its shape.
+    template <class MissesBox>
+    void Passed(const Body::Parts& body, MissesBox missesBox) const {
+        if (!Doubts || *Doubts || missesBox(Slack)) return;
         if (Against(From, To, body.Outline) != Verdict::Apart) *Doubts = true;
     }
 
@@ -543,7 +545,8 @@ private:
 // does; a ray passes zeros. A candidate's box of floats holds the body's own, so the test on it, which reads no body,
 // passes over none that the test on the body's own box would take; the slab test gives a larger box no later entry and
 // no earlier exit.
-// `passed` is told of the bodies near the path that the test passes over.
+// `passed` is told of the bodies near the path that the test passes over, with a test of whether the path misses the
+// body's box grown by a length.
 template <class Visit, class Passed>
 void WalkAlong(const btVector3& from, const btVector3& to, const btVector3& low, const btVector3& high,
                Candidates among, Visit visit, Passed passed) {
@@ -576,7 +579,10 @@ void WalkAlong(const btVector3& from, const btVector3& to, const btVector3& low,
             if (beside(candidate)) continue;
             Body::Parts& body = *candidate.Item;
             if (!meets(Precise(candidate.Low), Precise(candidate.High)) || !meets(body.Low, body.High)) {
-                passed(body);
+                passed(body, [&](btScalar by) {
+                    const btVector3 grown(by, by, by);
+                    return !meets(body.Low - grown, body.High + grown);
+                });
                 continue;
             }
             if (!visit(body)) return;
@@ -768,7 +774,7 @@ void World::Ray(glm::vec3 origin, glm::vec3 direction, float distance, Candidate
             }
             return !query.IsAnswered();
         },
-        [&](const Body::Parts& body) { reporter.Passed(body); });
+        [&](const Body::Parts& body, auto missesBox) { reporter.Passed(body, missesBox); });
     if (eitherWay) *eitherWay = reporter.EitherWay();
 }
 
@@ -801,7 +807,7 @@ void World::Sweep(const Shape& capsule, glm::vec3 origin, glm::vec3 direction, f
                                                 object.getWorldTransform(), reporter, 0);
             return true;
         },
-        [](const Body::Parts&) {});
+        [](const Body::Parts&, auto) {});
 }
 
 void World::Overlap(float radius, glm::vec3 centre, Candidates among, IQuery& query) const {

@@ -1,4 +1,7 @@
+#include "game/gameplay/combat/interaction/interaction_manager.h"
 #include "game/gameplay/combat/interaction/targeting.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "tests/game/ecs/systems/match_world.h"
 
 namespace Entities::EntitySystems {
@@ -24,6 +27,37 @@ TEST_F(Targeting, AnEnemyInTheConeIsTheTargetUntilAWallComesBetween) {
     EXPECT_EQ(targetFrom(0, {0, 0, 4}), Player(0).AvatarOf(Player(1).Id()));
     EXPECT_EQ(targetFrom(10, {10, 0, 4}), nullptr);
     EXPECT_EQ(targetFrom(0, {0, 0, -9}), nullptr);
+}
+
+// A line of sight asked again, or back from its far end, answers as a cast would now: a wall that moves, goes or comes
+// between the two asks changes the answer, and a line that leaves a box is blocked only the way back, as a ray does not
+// meet a box that it starts in.
+TEST_F(Targeting, SightAskedAgainOrBackAnswersAsACastWouldNow) {
+    Begin({.Players = 1});
+    auto& sight = Player(0).Get<GameLayer::Interaction::InteractionManager>();
+    const Engine::Ref<Engine::Node> wall = Engine::Node::Create("Wall");
+    wall->SetLayer(Engine::LayerByName("Environment"));
+    wall->GetTransform().SetPosition({40, 1, 0});
+    wall->AddComponent<Engine::BoxCollider>()->SetSize({2, 2, 2});
+    Engine::Physics::SyncTransforms();
+    const Vector3 inside(40, 1, 0), east(40, 1, 6), west(40, 1, -6);
+
+    EXPECT_FALSE(sight.HasVisibility(east, west)) << "through the box";
+    EXPECT_FALSE(sight.HasVisibility(west, east)) << "back through the box";
+    EXPECT_TRUE(sight.HasVisibility(inside, east)) << "out of the box";
+    EXPECT_FALSE(sight.HasVisibility(east, inside)) << "into the box";
+    EXPECT_TRUE(sight.HasVisibility(inside, east)) << "out of the box again";
+
+    wall->GetTransform().SetPosition({40, 1, 20});
+    Engine::Physics::SyncTransforms();
+    EXPECT_TRUE(sight.HasVisibility(east, west)) << "once the box has moved away";
+    EXPECT_TRUE(sight.HasVisibility(west, east));
+    wall->GetTransform().SetPosition({40, 1, 0});
+    Engine::Physics::SyncTransforms();
+    EXPECT_FALSE(sight.HasVisibility(west, east)) << "once it is back";
+    wall->SetActive(false);
+    EXPECT_TRUE(sight.HasVisibility(west, east)) << "once it is gone";
+    EXPECT_TRUE(sight.HasVisibility(east, west));
 }
 
 // Writes "+A" for an entry and "-A" for an exit, and fails on the exit of C.

@@ -6,6 +6,8 @@
 #include "game/ecs/systems/combat/bullet_view_systems.h"
 #include "game/ecs/systems/system_helpers.h"
 #include "platform/animation/animator.h"
+#include "platform/base/files.h"
+#include "platform/window/window.h"
 #include "tests/game/ecs/systems/match_world.h"
 
 namespace Entities::EntitySystems {
@@ -48,6 +50,55 @@ TEST_F(MatchWorld, EdgesTakenInOneRunFireOnTheBurstsGrid) {
         for (float& time : shots.StartTimes) time = (time - zero) / cooldown;
         EXPECT_THAT(shots.StartTimes, testing::Pointwise(testing::FloatNear(1e-3f), each.Shots)) << each.Name;
     }
+}
+
+// A match of one shooter who taps now and then and stands still between, drawn or not: where each shot left.
+class TapsNowAndThen final : public MatchWorld {
+public:
+    std::vector<Vector3> Play(bool drawn) {
+        std::optional<Engine::Window> window;
+        if (drawn) window.emplace(Engine::WindowOptions{Engine::WindowMode::Offscreen, {64, 64}, "", false});
+        Begin({});
+        World& world = Player(0);
+        std::vector<Vector3> muzzles;
+        const Engine::Tracked listener;
+        world.Game()
+            .GetGroup(AllOf(Kind::Bullet, Kind::BulletStartPosition))
+            .OnEntityAdded.Add(&listener, [&](auto&, GameEntity& bullet, int, auto&) {
+                muzzles.push_back(bullet.bulletStartPosition().World);
+            });
+        RunFor(1);
+        GameEntity& avatar = world.Avatar();
+        const float cooldown = Cooldown(world, avatar);
+        for (int tap = 0; tap < 4; ++tap) {
+            Face(avatar, Engine::Normalized(Vector3(tap * 0.3f, 0.1f * tap, 1)));
+            const float now = world.Now() + Engine::Loop::DefaultFrame;
+            Edge(avatar, now, true);
+            Edge(avatar, now + 2.5f * cooldown, false);
+            RunFor(1.5f);
+        }
+        TearDown();
+        return muzzles;
+    }
+
+private:
+    void TestBody() override {}
+};
+
+// Where nothing is drawn a figure that stands still between shots is not posed meanwhile; each shot still leaves the
+// muzzle to the bit where it does where everything is drawn, the first of a tap after a rest as well as the others.
+TEST(Shots, LeaveTheMuzzleToTheBitDrawnOrNotAlsoAfterARest) {
+    const std::string profile = Engine::Profile::Folder();
+    const auto play = [&](bool drawn) {
+        Engine::ResetAll();
+        Engine::Profile::SetFolder(profile + (drawn ? "/drawn" : "/unseen"));
+        return TapsNowAndThen().Play(drawn);
+    };
+    const std::vector<Vector3> unseen = play(false), seen = play(true);
+    ASSERT_GE(seen.size(), 8u);
+    ASSERT_EQ(unseen.size(), seen.size());
+    for (size_t shot = 0; shot < seen.size(); ++shot)
+        EXPECT_EQ(std::memcmp(&unseen[shot], &seen[shot], sizeof(Vector3)), 0) << shot;
 }
 
 TEST_F(MatchWorld, RemoteEdgesThatComeLateOrAreAncientDoNotRunAway) {

@@ -17,10 +17,17 @@ program=$build/bin/strandvoll_autoplay
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The part before the first round is loading and menus; only what follows it is kept. The program may not start itself
-# again to ask for large pages, which valgrind cannot follow.
-GLIBC_TUNABLES=glibc.malloc.hugetlb=0 valgrind --tool=callgrind --demangle=no --dump-before='*ScriptedPlayer11FinishMatch*' \
+# The part before the first round is loading and menus; only what follows it is kept, from the one call that fights the
+# match. The counts may inline that call's callers, so it is named whole, and a run that did not part once at it is
+# refused rather than laid out from the wrong part. The program may not start itself again to ask for large pages,
+# which valgrind cannot follow.
+GLIBC_TUNABLES=glibc.malloc.hugetlb=0 valgrind --tool=callgrind --demangle=no --dump-before='*ScriptedPlayer5FightEv' \
   --callgrind-out-file="$work/counts" "$program" --mode team --participants 16 --seconds 20 --seed 1 >/dev/null 2>&1
+parts=$(find "$work" -name 'counts.*' | wc -l)
+[[ $parts -eq 1 ]] || {
+  echo "hot_code.sh: the run parted $parts times at the start of the fight instead of once" >&2
+  exit 1
+}
 
 # A function is kept when it ran at least once in about every dozen frames, or did much work. Those that run every
 # frame come first, then the rest, each by the instructions it ran. Clones keep their suffix (.part.0, .isra.0), which

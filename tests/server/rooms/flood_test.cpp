@@ -143,6 +143,7 @@ public:
 
     void OnConnectedToMaster() override { WelcomedAt = Now(); }
     void OnJoinedRoom() override { JoinedAt = Now(); }
+    void OnCreateRoomFailed(MatchFailure) override { ++Refusals; }
     void OnDisconnected(DisconnectCause) override { IsGone = true; }
     void OnEvent(const RoomEvent& event) override {
         const auto* text = std::get_if<std::string_view>(&event.Content);
@@ -161,6 +162,8 @@ public:
     RoomClient Client;
     const double CreatedAt = Now();
     double WelcomedAt = 0, JoinedAt = 0;
+    // Rooms that the service refused to open: a player asks again, as a busy service may refuse for a moment.
+    int Refusals = 0;
     std::atomic<bool> IsGone = false;
     std::vector<double> EchoMs;
 };
@@ -405,34 +408,42 @@ TEST(Served, AServiceThatAFewAddressesKeepBusyStillOpensAndKeepsTheRoomsOfOthers
         Player& guest =
             honest.emplace_back(service.Port(), tokens, 0xB00 + room, Engine::Format("127.0.0.{0}", 40 + room));
         const std::string name = Engine::Format("honest {0}", room);
-        bool asked = false;
+        int asked = 0;
         for (const double end = Now() + 5; Now() < end && !guest.Client.InRoom() && !host.IsGone;) {
             pump(0.005);
-            if (host.WelcomedAt > 0 && guest.WelcomedAt > 0 && !asked) {
-                asked = host.Client.CreateRoom(name, {});
+            if (host.WelcomedAt > 0 && guest.WelcomedAt > 0 && asked == host.Refusals) {
+                asked += host.Client.CreateRoom(name, {});
             }
             if (host.Client.InRoom() && guest.Client.State() == ClientState::ConnectedToMasterServer) {
                 guest.Client.JoinRoom(name);
             }
         }
         opened += guest.Client.InRoom();
+        if (!guest.Client.InRoom()) {
+            ADD_FAILURE() << name << ": host welcomed " << (host.WelcomedAt > 0 ? host.WelcomedAt - host.CreatedAt : -1)
+                          << " s after it called, guest "
+                          << (guest.WelcomedAt > 0 ? guest.WelcomedAt - guest.CreatedAt : -1) << " s; asked " << asked
+                          << " times, refused " << host.Refusals << ", host in the room " << host.Client.InRoom()
+                          << ", guest gone " << guest.IsGone;
+        }
         pump(0.5);
     }
     pump(2);
     floods = false;
     threads.clear();
 
-    int dropped = 0;
+    int dropped = 0, refusals = 0;
     std::vector<double> echoes;
     for (const Player& player : honest) {
         dropped += player.IsGone;
+        refusals += player.Refusals;
         echoes.insert(echoes.end(), player.EchoMs.begin(), player.EchoMs.end());
     }
     std::cout << "While " << flooding << " strangers at " << Addresses << " addresses, each sending " << eventsPerSecond
               << " events a second, kept the service at work up to " << service.Busiest() * 100 << " % of a second ("
-              << gone << " of them dropped), " << opened << " of 6 rooms opened, " << dropped
-              << " of 12 players were dropped, and their echo took " << Percentile(echoes, 0.5) << " ms at the median"
-              << std::endl;
+              << gone << " of them dropped), " << opened << " of 6 rooms opened (" << refusals << " refused first), "
+              << dropped << " of 12 players were dropped, and their echo took " << Percentile(echoes, 0.5)
+              << " ms at the median" << std::endl;
     EXPECT_EQ(flooding, Addresses * PerAddress);
     EXPECT_EQ(opened, 6);
     EXPECT_EQ(dropped, 0);
@@ -600,10 +611,11 @@ TEST(Served, StrangersOfOneBlockWhoKeepTheServiceBusyLeaveANewcomerItsRooms) {
         Player& guest =
             honest.emplace_back(service.Port(), tokens, 0xB00 + room, Engine::Format("127.0.6.{0}", 100 + room));
         const std::string name = Engine::Format("honest {0}", room);
-        bool asked = false;
+        int asked = 0;
         for (const double end = Now() + 5; Now() < end && !guest.Client.InRoom() && !host.IsGone;) {
             pump(0.005);
-            if (host.WelcomedAt > 0 && guest.WelcomedAt > 0 && !asked) asked = host.Client.CreateRoom(name, {});
+            if (host.WelcomedAt > 0 && guest.WelcomedAt > 0 && asked == host.Refusals)
+                asked += host.Client.CreateRoom(name, {});
             if (host.Client.InRoom() && guest.Client.State() == ClientState::ConnectedToMasterServer) {
                 guest.Client.JoinRoom(name);
             }

@@ -156,11 +156,15 @@ void Animator::ChoosePose() {
     _rig.PoseOnly(whole ? std::function<bool(const Transform&)>() : _posed);
 }
 
-// Also the nodes left alone go back to rest, since a controller bound later takes their poses as their rest.
+// Also the nodes left alone go back to rest, since a controller bound later takes their poses as their rest. A step
+// taken without posing before is no longer the last one: its pose would undo the rest, and a new controller's rig
+// binds none of its clips.
 void Animator::WriteDefaultValues() {
     _rig.ApplyAll();
     _layers.clear();
     _dueBehaviours.clear();
+    _unposed.clear();
+    _stepUnposed = false;
 }
 
 void Animator::OnEnable() {

@@ -329,6 +329,35 @@ TEST_F(Animated, StepsWithoutPosingPlayOnAndTheirPoseComesLaterToTheBit) {
     expectAlike(arm, "Arm", 11);
 }
 
+// A step taken without posing is forgotten once the figure goes back to its defaults or takes another controller: its
+// pose is not given afterwards, neither over the rest pose nor from clips that the new controller does not bind.
+TEST_F(Animated, AStepWithoutPosingIsForgottenOnceTheFigureStartsAgain) {
+    Transform& hips = figure->Find("Hips")->GetTransform();
+    const Vector3 rest = hips.LocalPosition();
+    const auto stepUnposed = [&] {
+        animator->SetPosing(true);
+        animator->SetFloat("Y", 1);
+        animator->SetBool("Moving", true);
+        animator->Update(0.5f);
+        animator->SetPosing(false);
+        animator->Update(0.5f);
+    };
+
+    stepUnposed();
+    animator->WriteDefaultValues();
+    ASSERT_EQ(hips.LocalPosition(), rest);
+    animator->PoseLastStep();
+    EXPECT_EQ(hips.LocalPosition(), rest) << "over the rest pose";
+
+    Content::AddText("other", R"(
+type: AnimatorController
+layers: [{states: {Still: {clip: clips/idle}}}])");
+    stepUnposed();
+    animator->SetController(Content::Load<AnimatorController>("other"));
+    EXPECT_NO_THROW(animator->PoseLastStep()) << "from clips of the controller before";
+    EXPECT_EQ(hips.LocalPosition(), rest);
+}
+
 TEST_F(Animated, ClipPlayerRunsToTheEndAndStops) {
     Content::AddText("prop", "{ClipPlayer: {clip: clips/wave}, children: [{name: Arm}]}");
     figure = InstantiateContent("prop");

@@ -289,6 +289,37 @@ TEST_F(RoundScreens, NamesFullOfTagsAreShownLiterally) {
     EXPECT_EQ(Shown(status), name);
 }
 
+// A teammate's marker writes its status again only when the whole metres change, or when the player changes what it
+// shows, also while the teammate stands where it stood.
+TEST_F(RoundScreens, ATeammatesMarkerShowsWhatTheSettingsAskForAtOnce) {
+    Start({.Players = 2});
+    const std::string name = NameTheSecond("Ann");
+    auto& settings = Player(0).Get<GameCore::GameSettings::IGameSettingsManager>();
+    settings.SetShowAllyName(true, false);
+    settings.SetShowAllyDistance(false, false);
+    using Panels::GameHud::Highlights::Players::TeammateHighlightDataContext;
+    const Panels::GameHud::Highlights::HighlightCategorySettings category;
+    TeammateHighlightDataContext marker(Player(0).Session(), category, settings);
+    std::string status;
+    const Engine::Tracked reader;
+    const BindContextPtr context = BindContext::Pool().Rent();
+    marker.Bind(*context);
+    context->Bind<Engine::FormatArgument>("StatusInfo", &reader, [&](const auto& text) { status = text.Text(""); });
+    marker.Activate(Player(0).AvatarOf(Player(1).Id()));
+    const auto refresh = [&] {
+        marker.RefreshContext({0, 0, 1280, 720}, Player(0).Avatar());
+        return Shown(status);
+    };
+    EXPECT_EQ(refresh(), name);
+    settings.SetShowAllyDistance(true, false);
+    const std::string both = refresh();
+    EXPECT_THAT(both, testing::AllOf(testing::EndsWith("m\n" + name), testing::Not(testing::StartsWith("m"))));
+    settings.SetShowAllyName(false, false);
+    EXPECT_EQ(refresh() + "\n" + name, both);
+    settings.SetShowAllyDistance(false, false);
+    EXPECT_EQ(refresh(), "");
+}
+
 TEST_F(RoundScreens, AMissingTextSlotOrSocketLeavesABlankAndTheRestWorks) {
     Start({.Players = 2}, {"GAME/KILL_NOTIFY", "GAME/ROUND_LABEL"});
     ShareTheMatch();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -41,6 +42,8 @@ struct LoopState {
     std::vector<std::function<void()>> pruned;  // Kept empty between prunings, for its room.
     std::mutex postLock;
     std::vector<Callback<>> posted;
+    // Whether `posted` may hold anything, so that a frame with nothing posted takes no lock. Set under the lock.
+    std::atomic<bool> anyPosted = false;
     int targetFrameRate = -1;
     double nextFrameAt = 0;
     bool drawing = false;
@@ -116,9 +119,13 @@ void RunPhase(Phase phase) {
     if (foundGone) Prune(hooks);
 }
 
+// An action posted while this reads the flag waits for the next frame, as one posted a moment later would.
 std::vector<Callback<>> TakePosted() {
-    const std::lock_guard lock(TheLoop().postLock);
-    return std::exchange(TheLoop().posted, {});
+    LoopState& loop = TheLoop();
+    if (!loop.anyPosted.load(std::memory_order_acquire)) return {};
+    const std::lock_guard lock(loop.postLock);
+    loop.anyPosted.store(false, std::memory_order_relaxed);
+    return std::exchange(loop.posted, {});
 }
 
 void ReleaseHeldObjects() {
@@ -157,8 +164,10 @@ Subscription Loop::On(Phase phase, Owner owner, std::function<void()> hook, int 
 }
 
 void Loop::Post(Owner owner, std::function<void()> action) {
-    const std::lock_guard lock(TheLoop().postLock);
-    TheLoop().posted.emplace_back(std::move(owner), std::move(action));
+    LoopState& loop = TheLoop();
+    const std::lock_guard lock(loop.postLock);
+    loop.posted.emplace_back(std::move(owner), std::move(action));
+    loop.anyPosted.store(true, std::memory_order_release);
 }
 
 void Loop::ReleaseAtFrameEnd(std::shared_ptr<void> object) { TheLoop().released.push_back(std::move(object)); }

@@ -47,6 +47,9 @@ void RoutineDispatcher::EnqueueRoutine(Engine::Owner owner, TaskRoutine routine)
 }
 
 void RoutineDispatcher::Do() {
+    // Nothing held and nothing coming: the pass would only take and give back its locks. A routine that another
+    // thread adds meanwhile has its first step in a later pass, as always.
+    if (_activeCount.load(std::memory_order_acquire) == 0) return;
     const std::lock_guard arrayLock(_arrayLock);
     {
         const std::lock_guard lock(_runningAndQueueLock);

@@ -240,6 +240,31 @@ TEST(Loop, HooksRunByOrderThenAsAddedUntilDisposedOrTheirOwnerGoes) {
     EXPECT_EQ(heard, "elloo");
 }
 
+// Frames with nothing posted come between, and an action posts the next one from inside its run.
+TEST(Loop, PostedActionsRunInTheNextFrameFromAnyThreadAndOnlyWhileTheirOwnerLives) {
+    std::string heard;
+    Listener owner(heard, 'o');
+    auto gone = std::make_unique<Listener>(heard, 'g');
+    Loop::Step();
+    std::thread([&] {
+        Loop::Post(&owner, [&] {
+            owner.Hear();
+            Loop::Post(&owner, [&] { heard += '+'; });
+        });
+        Loop::Post(gone.get(), [&] { heard += '!'; });
+    }).join();
+    gone.reset();
+    EXPECT_EQ(heard, "");
+    Loop::Step();
+    EXPECT_EQ(heard, "o");
+    Loop::Step();
+    EXPECT_EQ(heard, "o+");
+    Loop::StepFrames(2);
+    Loop::Post(&owner, [&] { owner.Hear(); });
+    Loop::Step();
+    EXPECT_EQ(heard, "o+o");
+}
+
 TEST(Loop, FixedStepsFollowTheClockAndAFailingHookStopsNothing) {
     Testing::LogCapture log;
     int steps = 0, frames = 0;

@@ -7,7 +7,9 @@ namespace Online {
 void EventTable::Set(uint8_t key, EventValue value) {
     const auto found = std::ranges::find(_entries, key, &Entry::Key);
     if (found == _entries.end()) {
-        _entries.push_back({key, value});
+        // Built in its place: one built aside and copied in is read back in wider pieces than it was written in,
+        // and the read waits for the writes.
+        _entries.emplace_back(key, value);
     } else {
         found->Value = value;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "game/core/flow/fixed_time_update.h"
 #include "game/core/flow/routine_dispatcher.h"
 #include "game/core/flow/tick_task_scheduler.h"
@@ -131,6 +133,25 @@ TEST_F(Flow, TheLastRoutineFillsTheHoleOfOneThatFails) {
     EXPECT_EQ(trace, "ACD");
     dispatcher.Do();
     EXPECT_FALSE(dispatcher.HaveActiveRoutines());
+}
+
+TEST_F(Flow, AnEmptyDispatcherTakesARoutineFromAnotherThreadAndStillRefusesToStepItself) {
+    Testing::LogCapture log;
+    ManualRoutineDispatcher dispatcher;
+    dispatcher.Do();
+    std::thread([&] { dispatcher.EnqueueRoutine(this, Steps('t', 2)); }).join();
+    dispatcher.Do();
+    EXPECT_EQ(trace, "t");
+    dispatcher.Do();
+    EXPECT_EQ(trace, "tt");
+    EXPECT_FALSE(dispatcher.HaveActiveRoutines());
+
+    dispatcher.EnqueueRoutine(this, [](ManualRoutineDispatcher& self) -> TaskRoutine {
+        self.Do();
+        co_return;
+    }(dispatcher));
+    dispatcher.Do();
+    EXPECT_TRUE(log.HasError("Coroutine exception"));
 }
 
 TEST_F(Flow, ARoutineAddedInAStepWaitsAndOneWithoutOwnerNeverRuns) {

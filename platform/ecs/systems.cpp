@@ -61,16 +61,17 @@ void Systems::Initialize() {
 }
 
 // Each system is an object of its own with a table of virtual functions of its own, and a call reads one and then the
-// other. While a system runs, the one that runs next has its table asked for, its object having been asked for a system
-// before, and the one after it its object. Whether a system runs is read at its turn all the same: the ones before it
-// may give it work.
+// other. The objects of the systems that have work as the pass begins are asked for at once, so that their reads come
+// side by side rather than one system ahead; while a system runs, the one that runs next has its table asked for, and
+// the one after it its object, for those that the systems before them give work. Whether a system runs is read at its
+// turn all the same: the ones before it may give it work.
 void Systems::Execute() {
     const std::size_t count = _executeSystems.size();
     const auto next = [&](std::size_t from) {
         while (from < count && _executeWork[from] && *_executeWork[from] == 0) ++from;
         return from;
     };
-    if (const std::size_t first = next(0); first < count) Engine::PrefetchLine(_executeSystems[first]);
+    for (std::size_t i = next(0); i < count; i = next(i + 1)) Engine::PrefetchLine(_executeSystems[i]);
     for (std::size_t i = 0; i < count; ++i) {
         if (const std::uint8_t* work = _executeWork[i]; work && *work == 0) continue;
         if (const std::size_t following = next(i + 1); following < count) {

@@ -184,8 +184,7 @@ bool SimpleAiBrain::TargetOnSight() {
     return aim >= _weapons[_usedWeapon].Accuracy - Engine::Epsilon;
 }
 
-float SimpleAiBrain::FreeShare(Vector3 step) const {
-    const Vector3 position = Self().position().Value;
+float SimpleAiBrain::FreeShare(Vector3 position, Vector3 step) {
     Plugins::RecastNavigation::RecastTypes::RaycastHit hit;
     RecastManager::Raycast(position, position + step, Plugins::RecastNavigation::NavQuerySettings::Default, hit);
     return Engine::Clamp01(hit.T);
@@ -194,12 +193,18 @@ float SimpleAiBrain::FreeShare(Vector3 step) const {
 bool SimpleAiBrain::RateFwdTargetPath() {
     if (!_targetDirection || !Self().hasPosition() || !Self().hasSpeed()) return false;
     const float speed = Self().speed().MetersPerSecond;
-    _targetDirWalkableDistance = speed * FreeShare(*_targetDirection * speed);
+    _forwardRay = {Self().position().Value, *_targetDirection * speed, speed};
     return true;
 }
 
+const std::optional<float>& SimpleAiBrain::TargetDirWalkableDistance() {
+    if (const auto ray = std::exchange(_forwardRay, std::nullopt))
+        _targetDirWalkableDistance = ray->Speed * FreeShare(ray->Position, ray->Step);
+    return _targetDirWalkableDistance;
+}
+
 bool SimpleAiBrain::FwdReducing() {
-    if (!_targetDirection || !_targetDirWalkableDistance || !Self().hasSpeed()) return false;
+    if (!_targetDirection || !TargetDirWalkableDistance() || !Self().hasSpeed()) return false;
     MullLocomotionDirection(
         *_targetDirection * std::min(*_targetDirWalkableDistance / Self().speed().MetersPerSecond, 1.0f), EvenMix);
     return true;

@@ -110,7 +110,7 @@ private:
     bool RateFwdTargetPath();
     bool ShouldReduceDistance() { return _targetDistance >= _weapons[_bestWeapon].AttackDistance; }
     bool IsDistanceReduced() { return _targetDistance && *_targetDistance <= _weapons[_bestWeapon].AttackDistanceMin; }
-    bool IsFwdWalkable() { return _targetDirWalkableDistance > 1.0f; }
+    bool IsFwdWalkable() { return TargetDirWalkableDistance() > 1.0f; }
     bool FwdReducing();
     bool Evading();
     bool ApplyLocomotionDirection();
@@ -132,8 +132,12 @@ private:
     void WalkTo(const Plugins::RecastNavigation::RecastTypes::PolyPosition& point);
     void Steer(Engine::Vector3 locomotion);
     void MullLocomotionDirection(Engine::Vector3 locomotion, float replaceCoef);
-    // The share of a step that the mesh lets the bot take.
-    float FreeShare(Engine::Vector3 step) const;
+    // The share of a step from the position that the mesh lets the bot take.
+    static float FreeShare(Engine::Vector3 position, Engine::Vector3 step);
+    float FreeShare(Engine::Vector3 step) const { return FreeShare(Self().position().Value, step); }
+    // The way towards the target is cast only once something asks how far it is open, from where the bot stood when
+    // it was rated: a bot within range that is not closing in never asks.
+    const std::optional<float>& TargetDirWalkableDistance();
 
     EquipmentManager& _equipmentManager;
     InteractionManager& _interactionManager;
@@ -156,6 +160,12 @@ private:
     std::optional<Engine::Vector3> _targetDirection;
     std::optional<float> _targetDistance;
     std::optional<float> _targetDirWalkableDistance;  // straight towards the target, within one second
+    struct ForwardRay {
+        Engine::Vector3 Position, Step;
+        float Speed;
+    };
+    // Rated and not yet cast; it then stands for `_targetDirWalkableDistance`.
+    std::optional<ForwardRay> _forwardRay;
     std::optional<uint16_t> _targetId;
     std::optional<Engine::Vector3> _lastDmgPos;
     std::optional<Engine::Quaternion> _targetLook;

@@ -174,6 +174,28 @@ TEST_F(Bot, TurnsShootsClosesInAndPicksItsWeaponByRange) {
     EXPECT_EQ(hands.Used, PrimaryWeapon);
 }
 
+// How far the way ahead is open is cast only when asked, and must then be from where the bot stood at this tick's
+// rating: a bot that stood within range for a while, its way open, must not close in on a target past the floor's edge.
+TEST_F(Bot, ClosesInOnlyWhereTheWayTowardsTheTargetIsOpenNow) {
+    Arm(PrimaryWeapon, 10, 0.9f);  // sure up to 3.2 m
+    Spot({2, 0, 0});
+    Live(2);
+    const Vector3 stood = self.position().Value;
+
+    Spot({stood.x, 0, stood.z - 40});  // past the floor's edge, 30 m away, with the way open
+    Live(1);
+    EXPECT_LT(self.position().Value.z, stood.z - 1);
+
+    self.ReplacePosition({0, 0, -29.4f});
+    RecastManager::ReturnAgent(self.navigationAgent().RentId);
+    self.ReplaceNavigationAgent(RecastManager::RentAgent({0, 0, -29.4f}, {.MaxAcceleration = FloatMax, .MaxSpeed = 4}));
+    Spot({0, 0, -40});
+    Live(0.1f);
+    // Only weaving, across the way.
+    EXPECT_GT(self.locomotionDirection().Value.z, -0.1f);
+    EXPECT_GT(self.position().Value.z, -29.6f);
+}
+
 TEST_F(Bot, UsesItsOnlyWeaponAndSurvivesATargetAtItsOwnFeet) {
     Arm(SecondaryWeapon, 1, 0.8f);
     Spot(self.position().Value);

@@ -62,9 +62,10 @@ void Animator::Update(float seconds) {
     RootMotion motion;
     for (LayerState& layer : _layers) {
         Fade(layer, seconds);
+        const bool moves = &layer == &_layers.front();
         for (PlayingState& playing : layer.Playing) {
-            const RootMotion step = Advance(layer, playing, seconds);
-            if (&layer == &_layers.front()) motion = {motion.move + step.move, motion.turn + step.turn};
+            const RootMotion step = Advance(layer, playing, seconds, moves);
+            if (moves) motion = {motion.move + step.move, motion.turn + step.turn};
         }
         if (_posing)
             _rig.EndLayer(layer.Weight, layer.Definition->additive);
@@ -300,8 +301,9 @@ const std::vector<float>& Animator::WeighMotions(const State& state) {
     return weights;
 }
 
-// Blended clips share one phase, which keeps their footfalls together.
-RootMotion Animator::Advance(const LayerState& layer, PlayingState& playing, float seconds) {
+// Blended clips share one phase, which keeps their footfalls together. Only the first layer moves the model, so the
+// others' clips are not asked how far they carried it.
+RootMotion Animator::Advance(const LayerState& layer, PlayingState& playing, float seconds, bool moves) {
     const State& state = layer.Definition->states[playing.Index];
     const std::vector<float>& weights = WeighMotions(state);
     float length = state.motions.empty() ? 1 : 0;
@@ -319,6 +321,7 @@ RootMotion Animator::Advance(const LayerState& layer, PlayingState& playing, flo
             _rig.Add(clip, to, weight);
         else
             _unposed.push_back({&clip, to, weight, false});
+        if (!moves) continue;
         const RootMotion start = clip.MotionAt(from), end = clip.MotionAt(to);
         motion = {motion.move + (end.move - start.move) * weight, motion.turn + (end.turn - start.turn) * weight};
     }

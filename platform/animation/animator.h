@@ -113,7 +113,7 @@ private:
     void Enter(LayerState& layer, int state, float fadeSeconds);
     static void Fade(LayerState& layer, float seconds);
     const std::vector<float>& WeighMotions(const State& state);
-    RootMotion Advance(const LayerState& layer, PlayingState& playing, float seconds);
+    RootMotion Advance(const LayerState& layer, PlayingState& playing, float seconds, bool moves);
     void Move(RootMotion motion);
     void Announce();
 

@@ -161,6 +161,7 @@ void Animator::ChoosePose() {
 // taken without posing before is no longer the last one: its pose would undo the rest, and a new controller's rig
 // binds none of its clips.
 void Animator::WriteDefaultValues() {
+    ++_resets;
     _rig.ApplyAll();
     _layers.clear();
     _dueBehaviours.clear();

@@ -56,6 +56,9 @@ public:
     void PoseLastStep();
     // Back to the start: the rest pose, the first states, and the controller's parameter values and layer weights.
     void WriteDefaultValues();
+    // How often it has gone back to the start, also for another controller: a caller that puts off setting parameters
+    // can tell whether the values that it would have set have been undone meanwhile.
+    uint32_t Resets() const { return _resets; }
 
     // The first layer's root motion in the last step. The position is in world space.
     Vector3 DeltaPosition() const { return _deltaPosition; }
@@ -157,6 +160,7 @@ private:
     };
     std::vector<Mixed> _unposed;
     bool _stepUnposed = false;
+    uint32_t _resets = 0;
 };
 
 }

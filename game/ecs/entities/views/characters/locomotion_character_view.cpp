@@ -55,7 +55,7 @@ void LocomotionCharacterView::OnRotationChanged(Quaternion value) {
     _targetRotation = value;
     if (_isMoving) {
         ResetRotationLerp();
-        return RecalculateMovement();
+        return MovementDue();
     }
     if (std::isnan(_rotationChangeTime)) _rootTransform->SetRotation(value);
     _rotationChangeTime = Time::Now();
@@ -64,7 +64,7 @@ void LocomotionCharacterView::OnRotationChanged(Quaternion value) {
 
 void LocomotionCharacterView::OnVelocityChanged(Vector3 value) {
     _velocity = value;
-    RecalculateMovement();
+    MovementDue();
 }
 
 void LocomotionCharacterView::OnMovingChanged(bool isMoving) {
@@ -72,7 +72,7 @@ void LocomotionCharacterView::OnMovingChanged(bool isMoving) {
     _isMoving = isMoving;
     if (isMoving) {
         ResetRotationLerp();
-        RecalculateMovement();
+        MovementDue();
     }
     _animator->SetBool(IsMoving, isMoving);
 }
@@ -86,6 +86,11 @@ void LocomotionCharacterView::OnDiedChanged(bool isDied) {
     }
 }
 
+void LocomotionCharacterView::MovementDue() {
+    _movementDue = true;
+    _movementDueSince = _animator->Resets();
+}
+
 void LocomotionCharacterView::RecalculateMovement() {
     const float speed = Length(_velocity);
     const Vector3 heading = speed > StandingSpeed ? Vector3(_velocity.x / speed, 0, _velocity.z / speed) : Vector3();
@@ -97,6 +102,7 @@ void LocomotionCharacterView::RecalculateMovement() {
 }
 
 void LocomotionCharacterView::DoAnimate(float deltaTime) {
+    if (std::exchange(_movementDue, false) && _movementDueSince == _animator->Resets()) RecalculateMovement();
     if (!_isMoving && !_isDead) TurnInPlace();
     AnimateComponentBase::DoAnimate(deltaTime);
 }

@@ -144,10 +144,33 @@ TEST_F(Character, MovementIsTakenRelativeToWhereItFaces) {
     _legs->OnMovingChanged(true);
     _legs->OnRotationChanged(Euler(0, 90, 0));
     _legs->OnVelocityChanged({0, 0, 2});
+    Run(1.0f / 60);
 
     EXPECT_NEAR(Heading(), 90, 0.01f);
     EXPECT_NEAR(_animator->GetFloat("StrafeMovement"), -0.5f, 1e-4f);
     EXPECT_NEAR(_animator->GetFloat("ForwardMovement"), 0, 1e-4f);
+}
+
+// The blend is worked out as a step begins, from the last velocity and view, and not where the animator that the legs
+// share with the arms went back to its defaults since.
+TEST_F(Character, StepsBlendByTheLastVelocityAndViewAndNotByWhatAResetUndid) {
+    const auto blend = [&] {
+        return Vector2(_animator->GetFloat("StrafeMovement"), _animator->GetFloat("ForwardMovement"));
+    };
+    _legs->OnMovingChanged(true);
+    _legs->OnVelocityChanged({0, 0, 2});
+    _legs->OnRotationChanged(Euler(0, 90, 0));
+    Run(1.0f / 60);
+    EXPECT_LT(Distance(blend(), {-0.5f, 0}), 1e-4f);
+
+    _legs->OnVelocityChanged({2, 0, 0});
+    _arms->ResetState();
+    Run(1.0f / 60);
+    EXPECT_EQ(blend(), Vector2(0, 0));
+
+    _legs->OnVelocityChanged({2, 0, 0});
+    Run(1.0f / 60);
+    EXPECT_LT(Distance(blend(), {0, 0.5f}), 1e-4f);
 }
 
 // The second hand is drawn on the grip; where nothing is drawn only the arm that holds the weapon is bent.

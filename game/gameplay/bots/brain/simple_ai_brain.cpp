@@ -213,12 +213,15 @@ bool SimpleAiBrain::FwdReducing() {
 bool SimpleAiBrain::Evading() {
     if (!Self().hasPosition() || !Self().hasLookRotation() || !_gameTimer) return false;
     const Vector3 side = Engine::Cross(Engine::Axis::Up, Self().lookRotation().Value * Engine::Axis::Forward);
-    const float right = FreeShare(side * EvadingLimitDistance);
-    const float left = -FreeShare(-side * EvadingLimitDistance);
-
     // The creation index keeps bots from weaving in step.
     const float time = _gameTimer->Time() + static_cast<float>(Self().CreationIndex());
     const float weave = (std::sin(3 * time) + std::cos(time) + 0.2f) / 0.4f;
+
+    // A bot that weaves wholly left goes by the left share alone, so its way right is cast only when it counts. The
+    // right share is then weighed by nothing, and the difference that it makes is never below nothing, as neither is
+    // the left share's own: the sum comes out the same to the sign of a zero.
+    const float left = -FreeShare(-side * EvadingLimitDistance);
+    const float right = Engine::Clamp01(weave) != 0 ? FreeShare(side * EvadingLimitDistance) : 0.0f;
     MullLocomotionDirection(side * Engine::Lerp(left, right, weave), EvenMix);
     return true;
 }

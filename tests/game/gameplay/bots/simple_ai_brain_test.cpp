@@ -229,5 +229,53 @@ TEST_F(Bot, GoesToWhereAnEnemyHitItFromButIgnoresItsOwnSide) {
     EXPECT_LT(Distance(Goal(), {-12, 0, 7}), 0.1f);
 }
 
+// A bot that weaves wholly left need not know how far right is open, but wherever the right share is weighed, or the
+// left share is nothing, it must go as if both ways were cast: on the open floor and along the floor's edge, on either
+// side.
+TEST_F(Bot, WeavesAsFarAsBothWaysAreOpen) {
+    Arm(PrimaryWeapon, 10, 0.9f);  // sure up to 3.2 m: it stays and weaves
+    const auto share = [](Vector3 from, Vector3 step) {
+        RecastTypes::RaycastHit hit;
+        RecastManager::Raycast(from, from + step, NavQuerySettings::Default, hit);
+        return Clamp01(hit.T);
+    };
+    const auto timer = session.NetworkTimeManager().GetTimer(Common::GameTimer::Game);
+    int leftOnly = 0, leftClosed = 0, both = 0;
+    for (const float side : {0.0f, -29.4f, 29.4f}) {
+        for (const float towards : {-2.0f, 2.0f}) {
+            const Vector3 start{0, 0, side};
+            self.ReplacePosition(start);
+            RecastManager::ReturnAgent(self.navigationAgent().RentId);
+            self.ReplaceNavigationAgent(RecastManager::RentAgent(start, {.MaxAcceleration = FloatMax, .MaxSpeed = 4}));
+            for (int tick = 0; tick < 200; ++tick) {
+                Spot(self.position().Value + Axis::Right * towards);
+                Loop::Step();
+                const Vector3 at = self.position().Value;
+                brain->DoLogic(Loop::DefaultFrame);
+                ASSERT_TRUE(self.hasLocomotionDirection());
+
+                const Vector3 across = Cross(Axis::Up, self.lookRotation().Value * Axis::Forward);
+                const float time = timer->Time() + static_cast<float>(self.CreationIndex());
+                const float weave = (std::sin(3 * time) + std::cos(time) + 0.2f) / 0.4f;
+                const float left = -share(at, -across), right = share(at, across);
+                EXPECT_EQ(self.locomotionDirection().Value, across * Lerp(left, right, weave)) << tick;
+                leftOnly += weave <= 0 && left != 0;
+                leftClosed += left == 0;
+                both += weave > 0;
+
+                RecastManager::SetAgentVelocity(self.navigationAgent().RentId, self.locomotionDirection().Value * 4.0f);
+                RecastManager::CrowdUpdate(Loop::DefaultFrame);
+                AgentPropResult props;
+                RecastManager::GetAgentProps(self.navigationAgent().RentId, props);
+                self.ReplacePosition(props.Position);
+                self.ReplaceVelocity(props.Velocity);
+            }
+        }
+    }
+    EXPECT_GT(leftOnly, 0);
+    EXPECT_GT(leftClosed, 0);
+    EXPECT_GT(both, 0);
+}
+
 }
 }

@@ -98,6 +98,7 @@ private:
     bool ForgetTargetId();
     bool ForgetTargetLocation();
 
+    bool HasLookTarget() { return _targetLook && Self().hasLookRotation(); }
     bool LookAtTarget();
     bool LookAtMovementDirection();
     bool RotateToLookTarget();

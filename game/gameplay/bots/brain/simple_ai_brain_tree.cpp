@@ -136,8 +136,7 @@ void SimpleAiBrain::BuildChase(IBehaviorBuilder& b) {
 
 void SimpleAiBrain::BuildRotation(IBehaviorBuilder& b) {
     Selector(b, [&] {
-        Inverter(b,
-                 [&] { Condition(b, "Have Look Target", [this] { return _targetLook && Self().hasLookRotation(); }); });
+        Inverter(b, [&] { Leaf<&SimpleAiBrain::HasLookTarget>(b, "Have Look Target"); });
         Leaf<&SimpleAiBrain::RotateToLookTarget>(b, "RotateToLookTarget");
     });
 }

@@ -1,6 +1,7 @@
 // Where a MessagePack writer puts its bytes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     Bytes Written() const { return {_storage.data(), _length}; }
     std::vector<uint8_t> ToVector() const { return {Written().begin(), Written().end()}; }
     void Clear() { _length = 0; }
+    // Forgets what was written past the first `length` bytes.
+    void Truncate(size_t length) { _length = std::min(_length, length); }
 
 private:
     std::vector<uint8_t> _storage;

@@ -192,11 +192,16 @@ bool RoomClient::SetRoomVisible(bool visible) {
 bool RoomClient::RaiseEvent(uint8_t code, const EventContent& content, const RaiseEventOptions& options,
                             bool reliable) {
     if (!InRoom() || code > MaxEventCode) return false;
-    Wire::Encode(_packet, Wire::RaiseEventView{code, reliable, options});
-    Wire::WriteContent(MessagePack::Writer(_packet), content);
-    const Bytes packet = _packet.Written();
-    _gathered.push_back({Wire::Checked(packet.size(), Wire::MaxRequestSize), reliable});
-    _gatheredBytes.insert(_gatheredBytes.end(), packet.begin(), packet.end());
+    // Written where it waits to be sent; an event that cannot be written leaves nothing of itself there.
+    const size_t start = _gatheredBytes.Written().size();
+    try {
+        Wire::Append(_gatheredBytes, Wire::RaiseEventView{code, reliable, options});
+        Wire::WriteContent(MessagePack::Writer(_gatheredBytes), content);
+        _gathered.push_back({Wire::Checked(_gatheredBytes.Written().size() - start, Wire::MaxRequestSize), reliable});
+    } catch (...) {
+        _gatheredBytes.Truncate(start);
+        throw;
+    }
     return true;
 }
 
@@ -219,13 +224,13 @@ void RoomClient::AskTime() {
 }
 
 void RoomClient::SendGatheredEvents() {
-    Bytes rest = _gatheredBytes;
+    Bytes rest = _gatheredBytes.Written();
     for (const auto [size, reliable] : _gathered) {
         SendPacket(rest.first(size), reliable);
         rest = rest.subspan(size);
     }
     _gathered.clear();
-    _gatheredBytes.clear();
+    _gatheredBytes.Clear();
 }
 
 }

@@ -184,7 +184,7 @@ private:
 
     std::deque<LinkEvent> _inbox;
     std::vector<Outgoing> _gathered;
-    std::vector<uint8_t> _gatheredBytes;
+    MessagePack::Buffer _gatheredBytes;  // The events of _gathered, one after another.
     uint64_t _bytesSent = 0;
     uint64_t _reliableMessagesSent = 0, _unreliableMessagesSent = 0;
     MessagePack::Buffer _packet;

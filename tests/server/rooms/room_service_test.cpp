@@ -86,6 +86,20 @@ TEST_P(Rooms, EventsReachOnlyTheirReceiversAndWaitWhileDispatchIsOff) {
     ExpectHeard(*members[2], {"2>others", "2>third", "2>all"});
 }
 
+// The events of a frame wait side by side to be sent: one refused for its size must leave nothing among them.
+TEST_P(Rooms, EventOverTheRequestLimitIsRefusedAndTheOthersGoOutWhole) {
+    const auto members = FillRoom(2);
+    members[1]->Raise(1, "before", ToAll);
+    const std::string tooLong(Wire::MaxRequestSize, 'x');
+    EventTable table;
+    table.Set(EventTable::PayloadKey, std::string_view(tooLong));
+    EXPECT_THROW(members[1]->Client.RaiseEvent(1, &table, ToAll, true), Engine::InvalidDataError);
+    members[1]->Raise(1, "after", ToAll);
+
+    ExpectHeard(*members[0], {"2>before", "2>after"});
+    ExpectHeard(*members[1], {"2>before", "2>after"});
+}
+
 TEST_P(Rooms, LateJoinerGetsWhatRemovalsAndLeaversLeftInTheCache) {
     const auto members = FillRoom(2);
     Witness &first = *members[0], &second = *members[1];

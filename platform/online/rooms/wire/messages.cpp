@@ -40,8 +40,7 @@ EventValue ReadValue(MessagePack::Reader& reader) {
 
 }
 
-size_t Checked(size_t size, size_t limit) {
-    if (size <= limit) return size;
+void ThrowOverLimit(size_t size, size_t limit) {
     throw Engine::InvalidDataError("A size of " + std::to_string(size) + " is over the room protocol's limit of " +
                                    std::to_string(limit));
 }

@@ -195,8 +195,14 @@ struct Event {
     void Fields(auto& visit) { visit(EventCode, Sender); }
 };
 
-// Throws when the size is over the limit.
-size_t Checked(size_t size, size_t limit);
+[[noreturn]] void ThrowOverLimit(size_t size, size_t limit);
+
+// Throws when the size is over the limit. Every field and event asks, so the answer is given in place.
+inline size_t Checked(size_t size, size_t limit) {
+    if (size > limit) [[unlikely]]
+        ThrowOverLimit(size, limit);
+    return size;
+}
 
 // Writing applies the reader's limits, so that a mistake shows at the sender and does not cost it the connection.
 class FieldWriter {
@@ -260,12 +266,18 @@ private:
     MessagePack::Reader& _reader;
 };
 
+// After what the buffer holds.
+template <class Message>
+void Append(MessagePack::Buffer& buffer, const Message& message) {
+    FieldWriter write((MessagePack::Writer(buffer)));
+    write(Message::Code, message);
+}
+
 // Replaces what the buffer holds.
 template <class Message>
 Bytes Encode(MessagePack::Buffer& buffer, const Message& message) {
     buffer.Clear();
-    FieldWriter write((MessagePack::Writer(buffer)));
-    write(Message::Code, message);
+    Append(buffer, message);
     return buffer.Written();
 }
 

@@ -44,8 +44,10 @@ public:
         if (server->HoldsBack(group)) return PushClosed(ServerPeer, DisconnectCause::ClientTimeout);
 
         const PeerId id = ++_shared->LastPeer;
-        _peers[ServerPeer] = {server, id};
-        server->_peers[id] = {this, ServerPeer, 0, group};
+        Peer& ours = _peers[ServerPeer] = {server, id};
+        Peer& theirs = server->_peers[id] = {this, ServerPeer, 0, group};
+        ours.Back = &theirs;
+        theirs.Back = &ours;
         _inbox.Push({LinkEvent::Kind::Connected, ServerPeer});
         server->_inbox.Push({LinkEvent::Kind::Connected, id});
     }
@@ -104,6 +106,8 @@ private:
         PeerId OurId = ServerPeer;  // What the other end calls this one.
         double Silence = 0;
         std::string Group = {};  // Where it connects from, at the server's end.
+        // This one in the other end's peers. Both entries go together, and a map's entries stay where they are.
+        Peer* Back = nullptr;
     };
 
     // What has arrived, in order. Its room is kept from one frame to the next, where a queue of blocks would give
@@ -173,7 +177,7 @@ private:
         for (auto next = _peers.begin(); next != _peers.end();) {
             const PeerId id = next->first;
             Peer& remote = (next++)->second;
-            remote.Other->_peers.at(remote.OurId).Silence = 0;
+            remote.Back->Silence = 0;
             remote.Silence += elapsed;
             if (remote.Silence < _shared->Timeout) continue;
             Close(id, cause);

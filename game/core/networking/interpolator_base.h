@@ -44,7 +44,8 @@ public:
     static constexpr int IncreaseDivisor = 8;
     static constexpr int DecreaseDivisor = 32;
 
-    explicit InterpolatorBase(float cachedTime = 5) : _history(InitialCapacity), _historyTimeLimit(cachedTime) {}
+    explicit InterpolatorBase(float cachedTime = 5)
+        : _history(InitialCapacity(cachedTime)), _historyTimeLimit(cachedTime) {}
 
     float UpdateTime() const final { return _updateTime; }
     float Latency() const final { return _latency; }
@@ -82,7 +83,14 @@ protected:
     Snapshot HistorySnapshot(int offset) const { return _history.PeekEnd(offset); }
 
 private:
-    static constexpr int InitialCapacity = 64;
+    // Room for the whole history at a sample each fixed step or frame, up to 64 a second, so that a new history does
+    // not grow by doubling over its first seconds, moving all it holds each time.
+    static constexpr float MostSamplesPerSecond = 64;
+    static constexpr int LeastCapacity = 64, MostInitialCapacity = 1024;
+    static int InitialCapacity(float cachedTime) {
+        const float samples = std::ceil(cachedTime * MostSamplesPerSecond);
+        return samples > LeastCapacity && samples < MostInitialCapacity ? static_cast<int>(samples) : LeastCapacity;
+    }
 
     bool EstimateTimings(float remoteTime, float clientTime) {
         // One NaN would stay in both estimates for good.

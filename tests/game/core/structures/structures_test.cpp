@@ -64,6 +64,19 @@ TEST(InterpolatorBase, HistoryHoldsItsTimeLimitThroughAReset) {
     EXPECT_EQ(stream.HistoryCount(), 2);
 }
 
+// A history is made with room for a sample each frame; one that comes faster grows and still keeps its five seconds.
+TEST(InterpolatorBase, HistoryFedFasterThanItsRoomKeepsItsTimeLimit) {
+    NewestValue stream;
+    for (int sample = 0; sample <= 2000; ++sample) {
+        const float time = static_cast<float>(sample) / 200;
+        ASSERT_TRUE(stream.AddSample(time, time + 0.1f, sample));
+    }
+    EXPECT_EQ(stream.HistoryCount(), 1000);
+    int value = 0;
+    stream.Interpolate(0, value);
+    EXPECT_EQ(value, 2000);
+}
+
 TEST(SelectorSet, PicksByWeight) {
     SelectorSet<char> set;
     EXPECT_EQ(set.Take(0), 0);

@@ -80,6 +80,7 @@ public:
     explicit HitsAhead(Collision::IQuery& inner) : _inner(inner) {}
 
     bool Accepts(const Collider& owner) const override { return _inner.Accepts(owner); }
+    bool TakesStartContacts() const override { return false; }
     void Report(const Collision::Contact& contact) override {
         if (contact.Distance > 0) _inner.Report(contact);
     }

@@ -398,6 +398,20 @@ Verdict Against(const Sphere& sphere, const Plain& body) {
     return gap < -Slack && toCore > Slack ? Verdict::Touching : Verdict::Unsure;
 }
 
+// Whether the exact sweep of a sphere from `from` to `to` surely reports nothing of a box or a capsule, where that is
+// plain: where the sphere's path passes the body farther than the slack, or, for a query that passes over contacts at
+// the start, where the sphere plainly overlaps the body where it starts, which the exact sweep then finds at distance 0
+// or, as the sphere moves out, not at all.
+bool SurelyUnmet(const btVector3& from, const btVector3& to, btScalar radius, const Plain& body, bool startCounts) {
+    if (!startCounts && Against(Sphere{from, radius}, body) == Verdict::Touching) return true;
+    const btVector3 start = body.Pose.invXform(from), end = body.Pose.invXform(to);
+    const btScalar reach = radius + Slack;
+    if (body.Type == BOX_SHAPE_PROXYTYPE) return !SegmentMeetsBox(start, end, Widened(body.Size, reach));
+    if (body.Type == CAPSULE_SHAPE_PROXYTYPE)
+        return SegmentsDistance(start, end - start, -body.Size, 2 * body.Size) > body.Margin + reach;
+    return false;
+}
+
 // Lets the query decide which bodies are tested.
 template <class TCallback>
 struct Filtered : TCallback {
@@ -799,9 +813,15 @@ void World::Sweep(const Shape& capsule, glm::vec3 origin, glm::vec3 direction, f
     btTransform turn = btTransform::getIdentity();
     turn.setRotation(from.getRotation());
     swept.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1, low, high);
+    // Only a sphere's sweep is settled by the plain tests; most bodies that its box meets are passed or touched where
+    // it starts.
+    const bool sphere = swept.getHalfHeight() == 0;
+    const bool startCounts = query.TakesStartContacts();
     WalkAlong(
         from.getOrigin(), to.getOrigin(), low, high, among,
         [&](Body::Parts& body) {
+            if (sphere && SurelyUnmet(from.getOrigin(), to.getOrigin(), swept.getRadius(), body.Outline, startCounts))
+                return true;
             btCollisionObject& object = body.Object;
             btCollisionWorld::objectQuerySingle(&swept, from, to, &object, object.getCollisionShape(),
                                                 object.getWorldTransform(), reporter, 0);

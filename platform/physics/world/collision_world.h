@@ -51,6 +51,9 @@ public:
     // Whether Report reads a contact's point, normal and distance. A query that only asks which bodies it meets is told
     // of a plain overlap without them, and so spares the exact test.
     virtual bool NeedsGeometry() const { return true; }
+    // Whether a sweep reports the bodies that its shape touches where it starts, at distance 0. A query that passes
+    // over them spares the exact sweep of a body that a sphere plainly overlaps where it starts.
+    virtual bool TakesStartContacts() const { return true; }
 
 protected:
     ~IQuery() = default;

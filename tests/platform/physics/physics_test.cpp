@@ -424,7 +424,9 @@ TEST(Physics, SweepOverTheListsMeetsWhatTheBroadPhaseMeets) {
             return Filter.layers.Contains(owner.GetNode().Layer()) &&
                    (!owner.IsTrigger() || Filter.triggers == Physics::Triggers::Include);
         }
+        bool TakesStartContacts() const override { return TakesStart; }
         void Report(const Collision::Contact& contact) override {
+            if (!TakesStart && contact.Distance == 0) return;
             Found.push_back({contact.Owner->InstanceId(),
                              {contact.Point.x, contact.Point.y, contact.Point.z, contact.Normal.x, contact.Normal.y,
                               contact.Normal.z, contact.Distance}});
@@ -435,6 +437,7 @@ TEST(Physics, SweepOverTheListsMeetsWhatTheBroadPhaseMeets) {
         }
 
         Physics::Filter Filter;
+        bool TakesStart = true;
         std::vector<Hit> Found;
     };
 
@@ -464,7 +467,7 @@ TEST(Physics, SweepOverTheListsMeetsWhatTheBroadPhaseMeets) {
     Physics::SyncTransforms();
 
     ColliderSet& set = ColliderSet::Instance();
-    int met = 0;
+    int met = 0, metAtStart = 0;
     for (int i = 0; i < 2000; ++i) {
         const Vector3 start(random.Range(-25, 25), random.Range(-0.5f, 3), random.Range(-25, 25));
         const Vector3 end(random.Range(-25, 25), random.Range(-0.5f, 3), random.Range(-25, 25));
@@ -473,15 +476,24 @@ TEST(Physics, SweepOverTheListsMeetsWhatTheBroadPhaseMeets) {
                                        : i % 3 == 1 ? Physics::Filter(Only("HitBox"))
                                                     : Physics::Filter(LayerMask::All(), Physics::Triggers::Include);
         const Collision::Shape sphere = Collision::Shape::Sphere(radius);
-        Gather walked(filter), listed(filter);
+        // A query that passes over the contacts at the start, as a cast does, is told of all the others.
+        Gather walked(filter), listed(filter), ahead(filter);
+        ahead.TakesStart = false;
         const Collision::World& world = set.World();
         world.Sweep(sphere, start, Normalized(end - start), Distance(start, end), walked);
-        world.Sweep(sphere, start, Normalized(end - start), Distance(start, end),
-                    set.CandidatesFor(filter.layers, filter.triggers == Physics::Triggers::Include), listed);
+        const Collision::Candidates candidates =
+            set.CandidatesFor(filter.layers, filter.triggers == Physics::Triggers::Include);
+        world.Sweep(sphere, start, Normalized(end - start), Distance(start, end), candidates, listed);
+        world.Sweep(sphere, start, Normalized(end - start), Distance(start, end), candidates, ahead);
         ASSERT_EQ(listed.Sorted(), walked.Sorted()) << i;
+        std::vector<Hit> walkedAhead = walked.Found;
+        std::erase_if(walkedAhead, [](const Hit& hit) { return hit.second[6] == 0; });
+        ASSERT_EQ(ahead.Sorted(), walkedAhead) << i;
         met += !walked.Found.empty();
+        metAtStart += walkedAhead.size() < walked.Found.size();
     }
     EXPECT_GT(met, 500);
+    EXPECT_GT(metAtStart, 100);
 }
 
 // The line stops at the first thing it meets, which need not be the nearest.

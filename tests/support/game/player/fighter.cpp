@@ -1,7 +1,5 @@
 #include "tests/support/game/player/fighter.h"
 
-#include <algorithm>
-
 #include "game/ecs/systems/system_helpers.h"
 #include "game/gameplay/modes/sessions/i_game_manager.h"
 #include "game/network/session/session_controller.h"
@@ -61,22 +59,19 @@ void Fighter::Act() {
     if (!avatar) return LetGo();
     const GameEntity* point = NearestPoint(*match, *avatar);
 
-    // The nearest in sight, or else the nearest; of two as near, the one met first. Lines are cast nearest first, and
-    // only until one is clear.
-    // Sorted as they come, the later of two as near behind, with no room taken for the sort.
-    _enemies.clear();
+    // One in sight comes before any that is not.
+    const uint32_t walls = match->Walls();
+    const GameEntity* enemy = nullptr;
+    std::pair<bool, float> best{true, Engine::Infinity};
     for (const GameEntity* other : characters) {
         if (other == avatar || session.InOneTeam(avatar->owner().Id, other->owner().Id)) continue;
-        _enemies.emplace_back(glm::distance(avatar->position().Value, other->position().Value), other);
-        for (size_t at = _enemies.size() - 1; at > 0 && _enemies[at].first < _enemies[at - 1].first; --at)
-            std::swap(_enemies[at], _enemies[at - 1]);
+        const std::pair rank{!Sees(*avatar, *other, walls),
+                             glm::distance(avatar->position().Value, other->position().Value)};
+        if (rank >= best) continue;
+        best = rank;
+        enemy = other;
     }
-    const uint32_t walls = match->Walls();
-    const auto seen =
-        std::ranges::find_if(_enemies, [&](const auto& other) { return Sees(*avatar, *other.second, walls); });
-    const bool isVisible = seen != _enemies.end();
-    const GameEntity* enemy = isVisible ? seen->second : nullptr;
-    if (!isVisible && !_enemies.empty() && _enemies.front().first < Engine::Infinity) enemy = _enemies.front().second;
+    const bool isVisible = enemy && !best.first;
     if (point && !isVisible) return Approach(*avatar, point->position().Value);
     enemy ? Engage(*avatar, *enemy, isVisible, point) : LetGo();
 }

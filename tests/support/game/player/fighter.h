@@ -4,7 +4,6 @@
 
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "game/network/core/user_id.h"
@@ -72,7 +71,6 @@ private:
     std::vector<float> _lives, _playerLives;
     // The frame's entities of each watched group, filled again each frame.
     std::vector<GameEntity*> _characters, _owned, _points;
-    std::vector<std::pair<float, const GameEntity*>> _enemies;  // by distance, while one is chosen
 };
 
 }

@@ -337,7 +337,8 @@ RootMotion Animator::Advance(const LayerState& layer, PlayingState& playing, flo
 
 void Animator::Move(RootMotion motion) {
     Transform& transform = GetTransform();
-    _deltaPosition = transform.TransformDirection(motion.move);
+    // The node moves again before its pose is read, so only its turn is worked out.
+    _deltaPosition = transform.RotationAlone() * motion.move;
     _deltaRotation = AngleAxis(motion.turn, Axis::Up);
     if (Moved.HasHandlers()) {
         Guarded([this] { Moved(); });

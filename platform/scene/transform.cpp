@@ -238,6 +238,12 @@ Quaternion Transform::Rotation() const {
     return _rotation;
 }
 
+// As UpdateWorldPose turns each pose by the one above.
+Quaternion Transform::RotationAlone() const {
+    if (!_stale) return _rotation;
+    return _parentTransform ? _parentTransform->RotationAlone() * _localRotation : _localRotation;
+}
+
 uint32_t Transform::PoseVersion() const {
     UpdateWorldPose();
     return _poseVersion;

@@ -202,7 +202,8 @@ Quaternion TurnedFromTheTop(const Transform& transform) {
 }
 
 // Writes, reads and changes of the tree in a random order: every read gives the product of the local poses from the
-// top, to the bit, and the pose's version moves whenever the pose did.
+// top, to the bit, also of the turn alone, which leaves the poses stale, and the pose's version moves whenever the pose
+// did.
 TEST(Node, EveryReadOfAWorldPoseFollowsEveryChangeBeforeIt) {
     std::mt19937 random(5);
     const auto number = [&](float from, float to) { return std::uniform_real_distribution<float>(from, to)(random); };
@@ -237,6 +238,10 @@ TEST(Node, EveryReadOfAWorldPoseFollowsEveryChangeBeforeIt) {
             DestroyNow(&node);
         } else if (action < 49) {
             Loop::Step();
+        } else if (action < 60) {
+            const Quaternion turned = TurnedFromTheTop(transform);
+            const Quaternion rotation = transform.RotationAlone();
+            ASSERT_EQ(std::memcmp(&rotation, &turned, sizeof turned), 0);
         } else {
             const Matrix4 expected = ComposedFromTheTop(transform);
             const Quaternion turned = TurnedFromTheTop(transform);

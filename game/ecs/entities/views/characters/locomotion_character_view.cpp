@@ -113,7 +113,7 @@ void LocomotionCharacterView::TurnInPlace() {
         if (_rotationLerp >= 1) _rotationIsAnimate = false;
     }
     if (!_animateRotationDirty) return;
-    _animateAngle = AngleToView(_rootTransform->Forward());
+    _animateAngle = AngleToView(_rootTransform->RotationAlone() * Axis::Forward);
     if (std::abs(_animateAngle) < _rotationDeadZone) return;
     SnapToHardLimit();
     if (IsTurnDue()) StartTurn();

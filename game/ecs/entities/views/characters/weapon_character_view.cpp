@@ -103,9 +103,15 @@ void WeaponCharacterView::BendAsPosed() {
 // changes what the solve would have read. Neither a step's pose nor its solve depends on the poses before it but for
 // what the solvers leave on bones that no clip moves, which they leave alike however often they run, so the pose given
 // then is the one that the last step would have had.
-bool WeaponCharacterView::MayRest() const {
-    return _drawn == false && !_canFixIkTransform && !_aimIkTween.IsActive() &&
-           (!_weaponRecoil || _weaponRecoil->IsFinished());
+bool WeaponCharacterView::MayRest() {
+    return _drawn == false && !_canFixIkTransform && !AimFades() && (!_weaponRecoil || _weaponRecoil->IsFinished());
+}
+
+// A fade that is over, or killed, never plays again, so its tween is asked no more until the next fade begins.
+bool WeaponCharacterView::AimFades() {
+    if (!_aimFades) return false;
+    _aimFades = _aimIkTween.IsActive();
+    return _aimFades;
 }
 
 void WeaponCharacterView::Rest(bool rests) {
@@ -262,6 +268,7 @@ void WeaponCharacterView::ChangeAiming(bool activate, bool force) {
     fade.Join(GlidexModuleQlimb::DoPositionWeight(*_aimIk, weight, TweenDuration));
     if (_weaponRecoil) fade.Join(GlidexModuleQlimb::DoWeight(*_weaponRecoil, weight, TweenDuration));
     _aimIkTween = fade.SetEase(activate ? Tweens::Ease::InCubic : Tweens::Ease::OutCubic);
+    _aimFades = true;
 }
 
 void WeaponCharacterView::SetSecondHandTarget(const Ref<Transform>& target) {

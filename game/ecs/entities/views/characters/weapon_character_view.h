@@ -65,7 +65,8 @@ private:
     void FollowTheDevice();
     bool InSight() const;
     void BendAsPosed();
-    bool MayRest() const;
+    bool MayRest();
+    bool AimFades();
     void Rest(bool rests);
 
     Engine::Ref<Sockets::ItemViewSocket> _handsSocket;
@@ -79,6 +80,8 @@ private:
     Engine::Ref<WeaponRecoilIk> _weaponRecoil;
 
     Tweens::Tween _aimIkTween;
+    // Whether the aim's fade may still play: false once its tween was found over.
+    bool _aimFades = false;
     bool _aimingState = false;
     bool _canFixIkTransform = true;
     // Whether a device draws; unknown before the first look.

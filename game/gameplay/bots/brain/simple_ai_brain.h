@@ -98,7 +98,6 @@ private:
     bool ForgetTargetId();
     bool ForgetTargetLocation();
 
-    bool HasLookTarget() { return _targetLook && Self().hasLookRotation(); }
     bool LookAtTarget();
     bool LookAtMovementDirection();
     bool RotateToLookTarget();

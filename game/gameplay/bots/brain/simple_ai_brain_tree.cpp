@@ -136,7 +136,8 @@ void SimpleAiBrain::BuildChase(IBehaviorBuilder& b) {
 
 void SimpleAiBrain::BuildRotation(IBehaviorBuilder& b) {
     Selector(b, [&] {
-        Inverter(b, [&] { Leaf<&SimpleAiBrain::HasLookTarget>(b, "Have Look Target"); });
+        Inverter(b,
+                 [&] { Condition(b, "Have Look Target", [this] { return _targetLook && Self().hasLookRotation(); }); });
         Leaf<&SimpleAiBrain::RotateToLookTarget>(b, "RotateToLookTarget");
     });
 }

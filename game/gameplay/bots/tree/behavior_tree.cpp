@@ -127,8 +127,7 @@ void BehaviorTree::LayOutPlan() {
         Entry& entry = _plan[index];
         if (entry.kind == Kind::Node) continue;
         for (uint32_t child = index + 1; child < entry.end; child = _plan[child].end)
-            entry.childNodes = entry.childNodes || _plan[DecoratedLeaf(child)].kind == Kind::Node ||
-                               _plan[DecoratedLeaf(child)].ownerInNode;
+            entry.childNodes = entry.childNodes || _plan[DecoratedLeaf(child)].kind == Kind::Node;
     }
     _planned = true;
 }
@@ -173,9 +172,7 @@ void BehaviorTree::LayOut(Tasks::ITask& node) {
     entry.end = static_cast<uint32_t>(_plan.size());
     entry.children = kind == Kind::Node ? 0 : static_cast<uint16_t>(children.size());
     entry.mapping = mapping;
-    entry.ownerInNode = leaf.ownerInNode;
-    entry.function = leaf.function;
-    entry.owner = leaf.owner;
+    entry.leaf = leaf;
 }
 
 uint32_t BehaviorTree::DecoratedLeaf(uint32_t index) const {
@@ -223,8 +220,7 @@ Tasks::TaskStatus BehaviorTree::Run(uint32_t index) {
         }
         state.init = true;
         if (!state.start) state.start = state.exit = true;
-        if (entry.ownerInNode) NoteRead(entry.owner);
-        const Tasks::TaskStatus status = state.lastStatus = Tasks::SuccessIf(entry.function(entry.owner));
+        const Tasks::TaskStatus status = state.lastStatus = Tasks::SuccessIf(entry.leaf.function(entry.leaf.owner));
         if (state.active) RemoveActiveTask(*entry.node);
         state.active = state.start = state.exit = false;
         if (_shapeChangedInTick)
@@ -267,15 +263,15 @@ uint32_t BehaviorTree::CurrentChild(uint32_t index) const {
     uint32_t child = index + 1;
     for (int skipped = 0; skipped < entry.state.childIndex && skipped < entry.children; ++skipped)
         child = _plan[child].end;
-    // The nodes that run themselves, and the leaves that ask their own node, are what a tick still reads elsewhere:
-    // the children's, and those under the children's decorators.
+    // The nodes that run themselves are what a tick still reads elsewhere: the children's, and those under the
+    // children's decorators.
     if (!entry.childNodes) return child;
     for (uint32_t next = child; next < entry.end; next = _plan[next].end) {
-        const Entry& leaf = _plan[DecoratedLeaf(next)];
-        const void* memory = leaf.kind == Kind::Node ? leaf.node : leaf.ownerInNode ? leaf.owner : nullptr;
-        if (!memory) continue;
-        PrefetchLine(memory);
-        PrefetchLine(static_cast<const char*>(memory) + LineBytes);
+        const uint32_t leaf = DecoratedLeaf(next);
+        if (_plan[leaf].kind != Kind::Node) continue;
+        const auto* node = reinterpret_cast<const char*>(_plan[leaf].node);
+        PrefetchLine(node);
+        PrefetchLine(node + LineBytes);
     }
     return child;
 }

@@ -93,15 +93,11 @@ private:
         uint16_t children = 0;
         Kind kind = Kind::Node;
         // Of a mapping decorator: which of the mappings it is.
-        uint8_t mapping : 6 = 0;
-        // Of a composite: whether some child, or the child of a child's decorators, runs or asks its node.
+        uint8_t mapping : 7 = 0;
+        // Of a composite: whether some child, or the child of a child's decorators, runs its node.
         bool childNodes : 1 = false;
-        // Of a leaf: whether its owner is the node's own memory (`PlannedLeaf::ownerInNode`).
-        bool ownerInNode : 1 = false;
         Tasks::ITask* node = nullptr;
-        // Of a leaf: `function(owner)`, as `PlannedLeaf` has them.
-        bool (*function)(void* owner) = nullptr;
-        void* owner = nullptr;
+        Tasks::PlannedLeaf leaf;
     };
 
     void SyncNodes(Tasks::ITask& nodeParent);

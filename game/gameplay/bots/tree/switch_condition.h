@@ -2,7 +2,6 @@
 #pragma once
 
 #include <concepts>
-#include <type_traits>
 
 #include "game/gameplay/bots/tree/behavior_tree_builder.h"
 #include "game/gameplay/bots/tree/leaves.h"
@@ -49,8 +48,7 @@ private:
     Delegate::Setter<TTarget, bool> _setter = nullptr;
 };
 
-// Holds its switch in the node, and asks it one question. A `SwitchBehavior` only succeeds or fails, so that a tree's
-// plan asks it straight.
+// Holds its switch in the node, and asks it one question.
 template <class TSwitch>
 class SwitchAction final : public Tasks::Actions::ActionBase {
 public:
@@ -58,30 +56,10 @@ public:
 
     SwitchAction(TSwitch flag, Operation operation) : _flag(std::move(flag)), _operation(operation) {}
 
-    Tasks::PlannedLeaf Planned() const override {
-        if constexpr (IsSwitchBehavior<TSwitch>::value) {
-            auto* const flag = const_cast<TSwitch*>(&_flag);
-            if (_operation == &ISwitchBehavior::IsOn) return {&AskIsOn, flag, true};
-            if (_operation == &ISwitchBehavior::On) return {&AskOn, flag, true};
-            if (_operation == &ISwitchBehavior::Off) return {&AskOff, flag, true};
-        }
-        return {};
-    }
-
 protected:
     Tasks::TaskStatus OnUpdate() override { return (_flag.*_operation)(); }
 
 private:
-    template <class T>
-    struct IsSwitchBehavior : std::false_type {};
-    template <class T>
-    struct IsSwitchBehavior<SwitchBehavior<T>> : std::true_type {};
-
-    // The switch's own type is final, so that these call its operations without a virtual call.
-    static bool AskIsOn(void* flag) { return static_cast<const TSwitch*>(flag)->IsOn() == Tasks::TaskStatus::Success; }
-    static bool AskOn(void* flag) { return static_cast<const TSwitch*>(flag)->On() == Tasks::TaskStatus::Success; }
-    static bool AskOff(void* flag) { return static_cast<const TSwitch*>(flag)->Off() == Tasks::TaskStatus::Success; }
-
     TSwitch _flag;
     Operation _operation;
 };

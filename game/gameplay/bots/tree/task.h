@@ -36,8 +36,6 @@ struct NodeState {
 struct PlannedLeaf {
     bool (*function)(void* owner) = nullptr;
     void* owner = nullptr;
-    // Whether the owner is the node's own memory, which a tick then notes as read, as it notes a node that runs itself.
-    bool ownerInNode = false;
 };
 
 class ITask : public std::enable_shared_from_this<ITask> {

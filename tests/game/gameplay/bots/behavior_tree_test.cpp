@@ -304,51 +304,5 @@ TEST_F(Tree, TransitionSucceedsOnlyWhenItFlipsTheSwitch) {
     EXPECT_TRUE(lit);
 }
 
-// A switch runs from the plan, keeps its state in it and is noted as read, so that its node is asked for before the
-// next tick; a switch of another kind, which may keep running, runs its own node.
-TEST_F(Tree, SwitchLeavesRunFromThePlanAndAreNotedAsRead) {
-    using Lamp = Utility::SwitchCondition::SwitchBehavior<bool>;
-    using Utility::SwitchCondition::ISwitchBehavior;
-    bool lit = false;
-    const Lamp lamp(
-        lit, [](const bool& flag) { return flag; }, [](bool& flag, bool value) { flag = value; });
-    std::shared_ptr<Utility::SwitchCondition::SwitchAction<Lamp>> on, off;
-    Sequence(b, [&] {
-        on = b.AddLeaf<Utility::SwitchCondition::SwitchAction<Lamp>>("On", lamp, &ISwitchBehavior::On);
-        off = b.AddLeaf<Utility::SwitchCondition::SwitchAction<Lamp>>("Off", lamp, &ISwitchBehavior::Off);
-        b.AddLeaf<Utility::SwitchCondition::SwitchAction<Lamp>>("Is on", lamp, &ISwitchBehavior::IsOn);
-    });
-    EXPECT_EQ(Tick(), Failure);
-    EXPECT_EQ(on->LastStatus(), Success);
-    EXPECT_EQ(off->LastStatus(), Success);
-    EXPECT_FALSE(lit);
-    EXPECT_TRUE(on->StateIsElsewhere());
-
-    const auto within = [](const void* memory, const void* node, size_t bytes) {
-        return memory >= node && static_cast<const char*>(memory) < static_cast<const char*>(node) + bytes;
-    };
-    const auto read = b.Build()->LastRead();
-    for (const auto& node : {on, off}) {
-        EXPECT_TRUE(
-            std::ranges::any_of(read, [&](const void* memory) { return within(memory, node.get(), sizeof *node); }));
-    }
-
-    lit = true;
-    EXPECT_EQ(Tick(), Failure);
-    EXPECT_EQ(on->LastStatus(), Failure);
-    EXPECT_TRUE(lit);
-
-    struct Busy final : ISwitchBehavior {
-        TaskStatus On() const override { return Process; }
-        TaskStatus Off() const override { return Process; }
-        TaskStatus IsOn() const override { return Process; }
-    };
-    b = b.Create("busy");
-    const auto busy = b.AddLeaf<Utility::SwitchCondition::SwitchAction<Busy>>("Busy", Busy{}, &ISwitchBehavior::IsOn);
-    EXPECT_EQ(Tick(), Process);
-    EXPECT_FALSE(busy->StateIsElsewhere());
-    EXPECT_EQ(b.Build()->ActiveTasks().size(), 1u);
-}
-
 }
 }

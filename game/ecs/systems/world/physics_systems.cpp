@@ -1,5 +1,7 @@
 #include "game/ecs/systems/world/physics_systems.h"
 
+#include <cmath>
+
 #include "game/ecs/systems/system_helpers.h"
 #include "platform/physics/physics.h"
 
@@ -21,7 +23,14 @@ void IsMovingCheckSystem::Process(GameEntity& entity) {
 FreezeVelocitySystem::FreezeVelocitySystem(GameContext& context)
     : GameHandleSystem(context, AllOf(Kind::Velocity, Kind::Frozen).AddedOrRemoved()) {}
 
-void FreezeVelocitySystem::Process(GameEntity& entity) { entity.ReplaceVelocity({}); }
+// A body that holds the zero velocity already, to the bit, is left alone: its replacement would carry the same value
+// to everything that follows the velocity, each of which derived what it holds from that value when it was set.
+void FreezeVelocitySystem::Process(GameEntity& entity) {
+    const Vector3 held = entity.velocity().Value;
+    const auto positiveZero = [](float value) { return value == 0 && !std::signbit(value); };
+    if (positiveZero(held.x) && positiveZero(held.y) && positiveZero(held.z)) return;
+    entity.ReplaceVelocity({});
+}
 
 SyncTransformsSystem::SyncTransformsSystem(GameContext& context)
     : GameReactiveSystem(context, AllOf(Kind::HitBox, Kind::Position), AnyEntity()) {}

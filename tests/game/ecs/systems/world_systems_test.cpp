@@ -111,6 +111,23 @@ TEST_F(MatchWorld, CharacterThatIsCollectedAgainKeepsWhatItHas) {
     EXPECT_EQ(bot.UserRetainCount(), retains);
 }
 
+// A frozen character is stopped again whatever pushes it, to the bit, and so is what follows its velocity.
+TEST_F(MatchWorld, FrozenCharacterIsStoppedAgainWhenPushed) {
+    Begin({.Players = 1});
+    GameEntity& avatar = Player(0).Avatar();
+    avatar.SetIsFrozen(true);
+    RunFor(0.2f);
+    for (const Vector3& push : {Vector3(0, 0, 0), Vector3(2, 0, 1), Vector3(-0.f, 0, -0.f)}) {
+        avatar.ReplaceVelocity(push);
+        RunFor(0.2f);
+        const Vector3 held = avatar.velocity().Value;
+        EXPECT_EQ(held, Vector3());
+        EXPECT_FALSE(std::signbit(held.x) || std::signbit(held.y) || std::signbit(held.z));
+        EXPECT_FALSE(avatar.isMoving());
+        EXPECT_EQ(avatar.networkVelocity().SqrMagnitude, 0);
+    }
+}
+
 TEST_F(MatchWorld, BotThatMakesNoHeadwayPicksAnotherGoal) {
     Begin({.FillUpTo = 2});
     Player(0).Get<IUserEntitiesManager<GameEntity>>().GetLocalUserContext().DestroyAll();

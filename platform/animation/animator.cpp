@@ -1,5 +1,6 @@
 #include "platform/animation/animator.h"
 
+#include <bit>
 #include <cstring>
 
 #include "platform/assets/registry.h"
@@ -339,7 +340,9 @@ void Animator::Move(RootMotion motion) {
     Transform& transform = GetTransform();
     // The node moves again before its pose is read, so only its turn is worked out.
     _deltaPosition = transform.RotationAlone() * motion.move;
-    _deltaRotation = AngleAxis(motion.turn, Axis::Up);
+    // No turn at all, as where no clip turns, is the identity to the bit, without a sine and a cosine. A turn by -0 is
+    // not quite none.
+    _deltaRotation = std::bit_cast<uint32_t>(motion.turn) == 0 ? Quaternion() : AngleAxis(motion.turn, Axis::Up);
     if (Moved.HasHandlers()) {
         Guarded([this] { Moved(); });
     } else if (_applyRootMotion) {

@@ -97,6 +97,16 @@ TEST_F(Animated, TriggerPlaysRootMotionOnceUnlessAHandlerTakesItOver) {
     EXPECT_NEAR(figure->GetTransform().EulerAngles().y, 90, 0.1f);
 }
 
+// A step in which no clip turns the model gives the turn by no degrees, to the bit.
+TEST_F(Animated, AStepThatDoesNotTurnGivesTheTurnByNoDegreesToTheBit) {
+    animator->Update(0.1f);
+    const Quaternion none = AngleAxis(0, Axis::Up), given = animator->DeltaRotation();
+    EXPECT_EQ(std::memcmp(&given, &none, sizeof none), 0);
+    animator->SetTrigger("Turn");
+    animator->Update(0.1f);
+    EXPECT_GT(Angle(animator->DeltaRotation(), none), 1);
+}
+
 TEST_F(Animated, LayerTouchesOnlyItsOwnNodesAndDefaultsUndoEverything) {
     animator->SetBool("Moving", true);
     animator->SetFloat("Y", 1);

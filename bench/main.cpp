@@ -153,7 +153,7 @@ void* operator new(std::size_t size) {
 #endif
 
 int main(int count, char** words) {
-    Engine::UseLargePagesForTheHeap(words);
+    Engine::UseLargePages(words);
     bool realTime = false;
     bool roomsOnly = false;
     bool drawingOnly = false;

@@ -43,7 +43,7 @@ void Play(const GameLayer::ApplicationOptions& options, const Engine::WindowOpti
 }
 
 int main(int count, char** words) {
-    Engine::UseLargePagesForTheHeap(words);
+    Engine::UseLargePages(words);
     GameLayer::ApplicationOptions options;
     Engine::WindowOptions window{.Title = "Strandvoll"};
 

@@ -79,7 +79,7 @@ void Serve(const Arguments& arguments) {
 }  // namespace
 
 int main(int count, char** words) {
-    Engine::UseLargePagesForTheHeap(words);
+    Engine::UseLargePages(words);
     Arguments arguments;
     CLI::App app(
         "The Strandvoll server: the room service and the backend. Beyond loopback and a local network, give it "

@@ -75,7 +75,7 @@ void Play(Testing::PlayerOptions options, const std::string& mode, int matches, 
 }
 
 int main(int count, char** words) {
-    Engine::UseLargePagesForTheHeap(words);
+    Engine::UseLargePages(words);
     const std::map<std::string, std::string> modes{
         {"deathmatch", "deathmatch"}, {"team", "team_deathmatch"}, {"capture", "capture_point"}};
     Testing::PlayerOptions options;

@@ -9,7 +9,7 @@
 #include "tests/support/temporary_folder.h"
 
 int main(int count, char** words) {
-    Engine::UseLargePagesForTheHeap(words);
+    Engine::UseLargePages(words);
     Testing::PlayerOptions options;
     float minutes = 60;
 

@@ -45,7 +45,7 @@ std::vector<std::string> PictureTheConnectionFailure(Testing::PlayerOptions opti
 }  // namespace
 
 int main(int count, char** words) {
-    Engine::UseLargePagesForTheHeap(words);
+    Engine::UseLargePages(words);
     Testing::PlayerOptions options{.Seconds = 45};
     std::pair<int, int> size{1280, 720};
     std::string language = "en";

@@ -49,6 +49,9 @@ void LocomotionCharacterView::ResetRotationLerp() {
 }
 
 void LocomotionCharacterView::OnRotationChanged(Quaternion value) {
+    // A figure that stands takes a new view for its blend only with its next velocity: a blend still due is the one of
+    // the view before this one.
+    if (!_isMoving) SettleMovement();
     _viewForward = value * Axis::Forward;
     _viewUp = value * Axis::Up;
     _viewRight = value * Axis::Right;
@@ -91,6 +94,10 @@ void LocomotionCharacterView::MovementDue() {
     _movementDueSince = _animator->Resets();
 }
 
+void LocomotionCharacterView::SettleMovement() {
+    if (std::exchange(_movementDue, false) && _movementDueSince == _animator->Resets()) RecalculateMovement();
+}
+
 void LocomotionCharacterView::RecalculateMovement() {
     const float speed = Length(_velocity);
     const Vector3 heading = speed > StandingSpeed ? Vector3(_velocity.x / speed, 0, _velocity.z / speed) : Vector3();
@@ -102,7 +109,7 @@ void LocomotionCharacterView::RecalculateMovement() {
 }
 
 void LocomotionCharacterView::DoAnimate(float deltaTime) {
-    if (std::exchange(_movementDue, false) && _movementDueSince == _animator->Resets()) RecalculateMovement();
+    SettleMovement();
     if (!_isMoving && !_isDead) TurnInPlace();
     AnimateComponentBase::DoAnimate(deltaTime);
 }

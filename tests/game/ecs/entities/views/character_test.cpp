@@ -173,6 +173,24 @@ TEST_F(Character, StepsBlendByTheLastVelocityAndViewAndNotByWhatAResetUndid) {
     EXPECT_LT(Distance(blend(), {0, 0.5f}), 1e-4f);
 }
 
+// A figure that stands blends by the view that it had when the velocity came, also where the velocity comes before it
+// is told that it moves and the view turns after; being told that it moves brings in the view.
+TEST_F(Character, StandingFigureBlendsByTheViewThatItHadWhenTheVelocityCame) {
+    const auto blend = [&] {
+        return Vector2(_animator->GetFloat("StrafeMovement"), _animator->GetFloat("ForwardMovement"));
+    };
+    _legs->OnRotationChanged({});
+    Run(1.0f / 60);
+    _legs->OnVelocityChanged({2, 0, 0});
+    _legs->OnRotationChanged(Euler(0, 90, 0));
+    Run(1.0f / 60);
+    EXPECT_LT(Distance(blend(), {0.5f, 0}), 1e-4f);
+
+    _legs->OnMovingChanged(true);
+    Run(1.0f / 60);
+    EXPECT_LT(Distance(blend(), {0, 0.5f}), 1e-4f);
+}
+
 // The second hand is drawn on the grip; where nothing is drawn only the arm that holds the weapon is bent.
 TEST_F(Character, HoldsEveryWeaponOnTargetInBothHandsWhileStrafing) {
     const Window window({WindowMode::Offscreen, {64, 64}, "", false});

@@ -35,6 +35,8 @@ public:
     Bytes Written() const { return {_storage.data(), _length}; }
     std::vector<uint8_t> ToVector() const { return {Written().begin(), Written().end()}; }
     void Clear() { _length = 0; }
+    // The bytes it holds room for.
+    size_t Capacity() const { return _storage.size(); }
     // Forgets what was written past the first `length` bytes.
     void Truncate(size_t length) { _length = std::min(_length, length); }
 

@@ -231,6 +231,9 @@ void RoomClient::SendGatheredEvents() {
     }
     _gathered.clear();
     _gatheredBytes.Clear();
+    // A burst of large events leaves no large buffer behind: a frame's events take a few kilobytes.
+    constexpr size_t KeptGatheredBytes = 64 << 10;
+    if (_gatheredBytes.Capacity() > KeptGatheredBytes) _gatheredBytes = MessagePack::Buffer();
 }
 
 }

@@ -124,7 +124,8 @@ void UseLargePages(char** words) {
         return;
     }
     execv("/proc/self/exe", words);
-    // Could not start again: go on with small pages for the heap, and leave the programs that this one starts what it was given.
+    // Could not start again: go on with small pages for the heap, and leave the programs that this one starts what it
+    // was given.
     if (kept)
         setenv(SettingsName, kept->c_str(), 1);
     else

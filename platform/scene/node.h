@@ -123,8 +123,8 @@ public:
     Vector3 Position() const { return LocalToWorld()[3]; }
     void SetPosition(Vector3 position);
     Quaternion Rotation() const;
-    // The same as Rotation(), to the bit, without composing the matrices of the poses above that are stale: for a reader
-    // of the turn alone, of a transform that moves again before anything reads the rest of its pose.
+    // The same as Rotation(), to the bit, without composing the matrices of the poses above that are stale: for a
+    // reader of the turn alone, of a transform that moves again before anything reads the rest of its pose.
     Quaternion RotationAlone() const;
     void SetRotation(Quaternion rotation);
     void SetPositionAndRotation(Vector3 position, Quaternion rotation);

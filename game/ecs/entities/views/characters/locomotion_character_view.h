@@ -59,8 +59,8 @@ private:
     bool _isDead = false;
     bool _isMoving = false;
     // The velocity and the view change several times a step, and only the step reads the blend that they give, so it
-    // is worked out once, as the step begins, or before a view that would not have changed it comes in. An animator that
-    // went back to its defaults meanwhile forgets it, as it would have forgotten the values set.
+    // is worked out once, as the step begins, or before a view that would not have changed it comes in. An animator
+    // that went back to its defaults meanwhile forgets it, as it would have forgotten the values set.
     bool _movementDue = false;
     uint32_t _movementDueSince = 0;
     Engine::Vector3 _velocity;

@@ -133,6 +133,7 @@ void WeaponCharacterView::Wake() {
     const Quaternion rotation = root.LocalRotation();
     root.SetLocalPosition(_restedRootPosition);
     root.SetLocalRotation(_restedRootRotation);
+    if (_restedSign) _aimTarget->SetPosition(*_restedSign);
     _animator->PoseLastStep();
     const float recoil = _weaponRecoil ? _weaponRecoil->Weight() : 0;
     if (_weaponRecoil) _weaponRecoil->SetWeight(0);
@@ -214,7 +215,9 @@ void WeaponCharacterView::OnIkSolve() {
     const bool rests = MayRest();
     if (_rests && rests) {
         _canFixIkTransform = true;
-        if (_signPosition) _aimTarget->SetPosition(*_signPosition);
+        // Only the solve reads the aim target, so it is placed when the rested step is solved, under the root as it
+        // stood then.
+        _restedSign = _signPosition;
         _restedStep = true;
         _restedRootPosition = GetTransform().LocalPosition();
         _restedRootRotation = GetTransform().LocalRotation();

@@ -41,7 +41,11 @@ public:
     void TriggerRecoil(float magnitude, float animationWeight, float blendTime, float duration);
     const std::optional<Engine::Vector3>& AimTarget() const { return _signPosition; }
     void SetAimTarget(Engine::Vector3 woldPosition) { _signPosition = woldPosition; }
-    void ResetAimTarget() { _signPosition.reset(); }
+    // A rested step's aim is placed as that step is solved, which a reset must not forget.
+    void ResetAimTarget() {
+        Wake();
+        _signPosition.reset();
+    }
 
     // The locomotion advances the animator that the two share; this only notes that there is a fresh pose.
     void DoAnimate(float) override { _canFixIkTransform = false; }
@@ -96,6 +100,8 @@ private:
     bool _restedStep = false;
     Engine::Vector3 _restedRootPosition;
     Engine::Quaternion _restedRootRotation;
+    // Where the aim target would have been placed in that step.
+    std::optional<Engine::Vector3> _restedSign;
     std::optional<Engine::Vector3> _signPosition;
     Engine::Ref<GameCore::Entities::Views::IView> _currentWeaponView;
     Engine::Ref<WeaponEntityView> _weaponView;

@@ -247,6 +247,8 @@ TEST(Characters, HoldTheirWeaponToTheBitWhereNothingIsDrawn) {
             legs->OnVelocityChanged(frame < 40 ? Vector3(3, 0, 2) : Vector3(-1, 0, 4));
             legs->OnPositionChanged({frame * 0.05f, 0, frame * 0.02f});
             legs->OnRotationChanged(AngleAxis(frame * 0.3f, Axis::Up));
+            // The aim moves before the pose is read as well: a figure woken then aims where its last step aimed.
+            arms->SetAimTarget({-6, 2.5f, 10 + frame * 0.1f});
             // A burst, and a shot that finds the figure still; the muzzle is read now and then, and just after each
             // shot.
             const bool fires = (frame >= 20 && frame < 36 && frame % 5 == 0) || frame == Taken + 25;

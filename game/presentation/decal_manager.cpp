@@ -37,9 +37,11 @@ void DecalManager::Create(uint32_t decalId, int decalVarianceIdx, Color decalCol
                           Quaternion rotation, float scale) {
     const RenderQualityLevel quality = _gameSettingsManager.CurrentRenderQualityLevel();
     if (!_matPool.contains(quality)) return;
-    // Only the drawing reads the material, so a decal made while nothing is drawn holds none and lives as with one.
+    // Only a picture shows a decal, so none is made while nothing is drawn, though it keeps the place of one among the
+    // entities' indices.
+    if (!Graphics::HasDevice()) return _context.PassCreationIndex();
     Ref<Material> material;
-    if (Graphics::HasDevice()) RentMaterial(quality, material);
+    RentMaterial(quality, material);
     GameEntity& decal = _context.CreateEntity();
     decal.SetIsDecal(true);
     decal.AddQuality(quality);

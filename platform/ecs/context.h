@@ -33,6 +33,9 @@ public:
     std::string ToString() const { return std::string(_info.Name); }
 
     int Count() const { return static_cast<int>(_living.size()); }
+    // Uses up the creation index that an entity made now would take, for one left unmade: the entities made after it
+    // keep the indices, and so the hashes and the orders, that they would have had.
+    void PassCreationIndex() { ++_nextCreationIndex; }
 
     // Destroyed entities that wait for reuse, and those that something still holds.
     int ReusableEntitiesCount() const { return static_cast<int>(_spares.size()); }

@@ -269,10 +269,11 @@ TEST_F(MatchWorld, EffectsAndFlightsGoWithoutViewsWhileNothingIsDrawnAndLiveAsLo
     for (const auto& shown : {unseenEffect, unseenFlight, seenEffect, seenFlight}) EXPECT_FALSE(shown->IsEnabled());
 }
 
-// Only the drawing reads a decal's material: one made while nothing is drawn holds none and lives exactly as long as
-// one made while drawn, which rents one, fades it when drawn, whatever it missed, and hands it back as it goes.
-TEST_F(MatchWorld, DecalHoldsAMaterialOnlyWhenDrawnAndLivesAsLongEitherWay) {
+// Only a picture shows a decal: while nothing is drawn none is made, though the entities made after it take the indices
+// that they would have taken; one made while drawn rents a material, fades it and hands it back as it goes.
+TEST_F(MatchWorld, DecalIsMadeOnlyWhereDrawnAndKeepsItsPlaceAmongTheIndicesEitherWay) {
     Begin({});
+    GameContext& game = Player(0).Game();
     IDecalManager& decals = Player(0).Get<IDecalManager>();
     const auto make = [&] {
         const std::vector<GameEntity*> before = Player(0).All(AllOf(Kind::Decal));
@@ -280,25 +281,34 @@ TEST_F(MatchWorld, DecalHoldsAMaterialOnlyWhenDrawnAndLivesAsLongEitherWay) {
         for (GameEntity* decal : Player(0).All(AllOf(Kind::Decal))) {
             if (std::ranges::find(before, decal) == before.end()) return Ecs::Handle<GameEntity>(*decal);
         }
-        throw std::logic_error("No decal was made");
+        return Ecs::Handle<GameEntity>();
     };
-    const Ecs::Handle<GameEntity> unseen = make();
-    ASSERT_TRUE(unseen->hasMaterial());
-    EXPECT_FALSE(unseen->material().Value);
+    const auto nextIndex = [&] {
+        GameEntity& entity = game.CreateEntity();
+        const int index = entity.CreationIndex();
+        entity.Destroy();
+        return index;
+    };
+    const int unseenFirst = nextIndex();
+    EXPECT_FALSE(make());
+    EXPECT_TRUE(Player(0).All(AllOf(Kind::Decal)).empty());
+    const int unseenAfter = nextIndex();
     RunFor(0.5f);
 
     const Engine::Window window({Engine::WindowMode::Offscreen, {64, 64}, "", false});
+    const int seenFirst = nextIndex();
     const Ecs::Handle<GameEntity> seen = make();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(nextIndex() - seenFirst, unseenAfter - unseenFirst);
+    EXPECT_EQ(seen->CreationIndex(), seenFirst + 1);
     const Engine::Ref<Engine::Material> material = seen->material().Value;
     ASSERT_TRUE(material);
-    EXPECT_EQ(seen->lifetimeLimit().Seconds, unseen->lifetimeLimit().Seconds);
-    EXPECT_EQ(seen->fadeOutDuration().Seconds, unseen->fadeOutDuration().Seconds);
     const float fade = seen->fadeOutDuration().Seconds;
+    ASSERT_GT(fade, 0);
     RunFor(seen->lifetimeLimit().Seconds - fade / 2);
     EXPECT_NEAR(material->MainColor().a, 0.5f, 0.05f);
     RunFor(fade / 4);
     EXPECT_NEAR(material->MainColor().a, 0.25f, 0.05f);
-    EXPECT_FALSE(unseen->IsEnabled());
     RunFor(fade / 4 + 0.1f);
     EXPECT_FALSE(seen->IsEnabled());
 

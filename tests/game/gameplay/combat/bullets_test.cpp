@@ -1,5 +1,6 @@
 #include "game/gameplay/combat/damage/damage_manager.h"
 #include "game/gameplay/combat/damage/shot_spread.h"
+#include "platform/window/window.h"
 #include "tests/game/ecs/systems/match_world.h"
 
 namespace Entities::EntitySystems {
@@ -70,12 +71,16 @@ TEST_F(Bullets, PassTeamMatesAndStopAtEnemiesAndWalls) {
 
     Place(Player(1).Avatar(), {10, 0, 5});
     RunFor(1);
-    const size_t decals = world.All(AllOf(Kind::Decal)).size();
-    const Scan covered = Sweep({10, 1, -9});
-    EXPECT_TRUE(covered.Stopped);
-    EXPECT_FALSE(covered.Victim);
-    EXPECT_NEAR(covered.Distance, 8, 0.2f);
-    EXPECT_EQ(world.All(AllOf(Kind::Decal)).size(), decals + 1);
+    {
+        // A wall's hole is a decal, which only a picture shows.
+        const Engine::Window window({Engine::WindowMode::Offscreen, {64, 64}, "", false});
+        const size_t decals = world.All(AllOf(Kind::Decal)).size();
+        const Scan covered = Sweep({10, 1, -9});
+        EXPECT_TRUE(covered.Stopped);
+        EXPECT_FALSE(covered.Victim);
+        EXPECT_NEAR(covered.Distance, 8, 0.2f);
+        EXPECT_EQ(world.All(AllOf(Kind::Decal)).size(), decals + 1);
+    }
 
     const Scan miss = Sweep({3, 1, -9});
     EXPECT_FALSE(miss.Stopped);

@@ -506,15 +506,9 @@ struct OverlapReporter : Filtered<btCollisionWorld::ContactResultCallback> {
 };
 
 // Rounded outwards, so that a box of floats holds the box of doubles.
-float Down(double value) {
-    const float rounded = float(value);
-    return double(rounded) > value ? NextBelow(rounded) : rounded;
-}
+float Down(double value) { return FloatAtOrBelow(value); }
 
-float Up(double value) {
-    const float rounded = float(value);
-    return double(rounded) < value ? NextAbove(rounded) : rounded;
-}
+float Up(double value) { return FloatAtOrAbove(value); }
 
 // Whether a candidate's box lies wholly outside a box of doubles, rounded outwards to floats: a few comparisons of
 // floats that read nothing but the candidate.

@@ -146,6 +146,31 @@ TEST(Maths, NextFloatsAreTheStandardOnes) {
     }
 }
 
+// To the bit, against the nearest float stepped by the standard library wherever it lies beyond the double: doubles
+// between floats of both signs, beside zero, beyond the largest float, the infinities and NaN.
+TEST(Maths, DoublesRoundOutwardsToTheFloatsBeside) {
+    std::vector<double> cases = {std::nan("")};
+    for (const double magnitude :
+         {0.0, 1e-50, 1e-320, 0.1, 1.0, 1 + 1e-12, 3.4e38, 3.5e38, 1e300, double(FloatMax), double(Infinity)}) {
+        cases.push_back(magnitude);
+        cases.push_back(-magnitude);
+    }
+    Random random(11);
+    for (int i = 0; i < 4000; ++i) {
+        const double scale = std::ldexp(1.0, random.Next(-160, 140));
+        cases.push_back((random.NextDouble() - 0.5) * scale);
+        cases.push_back(double(random.Range(-1000.0f, 1000.0f)));
+    }
+    const auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
+    for (const double value : cases) {
+        const float nearest = static_cast<float>(value);
+        const float below = double(nearest) > value ? std::nextafter(nearest, -Infinity) : nearest;
+        const float above = double(nearest) < value ? std::nextafter(nearest, Infinity) : nearest;
+        EXPECT_EQ(bits(FloatAtOrBelow(value)), bits(below)) << value;
+        EXPECT_EQ(bits(FloatAtOrAbove(value)), bits(above)) << value;
+    }
+}
+
 TEST(Text, CountsAndLowersBeyondAscii) {
     EXPECT_EQ(ToLower("ÑANDÚ"), "ñandú");
     EXPECT_EQ(Utf16Length("a😀"), 3);

@@ -65,6 +65,7 @@ void PrefetchMesh(const Mesh& mesh) {
         }
     }
     for (const auto& [first, bytes] : blocks) PrefetchBlock(first, bytes);
+    PrefetchBlock(mesh.Memo->NearestBytes().data(), mesh.Memo->NearestBytes().size());
     for (const MeshMemo::TileBoxes& boxes : mesh.Memo->AllTileBoxes())
         PrefetchBlock(boxes.Boxes.data(), boxes.Boxes.size() * sizeof(MeshMemo::PolygonBox));
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -31,6 +32,9 @@ public:
     void KeepNearest(glm::vec3 position, glm::vec3 extents, PolyPosition found) {
         _nearest[SlotOf(position, extents)] = {true, position, extents, found};
     }
+    // Where the answers lie: a question's hash puts it anywhere among them, so that each lookup in a cold memo waits
+    // for a line of its own unless they are asked for together.
+    std::span<const std::byte> NearestBytes() const { return std::as_bytes(std::span(_nearest)); }
 
     // The open polygons with their areas, in the order in which the mesh lists them; empty until filled.
     std::vector<std::pair<uint32_t, float>>& OpenAreas() { return _openAreas; }

@@ -9,6 +9,7 @@
 
 #include "game/core/config/config.h"
 #include "game/gameplay/combat/interaction/interaction_physics_configuration.h"
+#include "platform/base/prefetch.h"
 #include "platform/ecs/entity_link.h"
 #include "platform/physics/physics.h"
 
@@ -90,6 +91,10 @@ public:
         }
         return nullptr;
     }
+
+    // Asks for all its slots at once: a line lies where the hash of its ends puts it, so that each lookup in a cold
+    // memo would otherwise wait for a line of its own.
+    void Prefetch() const { Engine::PrefetchBytes(_lines.data(), sizeof _lines); }
 
     // A full run of slots keeps nothing more, which costs only a cast.
     void Keep(Vector3 from, Vector3 to, uint32_t mask, uint64_t changes, bool visible, bool eitherWay) {
@@ -213,8 +218,12 @@ public:
         return count;
     }
 
-    // Asks ahead, for all of them at once, for what OverlapInteraction reads of the colliders that it may meet.
-    void PrefetchInteractables() const { Engine::Physics::Prefetch(_configuration->InteractionMask()); }
+    // Asks ahead, for all of them at once, for what OverlapInteraction reads of the colliders that it may meet, and
+    // for the lines of sight kept, which every entity that it takes asks.
+    void PrefetchInteractables() const {
+        Engine::Physics::Prefetch(_configuration->InteractionMask());
+        _sight.Prefetch();
+    }
 
 protected:
     // The point of an entity that has to be visible for it to count as seen.

@@ -336,7 +336,7 @@ Verdict Against(const btVector3& from, const btVector3& to, const Plain& body, b
         return Verdict::Unsure;
     };
     const btVector3 start = body.Pose.invXform(from), end = body.Pose.invXform(to);
-    bool apart = false, through = false, startsOutside = false;
+    bool through = false, startsOutside = false;
     if (body.Type == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
         const Hull& hull = *body.Faces;
         if (hull.Planes.empty()) return unsure();
@@ -347,11 +347,12 @@ Verdict Against(const btVector3& from, const btVector3& to, const Plain& body, b
                              (!Within(start, hull, margin) || !Within(end, hull, margin));
         return crosses ? Verdict::Touching : unsure();
     }
+    // A line that plainly passes the body is settled before the tests of how it would meet it.
     bool endsOutside = false;
     if (body.Type == BOX_SHAPE_PROXYTYPE) {
         const btVector3 halfExtents = body.Size;
+        if (!SegmentMeetsBox(start, end, Widened(halfExtents, Slack))) return Verdict::Apart;
         const btVector3 inner = Widened(halfExtents, -Slack);
-        apart = !SegmentMeetsBox(start, end, Widened(halfExtents, Slack));
         through = inner[inner.minAxis()] > 0 && SegmentMeetsBox(start, end, inner);
         startsOutside = !SegmentMeetsBox(start, start, Widened(halfExtents, Slack));
         if (eitherWay && through && startsOutside)
@@ -360,7 +361,7 @@ Verdict Against(const btVector3& from, const btVector3& to, const Plain& body, b
         const btVector3 halfAxis = body.Size;
         const btScalar radius = body.Margin;
         const btScalar passes = SegmentsDistance(start, end - start, -halfAxis, 2 * halfAxis);
-        apart = passes > radius + Slack;
+        if (passes > radius + Slack) return Verdict::Apart;
         through = passes < radius - Slack;
         startsOutside = (start - NearestOnAxis(start, halfAxis)).length() > radius + Slack;
         if (eitherWay && through && startsOutside)
@@ -368,7 +369,6 @@ Verdict Against(const btVector3& from, const btVector3& to, const Plain& body, b
     } else {
         return unsure();
     }
-    if (apart) return Verdict::Apart;
     if (!(through && startsOutside)) return unsure();
     if (eitherWay && !endsOutside) *eitherWay = false;
     return Verdict::Touching;

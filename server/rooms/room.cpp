@@ -129,12 +129,12 @@ void Room::Raise(int sender, const Wire::RaiseEvent& event, Bytes content, bool 
     const PeerId from = _members.at(sender).Peer;
     Bytes packet;
     if (event.Reliable || !dropsUnreliable) {
-        packet = EncodeEvent(event.EventCode, sender, content);
-        const size_t bytes = packet.size();
         for (const auto& [actor, member] : _members) {
             if (!Receives(actor, sender, event.Options)) continue;
+            // Encoded for the first receiver: a master alone in its room with its bots sends nobody anything.
+            if (packet.empty()) packet = EncodeEvent(event.EventCode, sender, content);
             // The next unreliable one replaces it, and relayed behind much of the sender's own it would come late.
-            if (!event.Reliable && _link.WaitingBytes(member.Peer, from) + bytes > _mostWaitingBeforeUnreliable)
+            if (!event.Reliable && _link.WaitingBytes(member.Peer, from) + packet.size() > _mostWaitingBeforeUnreliable)
                 continue;
             _receivers.push_back(member.Peer);
         }
@@ -145,7 +145,6 @@ void Room::Raise(int sender, const Wire::RaiseEvent& event, Bytes content, bool 
     } else if (event.Options.Caching == EventCaching::AddToRoomCacheGlobal) {
         _cache.Add(event.EventCode, RoomActor, sender, content, _table);
     }
-    // A player alone in the room, with bots of its own, hears nothing back, and nothing is encoded for nobody.
     if (_receivers.empty()) return;
     _link.SendToMany(_receivers, packet, event.Reliable, from);
 }

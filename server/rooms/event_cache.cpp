@@ -83,6 +83,15 @@ size_t FootprintOf(const EventCache::Entry& entry) {
 
 }
 
+size_t EventCache::TermHash::operator()(const std::string& term) const {
+    constexpr size_t MostHashedInPlace = 24;
+    if (term.size() > MostHashedInPlace) return std::hash<std::string>()(term);
+    // FNV-1a.
+    uint64_t hash = 0xcbf29ce484222325;
+    for (const char byte : term) hash = (hash ^ static_cast<uint8_t>(byte)) * 0x100000001b3;
+    return hash;
+}
+
 size_t EventCache::FootprintOf(size_t contentBytes) {
     // A term is at most the bytes of its value in the content, and two more.
     return EntryOverheadBytes + MostTerms * (TermOverheadBytes + 4) + 3 * contentBytes;

@@ -84,9 +84,15 @@ private:
         size_t Count = 0;
         bool Emptied = false;  // Waits among the emptied terms.
     };
+    // A term is a few bytes, for which a general hash's call costs more than the hashing. Long ones, which only
+    // strangers send, go to the general one. It may throw, as far as the index knows, so that the index keeps each
+    // element's hash beside it and a search reads no other element's term.
+    struct TermHash {
+        size_t operator()(const std::string& term) const;
+    };
     // Only ever looked up, never walked: every raise and removal asks it for each of its terms, and a hash of a short
     // term costs less than comparing it with a dozen others.
-    using Index = std::unordered_map<std::string, Holders>;
+    using Index = std::unordered_map<std::string, Holders, TermHash>;
 
     void FindMatches(const std::vector<int>& owners, const std::vector<std::string>& terms,
                      const std::optional<Changer>& changer);

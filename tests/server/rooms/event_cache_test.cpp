@@ -76,6 +76,37 @@ TEST(EventCache, RemovalNeedsEveryTermCodeAndOwner) {
     EXPECT_EQ(cache.SentBy(2).Bytes, 0u);
 }
 
+// A term is its key, its value's kind and the value: bytes never equal text of the same bytes, a negative number never
+// its digits, and terms of every length, short ones among many as long ones, find their holders.
+TEST(EventCache, TermsTellValueKindsAndLengthsApart) {
+    EventCache cache;
+    const std::string text = "1234";
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    cache.Add(3, 1, 1, Bytes("bytes"), Table({{1, Online::Bytes(bytes)}}));
+    cache.Add(3, 1, 1, Bytes("negative"), Table({{1, int32_t{-1234}}}));
+    cache.Add(3, 1, 1, Bytes("text"), Table({{1, std::string_view(text)}}));
+    const EventCache::Changer sender{1, false};
+    cache.Remove(3, {}, Table({{1, int32_t{1234}}}), sender);
+    EXPECT_EQ(Kept(cache).size(), 3u);
+    cache.Remove(3, {}, Table({{1, std::string_view(text)}}), sender);
+    cache.Remove(3, {}, Table({{1, int32_t{-1234}}}), sender);
+    EXPECT_EQ(Kept(cache), (std::vector<std::pair<int, std::string>>{{1, "bytes"}}));
+    cache.Remove(3, {}, Table({{1, Online::Bytes(bytes)}}), sender);
+    EXPECT_TRUE(cache.Entries().empty());
+
+    std::vector<std::string> tags;
+    for (size_t length = 0; length < 40; ++length)
+        tags.push_back(std::string(length, static_cast<char>('a' + length % 7)));
+    for (const std::string& tag : tags) cache.Add(5, 1, 1, Bytes(tag), Table({{2, std::string_view(tag)}}));
+    for (size_t each = tags.size(); each-- > 0;) {
+        cache.Remove(5, {}, Table({{2, std::string_view(tags[each])}}), sender);
+        ASSERT_EQ(Kept(cache).size(), each);
+        if (each > 0) {
+            EXPECT_EQ(Kept(cache).back().second, tags[each - 1]);
+        }
+    }
+}
+
 // The master keeps the room's record and may change the room's own events; the others only what they sent.
 TEST(EventCache, OnlyTheSenderAndForTheRoomsOwnTheMasterChangeAnEntry) {
     EventCache cache;

@@ -449,6 +449,7 @@ void RoomService::Receive(Peer& peer, std::vector<uint8_t>& packet) {
 
 bool RoomService::Serve(Peer& peer, Bytes packet) {
     const PeerId id = peer.Id;
+    const uint64_t forgotten = _forgottenPeers;
     try {
         Wire::Checked(packet.size(), Wire::MaxRequestSize);
         MessagePack::Reader reader(packet);
@@ -456,7 +457,7 @@ bool RoomService::Serve(Peer& peer, Bytes packet) {
     } catch (const Engine::Error& error) {
         Drop(peer, DisconnectCause::DisconnectByServerLogic, std::string("malformed packet: ") + error.what());
     }
-    return _peers.contains(id);
+    return _forgottenPeers == forgotten || _peers.contains(id);
 }
 
 // What a peer asked for after it left its room.
@@ -726,14 +727,17 @@ Engine::Claimant CacheHolder(const std::string& block, const std::string& addres
     return {block, address, account};
 }
 
-// The same, written over a holder in place: an event is cached many times a second, and a string given no more than its
-// room allocates nothing.
+// The same, written over a holder in place: an event is cached many times a second, and nearly always from where it was
+// cached last, which a comparison finds for less than writing it again.
 void KeepCacheHolder(Engine::Claimant& holder, const std::string& block, const std::string& address,
                      const std::string& account) {
+    const auto keep = [](std::string& kept, std::string_view value) {
+        if (kept != value) kept.assign(value);
+    };
     const bool isOwn = address.empty();
-    holder.Block.assign(isOwn ? ThisProcess : std::string_view(block));
-    holder.Address.assign(isOwn ? ThisProcess : std::string_view(address));
-    holder.Account.assign(account);
+    keep(holder.Block, isOwn ? ThisProcess : std::string_view(block));
+    keep(holder.Address, isOwn ? ThisProcess : std::string_view(address));
+    keep(holder.Account, account);
 }
 
 }  // namespace
@@ -911,6 +915,7 @@ void RoomService::Forget(Peer& peer) {
     if (--peer.BlockLoad->Peers == 0) _blockLoads.erase(peer.Block);
     const PeerId id = peer.Id;
     _peers.erase(id);
+    ++_forgottenPeers;
 }
 
 size_t RoomService::RoomCountOf(const std::string& userId) const {

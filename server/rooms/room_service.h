@@ -356,6 +356,8 @@ private:
     RoomLimits _limits;
     MatchRecord _matches;
     std::map<Online::PeerId, Peer> _peers;
+    // Every peer forgotten so far, so that a request that forgot none needs no search for its sender afterwards.
+    uint64_t _forgottenPeers = 0;
     // The authenticated peers, by account.
     std::multimap<std::string, const Peer*, std::less<>> _accountPeers;
     // The peers that have not authenticated yet, ranked by age; the authenticated ones; the rooms open, held by the

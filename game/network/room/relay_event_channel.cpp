@@ -128,15 +128,16 @@ void RelayEventChannel::FillTable(SubCode subCode, MessagePack::Bytes data, cons
 }
 
 void RelayEventChannel::ApplyCaching(uint8_t eventCode, CachingBehaviour behaviour) {
-    const int localActor = _client.CurrentRoom()->LocalActor();
+    // Asked only where the sender's own part of the cache is meant: most sends replace what the room keeps.
+    const auto localActor = [this] { return _client.CurrentRoom()->LocalActor(); };
     switch (behaviour) {
         case CachingBehaviour::AddUserCache: return MarkCached(EventCaching::AddToRoomCache);
         case CachingBehaviour::AddRoomCache: return MarkCached(EventCaching::AddToRoomCacheGlobal);
         case CachingBehaviour::RemoveAllCache: _eventOptions.Caching = EventCaching::RemoveFromRoomCache; return;
-        case CachingBehaviour::RemoveUserCache: return AimRemovalAt(localActor);
+        case CachingBehaviour::RemoveUserCache: return AimRemovalAt(localActor());
         case CachingBehaviour::RemoveRoomCache: return AimRemovalAt(Online::RoomActor);
         case CachingBehaviour::ReplaceUserCache:
-            RemoveReplaced(eventCode, localActor, "Send ReplaceUserCache failed");
+            RemoveReplaced(eventCode, localActor(), "Send ReplaceUserCache failed");
             return MarkCached(EventCaching::AddToRoomCache);
         case CachingBehaviour::ReplaceRoomCache:
             RemoveReplaced(eventCode, Online::RoomActor, "Send ReplaceRoomCache failed");

@@ -46,11 +46,11 @@ void Entity::ReplaceComponent(int index, IComponent& component) {
     if (!_mask[index]) return AddComponent(index, component);
 
     // The handlers' array comes while the groups are told.
-    if (const auto* handlers = EventHandlers::Of(OnComponentReplaced); handlers && !handlers->empty()) {
-        Engine::PrefetchLine(handlers->data());
-    }
+    const auto* handlers = EventHandlers::Of(OnComponentReplaced);
+    if (handlers && !handlers->empty()) Engine::PrefetchLine(handlers->data());
     IComponent& previous = *std::exchange(_components[index], &component);
     _context->ComponentReplaced(*this, index, previous, component);
+    if (_marks) Mark(index);
     OnComponentReplaced(*this, index, previous, component);
     if (&previous != &component) _context->ReturnComponent(index, previous);
 }
@@ -184,5 +184,20 @@ Entity& HandleBase::Target() const {
 }
 
 std::size_t HandleBase::Hash() const { return _entity ? static_cast<std::size_t>(_entity->CreationIndex()) : 0; }
+
+// Marks set in an earlier life of the entity are left where they are, and read as none.
+void Entity::MarkReplacements(const Engine::Owner& owner, const ReplacementMarks* marks) {
+    _marksOwner = marks ? owner : Engine::Owner();
+    _marks = marks;
+    _marksFor = _creationIndex;
+}
+
+void Entity::Mark(int index) {
+    if (_marksFor != _creationIndex || !_marksOwner.IsAlive()) return;
+    const ReplacementMarks& marks = *_marks;
+    const int bit = marks.Bits[index];
+    if (bit < 0) return;
+    marks.Word(GetComponent(marks.Holder)) |= std::uint64_t{1} << bit;
+}
 
 }  // namespace Ecs

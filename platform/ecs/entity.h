@@ -12,12 +12,22 @@
 #include <vector>
 
 #include "platform/base/event.h"
+#include "platform/base/tracked.h"
 #include "platform/ecs/component.h"
 #include "platform/ecs/number_bits.h"
 
 namespace Ecs {
 
 class ContextBase;
+
+// A cheaper stand-in for a handler of `OnComponentReplaced` that only notes which kinds were replaced: each kind that
+// `Bits` maps to a bit (0 to 63; -1 for none) sets that bit in the word that `Word` finds in the entity's component of
+// kind `Holder`. It marks after the groups are told and before the handlers run. Its owner keeps it while it lives.
+struct ReplacementMarks {
+    int Holder = 0;
+    std::uint64_t& (*Word)(IComponent& holder) = nullptr;
+    std::array<std::int8_t, MaxComponents> Bits{};
+};
 
 // It starts on a cache line, and lays out its members by what the frequent operations read: a filter, a lookup or a
 // change of a component finds its first line and a component's slot from the entity's address alone, without a load
@@ -70,6 +80,13 @@ public:
     // For kinds without fields, of which every entity shares one instance. Setting a flag to what it is does nothing.
     void SetFlag(int index, IComponent& shared, bool value);
 
+    // One set of marks at a time, or none with null. Like a handler, they stop when their owner goes or the entity is
+    // destroyed.
+    void MarkReplacements(const Engine::Owner& owner, const ReplacementMarks* marks);
+    const ReplacementMarks* ReplacementMarksInUse() const {
+        return _isEnabled && _marksFor == _creationIndex ? _marks : nullptr;
+    }
+
     // Works whatever holds the entity. The object is reused once nothing does.
     void Destroy();
 
@@ -99,6 +116,7 @@ private:
 
     IComponent& CreateComponent(int index, IComponent* (*make)());
     void Strip(int index);
+    void Mark(int index);
     void RequireEnabled(const char* operation, int index) const;
     [[noreturn]] void ThrowMissing(const char* operation, int index) const;
     void AddOwner(std::vector<const void*>& owners, const void* owner);
@@ -127,10 +145,13 @@ private:
     NumberBits _inCollector;
 
     // The third. The owner that took over a collector's retain for one run, while it holds the entity so; the other
-    // owners are in `_owners`.
+    // owners are in `_owners`. A replacement reads the marks here, mostly in a run that has just written that owner.
     const void* _runOwner = nullptr;
     int _handles = 0;
     int _creationIndex = 0;
+    const ReplacementMarks* _marks = nullptr;
+    Engine::Owner _marksOwner;
+    int _marksFor = 0;  // The creation index of the life that the marks were set in.
 
 public:
     Engine::Event<Entity&, int, IComponent&> OnComponentAdded;

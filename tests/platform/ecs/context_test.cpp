@@ -314,6 +314,62 @@ TEST_F(Entities, CollectorHoldsEachEntityOnceInOrderOfFirstCollection) {
     EXPECT_THAT(Contents(*collector), ElementsAre(&a, &c));
 }
 
+// A replacement marks by the table as a handler would, after the groups and before the handlers, and stops where a
+// handler would stop being called: its owner gone, the entity destroyed or reused, or the marks taken off.
+TEST_F(Entities, ReplacementMarksSetTheirBitsWhereAHandlerWouldBeCalled) {
+    struct Marked : Number {
+        std::uint64_t Word = 0;
+    };
+    ReplacementMarks marks;
+    marks.Holder = Dead;
+    marks.Word = [](IComponent& holder) -> std::uint64_t& { return static_cast<Marked&>(holder).Word; };
+    marks.Bits.fill(-1);
+    marks.Bits[Health] = 3;
+    const auto word = [](Thing& thing) { return thing.GetComponent<Marked>(Dead).Word; };
+    const auto marked = [](Thing& thing) {
+        thing.AddComponent(Dead, thing.CreateComponent<Marked>(Dead));
+        return std::ref(thing);
+    };
+
+    Thing& thing = marked(world.Make({Shield}));
+    auto owner = std::make_unique<Engine::Tracked>();
+    thing.MarkReplacements(owner.get(), &marks);
+    thing.OnComponentReplaced.Add(this, [&](Entity& entity, int, auto&, auto&) {
+        events.push_back(std::to_string(word(static_cast<Thing&>(entity))));
+    });
+    thing.Set(Health);  // Added, not replaced.
+    thing.Set(Shield);  // Not mapped.
+    EXPECT_EQ(word(thing), 0u);
+    thing.Set(Health, 1);
+    EXPECT_EQ(word(thing), 8u);
+    EXPECT_THAT(events, ElementsAre("0", "8"));
+
+    world.GetGroup(any.AllOf(Health));
+    thing.GetComponent<Marked>(Dead).Word = 0;
+    owner.reset();
+    thing.Set(Health, 2);
+    EXPECT_EQ(word(thing), 0u);
+
+    owner = std::make_unique<Engine::Tracked>();
+    thing.MarkReplacements(owner.get(), &marks);
+    thing.MarkReplacements(owner.get(), nullptr);
+    thing.Set(Health, 3);
+    EXPECT_EQ(word(thing), 0u);
+    EXPECT_EQ(thing.ReplacementMarksInUse(), nullptr);
+
+    // Without the holder a replacement fails as a handler's lookup of it would.
+    thing.MarkReplacements(owner.get(), &marks);
+    thing.RemoveComponent(Dead);
+    EXPECT_THROW(thing.Set(Health, 4), Engine::InvalidOperationError);
+
+    thing.Destroy();
+    EXPECT_EQ(thing.ReplacementMarksInUse(), nullptr);
+    Thing& reused = marked(world.Make({Health}));
+    ASSERT_EQ(&reused, &thing);
+    reused.Set(Health, 5);
+    EXPECT_EQ(word(reused), 0u);
+}
+
 TEST_F(Entities, DestroyedEntityIsReusedOnlyWhenNothingHoldsIt) {
     Thing& thing = world.Make({Health});
     Handle<Thing> handle = thing;

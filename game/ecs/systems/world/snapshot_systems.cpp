@@ -14,16 +14,21 @@ GameNetStateSubscribeSystem::GameNetStateSubscribeSystem(GameContext& context,
       _snapshotManager(snapshotManager) {
     if (snapshotManager.StateCount() > GameCore::Entities::Network::Snapshots::MostFlaggedStates)
         throw Engine::InvalidOperationError("Too many replicated states for a snapshot's flags");
+    _marks.Holder = Kind::SnapshotData;
+    _marks.Word = [](Ecs::IComponent& holder) -> uint64_t& {
+        return static_cast<SnapshotDataComponent&>(holder).DirtyStates;
+    };
+    _marks.Bits.fill(-1);
     for (int kind = 0; kind < Kind::TotalComponents; ++kind)
-        _indexMap[kind] = static_cast<int8_t>(snapshotManager.MapComponentIdToIdx(kind));
+        _marks.Bits[kind] = static_cast<int8_t>(snapshotManager.MapComponentIdToIdx(kind));
 }
 
 void GameNetStateSubscribeSystem::Process(GameEntity& entity) {
-    entity.OnComponentReplaced.Remove(this, &GameNetStateSubscribeSystem::OnComponentReplaced);
+    if (entity.ReplacementMarksInUse() == &_marks) entity.MarkReplacements(this, nullptr);
     if (!entity.isLocallyManaged() || entity.isDestroy()) return;
 
     if (!entity.HasComponent(Kind::SnapshotData)) AddBaseline(entity);
-    entity.OnComponentReplaced.Add(this, &GameNetStateSubscribeSystem::OnComponentReplaced);
+    entity.MarkReplacements(this, &_marks);
 }
 
 // For an entity taken over from another client: the others were told what this one was.
@@ -37,12 +42,6 @@ void GameNetStateSubscribeSystem::AddBaseline(GameEntity& entity) const {
         sent.States[idx] = present ? SnapshotState::Added : SnapshotState::Removed;
     }
     entity.AddComponent(Kind::SnapshotData, sent);
-}
-
-void GameNetStateSubscribeSystem::OnComponentReplaced(Ecs::Entity& entity, int index, Ecs::IComponent&,
-                                                      Ecs::IComponent&) {
-    const int state = _indexMap[index];
-    if (state >= 0) entity.GetComponent<SnapshotDataComponent>(Kind::SnapshotData).DirtyStates |= uint64_t{1} << state;
 }
 
 }

@@ -116,7 +116,9 @@ private:
     bool IsControlled(GameEntity& entity) const override { return entity.isLocallyManaged(); }
 };
 
-// Marks a state dirty whenever its component is replaced. Additions and removals need no mark: the delta finds them.
+// Marks a state dirty whenever its component is replaced, in the entity's snapshot record, for as long as this client
+// manages the entity. Additions and removals need no mark: the delta finds them. A replacement marks by the table
+// itself, without a handler, since one is made for nearly every component that a managed character replaces.
 class GameNetStateSubscribeSystem final : public GameReactiveSystem {
 public:
     GameNetStateSubscribeSystem(GameContext& context, SnapshotManager<GameEntity>& snapshotManager);
@@ -124,10 +126,9 @@ public:
 private:
     void Process(GameEntity& entity) override;
     void AddBaseline(GameEntity& entity) const;
-    void OnComponentReplaced(Ecs::Entity& entity, int index, Ecs::IComponent& previous, Ecs::IComponent& current);
 
     SnapshotManager<GameEntity>& _snapshotManager;
-    std::array<int8_t, Kind::TotalComponents> _indexMap;  // From kind to state index, or -1.
+    Ecs::ReplacementMarks _marks;  // From kind to state index, or -1, into the snapshot record's dirty states.
 };
 
 }

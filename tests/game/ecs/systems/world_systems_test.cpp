@@ -1,5 +1,6 @@
 #include "game/core/networking/interpolator_base.h"
 #include "game/ecs/entities/registry/i_entity_registry.h"
+#include "game/ecs/model/game/bare_components.h"
 #include "game/ecs/model/game/transform_snapshot.h"
 #include "game/ecs/model/systems/features.h"
 #include "game/ecs/systems/combat/laser_systems.h"
@@ -109,6 +110,32 @@ TEST_F(MatchWorld, CharacterThatIsCollectedAgainKeepsWhatItHas) {
     Step();
     EXPECT_FALSE(bot.hasNavigationAgent());
     EXPECT_EQ(bot.UserRetainCount(), retains);
+}
+
+// A replicated state replaced on a character that this client manages is marked at once for the next delta, and one
+// replaced after the character passed to another client is not.
+TEST_F(MatchWorld, ReplacedStateIsMarkedToBeSentOnlyWhileManagedHere) {
+    using Components::Common::Network::SnapshotDataComponent;
+    Begin({.Players = 2, .FillUpTo = 3});
+    GameEntity& bot = *Player(0).All(AllOf(Kind::Character, Kind::Ai)).at(0);
+    const auto dirty = [&]() -> uint64_t& {
+        return bot.GetComponent<SnapshotDataComponent>(Kind::SnapshotData).DirtyStates;
+    };
+    Step();
+    ASSERT_TRUE(bot.isLocallyManaged());
+    dirty() = 0;
+    bot.ReplaceNetworkPosition(bot.position().Value + Vector3(0, 0, 1));
+    const uint64_t marked = dirty();
+    EXPECT_EQ(std::popcount(marked), 1);
+    bot.ReplaceSpeed(bot.speed().MetersPerSecond);
+    EXPECT_EQ(dirty(), marked) << "The speed is not replicated";
+
+    bot.SetIsLocallyManaged(false);
+    Step();
+    ASSERT_TRUE(bot.HasComponent(Kind::SnapshotData));
+    dirty() = 0;
+    bot.ReplaceNetworkPosition(bot.position().Value + Vector3(0, 0, 1));
+    EXPECT_EQ(dirty(), 0u);
 }
 
 // A frozen character is stopped again whatever pushes it, to the bit, and so is what follows its velocity.

@@ -21,6 +21,9 @@ namespace {
 constexpr double UpkeepIntervalSeconds = 0.25;
 // The standings of accounts at addresses are many more than the places, and what they keep lasts minutes.
 constexpr double StandingsUpkeepIntervalSeconds = 5;
+// How far back the service remembers when it was behind in taking what arrived; a receiver behind for longer has the
+// time before that counted against it in full.
+constexpr double LinkBehindHistorySeconds = 60;
 constexpr double BusyShareSeconds = 1;
 // Under a flood, Service still has to return to its caller, also on a clock that stands still while it works.
 constexpr int MaxEventsPerService = 50000;
@@ -120,6 +123,10 @@ bool RoomService::Service() {
 
     if (const double now = _clocks.Seconds(); now >= _nextUpkeep) {
         _nextUpkeep = now + UpkeepIntervalSeconds;
+        _linkBehindHistory.push_back({now, _secondsTheLinkWasBehind});
+        while (_linkBehindHistory.size() > 2 && _linkBehindHistory[1].At < now - LinkBehindHistorySeconds) {
+            _linkBehindHistory.pop_front();
+        }
         ForgetPaces(now);
         if (now >= _nextStandingsUpkeep) {
             _nextStandingsUpkeep = now + StandingsUpkeepIntervalSeconds;
@@ -127,7 +134,7 @@ bool RoomService::Service() {
             ForgetStandings(_roomSeats);
         }
         DropStrangers();
-        DropReceiversBehind();
+        DropReceiversBehind(now);
         _dropWarnings.Report();
         _refusalWarnings.Report();
         PublishRoomLists();
@@ -135,6 +142,10 @@ bool RoomService::Service() {
     _link.Flush();
     _isBehind = stopsAtBound;
     MeasureBusyShare(roundStart);
+    // The round after one that left the link behind goes on at once, so that the time until then counts as well.
+    if (_linkWasBehind) _secondsTheLinkWasBehind += roundStart - _lastRoundStart;
+    _linkWasBehind = linkIsBehind;
+    _lastRoundStart = roundStart;
     return _isBehind;
 }
 
@@ -669,13 +680,20 @@ size_t RoomService::MostWaitingFor(const HostedRoom& hosted) const {
     return static_cast<size_t>(relayed + _limits.CacheBurst + _limits.CacheBytesPerSecond * seconds);
 }
 
-void RoomService::DropReceiversBehind() {
+double RoomService::SecondsTheLinkWasBehindSince(double since) const {
+    const auto later = std::ranges::lower_bound(_linkBehindHistory, since, {}, &LinkBehindSample::At);
+    return later == _linkBehindHistory.end() ? 0 : _secondsTheLinkWasBehind - later->SecondsBehind;
+}
+
+void RoomService::DropReceiversBehind(double now) {
     const double seconds = _link.TimeoutSeconds();
     std::vector<Peer*> behind;
     for (HostedRoom& hosted : _rooms) {
         const size_t most = MostWaitingFor(hosted);
         for (Peer* member : hosted.Members) {
-            if (_link.SecondsBehind(member->Id) >= seconds || _link.AllWaitingBytes(member->Id) > most) {
+            const double late = _link.SecondsBehind(member->Id);
+            if (late - SecondsTheLinkWasBehindSince(now - late) >= seconds ||
+                _link.AllWaitingBytes(member->Id) > most) {
                 behind.push_back(member);
             }
         }

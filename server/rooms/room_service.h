@@ -122,7 +122,8 @@ struct RoomLimits {
     double RelayBytesPerSecondPerRoom = 8 << 20;
     double RelayBurstPerRoom = 2 << 20;
     // A sender is judged by what it sends, against the allowances above, whatever its receivers take; a receiver by
-    // whether it takes what its room sends it within the link's time-out, whatever its senders send. A member for whom
+    // whether it takes what its room sends it within the link's time-out, whatever its senders send, and not counting
+    // the time in which the service was behind in taking what arrived, its receipts among it. A member for whom
     // something has waited in the link that long, unsent or unacknowledged, is dropped, however much of the rest it
     // takes; so is one for whom more waits than its room's allowance and the caches' could have sent it in that time.
     // An honest player's link takes what it is sent within a round trip, and one that holds everything for a while
@@ -312,8 +313,12 @@ private:
     // link's time-out.
     size_t MostWaitingFor(const HostedRoom& hosted) const;
     // Drops each member that has not taken what its room sent it within the link's time-out, or holds more than
-    // its room could have sent it in that time.
-    void DropReceiversBehind();
+    // its room could have sent it in that time. What a receiver sends back to say that it took something waits behind
+    // whatever else arrived: the time in which the service was behind in taking that is the service's, not the
+    // receiver's, and is not counted. `now` is the service's clock.
+    void DropReceiversBehind(double now);
+    // Of the time since then, on the service's clock, as far back as it remembers.
+    double SecondsTheLinkWasBehindSince(double since) const;
     // What still waits for it is let go, not sent.
     void CloseBehind(Peer& peer, std::string_view why);
     // Each drops the peer when it is the one to be refused, and says whether it may cache.
@@ -377,6 +382,15 @@ private:
     std::map<std::string, Engine::Pace, std::less<>> _openingPaces;
     double _nextUpkeep = 0;
     double _nextStandingsUpkeep = 0;
+    // How long rounds have stopped with more waiting in the link, in all, and that sum at each upkeep.
+    struct LinkBehindSample {
+        double At;
+        double SecondsBehind;
+    };
+    double _secondsTheLinkWasBehind = 0;
+    bool _linkWasBehind = false;
+    double _lastRoundStart = 0;
+    std::deque<LinkBehindSample> _linkBehindHistory;
     // What allowances are earned by, since reading the clock costs more than a small event.
     double _roundStart = 0;
     bool _isBehind = false;  // The last round stopped at its bound.

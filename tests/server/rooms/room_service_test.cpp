@@ -515,6 +515,67 @@ TEST_P(Relay, AReceiverThatDoesNotTakeWhatItIsSentIsTheOneThatGoes) {
     }
 }
 
+// What a receiver sends back to say that it took something waits behind whatever else arrived: while strangers keep
+// the service from taking all of it, the time that the receiver seems behind is the service's, and only the rest of it
+// counts against the receiver.
+TEST_P(Relay, TheTimeInWhichTheServiceWasBehindCountsAgainstNoReceiver) {
+    struct Case {
+        std::string Name;
+        double SecondsBehindFlooded;  // Of the last seconds before the receiver is found behind.
+        double SecondsBehind;
+        bool IsDropped;
+    };
+    const Case cases[] = {
+        {"the time-out, in all of which the service was behind", 11, DefaultTimeoutSeconds, false},
+        {"the time-out and 3 s more, in 2 s of which the service was behind", 2, DefaultTimeoutSeconds + 3, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.Name);
+        _witnesses.clear();
+        Start({});
+        Witness& sender = Connect("A1", "1", "10.0.0.1");
+        Witness& receiver = Connect("A3", "1", "10.0.0.3");
+        sender.Client.CreateRoom("r", {});
+        Await([&] { return sender.Client.InRoom(); });
+        receiver.Client.JoinRoom("r");
+        Await([&] { return receiver.Client.InRoom(); });
+        std::vector<Witness*> flooders;
+        for (int number = 1; number <= 4; ++number) {
+            Witness& flooder = Connect(Engine::Format("F{0}", number), "1", Engine::Format("10.0.1.{0}", number));
+            flooder.Client.CreateRoom(Engine::Format("f{0}", number), {});
+            Await([&] { return flooder.Client.InRoom(); });
+            flooders.push_back(&flooder);
+        }
+
+        // Each round takes in what 128 requests cost, and more arrive: the service is behind in taking them, and
+        // not busy enough to lose anybody for it. Twice a second it catches up, as in a flood's lulls, and hears
+        // that everybody is still there.
+        _secondsPerReading = 0.0005;
+        const auto flood = [&](double seconds) {
+            for (int step = 1; step <= seconds * 100; ++step) {
+                for (Witness* flooder : flooders) {
+                    for (int i = 0; i < 40; ++i) {
+                        flooder->Raise(1, "flood", {ReceiverGroup::All, EventCaching::DoNotCache, {}});
+                    }
+                    flooder->Take();
+                }
+                Step();
+                if (step % 50 == 0) {
+                    for (int round = 0; round < 1000 && _service->Service();) ++round;
+                }
+            }
+        };
+        flood(each.SecondsBehindFlooded);
+        _network->SetBacklog("10.0.0.3", {1000, each.SecondsBehind});
+        flood(1);
+
+        EXPECT_EQ(receiver.Client.IsConnected(), !each.IsDropped);
+        EXPECT_TRUE(sender.Client.IsConnected());
+        for (Witness* flooder : flooders) EXPECT_TRUE(flooder->Client.IsConnected());
+        _secondsPerReading = 0;
+    }
+}
+
 // Within the time-out, receivers that take nothing may each be made to hold what their rooms send them; together they
 // hold no more than the link's bound, and what goes over it costs the block that holds the most, never an honest
 // member elsewhere who is further behind.

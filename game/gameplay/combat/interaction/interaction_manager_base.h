@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "game/core/config/config.h"
@@ -78,32 +79,35 @@ const TargetingData<TEntity> TargetingData<TEntity>::Null;
 // line asked again gets the answer it got, and so does the line back where the first said that it would answer alike.
 // Characters that see one another ask both ways in the same step.
 class SightMemo {
+    static constexpr size_t Slots = 256, Probes = 8;
+
 public:
     using Vector3 = Engine::Vector3;
 
-    const bool* Find(Vector3 from, Vector3 to, uint32_t mask, uint64_t changes) const {
+    // The answer kept, or null with the slot where the line's answer is to be kept: the first in its run that holds
+    // no line of these changes, or none when the run is full, which costs only a cast.
+    struct Found {
+        const bool* Visible = nullptr;
+        size_t Room = Slots;
+    };
+    Found Find(Vector3 from, Vector3 to, uint32_t mask, uint64_t changes) const {
         for (size_t probe = 0, slot = SlotOf(from, to); probe < Probes; ++probe, slot = (slot + 1) % Slots) {
             const Line& line = _lines[slot];
-            if (!line.Used || line.Changes != changes) return nullptr;
+            if (!line.Used || line.Changes != changes) return {nullptr, slot};
             if (line.Mask != mask) continue;
-            if (Same(line.From, from) && Same(line.To, to)) return &line.Visible;
-            if (line.EitherWay && Same(line.From, to) && Same(line.To, from)) return &line.Visible;
+            if (Same(line.From, from) && Same(line.To, to)) return {&line.Visible};
+            if (line.EitherWay && Same(line.From, to) && Same(line.To, from)) return {&line.Visible};
         }
-        return nullptr;
+        return {};
     }
 
     // Asks for all its slots at once: a line lies where the hash of its ends puts it, so that each lookup in a cold
     // memo would otherwise wait for a line of its own.
     void Prefetch() const { Engine::PrefetchBytes(_lines.data(), sizeof _lines); }
 
-    // A full run of slots keeps nothing more, which costs only a cast.
-    void Keep(Vector3 from, Vector3 to, uint32_t mask, uint64_t changes, bool visible, bool eitherWay) {
-        for (size_t probe = 0, slot = SlotOf(from, to); probe < Probes; ++probe, slot = (slot + 1) % Slots) {
-            Line& line = _lines[slot];
-            if (line.Used && line.Changes == changes) continue;
-            line = {from, to, changes, mask, true, visible, eitherWay};
-            return;
-        }
+    // In the room that Find gave for the line, with nothing kept since.
+    void Keep(size_t room, Vector3 from, Vector3 to, uint32_t mask, uint64_t changes, bool visible, bool eitherWay) {
+        if (room < Slots) _lines[room] = {from, to, changes, mask, true, visible, eitherWay};
     }
 
 private:
@@ -115,7 +119,6 @@ private:
         bool Visible = false;
         bool EitherWay = false;
     };
-    static constexpr size_t Slots = 256, Probes = 8;
 
     static bool Same(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     // The same for both ways.
@@ -172,13 +175,8 @@ public:
 
     // Only the environment blocks sight.
     bool HasVisibility(Vector3 start, Vector3 end) const {
-        const uint32_t mask = _configuration->EnvironmentObstaclesMask().bits;
-        const uint64_t changes = Engine::Physics::Changes();
-        if (const bool* known = _sight.Find(start, end, mask, changes)) return *known;
-        bool eitherWay = false;
-        const bool visible = !Engine::Physics::Linecast(start, end, mask, eitherWay);
-        _sight.Keep(start, end, mask, changes, visible, eitherWay);
-        return visible;
+        std::optional<uint64_t> changes;
+        return HasVisibility(start, end, changes);
     }
 
     // The interactable and the environment colliders within the sphere.
@@ -210,9 +208,12 @@ public:
         });
         if (array.size() < colliders.size()) array.resize(colliders.size());
         int count = 0;
+        // Neither the filter nor a line cast changes what queries see.
+        std::optional<uint64_t> changes;
         for (Engine::Collider* collider : colliders) {
             TEntity* entity = EntityOf(*collider);
-            if (entity && wanted(*entity) && (!checkVisibility || HasVisibility(position, GetVisionPoint(*entity))))
+            if (entity && wanted(*entity) &&
+                (!checkVisibility || HasVisibility(position, GetVisionPoint(*entity), changes)))
                 array[count++] = entity;
         }
         return count;
@@ -230,6 +231,19 @@ protected:
     virtual Vector3 GetVisionPoint(TEntity& entity) const = 0;
 
 private:
+    // The count of changes is taken for the first line asked, and holds for those asked after it while nothing has
+    // changed what queries see.
+    bool HasVisibility(Vector3 start, Vector3 end, std::optional<uint64_t>& changes) const {
+        const uint32_t mask = _configuration->EnvironmentObstaclesMask().bits;
+        if (!changes) changes = Engine::Physics::Changes();
+        const SightMemo::Found found = _sight.Find(start, end, mask, *changes);
+        if (found.Visible) return *found.Visible;
+        bool eitherWay = false;
+        const bool visible = !Engine::Physics::Linecast(start, end, mask, eitherWay);
+        _sight.Keep(found.Room, start, end, mask, *changes, visible, eitherWay);
+        return visible;
+    }
+
     static TEntity* EntityOf(const Engine::Collider& collider) {
         return Ecs::EntityLink::EntityOf<TEntity>(collider.BodyNode());
     }

@@ -60,6 +60,34 @@ TEST_F(Targeting, SightAskedAgainOrBackAnswersAsACastWouldNow) {
     EXPECT_TRUE(sight.HasVisibility(east, west));
 }
 
+// More lines than the memo has room for, in one step: each, asked again and back from its far end, answers as a cast
+// would, whether its answer was kept or its run of slots was full. A line is blocked where it passes through the box.
+TEST_F(Targeting, ManyLinesOfSightInAStepEachAnswerAsACastWould) {
+    Begin({.Players = 1});
+    auto& sight = Player(0).Get<GameLayer::Interaction::InteractionManager>();
+    const Engine::Ref<Engine::Node> wall = Engine::Node::Create("Wall");
+    wall->SetLayer(Engine::LayerByName("Environment"));
+    wall->GetTransform().SetPosition({40, 1, 0});
+    wall->AddComponent<Engine::BoxCollider>()->SetSize({2, 2, 2});
+    Engine::Physics::SyncTransforms();
+    struct Line {
+        Vector3 From, To;
+        bool Visible;
+    };
+    std::vector<Line> lines;
+    for (int i = 0; i < 600; ++i) {
+        const float side = float(i % 60 - 30) * 0.05f + 0.013f, height = 0.6f + float(i / 60) * 0.08f;
+        lines.push_back({{40 + side, height, -6}, {40 + side, height, 6}, std::abs(side) > 1});
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (const Line& line : lines) {
+            const bool visible =
+                round < 2 ? sight.HasVisibility(line.From, line.To) : sight.HasVisibility(line.To, line.From);
+            EXPECT_EQ(visible, line.Visible) << "round " << round << " at " << line.From.x << " " << line.From.y;
+        }
+    }
+}
+
 // Writes "+A" for an entry and "-A" for an exit, and fails on the exit of C.
 struct Notices final : IInterestGroupListener<GameEntity> {
     void OnEnter(GameEntity& entity) override { Text += "+" + entity.viewKey().Value; }

@@ -341,8 +341,10 @@ private:
 };
 
 // Strangers at four addresses keep the service at work with as many small events as sixteen connections each may
-// send. Two players at addresses of their own open a room every half second meanwhile, and play in it: every room
-// opens, and nobody in them is dropped.
+// send. Two players at addresses of their own, of blocks other than the strangers', open a room every half second
+// meanwhile, and play in it: every room opens, and nobody in them is dropped. A block that asks more than its share
+// of the busy service opens no rooms, so that players of the strangers' block would open theirs only in the seconds
+// in which the service was no longer busy.
 TEST(Served, AServiceThatAFewAddressesKeepBusyStillOpensAndKeepsTheRoomsOfOthers) {
     const Server::RoomLimits limits;
     const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
@@ -403,10 +405,8 @@ TEST(Served, AServiceThatAFewAddressesKeepBusyStillOpensAndKeepsTheRoomsOfOthers
     pump(1);
     int opened = 0;
     for (int room = 1; room <= 6; ++room) {
-        Player& host =
-            honest.emplace_back(service.Port(), tokens, 0xA00 + room, Engine::Format("127.0.0.{0}", 30 + room));
-        Player& guest =
-            honest.emplace_back(service.Port(), tokens, 0xB00 + room, Engine::Format("127.0.0.{0}", 40 + room));
+        Player& host = honest.emplace_back(service.Port(), tokens, 0xA00 + room, Engine::Format("127.0.1.{0}", room));
+        Player& guest = honest.emplace_back(service.Port(), tokens, 0xB00 + room, Engine::Format("127.0.2.{0}", room));
         const std::string name = Engine::Format("honest {0}", room);
         int asked = 0;
         for (const double end = Now() + 5; Now() < end && !guest.Client.InRoom() && !host.IsGone;) {

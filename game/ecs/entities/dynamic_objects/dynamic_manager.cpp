@@ -3,6 +3,7 @@
 #include "game/ecs/entities/views/i_bone_tracker.h"
 #include "game/ecs/model/game/game_context.h"
 #include "platform/base/errors.h"
+#include "platform/render/graphics.h"
 #include "platform/scene/node.h"
 
 namespace GameLayer::DynamicObjects {
@@ -59,6 +60,12 @@ GameEntity& DynamicManager::CreateEffect(const std::string& key, float lifetime,
     entity.AddViewKey(key);
     entity.SetIsEffect(true);
     return entity;
+}
+
+bool DynamicManager::PassEffect() {
+    if (Engine::Graphics::HasDevice()) return false;
+    _context.PassCreationIndex();
+    return true;
 }
 
 }

@@ -228,6 +228,7 @@ void WeaponProcessorSystem::ShowMuzzleEffect(const Burst& burst, const MuzzleEff
     if (viewKey.empty()) return DebugLog::Warning(LogCtg::Entities, "Muzzle effect must have assigned view key.");
     const auto view = ViewComponent<WeaponEntityView>(burst.Weapon);
     if (!view) return DebugLog::Warning(LogCtg::Entities, "Muzzle effect can't be created. Weapon haven't view.");
+    if (_dynamicsManager.PassEffect()) return;
     _dynamicsManager.CreateEffect(viewKey, event.Lifetime(), view->MuzzleJoint().Transform(), event.Offset());
 }
 

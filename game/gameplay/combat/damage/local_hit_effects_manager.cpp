@@ -50,9 +50,11 @@ void LocalHitEffectsManager::OnHandledLocalDamage(GameEntity& avatar, GameEntity
 
     constexpr float NoLifetimeLimit = -1;
     const Engine::Quaternion rotation = Engine::LookRotation(hit.Normal);
-    Engine::Transform& body = view.ViewTransform();
-    _dynamicManager.CreateEffect(damaged.avatarItemInfo().Value->Info()->HitViewKey(), NoLifetimeLimit, body,
-                                 body.InverseTransformPoint(hit.Point), rotation);
+    if (!_dynamicManager.PassEffect()) {
+        Engine::Transform& body = view.ViewTransform();
+        _dynamicManager.CreateEffect(damaged.avatarItemInfo().Value->Info()->HitViewKey(), NoLifetimeLimit, body,
+                                     body.InverseTransformPoint(hit.Point), rotation);
+    }
 
     const HitSound& sound = avatar.isLocallyOwned() ? HitGiven : damaged.isLocallyOwned() ? HitTaken : DistantHit;
     _audioPlayer.OneShotFrom(HitSoundKeys[Engine::Random::Shared().Next(HitSoundKeys.size())],

@@ -52,21 +52,32 @@ TEST_F(MatchWorld, EdgesTakenInOneRunFireOnTheBurstsGrid) {
     }
 }
 
-// A match of one shooter who taps now and then and stands still between, drawn or not: where each shot left.
+// A match of one shooter who taps now and then and stands still between, drawn or not: where each shot left, the
+// creation index of each bullet and how many effects were made.
 class TapsNowAndThen final : public MatchWorld {
 public:
-    std::vector<Vector3> Play(bool drawn) {
+    struct Played {
+        std::vector<Vector3> Muzzles;
+        std::vector<int> Indices;
+        int Effects = 0;
+    };
+
+    Played Play(bool drawn) {
         std::optional<Engine::Window> window;
         if (drawn) window.emplace(Engine::WindowOptions{Engine::WindowMode::Offscreen, {64, 64}, "", false});
         Begin({});
         World& world = Player(0);
-        std::vector<Vector3> muzzles;
+        Played played;
         const Engine::Tracked listener;
         world.Game()
             .GetGroup(AllOf(Kind::Bullet, Kind::BulletStartPosition))
             .OnEntityAdded.Add(&listener, [&](auto&, GameEntity& bullet, int, auto&) {
-                muzzles.push_back(bullet.bulletStartPosition().World);
+                played.Muzzles.push_back(bullet.bulletStartPosition().World);
+                played.Indices.push_back(bullet.CreationIndex());
             });
+        world.Game().GetGroup(AllOf(Kind::Effect)).OnEntityAdded.Add(&listener, [&](auto&, auto&, int, auto&) {
+            ++played.Effects;
+        });
         RunFor(1);
         GameEntity& avatar = world.Avatar();
         const float cooldown = Cooldown(world, avatar);
@@ -78,7 +89,7 @@ public:
             RunFor(1.5f);
         }
         TearDown();
-        return muzzles;
+        return played;
     }
 
 private:
@@ -87,6 +98,8 @@ private:
 
 // Where nothing is drawn a figure that stands still between shots is not posed meanwhile; each shot still leaves the
 // muzzle to the bit where it does where everything is drawn, the first of a tap after a rest as well as the others.
+// Only a picture shows a muzzle flash, so none is made where nothing is drawn, though each keeps its place among the
+// entities' indices: the bullets made after one take the indices that they take where it is drawn.
 TEST(Shots, LeaveTheMuzzleToTheBitDrawnOrNotAlsoAfterARest) {
     const std::string profile = Engine::Profile::Folder();
     const auto play = [&](bool drawn) {
@@ -94,11 +107,14 @@ TEST(Shots, LeaveTheMuzzleToTheBitDrawnOrNotAlsoAfterARest) {
         Engine::Profile::SetFolder(profile + (drawn ? "/drawn" : "/unseen"));
         return TapsNowAndThen().Play(drawn);
     };
-    const std::vector<Vector3> unseen = play(false), seen = play(true);
-    ASSERT_GE(seen.size(), 8u);
-    ASSERT_EQ(unseen.size(), seen.size());
-    for (size_t shot = 0; shot < seen.size(); ++shot)
-        EXPECT_EQ(std::memcmp(&unseen[shot], &seen[shot], sizeof(Vector3)), 0) << shot;
+    const TapsNowAndThen::Played unseen = play(false), seen = play(true);
+    ASSERT_GE(seen.Muzzles.size(), 8u);
+    ASSERT_EQ(unseen.Muzzles.size(), seen.Muzzles.size());
+    for (size_t shot = 0; shot < seen.Muzzles.size(); ++shot)
+        EXPECT_EQ(std::memcmp(&unseen.Muzzles[shot], &seen.Muzzles[shot], sizeof(Vector3)), 0) << shot;
+    EXPECT_EQ(unseen.Indices, seen.Indices);
+    EXPECT_GE(seen.Effects, 4);
+    EXPECT_EQ(unseen.Effects, 0);
 }
 
 TEST_F(MatchWorld, RemoteEdgesThatComeLateOrAreAncientDoNotRunAway) {

@@ -106,6 +106,35 @@ TEST_F(Bullets, OnlyTheShootersClientSendsTheHitAndItsDamageFallsOff) {
     EXPECT_FALSE(_log.HasWarning("Cant reject damage")) << "The target's client finds it where it was shown";
 }
 
+// Only a picture shows a hit's sparks: while nothing is drawn none are made, though they keep their place among the
+// entities' indices, so that a hit uses up as many indices either way.
+TEST_F(Bullets, AHitsSparksAreMadeOnlyWhereDrawnAndKeepTheirPlaceAmongTheIndicesEitherWay) {
+    Begin({.Players = 2});
+    Place(Player(1).Avatar(), {5, 0, 5});
+    RunFor(1);
+    World& world = Player(0);
+    const auto nextIndex = [&] {
+        GameEntity& entity = world.Game().CreateEntity();
+        const int index = entity.CreationIndex();
+        entity.Destroy();
+        return index;
+    };
+    const auto hit = [&] {
+        const size_t effects = world.All(AllOf(Kind::Effect)).size();
+        const int first = nextIndex();
+        EXPECT_EQ(Sweep({5, 1, 4}).Victim, world.AvatarOf(Player(1).Id()));
+        const int used = nextIndex() - first;
+        return std::pair(used, world.All(AllOf(Kind::Effect)).size() - effects);
+    };
+    const auto [unseenIndices, unseenEffects] = hit();
+    EXPECT_EQ(unseenEffects, 0u);
+
+    const Engine::Window window({Engine::WindowMode::Offscreen, {64, 64}, "", false});
+    const auto [seenIndices, seenEffects] = hit();
+    EXPECT_EQ(seenEffects, 1u);
+    EXPECT_EQ(seenIndices, unseenIndices);
+}
+
 TEST_F(Bullets, AHitThatIsDroppedIsNoLongerAwaited) {
     Begin({.Players = 2});
     Place(Player(1).Avatar(), {5, 0, 5});

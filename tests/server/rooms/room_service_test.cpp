@@ -406,6 +406,58 @@ TEST_P(BusyRooms, ServiceBehindSendsInBoundedRoundsAndDropsOnlyUnreliableRelays)
     ExpectHeard(late, {"joined r", "0>kept"});
 }
 
+// A request that waited for its room's turn and turns out malformed costs its sender the connection, and what the
+// sender had waiting behind it goes with it: nothing of it is relayed after the sender was let go.
+TEST_P(BusyRooms, AWaitingRequestThatIsMalformedEndsItsSendersOtherRequests) {
+    const Testing::LogCapture log;
+    Start({.RelayBytesPerSecondPerRoom = 2000, .RelayBurstPerRoom = 1000});
+    Witness& receiver = *FillRoom(1)[0];
+    MessagePack::Buffer buffer;
+    const auto link = _dial(_address);
+    bool isClosed = false;
+    const auto poll = [&] {
+        while (const auto event = link->Poll()) isClosed = isClosed || event->Type == LinkEvent::Kind::Closed;
+    };
+    Await([&] {
+        const auto event = link->Poll();
+        return event && event->Type == LinkEvent::Kind::Connected;
+    });
+    const Wire::Hello hello{Wire::ProtocolVersion, "app", "1", "B", _tokens.Issue("B", "app", Today + 1), ""};
+    link->Send(ServerPeer, Wire::Encode(buffer, hello), true);
+    link->Send(ServerPeer, Wire::Encode(buffer, Wire::JoinRoom{"r"}), true);
+    Await([&] {
+        poll();
+        return !receiver.Heard.empty();
+    });
+    EXPECT_EQ(receiver.Take(), std::vector<std::string>{"enter 2"});
+
+    const auto raise = [&](const std::string& text) {
+        EventTable table;
+        table.Set(EventTable::PayloadKey, std::string_view(text));
+        Wire::Encode(buffer, Wire::RaiseEvent{1, true, ToAll});
+        Wire::WriteContent(MessagePack::Writer(buffer), &table);
+        return buffer.ToVector();
+    };
+    for (int i = 0; i < 60; ++i) link->Send(ServerPeer, raise(Engine::Format("before {0}", i)), true);
+    std::vector<uint8_t> malformed = raise("malformed");
+    malformed.resize(malformed.size() - 4);
+    link->Send(ServerPeer, malformed, true);
+    for (int i = 0; i < 60; ++i) link->Send(ServerPeer, raise(Engine::Format("after {0}", i)), true);
+    link->Flush();
+    Await([&] {
+        poll();
+        return isClosed;
+    });
+    for (int step = 0; step < 100; ++step) Step();
+
+    EXPECT_TRUE(log.HasWarning("malformed packet"));
+    const std::vector<std::string> heard = receiver.Take();
+    EXPECT_THAT(heard, testing::Contains("2>before 59"));
+    EXPECT_THAT(heard, testing::Contains("leave 2"));
+    for (const std::string& line : heard) EXPECT_EQ(line.find("after"), std::string::npos) << line;
+    EXPECT_EQ(_service->ConnectionCount(), 1u);
+}
+
 TEST_P(BusyRooms, ServiceAtWorkAllTheTimeRefusesNewRoomsButServesTheOldOnes) {
     const Testing::LogCapture log;
     // Of the three readings of the clock in a quiet round, two are at work.

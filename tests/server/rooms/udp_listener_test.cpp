@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <set>
 #include <thread>
 
 #include "platform/base/format.h"
@@ -194,6 +197,109 @@ TEST(UdpListener, WhatWaitsIsCountedAsTheMemoryThatItHoldsForSmallPacketsAsForLa
     const double small = grows(forSmall, 30, 70000);
     EXPECT_LT(large, 2);
     EXPECT_LT(small, 2 * std::max(large, 1.0));
+}
+
+// Receivers that take nothing, each left to hold a megabyte of small reliable packets, cost the listener's rounds no
+// more than what is in flight to each: the median round of an honest peer (a packet sent, the flush and the poll) is
+// timed without them and then with them, in the same run.
+TEST(UdpListener, WhatReceiversWhoTakeNothingLeaveWaitingDoesNotSlowTheRoundsOfOthers) {
+    const auto listener = ListenOnUdp(
+        "127.0.0.1", 0,
+        {.MostConnections = 8, .MostHalfOpen = 8, .HalfOpenSeconds = 5, .MostPerAddress = 8, .MostPerBlock = 8});
+    const std::string address = Engine::Format("127.0.0.1:{0}", listener->Port());
+    const auto dialer = MakeUdpDialer();
+    // Polled only until it is connected: it acknowledges nothing after.
+    const auto connect = [&](ILink& client) {
+        PeerId peer = ServerPeer;
+        bool isConnected = false;
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             (peer == ServerPeer || !isConnected) && std::chrono::steady_clock::now() < end;) {
+            if (const auto event = listener->Poll(); event && event->Type == LinkEvent::Kind::Connected)
+                peer = event->Peer;
+            if (const auto event = client.Poll(); event && event->Type == LinkEvent::Kind::Connected)
+                isConnected = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(peer != ServerPeer && isConnected);
+        return peer;
+    };
+    const auto honest = dialer(address);
+    const PeerId honestId = connect(*honest);
+    honest->SetKeepAlive(60);
+    std::vector<std::unique_ptr<ILink>> strangers;
+    std::vector<PeerId> strangerIds;
+    for (int i = 0; i < 4; ++i) strangerIds.push_back(connect(*strangers.emplace_back(dialer(address))));
+
+    const std::string event(40, 'e');
+    const auto medianRound = [&] {
+        std::vector<double> rounds;
+        for (int round = 0; round < 300; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            listener->Send(honestId, AsBytes(event), true);
+            listener->Flush();
+            while (listener->Poll()) {
+            }
+            rounds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            while (honest->Poll()) {
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        std::ranges::nth_element(rounds, rounds.begin() + rounds.size() / 2);
+        return rounds[rounds.size() / 2];
+    };
+    const double without = medianRound();
+    const std::string small(50, 's');
+    for (int i = 0; i < 20000; ++i) listener->SendToMany(strangerIds, AsBytes(small), true, 77);
+    listener->Flush();
+    const double with = medianRound();
+    std::cout << "An honest peer's round took " << without * 1e6 << " us at the median, and " << with * 1e6
+              << " us while 4 receivers who take nothing each had " << listener->AllWaitingBytes(strangerIds[0]) / 1e6
+              << " MB waiting" << std::endl;
+    for (const PeerId stranger : strangerIds) EXPECT_GT(listener->AllWaitingBytes(stranger), 20000u * small.size());
+    // Where it grew with what they hold, it took some 300 times as long; a busy machine may slow either phase a little.
+    EXPECT_LT(with, 10 * without);
+    // The library still closes each at its time-out, since what is in flight to it is never acknowledged.
+    std::set<PeerId> closed;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DefaultTimeoutSeconds + 5);
+         closed.size() < strangerIds.size() && std::chrono::steady_clock::now() < end;) {
+        listener->Flush();
+        while (const auto happened = listener->Poll()) {
+            if (happened->Type == LinkEvent::Kind::Closed) closed.insert(happened->Peer);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(closed, std::set<PeerId>(strangerIds.begin(), strangerIds.end()));
+    EXPECT_EQ(listener->AllWaitingBytes(strangerIds[0]), 0u);
+}
+
+// A peer closed with many windows' worth waiting still gets all of it, in order, and then hears why it was closed.
+TEST(UdpListener, APeerClosedGetsWhatWaitedForItInOrderBeforeItIsTold) {
+    QuietClient quiet;
+    ASSERT_TRUE(quiet.Peer != ServerPeer && quiet.IsConnected);
+    constexpr int Packets = 3000;
+    for (int i = 0; i < Packets; ++i) {
+        std::string packet = std::to_string(i);
+        packet.insert(0, 5 - packet.size(), '0');
+        quiet.Listener->Send(quiet.Peer, AsBytes(packet + std::string(60, 'p')), i % 3 != 0);
+    }
+    quiet.Listener->Close(quiet.Peer, DisconnectCause::DisconnectByServerLogic);
+    std::vector<int> heard;
+    std::optional<DisconnectCause> cause;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !cause && std::chrono::steady_clock::now() < end;) {
+        quiet.Listener->Flush();
+        while (quiet.Listener->Poll()) {
+        }
+        while (auto event = quiet.Client->Poll()) {
+            if (event->Type == LinkEvent::Kind::Received) heard.push_back(std::stoi(Text(*event).substr(0, 5)));
+            if (event->Type == LinkEvent::Kind::Closed) cause = event->Cause;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(cause, DisconnectCause::DisconnectByServerLogic);
+    // Unreliable packets may be lost on the way; what comes, comes in order, and every reliable one comes.
+    EXPECT_TRUE(std::ranges::is_sorted(heard));
+    EXPECT_EQ(std::ranges::count_if(heard, [](int i) { return i % 3 != 0; }), 2 * Packets / 3);
 }
 
 // Limits by address count a home or a rented machine once: IPv4 by its address, IPv6 by its /64.

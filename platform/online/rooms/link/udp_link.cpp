@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/base/address.h"
@@ -155,7 +156,9 @@ DisconnectCause CauseOf(const ENetEvent& event, DisconnectCause silence) {
 }
 
 // What the service relays in one round waits here, and goes to the library at the round's flush: the library would
-// otherwise send it whenever it next reads the socket, in many small datagrams instead of a few full ones.
+// otherwise send it whenever it next reads the socket, in many small datagrams instead of a few full ones. Each peer's
+// packets then go to the library in turn, only about a window ahead of what it has given back: the library walks all
+// that it holds for a peer at each call, and what a receiver who takes nothing left waiting would slow every round.
 class UdpListener final : public IUdpListener, private Gate {
 public:
     UdpListener(HostPointer host, const UdpAdmission& admission, double timeoutSeconds)
@@ -192,16 +195,22 @@ public:
 
     void Send(PeerId peer, Bytes packet, bool reliable) override { SendToMany({&peer, 1}, packet, reliable); }
 
-    // One copy of the bytes serves every receiver; each has a packet of the library of its own, which tells its
-    // queue when it is gone.
+    // One copy of the bytes serves every receiver; each has a packet of the library of its own once it is handed
+    // over, which tells its queue when it is gone. A peer that has gone is skipped.
     void SendToMany(std::span<const PeerId> peers, Bytes bytes, bool reliable, PeerId sender = ServerPeer) override {
-        if (peers.empty()) return;
+        std::shared_ptr<const std::vector<uint8_t>> shared;
         for (const PeerId peer : peers) {
-            // A peer that has gone has no queue, and is skipped when the packets are handed over.
-            _receivers.push_back({peer, Find(peer) ? Add(QueueOf(peer), sender, Footprint(bytes.size())) : 0});
+            if (!Find(peer)) continue;
+            if (!shared) shared = std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
+            const uint64_t batch = Add(QueueOf(peer), sender, Footprint(bytes.size()));
+            const size_t slot = SlotOf(peer);
+            Outbox& outbox = _outboxes[slot];
+            outbox.Packets.push_back({shared, sender, batch, reliable});
+            if (!outbox.IsListed) {
+                outbox.IsListed = true;
+                _backlogged.push_back(slot);
+            }
         }
-        _held.push_back({std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()), sender, reliable,
-                         _receivers.size()});
     }
 
     size_t WaitingBytes(PeerId peer, PeerId sender) const override {
@@ -232,20 +241,23 @@ public:
         }
     }
 
+    // What waits for it still goes, in turn, and the library is told once it has all of it.
     void Close(PeerId peer, DisconnectCause cause) override {
-        HandOver();
         if (ENetPeer* closed = Find(peer)) {
             IdOf(closed) = NoPeer;
-            _queues[SlotOf(peer)] = {};
-            enet_peer_disconnect_later(closed, static_cast<enet_uint32>(cause));
+            const size_t slot = SlotOf(peer);
+            _queues[slot] = {};
+            _outboxes[slot].Closing = cause;
+            HandOver(slot);
         }
     }
 
     void CloseNow(PeerId peer, DisconnectCause cause) override {
-        HandOver();
         if (ENetPeer* closed = Find(peer)) {
             IdOf(closed) = NoPeer;
-            _queues[SlotOf(peer)] = {};
+            const size_t slot = SlotOf(peer);
+            _queues[slot] = {};
+            ResetOutbox(slot, NoPeer);
             // Its queues go, and the other end is told as soon as the datagrams already under way let it hear.
             enet_peer_disconnect(closed, static_cast<enet_uint32>(cause));
         }
@@ -273,11 +285,23 @@ public:
     }
 
 private:
-    struct Held {
+    // A packet for one receiver that the library does not have yet.
+    struct Pending {
         std::shared_ptr<const std::vector<uint8_t>> Bytes;
         PeerId Sender;
+        uint64_t Batch;
         bool Reliable;
-        size_t ReceiversEnd;  // In _receivers, after the previous one's.
+    };
+
+    // What one peer's packets wait for: the library's having given back enough of those handed to it.
+    struct Outbox {
+        PeerId Peer = NoPeer;
+        std::deque<Pending> Packets = {};  // In the order sent.
+        size_t BytesInFlight = 0;
+        size_t PacketsInFlight = 0;
+        // Closed by this end: the library is told once it has the rest.
+        std::optional<DisconnectCause> Closing = {};
+        bool IsListed = false;  // In _backlogged.
     };
 
     struct Waiting {
@@ -309,11 +333,6 @@ private:
         std::shared_ptr<const std::vector<uint8_t>> Bytes;
     };
 
-    struct Receiver {
-        PeerId Peer;
-        uint64_t Batch;
-    };
-
     static constexpr PeerId NoPeer = 0;
     // A peer's id tells its place among the library's peers, so that finding it costs nothing.
     static constexpr int SlotBits = 16;
@@ -322,6 +341,11 @@ private:
     static constexpr size_t MostSparePacketBytes = 4096;
     // What is sent to a peer within this span counts as sent at its start.
     static constexpr auto BatchSpan = std::chrono::milliseconds(10);
+    // A peer is handed no more than the library sends ahead of its acknowledgements, one window of bytes (64 KB where
+    // neither end limits its bandwidth), and no more packets than that window holds of 128 bytes each, about the least
+    // that an event with its headers and commands takes on the wire: 512. Its walks go by packet, and a receiver who
+    // takes its events at a match's pace has a few dozen in flight.
+    static constexpr size_t WindowPacketBytes = 128;
 
     PeerId& IdOf(const ENetPeer* peer) { return _ids[static_cast<size_t>(peer - _host->peers)]; }
 
@@ -377,34 +401,76 @@ private:
     // A receiver's packet has been acknowledged, or sent where it is unreliable, or thrown away.
     static void ENET_CALLBACK Taken(ENetPacket* packet) {
         const std::unique_ptr<Copy> copy(static_cast<Copy*>(packet->userData));
-        Take(copy->Listener->_queues[SlotOf(copy->Receiver)], copy->Receiver, copy->Sender, copy->Batch,
-             Footprint(packet->dataLength));
+        UdpListener& listener = *copy->Listener;
+        const size_t slot = SlotOf(copy->Receiver);
+        Take(listener._queues[slot], copy->Receiver, copy->Sender, copy->Batch, Footprint(packet->dataLength));
+        Outbox& outbox = listener._outboxes[slot];
+        if (outbox.Peer != copy->Receiver) return;
+        outbox.BytesInFlight -= std::min(outbox.BytesInFlight, packet->dataLength);
+        outbox.PacketsInFlight -= std::min<size_t>(outbox.PacketsInFlight, 1);
     }
 
-    // In the order sent, so that each peer gets its packets in that order. A peer that went meanwhile is skipped.
+    // Whatever it held is let go; the library gives back what it has of the peer's by itself.
+    void ResetOutbox(size_t slot, PeerId peer) {
+        Outbox& outbox = _outboxes[slot];
+        outbox = {.Peer = peer, .IsListed = outbox.IsListed};
+    }
+
     void HandOver() {
-        size_t begin = 0;
-        for (const Held& held : _held) {
-            const enet_uint32 flags = ENET_PACKET_FLAG_NO_ALLOCATE | (held.Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-            for (size_t i = begin; i < held.ReceiversEnd; ++i) {
-                const auto [id, batch] = _receivers[i];
-                ENetPeer* peer = Find(id);
-                if (!peer) continue;
-                // The library writes nothing into a packet's bytes.
-                auto* data = const_cast<uint8_t*>(held.Bytes->data());
-                ENetPacket* packet = enet_packet_create(data, held.Bytes->size(), flags);
-                if (!packet) {
-                    Take(QueueOf(id), id, held.Sender, batch, Footprint(held.Bytes->size()));
-                    continue;
-                }
-                packet->userData = new Copy{this, id, held.Sender, batch, held.Bytes};
-                packet->freeCallback = &Taken;
-                if (enet_peer_send(peer, 0, packet) < 0) enet_packet_destroy(packet);
+        for (size_t i = 0; i < _backlogged.size();) {
+            if (HandOver(_backlogged[i])) {
+                ++i;
+                continue;
             }
-            begin = held.ReceiversEnd;
+            _outboxes[_backlogged[i]].IsListed = false;
+            _backlogged[i] = _backlogged.back();
+            _backlogged.pop_back();
         }
-        _held.clear();
-        _receivers.clear();
+    }
+
+    // Of one peer, as far as its window lets. Tells whether any still waits.
+    bool HandOver(size_t slot) {
+        Outbox& outbox = _outboxes[slot];
+        ENetPeer& peer = _host->peers[slot];
+        const bool isOpen = outbox.Peer != NoPeer && _ids[slot] == outbox.Peer;
+        const bool isClosing =
+            outbox.Peer != NoPeer && _ids[slot] == NoPeer && outbox.Closing && peer.state == ENET_PEER_STATE_CONNECTED;
+        if (!isOpen && !isClosing) {
+            ResetOutbox(slot, NoPeer);
+            return false;
+        }
+        const size_t mostBytes = std::max<size_t>(peer.windowSize, peer.mtu);
+        const size_t mostPackets = mostBytes / WindowPacketBytes;
+        while (!outbox.Packets.empty()) {
+            const Pending& next = outbox.Packets.front();
+            const size_t size = next.Bytes->size();
+            // One larger than the window goes alone, and the library sends it in pieces.
+            const bool fits = outbox.PacketsInFlight == 0 ||
+                              (outbox.PacketsInFlight < mostPackets && outbox.BytesInFlight + size <= mostBytes);
+            if (!fits) break;
+            const Pending pending = std::move(outbox.Packets.front());
+            outbox.Packets.pop_front();
+            const enet_uint32 flags = ENET_PACKET_FLAG_NO_ALLOCATE | (pending.Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+            // The library writes nothing into a packet's bytes.
+            auto* data = const_cast<uint8_t*>(pending.Bytes->data());
+            ENetPacket* packet = enet_packet_create(data, size, flags);
+            if (!packet) {
+                Take(_queues[slot], outbox.Peer, pending.Sender, pending.Batch, Footprint(size));
+                continue;
+            }
+            packet->userData = new Copy{this, outbox.Peer, pending.Sender, pending.Batch, pending.Bytes};
+            packet->freeCallback = &Taken;
+            outbox.BytesInFlight += size;
+            ++outbox.PacketsInFlight;
+            // Thrown away, it is given back at once.
+            if (enet_peer_send(&peer, 0, packet) < 0) enet_packet_destroy(packet);
+        }
+        if (!outbox.Packets.empty()) return true;
+        if (isClosing) {
+            enet_peer_disconnect_later(&peer, static_cast<enet_uint32>(*outbox.Closing));
+            ResetOutbox(slot, NoPeer);
+        }
+        return false;
     }
 
     int Intercept(ENetHost& host) override {
@@ -517,9 +583,10 @@ private:
             _places.Add(slot, seen.Who, 1, RankAt(now));
             isNew = true;
         }
-        const bool isClosing = _ids[slot] == NoPeer && (peer.state == ENET_PEER_STATE_DISCONNECT_LATER ||
-                                                        peer.state == ENET_PEER_STATE_DISCONNECTING ||
-                                                        peer.state == ENET_PEER_STATE_ACKNOWLEDGING_DISCONNECT);
+        const bool isClosing =
+            _ids[slot] == NoPeer &&
+            (peer.state == ENET_PEER_STATE_DISCONNECT_LATER || peer.state == ENET_PEER_STATE_DISCONNECTING ||
+             peer.state == ENET_PEER_STATE_ACKNOWLEDGING_DISCONNECT || _outboxes[slot].Closing.has_value());
         const bool isUnsettled = peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || isClosing;
         if (isUnsettled == seen.IsUnsettled) return;
         seen.IsUnsettled = isUnsettled;
@@ -558,6 +625,7 @@ private:
 
     // The other end is not told: it has not shown that it can hear, or it was told already.
     void LetGo(size_t slot) {
+        if (_ids[slot] == NoPeer) ResetOutbox(slot, NoPeer);
         enet_peer_reset(&_host->peers[slot]);
         Forget(slot);
     }
@@ -581,6 +649,7 @@ private:
             const PeerId id = (++_lastSerial << SlotBits) | slot;
             IdOf(event.peer) = id;
             _queues[slot] = {id};
+            ResetOutbox(slot, id);
             return LinkEvent{LinkEvent::Kind::Connected, id};
         }
 
@@ -592,9 +661,11 @@ private:
             }
             return LinkEvent{LinkEvent::Kind::Received, id, TakePacket(event.packet)};
         }
+        const auto slot = static_cast<size_t>(event.peer - _host->peers);
+        ResetOutbox(slot, NoPeer);
         if (id == NoPeer) return std::nullopt;
         IdOf(event.peer) = NoPeer;
-        _queues[SlotOf(id)] = {};
+        _queues[slot] = {};
         return LinkEvent{LinkEvent::Kind::Closed, id, {}, CauseOf(event, DisconnectCause::ServerTimeout)};
     }
 
@@ -628,8 +699,9 @@ private:
     SteadyClock::time_point _nextSweep = {};
     const Engine::Bytes _secret = Engine::RandomBytes(32);
     PeerId _lastSerial = 0;
-    std::vector<Held> _held;
-    std::vector<Receiver> _receivers;
+    std::vector<Outbox> _outboxes = std::vector<Outbox>(_host->peerCount);
+    // The places whose outboxes hold packets, each once.
+    std::vector<size_t> _backlogged;
     std::vector<std::vector<uint8_t>> _sparePackets;
 };
 

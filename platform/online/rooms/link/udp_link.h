@@ -31,8 +31,9 @@ struct UdpAdmission {
 };
 
 // What the listener counts as waiting for a peer for each packet, besides its bytes: the memory that the library's
-// packet and its command, and the note of whose it is, hold for each receiver until it takes the packet. Counted by
-// their bytes alone, small packets that a receiver never takes would hold ten times what is counted.
+// packet and its command, and the note of whose it is, hold for each receiver until it takes the packet. A packet not
+// yet handed to the library, behind a window's worth that is, holds less. Counted by their bytes alone, small packets
+// that a receiver never takes would hold ten times what is counted.
 inline constexpr size_t UdpPacketBookkeepingBytes = 256;
 
 // Port 0 takes any free one. Throws when the address cannot be bound.

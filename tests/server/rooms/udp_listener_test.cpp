@@ -200,8 +200,8 @@ TEST(UdpListener, WhatWaitsIsCountedAsTheMemoryThatItHoldsForSmallPacketsAsForLa
 }
 
 // Receivers that take nothing, each left to hold a megabyte of small reliable packets, cost the listener's rounds no
-// more than what is in flight to each: the median round of an honest peer (a packet sent, the flush and the poll) is
-// timed without them and then with them, in the same run.
+// more than what is in flight to each, also once they are closed: the median round of an honest peer (a packet sent,
+// the flush and the poll) is timed without them, with them, and with two of them closed, in the same run.
 TEST(UdpListener, WhatReceiversWhoTakeNothingLeaveWaitingDoesNotSlowTheRoundsOfOthers) {
     const auto listener = ListenOnUdp(
         "127.0.0.1", 0,
@@ -252,23 +252,30 @@ TEST(UdpListener, WhatReceiversWhoTakeNothingLeaveWaitingDoesNotSlowTheRoundsOfO
     for (int i = 0; i < 20000; ++i) listener->SendToMany(strangerIds, AsBytes(small), true, 77);
     listener->Flush();
     const double with = medianRound();
-    std::cout << "An honest peer's round took " << without * 1e6 << " us at the median, and " << with * 1e6
-              << " us while 4 receivers who take nothing each had " << listener->AllWaitingBytes(strangerIds[0]) / 1e6
-              << " MB waiting" << std::endl;
     for (const PeerId stranger : strangerIds) EXPECT_GT(listener->AllWaitingBytes(stranger), 20000u * small.size());
+    // Two are closed, and what waits for them still goes before they are told, as far as they take it.
+    const std::vector<PeerId> open(strangerIds.begin(), strangerIds.begin() + 2);
+    for (const PeerId stranger : {strangerIds[2], strangerIds[3]}) {
+        listener->Close(stranger, DisconnectCause::DisconnectByServerLogic);
+    }
+    const double closing = medianRound();
+    std::cout << "An honest peer's round took " << without * 1e6 << " us at the median, " << with * 1e6
+              << " us while 4 receivers who take nothing each had " << listener->AllWaitingBytes(open[0]) / 1e6
+              << " MB waiting, and " << closing * 1e6 << " us once 2 of them were closed" << std::endl;
     // Where it grew with what they hold, it took some 300 times as long; a busy machine may slow either phase a little.
     EXPECT_LT(with, 10 * without);
-    // The library still closes each at its time-out, since what is in flight to it is never acknowledged.
+    EXPECT_LT(closing, 10 * without);
+    // The library still closes the others at their time-out, since what is in flight to them is never acknowledged.
     std::set<PeerId> closed;
     for (const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DefaultTimeoutSeconds + 5);
-         closed.size() < strangerIds.size() && std::chrono::steady_clock::now() < end;) {
+         closed.size() < open.size() && std::chrono::steady_clock::now() < end;) {
         listener->Flush();
         while (const auto happened = listener->Poll()) {
             if (happened->Type == LinkEvent::Kind::Closed) closed.insert(happened->Peer);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_EQ(closed, std::set<PeerId>(strangerIds.begin(), strangerIds.end()));
+    EXPECT_EQ(closed, std::set<PeerId>(open.begin(), open.end()));
     EXPECT_EQ(listener->AllWaitingBytes(strangerIds[0]), 0u);
 }
 

@@ -274,16 +274,26 @@ void Animator::Fade(LayerState& layer, float seconds) {
 // Each motion's weight falls from 1 at its own point to 0 at every other's. Along one axis that is a plain mix of the
 // two neighbours. A weight below zero can only fall further, and ends as zero, so the other spans need not be asked.
 // Points are compared by their bits, so a kept answer is the one that would be worked out.
-const std::vector<float>& Animator::WeighMotions(const State& state) {
+const std::vector<float>& Animator::WeighMotions(const State& state, float& length) {
     // A lone motion has all the weight wherever the point lies, and a state without motions has none to weigh.
     static const std::vector<float> alone{1.0f}, none;
-    if (state.motions.size() <= 1) return state.motions.empty() ? none : alone;
+    const auto lengthBy = [&state](const std::vector<float>& weights) {
+        float length = state.motions.empty() ? 1 : 0;
+        for (size_t i = 0; i < state.motions.size(); ++i) length += state.motions[i].clip->Length() * weights[i];
+        return length;
+    };
+    if (state.motions.size() <= 1) {
+        const std::vector<float>& weights = state.motions.empty() ? none : alone;
+        length = lengthBy(weights);
+        return weights;
+    }
     const Vector2 point(Value(state.blendBy[0], 0), Value(state.blendBy[1], 0));
     const size_t count = state.motions.size();
     auto found = std::ranges::find(_weighings, &state, &Weighing::Owner);
     if (found == _weighings.end()) {
         found = _weighings.insert(found, {&state, point, {}});
     } else if (found->Weights.size() == count && std::memcmp(&found->Point, &point, sizeof point) == 0) {
+        length = found->Length;
         return found->Weights;
     }
     found->Point = point;
@@ -300,6 +310,7 @@ const std::vector<float>& Animator::WeighMotions(const State& state) {
         total += weights.emplace_back(std::max(weight, 0.0f));
     }
     for (float& weight : weights) weight /= total;
+    length = found->Length = lengthBy(weights);
     return weights;
 }
 
@@ -307,9 +318,8 @@ const std::vector<float>& Animator::WeighMotions(const State& state) {
 // others' clips are not asked how far they carried it.
 RootMotion Animator::Advance(const LayerState& layer, PlayingState& playing, float seconds, bool moves) {
     const State& state = layer.Definition->states[playing.Index];
-    const std::vector<float>& weights = WeighMotions(state);
-    float length = state.motions.empty() ? 1 : 0;
-    for (size_t i = 0; i < state.motions.size(); ++i) length += state.motions[i].clip->Length() * weights[i];
+    float length = 0;
+    const std::vector<float>& weights = WeighMotions(state, length);
     const float from = playing.Phase;
     const float to = playing.Phase += seconds * state.speed * Value(state.speedBy, 1) / length;
     if (state.motions.empty() || layer.Weight <= 0) return {};

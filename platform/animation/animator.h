@@ -115,7 +115,8 @@ private:
     void TakeTransitions();
     void Enter(LayerState& layer, int state, float fadeSeconds);
     static void Fade(LayerState& layer, float seconds);
-    const std::vector<float>& WeighMotions(const State& state);
+    // Also gives the length of the state's blend: its clips' lengths by their weights.
+    const std::vector<float>& WeighMotions(const State& state, float& length);
     RootMotion Advance(const LayerState& layer, PlayingState& playing, float seconds, bool moves);
     void Move(RootMotion motion);
     void Announce();
@@ -137,11 +138,13 @@ private:
     Quaternion _deltaRotation;
     Subscription _hook;
 
-    // The motions' weights of each blended state at the point last asked, since a state often stays at one point.
+    // The motions' weights of each blended state at the point last asked, since a state often stays at one point, and
+    // the blend's length by them, which would read every clip of the state.
     struct Weighing {
         const State* Owner;
         Vector2 Point;
         std::vector<float> Weights;
+        float Length = 0;
     };
     std::vector<Weighing> _weighings;
 

@@ -368,6 +368,33 @@ layers: [{states: {Still: {clip: clips/idle}}}])");
     EXPECT_EQ(hips.LocalPosition(), rest);
 }
 
+// A blend's length follows its weights: one that moves over to a longer clip slows down from that step on.
+TEST_F(Animated, ABlendThatMovesOverToALongerClipSlowsDownAtOnce) {
+    Content::AddText("lengths", R"(
+type: AnimationClip
+each:
+  quick: {loop: true, length: 1, position: {Hips: [0]}, events: [{at: 0.5, call: Quick}]}
+  slow: {loop: true, length: 2, position: {Hips: [0]}, events: [{at: 0.5, call: Slow}]})");
+    Content::AddText("paced", R"(
+type: AnimatorController
+parameters: {X: 0}
+layers: [{states: {Move: {blend: X, clips: [{clip: lengths/quick, at: 0}, {clip: lengths/slow, at: 1}]}}}])");
+    animator->SetController(Content::Load<AnimatorController>("paced"));
+    std::vector<std::string> calls;
+    animator->ClipEvent.Add(this, [&](const std::string& call, int) { calls.push_back(call); });
+    animator->Update(0.1f);
+    animator->SetFloat("X", 1);
+    int steps = 0;
+    while (calls.empty() && steps < 20) {
+        animator->Update(0.1f);
+        ++steps;
+    }
+    EXPECT_EQ(calls, std::vector<std::string>{"Slow"});
+    // From a tenth of the way, at a twentieth a step.
+    EXPECT_GE(steps, 8);
+    EXPECT_LE(steps, 9);
+}
+
 TEST_F(Animated, ClipPlayerRunsToTheEndAndStops) {
     Content::AddText("prop", "{ClipPlayer: {clip: clips/wave}, children: [{name: Arm}]}");
     figure = InstantiateContent("prop");

@@ -19,6 +19,7 @@ void Animator::SetController(Ref<AnimatorController> controller) {
     _behaviours.clear();
     _weighings.clear();
     _rig = {};
+    _keeps = false;
 }
 
 void Animator::SetFloat(AnimatorKey parameter, float value) {
@@ -53,8 +54,9 @@ bool Animator::IsInState(AnimatorKey state, int layer) {
 void Animator::Update(float seconds) {
     EnsureStarted();
     ChoosePose();
-    _unposed.clear();
+    ForgetLastStep();
     _stepUnposed = !_posing;
+    _stepped = true;
     Prefetch(0);
     seconds *= _speed;
     TakeTransitions();
@@ -68,10 +70,8 @@ void Animator::Update(float seconds) {
             const RootMotion step = Advance(layer, playing, seconds, moves);
             if (moves) motion = {motion.move + step.move, motion.turn + step.turn};
         }
-        if (_posing)
-            _rig.EndLayer(layer.Weight, layer.Definition->additive);
-        else
-            _unposed.push_back({nullptr, 0, layer.Weight, layer.Definition->additive});
+        if (_posing) _rig.EndLayer(layer.Weight, layer.Definition->additive);
+        _mixed.push_back({nullptr, 0, layer.Weight, layer.Definition->additive});
         if (&layer == &_layers.front()) Prefetch(2);
     }
     Prefetch(3);
@@ -123,14 +123,30 @@ void Animator::Prefetch(int level) const {
 }
 
 void Animator::PoseLastStep() {
-    if (!std::exchange(_stepUnposed, false)) return;
-    for (const Mixed& mixed : _unposed) {
-        if (mixed.Clip)
-            _rig.Add(*mixed.Clip, mixed.Phase, mixed.Weight);
+    if (std::exchange(_stepUnposed, false)) Pose(_mixed);
+}
+
+// The last step's mix becomes the kept one only once the next step, or a reset, lets go of it.
+void Animator::KeepLastStep() { _keeps = _keptIsLast = _stepped; }
+
+void Animator::PoseKeptStep() {
+    if (!std::exchange(_keeps, false)) return;
+    if (std::exchange(_keptIsLast, false)) return PoseLastStep();
+    Pose(_kept);
+}
+
+void Animator::ForgetLastStep() {
+    if (std::exchange(_keptIsLast, false)) _kept.swap(_mixed);
+    _mixed.clear();
+}
+
+void Animator::Pose(const std::vector<Mixed>& mixed) {
+    for (const Mixed& each : mixed) {
+        if (each.Clip)
+            _rig.Add(*each.Clip, each.Phase, each.Weight);
         else
-            _rig.EndLayer(mixed.Weight, mixed.Additive);
+            _rig.EndLayer(each.Weight, each.Additive);
     }
-    _unposed.clear();
     _rig.Apply();
 }
 
@@ -166,8 +182,8 @@ void Animator::WriteDefaultValues() {
     _rig.ApplyAll();
     _layers.clear();
     _dueBehaviours.clear();
-    _unposed.clear();
-    _stepUnposed = false;
+    ForgetLastStep();
+    _stepUnposed = _stepped = false;
 }
 
 void Animator::OnEnable() {
@@ -329,10 +345,8 @@ RootMotion Animator::Advance(const LayerState& layer, PlayingState& playing, flo
         const AnimationClip& clip = *state.motions[i].clip;
         const float weight = weights[i] * playing.Weight;
         if (weight <= 0) continue;
-        if (_posing)
-            _rig.Add(clip, to, weight);
-        else
-            _unposed.push_back({&clip, to, weight, false});
+        if (_posing) _rig.Add(clip, to, weight);
+        _mixed.push_back({&clip, to, weight, false});
         if (!moves) continue;
         const RootMotion start = clip.MotionAt(from), end = clip.MotionAt(to);
         motion = {motion.move + (end.move - start.move) * weight, motion.turn + (end.turn - start.turn) * weight};

@@ -54,6 +54,13 @@ public:
     // Gives the nodes the pose of the last step that was taken without posing, as it would have given it then: for a
     // figure that something is about to read before the next step.
     void PoseLastStep();
+    // Keeps the last step, posed or not, so that its pose can still be given after further steps: for a figure of
+    // which something must be worked out from that step's pose, whatever comes after. A reset keeps it too, for a
+    // caller that goes back to the rest pose itself; another controller forgets it.
+    void KeepLastStep();
+    // Gives the nodes the kept step's pose, as that step gave it or PoseLastStep would have, and forgets it. While the
+    // kept step is the last one, that is PoseLastStep; after it, the last step's own pose can still be given.
+    void PoseKeptStep();
     // Back to the start: the rest pose, the first states, and the controller's parameter values and layer weights.
     void WriteDefaultValues();
     // How often it has gone back to the start, also for another controller: a caller that puts off setting parameters
@@ -153,16 +160,24 @@ private:
     std::vector<const AnimationEvent*> _dueEvents;
     std::vector<std::pair<std::shared_ptr<StateBehaviour>, bool>> _dueBehaviours;  // true: entered
 
-    // What the last step without posing would have mixed, in its order: a clip at a phase and weight, or with no clip
-    // the end of a layer of that weight.
+    // What the last step mixed, in its order: a clip at a phase and weight, or with no clip the end of a layer of that
+    // weight; whether it posed no node, and whether there has been a step since the start.
     struct Mixed {
         const AnimationClip* Clip;
         float Phase;
         float Weight;
         bool Additive;
     };
-    std::vector<Mixed> _unposed;
+    std::vector<Mixed> _mixed;
     bool _stepUnposed = false;
+    bool _stepped = false;
+    void Pose(const std::vector<Mixed>& mixed);
+    // Lets go of the last step's mix, or hands it on as the kept one.
+    void ForgetLastStep();
+    // The step that KeepLastStep kept, while it has not been posed, and whether it is still the last step.
+    std::vector<Mixed> _kept;
+    bool _keeps = false;
+    bool _keptIsLast = false;
     uint32_t _resets = 0;
 };
 

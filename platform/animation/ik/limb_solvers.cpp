@@ -142,9 +142,11 @@ void OffsetModifier::OnAwake() {
     if (_ik) _ik->AddModifier(*this);
 }
 
+int OffsetModifier::Frame() const { return Time::FrameCount(); }
+
 void OffsetModifier::ModifyOffset() {
-    if (!Enabled() || _weight <= 0 || _lastFrame == Time::FrameCount()) return;
-    _lastFrame = Time::FrameCount();
+    if (!WouldModify()) return;
+    _lastFrame = Frame();
     OnModifyOffset();
 }
 

@@ -125,6 +125,13 @@ protected:
     virtual void OnModifyOffset() = 0;
     // How much of the object a modification reads, from its start, for the solver to ask for ahead.
     virtual size_t Footprint() const { return sizeof(OffsetModifier); }
+    // The frame that a solve belongs to: the clock's, unless a subclass solves a step of an earlier frame again.
+    virtual int Frame() const;
+    // Whether a solve in this frame would let it modify the offsets.
+    bool WouldModify() const { return Enabled() && !(_weight <= 0) && _lastFrame != Frame(); }
+    // The frame of the last modification, for a subclass that keeps up what a solve put off would have done.
+    int LastFrame() const { return _lastFrame; }
+    void SetLastFrame(int frame) { _lastFrame = frame; }
 
 private:
     friend class BipedSolver;

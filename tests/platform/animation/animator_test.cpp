@@ -339,6 +339,75 @@ TEST_F(Animated, StepsWithoutPosingPlayOnAndTheirPoseComesLaterToTheBit) {
     expectAlike(arm, "Arm", 11);
 }
 
+// A kept step's pose comes out to the bit as that step gave it, after further steps without posing and after a reset,
+// and only once, whether it was posed or not; the last step's own pose can still be given after it.
+TEST_F(Animated, AKeptStepIsPosedAsItsStepGaveItAfterFurtherStepsAndAReset) {
+    const Ref<Node> other = InstantiateContent("figure");
+    const Ref<Animator> whole = other->GetComponent<Animator>();
+    const char* const bones[] = {"Hips", "Arm"};
+    struct Pose {
+        Vector3 position[2];
+        Quaternion rotation[2];
+    };
+    const auto poseOf = [&](const Ref<Node>& root) {
+        Pose pose;
+        for (int bone = 0; bone < 2; ++bone) {
+            const Transform& joint = root->Find(bones[bone])->GetTransform();
+            pose.position[bone] = joint.LocalPosition();
+            pose.rotation[bone] = joint.LocalRotation();
+        }
+        return pose;
+    };
+    const auto expectPose = [&](const Pose& expected, const char* when) {
+        const Pose pose = poseOf(figure);
+        EXPECT_EQ(std::memcmp(&pose, &expected, sizeof pose), 0) << when;
+    };
+    const auto step = [&](int at) {
+        for (const Ref<Animator>& each : {animator, whole}) {
+            each->SetBool("Moving", at > 1);
+            each->SetFloat("X", 0.07f * at);
+            each->SetFloat("Y", 0.5f);
+            each->SetLayerWeight(1, 0.1f * at);
+            each->Update(0.11f);
+        }
+        return poseOf(other);
+    };
+
+    step(0);
+    animator->SetPosing(false);
+    step(1);
+    const Pose kept = step(2);
+    animator->KeepLastStep();
+    step(3);
+    const Pose last = step(4);
+    const Pose before = poseOf(figure);
+    animator->PoseKeptStep();
+    expectPose(kept, "after further steps");
+    animator->PoseLastStep();
+    expectPose(last, "the last step after the kept one");
+    animator->PoseKeptStep();
+    expectPose(last, "a kept step is given once");
+    EXPECT_NE(std::memcmp(&before, &kept, sizeof kept), 0);
+
+    const Pose keptLast = step(5);
+    animator->KeepLastStep();
+    animator->PoseKeptStep();
+    expectPose(keptLast, "kept as the last step");
+    animator->SetPosing(true);
+    const Pose posed = step(6);
+    animator->KeepLastStep();
+    step(7);
+    animator->PoseKeptStep();
+    expectPose(posed, "a step that was posed");
+
+    const Pose beforeReset = step(8);
+    animator->KeepLastStep();
+    animator->WriteDefaultValues();
+    whole->WriteDefaultValues();
+    animator->PoseKeptStep();
+    expectPose(beforeReset, "after a reset");
+}
+
 // A step taken without posing is forgotten once the figure goes back to its defaults or takes another controller: its
 // pose is not given afterwards, neither over the rest pose nor from clips that the new controller does not bind.
 TEST_F(Animated, AStepWithoutPosingIsForgottenOnceTheFigureStartsAgain) {

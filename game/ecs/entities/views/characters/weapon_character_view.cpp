@@ -69,7 +69,7 @@ void WeaponCharacterView::FollowTheDevice() {
     const bool drawn = Graphics::HasDevice();
     if (_drawn == drawn) return;
     _drawn = drawn;
-    if (drawn) Rest(false);
+    if (drawn) Wake();
     _bendsWhole.reset();
     std::vector<const Transform*> reads{&_handsSocket->GetTransform()};
     if (const Ref<FootstepsEntityView> feet = GetComponent<FootstepsEntityView>(); feet && drawn) {
@@ -98,13 +98,16 @@ void WeaponCharacterView::BendAsPosed() {
 }
 
 // Where nothing is drawn, what the match reads of a figure is where its weapon's muzzle is when it fires, which is
-// seldom. While its solvers hold still (no fade, no recoil running) a figure rests: the animator plays on without
-// posing, and the solve of each step is put off, keeping only where the root stood, until something reads the pose or
-// changes what the solve would have read. Neither a step's pose nor its solve depends on the poses before it but for
-// what the solvers leave on bones that no clip moves, which they leave alike however often they run, so the pose given
-// then is the one that the last step would have had.
+// seldom. While its solvers hold still (no fade running) a figure rests: the animator plays on without posing, and the
+// solve of each step is put off, keeping only where the root stood, until something reads the pose or changes what the
+// solve would have read. Neither a step's pose nor its solve depends on the poses before it but for what the solvers
+// leave on bones that no clip moves, which they leave alike however often they run, so the pose given then is the one
+// that the last step would have had, and the step that first finds it still is left unsolved as well. A recoil that
+// kicks is held along with the step (WeaponRecoilIk::Hold): what it works out from the pose is read by the next kick,
+// so the last step that it kicks in is solved, from the step kept, before the first that it does not.
 bool WeaponCharacterView::MayRest() {
-    return _drawn == false && !_canFixIkTransform && !AimFades() && (!_weaponRecoil || _weaponRecoil->IsFinished());
+    return _drawn == false && !_canFixIkTransform && !AimFades() &&
+           (!_weaponRecoil || _weaponRecoil->IsFinished() || _weaponRecoil->MayHold());
 }
 
 // A fade that is over, or killed, never plays again, so its tween is asked no more until the next fade begins.
@@ -122,10 +125,12 @@ void WeaponCharacterView::Rest(bool rests) {
 }
 
 // Between recoils the recoil adds nothing to a figure whose second hand is left alone, so it is left out of the solve,
-// and its count of the frames that it has worked in stays as it was.
+// and its count of the frames that it has worked in stays as it was. A step that it kicked in is solved with its kick,
+// as the step would have been.
 void WeaponCharacterView::Wake() {
     if (!_rests) return;
     const bool solve = _restedStep;
+    const bool kicked = std::exchange(_kickHeld, false);
     Rest(false);
     if (!solve) return;
     Transform& root = GetTransform();
@@ -134,14 +139,22 @@ void WeaponCharacterView::Wake() {
     root.SetLocalPosition(_restedRootPosition);
     root.SetLocalRotation(_restedRootRotation);
     if (_restedSign) _aimTarget->SetPosition(*_restedSign);
-    _animator->PoseLastStep();
-    const float recoil = _weaponRecoil ? _weaponRecoil->Weight() : 0;
-    if (_weaponRecoil) _weaponRecoil->SetWeight(0);
-    Guarded([this] {
+    const auto solveBoth = [this] {
         _aimIk->Update();
         _fbbIk->Update();
-    });
-    if (_weaponRecoil) _weaponRecoil->SetWeight(recoil);
+    };
+    if (kicked) {
+        _animator->PoseKeptStep();
+        _weaponRecoil->BeginHeldSolve();
+        Guarded(solveBoth);
+        _weaponRecoil->EndHeldSolve();
+    } else {
+        _animator->PoseLastStep();
+        const float recoil = _weaponRecoil ? _weaponRecoil->Weight() : 0;
+        if (_weaponRecoil) _weaponRecoil->SetWeight(0);
+        Guarded(solveBoth);
+        if (_weaponRecoil) _weaponRecoil->SetWeight(recoil);
+    }
     root.SetLocalPosition(position);
     root.SetLocalRotation(rotation);
 }
@@ -213,7 +226,13 @@ void WeaponCharacterView::OnIkSolve() {
     BendAsPosed();
     FollowTheDevice();
     const bool rests = MayRest();
-    if (_rests && rests) {
+    const bool kicks = rests && _weaponRecoil && _weaponRecoil->Kicks();
+    // The last step that a recoil kicked in is solved before the first that it does not kick in.
+    if (_kickHeld && !kicks) Wake();
+    if (rests) {
+        // A figure rests from the step that first finds it still, whose pose, given already or not, is solved only
+        // when something reads it, as any rested step's.
+        Rest(true);
         _canFixIkTransform = true;
         // Only the solve reads the aim target, so it is placed when the rested step is solved, under the root as it
         // stood then.
@@ -221,11 +240,14 @@ void WeaponCharacterView::OnIkSolve() {
         _restedStep = true;
         _restedRootPosition = GetTransform().LocalPosition();
         _restedRootRotation = GetTransform().LocalRotation();
+        _kickHeld = kicks;
+        if (!kicks) return;
+        _weaponRecoil->Hold();
+        _animator->KeepLastStep();
         return;
     }
-    // A figure rests from the step after the first solve that finds it still. One that this solve wakes, as when a
-    // fade begins, was stepped without posing, and takes the step's pose first.
-    Rest(rests);
+    // One that this solve wakes, as when a fade begins, was stepped without posing, and takes the step's pose first.
+    Rest(false);
     _animator->PoseLastStep();
     // What both solvers read is asked for at once, before the first of them waits for any of it.
     _aimIk.Life().Prefetch();

@@ -102,6 +102,8 @@ private:
     Engine::Quaternion _restedRootRotation;
     // Where the aim target would have been placed in that step.
     std::optional<Engine::Vector3> _restedSign;
+    // Whether the recoil kicked in that step, which was then kept to be solved with its kick.
+    bool _kickHeld = false;
     std::optional<Engine::Vector3> _signPosition;
     Engine::Ref<GameCore::Entities::Views::IView> _currentWeaponView;
     Engine::Ref<WeaponEntityView> _weaponView;

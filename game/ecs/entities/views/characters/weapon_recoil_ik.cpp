@@ -23,9 +23,44 @@ void WeaponRecoilIk::RecoilOffset::Apply(BipedSolver& solver, Quaternion look, f
     }
 }
 
-bool WeaponRecoilIk::IsFinished() const { return Time::Now() > _endTime; }
+void WeaponRecoilIk::RecoilOffset::Hold(float remaining) {
+    _heldAdditiveOffset = _additiveOffset;
+    _additiveOffset *= Clamp01(remaining);
+}
 
-bool WeaponRecoilIk::IsRecoiling() const { return Time::Now() < _endTime; }
+bool WeaponRecoilIk::IsFinished() const { return Now() > _endTime; }
+
+bool WeaponRecoilIk::IsRecoiling() const { return Now() < _endTime; }
+
+float WeaponRecoilIk::Now() const { return _solvesHeld ? _held.now : Time::Now(); }
+
+int WeaponRecoilIk::Frame() const { return _solvesHeld ? _held.frame : OffsetModifier::Frame(); }
+
+bool WeaponRecoilIk::MayHold() const {
+    return _initiated && !_aimIkSolvedLast && !_handRotationsSet && !(_secondHandTarget && BendsSecondaryHand());
+}
+
+// As OnModifyOffset, less what it works out from the pose.
+void WeaponRecoilIk::Hold() {
+    _held = {Time::Now(), Time::Delta(), Frame(),        LastFrame(), _modifiedFrame,
+             _blendTime,  _blendWeight,  _currentWeight, _aimIkAxis};
+    SetLastFrame(_held.frame);
+    _modifiedFrame = _held.frame;
+    if (_aimIK) _aimIkAxis = _aimIK->AimAxis();
+    const float remaining = Advance();
+    for (RecoilOffset& offset : _offsets) offset.Hold(remaining);
+}
+
+void WeaponRecoilIk::BeginHeldSolve() {
+    SetLastFrame(_held.lastFrame);
+    _modifiedFrame = _held.modifiedFrame;
+    _blendTime = _held.blendTime;
+    _blendWeight = _held.blendWeight;
+    _currentWeight = _held.currentWeight;
+    _aimIkAxis = _held.aimIkAxis;
+    for (RecoilOffset& offset : _offsets) offset.Unhold();
+    _solvesHeld = true;
+}
 
 void WeaponRecoilIk::Fire(float magnitude, float animationWeight, float blendTime, float duration) {
     _blendTime = blendTime;
@@ -35,7 +70,7 @@ void WeaponRecoilIk::Fire(float magnitude, float animationWeight, float blendTim
     _randomRotation = Euler(_rotationRandom * Random::Shared().Value());
     for (RecoilOffset& offset : _offsets) offset.Start();
     _blendWeight = IsRecoiling() ? 0 : 1;
-    _endTime = Time::Now() + _duration;
+    _endTime = Now() + _duration;
 }
 
 void WeaponRecoilIk::SetHandRotations(Quaternion leftHandRotation, Quaternion rightHandRotation) {
@@ -44,7 +79,7 @@ void WeaponRecoilIk::SetHandRotations(Quaternion leftHandRotation, Quaternion ri
 }
 
 void WeaponRecoilIk::OnModifyOffset() {
-    _modifiedFrame = Time::FrameCount();
+    _modifiedFrame = Frame();
     if (_aimIK) _aimIkAxis = _aimIK->AimAxis();
     if (!std::exchange(_initiated, true)) {
         Ik()->PostUpdate.Add(this, &WeaponRecoilIk::AfterFullBody);
@@ -56,12 +91,17 @@ void WeaponRecoilIk::OnModifyOffset() {
         SecondaryHandEffector().positionOffset = _secondHandTarget->Position() - SecondaryHand().Position();
 }
 
-void WeaponRecoilIk::Recoil() {
+float WeaponRecoilIk::Advance() {
+    const float delta = _solvesHeld ? _held.delta : Time::Delta();
     _blendTime = std::max(_blendTime, 0.0f);
-    _blendWeight = _blendTime > 0 ? std::min(_blendWeight + Time::Delta() / _blendTime, 1.0f) : 1;
-    const float remaining = (_endTime - Time::Now()) / _duration;
+    _blendWeight = _blendTime > 0 ? std::min(_blendWeight + delta / _blendTime, 1.0f) : 1;
+    const float remaining = (_endTime - Now()) / _duration;
     _currentWeight = Lerp(_currentWeight, _recoilWeight.Evaluate(remaining) * _magnitudeMlp, _blendWeight);
+    return remaining;
+}
 
+void WeaponRecoilIk::Recoil() {
+    const float remaining = Advance();
     const Quaternion look = _randomRotation * LookRotation();
     for (RecoilOffset& offset : _offsets) offset.Apply(*Ik(), look, _currentWeight, remaining);
     TurnPrimaryHand();
@@ -96,7 +136,7 @@ void WeaponRecoilIk::CarrySecondaryHand() {
 
 void WeaponRecoilIk::AfterFullBody() {
     // With no weight nothing was worked out for this pose, and the hands are the animation's.
-    if (_modifiedFrame != Time::FrameCount()) return;
+    if (_modifiedFrame != Frame()) return;
     const bool carried = _secondHandTarget && BendsSecondaryHand();
     if (!IsRecoiling()) {
         if (carried) SecondaryHand().SetRotation(_secondHandTarget->Rotation());

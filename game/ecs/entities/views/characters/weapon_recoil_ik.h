@@ -34,6 +34,9 @@ public:
         void Start();
         // `remaining` runs from 1 at the shot to 0.
         void Apply(Engine::BipedSolver& solver, Engine::Quaternion look, float masterWeight, float remaining);
+        // What Apply keeps of a step whose solve is put off, and going back to before it, for that solve.
+        void Hold(float remaining);
+        void Unhold() { _additiveOffset = _heldAdditiveOffset; }
 
         Engine::Vector3 offset;  // at full weight, in the space of the look
 
@@ -45,6 +48,7 @@ public:
         std::vector<EffectorLink> _effectorLinks;
         Engine::Vector3 _additiveOffset;
         Engine::Vector3 _lastOffset;
+        Engine::Vector3 _heldAdditiveOffset;
     };
 
     bool IsFinished() const;
@@ -55,16 +59,36 @@ public:
     // The rotation that the primary hand recoils from, for the next update only.
     void SetHandRotations(Engine::Quaternion leftHandRotation, Engine::Quaternion rightHandRotation);
 
+    // Where nothing is drawn, a figure may put off the solves of the steps in which this kicks. Of a kick, only its
+    // weights and its fading push go from one solve to the next, and they go by the clock alone; what else it works
+    // out comes from the pose, and only the last solve before a read counts. Holding a step keeps up the first, and
+    // the step's solve, put off, runs by that step's clock and from where the kick stood before it, so that it comes
+    // out to the bit as it would have then. Holding asks that nothing else of the kick be carried from step to step:
+    // no aim axis turned, no hand rotations given and no second hand carried, and that its first solve, which hooks it
+    // to the solvers, has been run.
+    bool MayHold() const;
+    // Whether this step's solve would kick.
+    bool Kicks() const { return WouldModify() && IsRecoiling(); }
+    // Keeps up a step that Kicks, whose solve is put off.
+    void Hold();
+    // Around the put-off solve of the last step held.
+    void BeginHeldSolve();
+    void EndHeldSolve() { _solvesHeld = false; }
+
     STORED_FIELDS_WITH(OffsetModifier, _offsets, _aimIK, _aimIkSolvedLast, _handedness, _secondHandTarget,
                        _recoilWeight, _magnitudeRandom, _rotationRandom, _handRotationOffset, _duration, _blendTime)
 
 private:
     void OnModifyOffset() override;
     size_t Footprint() const override { return sizeof(*this); }
+    int Frame() const override;
     void AfterFullBody();
     void AfterAim();
 
     bool IsRecoiling() const;
+    float Now() const;
+    // Carries the kick's weights on by a step, and gives how much of it remains.
+    float Advance();
     void Recoil();
     Engine::Quaternion LookRotation() const;
     void TurnPrimaryHand();
@@ -102,6 +126,21 @@ private:
     Engine::Quaternion _rotationOffset;
     Engine::Quaternion _handRotation;
     Engine::Quaternion _secondaryHandRelativeRotation;
+
+    // The last step held: its clock, and what a solve carries on, as they stood before it.
+    struct HeldStep {
+        float now = 0;
+        float delta = 0;
+        int frame = -1;
+        int lastFrame = -1;
+        int modifiedFrame = -1;
+        float blendTime = 0;
+        float blendWeight = 0;
+        float currentWeight = 0;
+        Engine::Vector3 aimIkAxis;
+    };
+    HeldStep _held;
+    bool _solvesHeld = false;
 };
 
 ENUM_NAMES(WeaponRecoilIk::Handedness, Right, Left)

@@ -215,7 +215,8 @@ TEST_F(Character, HoldsEveryWeaponOnTargetInBothHandsWhileStrafing) {
 
 // Where nothing is drawn, a shot leaves the muzzle where it would where everything is, through recoil, a dropped
 // weapon and one taken up again, also by a view let go and rented again: the bones that hold the weapon are posed to
-// the bit, while the legs stay as they stood, and an unarmed figure is not posed at all.
+// the bit, while the legs stay as they stood, and an unarmed figure is not posed at all. Nor is one between reads while
+// its recoil kicks, also where the recoil ends unread before a shot that adds to what was left of it.
 TEST(Characters, HoldTheirWeaponToTheBitWhereNothingIsDrawn) {
     constexpr int Frames = 230, Dropped = 50, Taken = 110, DroppedAgain = 140, Rented = 200;
     struct Played {
@@ -249,9 +250,10 @@ TEST(Characters, HoldTheirWeaponToTheBitWhereNothingIsDrawn) {
             legs->OnRotationChanged(AngleAxis(frame * 0.3f, Axis::Up));
             // The aim moves before the pose is read as well: a figure woken then aims where its last step aimed.
             arms->SetAimTarget({-6, 2.5f, 10 + frame * 0.1f});
-            // A burst, and a shot that finds the figure still; the muzzle is read now and then, and just after each
-            // shot.
-            const bool fires = (frame >= 20 && frame < 36 && frame % 5 == 0) || frame == Taken + 25;
+            // A burst, and two shots that find the figure still, the first of whose recoils ends unread before the
+            // second; the muzzle is read now and then, and just after each shot.
+            const bool fires =
+                (frame >= 20 && frame < 36 && frame % 5 == 0) || frame == Taken + 5 || frame == Taken + 25;
             const bool read = frame % 5 == 1 ? frame < Rented + 5 : frame == Frames - 1;
             if (read && arms->WeaponView()) {
                 // Whatever reads the pose wakes the figure first.
@@ -289,6 +291,9 @@ TEST(Characters, HoldTheirWeaponToTheBitWhereNothingIsDrawn) {
     for (size_t frame = 0; frame < unseen.muzzle.size(); ++frame)
         EXPECT_EQ(std::memcmp(&unseen.muzzle[frame], &drawn.muzzle[frame], sizeof(Vector3)), 0) << frame;
     EXPECT_EQ(unseen.thigh.front(), unseen.thigh.back());
+    // Read at 21 and 26, shot at 20 and 25: the steps between are held.
+    EXPECT_EQ(unseen.chest[22], unseen.chest[24]);
+    EXPECT_NE(drawn.chest[22], drawn.chest[24]);
     EXPECT_GT(Angle(drawn.thigh.front(), drawn.thigh[20]) + Angle(drawn.thigh[20], drawn.thigh.back()), 5);
     // Between recoils, armed or not, the running figure rests where nothing is drawn.
     for (const auto& [frame, later] :

@@ -36,6 +36,8 @@ void DamageManager::CreateBullet(float syncTime, float startTime, GameEntity& we
         bullet.AddBulletDecalKey(projectile.DecalViewKey());
         bullet.AddLookRotation(rotation);
 
+        // Only a picture shows the flight, and the bullet scans and hits alike without one.
+        if (_dynamicManager.PassEffect()) continue;
         GameEntity& view =
             _dynamicManager.CreateProjectile(projectile.BulletViewKey(), sourcePosition, spread.Direction, speed);
         bullet.UserRetain(&view);

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "game/core/networking/interpolator_base.h"
 #include "game/ecs/entities/dynamic_objects/i_dynamic_manager.h"
 #include "game/ecs/model/game/transform_snapshot.h"
@@ -53,13 +55,15 @@ TEST_F(MatchWorld, EdgesTakenInOneRunFireOnTheBurstsGrid) {
 }
 
 // A match of one shooter who taps now and then and stands still between, drawn or not: where each shot left, the
-// creation index of each bullet and how many effects were made.
+// creation index of each bullet, where and when each ended, and how many effects and flights were made.
 class TapsNowAndThen final : public MatchWorld {
 public:
     struct Played {
         std::vector<Vector3> Muzzles;
         std::vector<int> Indices;
+        std::map<int, std::pair<Vector3, float>> Ends;  // by creation index
         int Effects = 0;
+        int Flights = 0;
     };
 
     Played Play(bool drawn) {
@@ -75,8 +79,17 @@ public:
                 played.Muzzles.push_back(bullet.bulletStartPosition().World);
                 played.Indices.push_back(bullet.CreationIndex());
             });
+        // A replacement announces the bullet again, so the last announcement is where and when it ended.
+        world.Game()
+            .GetGroup(AllOf(Kind::Bullet, Kind::Destroy, Kind::Position, Kind::Time))
+            .OnEntityAdded.Add(&listener, [&](auto&, GameEntity& bullet, int, auto&) {
+                played.Ends[bullet.CreationIndex()] = {bullet.position().Value, bullet.time().Value};
+            });
         world.Game().GetGroup(AllOf(Kind::Effect)).OnEntityAdded.Add(&listener, [&](auto&, auto&, int, auto&) {
             ++played.Effects;
+        });
+        world.Game().GetGroup(AllOf(Kind::BulletView)).OnEntityAdded.Add(&listener, [&](auto&, auto&, int, auto&) {
+            ++played.Flights;
         });
         RunFor(1);
         GameEntity& avatar = world.Avatar();
@@ -98,8 +111,9 @@ private:
 
 // Where nothing is drawn a figure that stands still between shots is not posed meanwhile; each shot still leaves the
 // muzzle to the bit where it does where everything is drawn, the first of a tap after a rest as well as the others.
-// Only a picture shows a muzzle flash, so none is made where nothing is drawn, though each keeps its place among the
-// entities' indices: the bullets made after one take the indices that they take where it is drawn.
+// Only a picture shows a muzzle flash or a bullet's flight, so neither is made where nothing is drawn, though each
+// keeps its place among the entities' indices: the bullets made after one take the indices that they take where it is
+// drawn, and each bullet ends where and when it ends there.
 TEST(Shots, LeaveTheMuzzleToTheBitDrawnOrNotAlsoAfterARest) {
     const std::string profile = Engine::Profile::Folder();
     const auto play = [&](bool drawn) {
@@ -113,8 +127,18 @@ TEST(Shots, LeaveTheMuzzleToTheBitDrawnOrNotAlsoAfterARest) {
     for (size_t shot = 0; shot < seen.Muzzles.size(); ++shot)
         EXPECT_EQ(std::memcmp(&unseen.Muzzles[shot], &seen.Muzzles[shot], sizeof(Vector3)), 0) << shot;
     EXPECT_EQ(unseen.Indices, seen.Indices);
+    ASSERT_EQ(seen.Ends.size(), seen.Muzzles.size());
+    ASSERT_EQ(unseen.Ends.size(), seen.Ends.size());
+    for (const auto& [index, end] : seen.Ends) {
+        ASSERT_TRUE(unseen.Ends.contains(index)) << index;
+        const auto& [position, time] = unseen.Ends.at(index);
+        EXPECT_EQ(std::memcmp(&position, &end.first, sizeof(Vector3)), 0) << index;
+        EXPECT_EQ(std::memcmp(&time, &end.second, sizeof(float)), 0) << index;
+    }
     EXPECT_GE(seen.Effects, 4);
     EXPECT_EQ(unseen.Effects, 0);
+    EXPECT_EQ(seen.Flights, static_cast<int>(seen.Muzzles.size()));
+    EXPECT_EQ(unseen.Flights, 0);
 }
 
 TEST_F(MatchWorld, RemoteEdgesThatComeLateOrAreAncientDoNotRunAway) {
@@ -226,7 +250,9 @@ TEST_F(MatchWorld, ShooterThatLosesItsNetworkIdRecordsNoEdge) {
     EXPECT_EQ(avatar.shootingQueue().Value->Count(), 0);
 }
 
+// Drawn, so that each bullet has a flight that tells where and when it ended.
 TEST_F(MatchWorld, BulletsEndAtWallsAtTheirLimitAndInsideGeometry) {
+    const Engine::Window window({Engine::WindowMode::Offscreen, {64, 64}, "", false});
     Begin({});
     World& world = Player(0);
     const int retains = world.Avatar().UserRetainCount();
@@ -266,6 +292,7 @@ TEST_F(MatchWorld, BulletFromBeforeTheFirstPhysicsStepStillFlies) {
 }
 
 TEST_F(MatchWorld, BulletViewGlidesAlongItsStepAndSurvivesOneOfNoLength) {
+    const Engine::Window window({Engine::WindowMode::Offscreen, {64, 64}, "", false});
     Begin({});
     World& world = Player(0);
     const auto system = Ecs::MakeSystem<Damage::BulletViewUpdateSystem>(world.Game(), world.Get<INetworkTimeManager>());

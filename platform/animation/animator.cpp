@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <deque>
 
 #include "platform/assets/registry.h"
 #include "platform/base/log.h"
@@ -374,12 +375,25 @@ void Animator::Move(RootMotion motion) {
     }
 }
 
+// A listener may step an animator again, this one or another, so each announcement runs through lists of its own. They
+// come from lists kept for the thread, one for each announcement within another, which keep their room: the step's
+// lists take their place, and are taken for the next announcement.
 void Animator::Announce() {
-    for (const AnimationEvent* event : std::exchange(_dueEvents, {}))
-        Guarded([&] { ClipEvent(event->call, event->value); });
-    for (const auto& due : std::exchange(_dueBehaviours, {})) {
+    if (_dueEvents.empty() && _dueBehaviours.empty()) return;
+    using DueBehaviours = std::vector<std::pair<std::shared_ptr<StateBehaviour>, bool>>;
+    thread_local std::deque<std::pair<std::vector<const AnimationEvent*>, DueBehaviours>> kept;
+    thread_local size_t depth = 0;
+    if (kept.size() == depth) kept.emplace_back();
+    auto& [events, behaviours] = kept[depth++];
+    events.swap(_dueEvents);
+    for (const AnimationEvent* event : events) Guarded([&] { ClipEvent(event->call, event->value); });
+    events.clear();
+    behaviours.swap(_dueBehaviours);
+    for (const auto& due : behaviours) {
         Guarded([&] { due.second ? due.first->OnStateEnter() : due.first->OnStateExit(); });
     }
+    behaviours.clear();
+    --depth;
 }
 
 }

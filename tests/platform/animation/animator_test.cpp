@@ -81,6 +81,22 @@ TEST_F(Animated, BlendMixesNeighboursAndOnlyTheStrongestReportsEvents) {
     EXPECT_EQ(steps, "Step2Step2");
 }
 
+// A listener that steps the animator again hears that step's events within its own, and each event once.
+TEST_F(Animated, AListenerThatStepsAgainHearsThatStepsEventsOnceAndWithin) {
+    std::string steps;
+    int nested = 0;
+    animator->ClipEvent.Add(this, [&](const std::string& call, int value) {
+        steps += "(" + call + std::to_string(value);
+        if (nested++ < 2) animator->Update(1);
+        steps += ")";
+    });
+    animator->SetBool("Moving", true);
+    animator->Play("Move");
+    animator->SetFloat("X", 1);
+    for (int i = 0; i < 4; ++i) animator->Update(0.2f);
+    EXPECT_EQ(steps, "(Step2(Step2(Step2)))");
+}
+
 TEST_F(Animated, TriggerPlaysRootMotionOnceUnlessAHandlerTakesItOver) {
     const auto turn = [&] {
         animator->SetTrigger("Turn");

@@ -1,18 +1,12 @@
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
 
 #include <algorithm>
+#include <cstring>
 
-#include "platform/navigation/mesh.h"
+#include "platform/navigation/crowd.h"
 
 namespace Engine::Navigation {
-
-struct Crowd {
-    Mesh Ground;
-    std::shared_ptr<dtCrowd> Agents;
-    // The indices of the active agents, in order.
-    std::vector<int> Active;
-};
-
 namespace {
 
 // Wider than the crowd's own search, so that a spawn point or a target set a little off the ground still lands on it.
@@ -42,6 +36,45 @@ dtCrowdAgentParams CrowdParamsOf(const AgentParams& params) {
 const dtCrowdAgent* ActiveAgent(const Crowd* crowd, int index) {
     const dtCrowdAgent* agent = crowd ? crowd->Agents->getAgent(index) : nullptr;
     return agent && agent->active ? agent : nullptr;
+}
+
+// A step takes a walking agent's walls again, searching the whole of its query range, once it has gone a quarter of
+// that range from where they were taken or one of their polygons has closed, and every step checks that each of
+// their polygons is still open; only avoidance reads the walls. So the walls of an agent that does not avoid are kept
+// to the one polygon where they were taken: before a step, they are taken over no range at all once the agent has gone
+// that far, so that the step finds them fresh; after it, those that the step took over the whole range (it does so
+// for an agent given a new path) are taken again, over no range, where the step took them.
+bool ReadsNoWalls(const dtCrowdAgent& agent) {
+    return agent.state == DT_CROWDAGENT_STATE_WALKING && !(agent.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE);
+}
+
+void TakeWallsWhere(dtCrowd& agents, dtCrowdAgent& agent, const float* centre, dtNavMeshQuery& query) {
+    agent.boundary.update(agent.corridor.getFirstPoly(), centre, 0, &query,
+                          agents.getFilter(agent.params.queryFilterType));
+}
+
+void TakeUnreadWallsBeforeStep(Crowd& crowd) {
+    dtCrowd& agents = *crowd.Agents;
+    crowd.WallCentres.resize(crowd.Active.size());
+    for (size_t place = 0; place < crowd.Active.size(); ++place) {
+        dtCrowdAgent& agent = *agents.getEditableAgent(crowd.Active[place]);
+        const float renewal = agent.params.collisionQueryRange * 0.25f;
+        if (ReadsNoWalls(agent) && dtVdist2DSqr(agent.npos, agent.boundary.getCenter()) > dtSqr(renewal))
+            TakeWallsWhere(agents, agent, agent.npos, *crowd.Ground.Query);
+        dtVcopy(crowd.WallCentres[place].data(), agent.boundary.getCenter());
+    }
+}
+
+void TakeUnreadWallsAfterStep(Crowd& crowd) {
+    dtCrowd& agents = *crowd.Agents;
+    for (size_t place = 0; place < crowd.Active.size(); ++place) {
+        dtCrowdAgent& agent = *agents.getEditableAgent(crowd.Active[place]);
+        const float* centre = agent.boundary.getCenter();
+        if (ReadsNoWalls(agent) && std::memcmp(centre, crowd.WallCentres[place].data(), sizeof(float[3])) != 0) {
+            const std::array<float, 3> taken{centre[0], centre[1], centre[2]};
+            TakeWallsWhere(agents, agent, taken.data(), *crowd.Ground.Query);
+        }
+    }
 }
 
 }
@@ -137,7 +170,10 @@ void rcCrowdPrefetch(const Crowd* crowd) {
 }
 
 void rcCrowdUpdate(Crowd* crowd, float seconds) {
-    if (crowd && std::isfinite(seconds) && seconds > 0) crowd->Agents->update(seconds, nullptr);
+    if (!crowd || !std::isfinite(seconds) || !(seconds > 0)) return;
+    TakeUnreadWallsBeforeStep(*crowd);
+    crowd->Agents->update(seconds, nullptr);
+    TakeUnreadWallsAfterStep(*crowd);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "platform/navigation/library.h"
 
 #include <gtest/gtest.h>
+#include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
@@ -9,8 +10,10 @@
 #include <cstring>
 #include <glm/geometric.hpp>
 #include <memory>
+#include <optional>
 #include <random>
 
+#include "platform/navigation/crowd.h"
 #include "platform/navigation/mesh.h"
 
 namespace Engine::Navigation {
@@ -114,6 +117,64 @@ TEST_F(WalledFloor, FullCrowdAndBadRequestsAreHarmless) {
     EXPECT_FALSE(rcCrowdSetAgentTarget(crowd, 1, West));
     EXPECT_FALSE(rcCrowdSetAgentVelocity(crowd, 0, {NAN, 0, 0}));
     EXPECT_LT(glm::distance(Walk(0, 0.1f), West), 0.01f);
+}
+
+// The walls of an agent that does not avoid are taken over no range, since only avoidance reads them: every agent must
+// walk as the library's own step would move it, to the bit, and an agent that avoids must see the same walls.
+TEST_F(WalledFloor, AgentsWalkAsTheLibrarysOwnStepMovesThem) {
+    const AgentParams avoider{.MaxAcceleration = 8, .MaxSpeed = 3, .UpdateFlags = 27, .ObstacleAvoidanceType = 1};
+    struct Start {
+        glm::vec3 Position;
+        const AgentParams* Params;
+        std::optional<glm::vec3> Target;
+        glm::vec3 Velocity;
+    };
+    const Start starts[] = {{West + glm::vec3(0, 0, -1), &walker, East, {}},
+                            {East, &walker, West, {}},
+                            {{-6, 0, 3}, &walker, std::nullopt, {4, 0, 0}},
+                            {{-8, 0, -8}, &avoider, glm::vec3(8, 0, 8), {}},
+                            {{8, 0, -9}, &avoider, glm::vec3(-8, 0, 9), {}}};
+    const auto populate = [&](Crowd* target) {
+        for (const Start& start : starts) {
+            const int agent = rcCrowdAddAgent(target, start.Position, start.Params);
+            if (start.Target)
+                rcCrowdSetAgentTarget(target, agent, *start.Target);
+            else
+                rcCrowdSetAgentVelocity(target, agent, start.Velocity);
+        }
+    };
+    const std::unique_ptr<Crowd, void (*)(Crowd*)> ours(rcCreateCrowd(mesh, 8, 0.5f), rcDestroyCrowd);
+    const std::unique_ptr<Crowd, void (*)(Crowd*)> plain(rcCreateCrowd(mesh, 8, 0.5f), rcDestroyCrowd);
+    populate(ours.get());
+    populate(plain.get());
+    const auto same = [](const float* a, const float* b, size_t count) {
+        return std::memcmp(a, b, count * sizeof(float)) == 0;
+    };
+
+    float walked = 0;
+    int mostWalls = 0;
+    for (int step = 0; step < 500; ++step) {
+        if (step == 150) {
+            rcCrowdSetAgentVelocity(ours.get(), 2, {3, 0, -2});
+            rcCrowdSetAgentVelocity(plain.get(), 2, {3, 0, -2});
+        }
+        rcCrowdUpdate(ours.get(), 0.02f);
+        plain->Agents->update(0.02f, nullptr);
+        for (int agent = 0; agent < int(std::size(starts)); ++agent) {
+            const dtCrowdAgent& a = *ours->Agents->getAgent(agent);
+            const dtCrowdAgent& b = *plain->Agents->getAgent(agent);
+            ASSERT_TRUE(same(a.npos, b.npos, 3) && same(a.vel, b.vel, 3)) << "agent " << agent << ", step " << step;
+            ASSERT_EQ(a.nneis, b.nneis);
+            if (!(starts[agent].Params->UpdateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) continue;
+            ASSERT_EQ(a.boundary.getSegmentCount(), b.boundary.getSegmentCount()) << "agent " << agent;
+            mostWalls = std::max(mostWalls, a.boundary.getSegmentCount());
+            for (int i = 0; i < a.boundary.getSegmentCount(); ++i)
+                ASSERT_TRUE(same(a.boundary.getSegment(i), b.boundary.getSegment(i), 6));
+        }
+        walked += glm::length(glm::vec3(ours->Agents->getAgent(0)->vel[0], 0, ours->Agents->getAgent(0)->vel[2]));
+    }
+    EXPECT_GT(walked * 0.02f, 12);
+    EXPECT_GT(mostWalls, 0);
 }
 
 TEST_F(WalledFloor, QueriesSeeTheWall) {

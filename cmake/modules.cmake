@@ -5,6 +5,15 @@
 #
 # NEEDS names a module, or a folder for every module in it. The game's modules call each other in circles, so each
 # needs all of game, platform and server. The sources in tests/FOLDER become the program test_FOLDER.
+#
+# Most test programs need the whole game, and each holds a copy of it. With SHARED_MODULES, which the checked build sets,
+# each module is instead a shared library in lib/ that its programs load, so that the code, which the sanitizers' checks
+# make several times larger, is on the disk once and not in each of some fifty programs. Every source must then be
+# compiled position-independent (-fPIC), since they all share one precompiled header.
+option(SHARED_MODULES "Build each module as a shared library that its programs load" OFF)
+if(SHARED_MODULES)
+  set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
+endif()
 
 function(_target_of folder result)
   string(REPLACE "/" "_" name ${folder})
@@ -45,14 +54,25 @@ function(_describe target folder)
   endif()
   target_sources(${target} PRIVATE ${batches})
   target_precompile_headers(${target} REUSE_FROM precompiled)
-  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES})
+  set(linked ${ARG_LIBRARIES})
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "SHARED_LIBRARY")
+    # A library named plainly may be an archive, whose code was not compiled to be shared: the programs that load the
+    # module link it, as they link every library of the modules that they need.
+    list(FILTER linked INCLUDE REGEX "::")
+  endif()
+  target_link_libraries(${target} PRIVATE ${linked})
   set_target_properties(${target} PROPERTIES MODULE_NEEDS "${ARG_NEEDS}" MODULE_LIBRARIES "${ARG_LIBRARIES}")
 endfunction()
 
 function(add_module)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   _target_of(${folder} target)
-  add_library(${target} OBJECT)
+  if(SHARED_MODULES)
+    add_library(${target} SHARED)
+  else()
+    add_library(${target} OBJECT)
+  endif()
   _describe(${target} ${folder} ${ARGN})
   set_property(GLOBAL APPEND PROPERTY MODULES ${folder})
 endfunction()
@@ -70,7 +90,8 @@ function(add_program name)
   endif()
 endfunction()
 
-# Links objects, not archives: types register themselves, and nothing else may refer to their object files.
+# Links objects, not archives: types register themselves, and nothing else may refer to their object files. A shared
+# module is loaded, and its types registered, whether or not the program refers to it.
 function(_link_needs program)
   get_property(modules GLOBAL PROPERTY MODULES)
   get_target_property(pending ${program} MODULE_NEEDS)
@@ -89,7 +110,11 @@ function(_link_needs program)
       get_target_property(needs ${target} MODULE_NEEDS)
       get_target_property(libraries ${target} MODULE_LIBRARIES)
       list(APPEND pending ${needs})
-      target_link_libraries(${program} PRIVATE $<TARGET_OBJECTS:${target}> ${libraries})
+      if(SHARED_MODULES)
+        target_link_libraries(${program} PRIVATE ${target} ${libraries})
+      else()
+        target_link_libraries(${program} PRIVATE $<TARGET_OBJECTS:${target}> ${libraries})
+      endif()
     endforeach()
     list(REMOVE_DUPLICATES pending)
   endwhile()
@@ -154,6 +179,9 @@ function(add_all_modules)
   get_property(programs GLOBAL PROPERTY PROGRAMS)
   foreach(program ${programs})
     _link_needs(${program})
+    if(SHARED_MODULES)
+      target_link_options(${program} PRIVATE -Wl,--no-as-needed)
+    endif()
     if(HOT_CODE_ORDER)
       set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${HOT_CODE_ORDER})
     endif()

@@ -82,4 +82,62 @@ void Writer::Patch(size_t offset, Bytes bytes) {
     std::ranges::copy(bytes, written.subspan(offset).begin());
 }
 
+SpanWriter::SpanWriter(IBufferWriter& buffer, size_t mostBytes) : _buffer(&buffer) {
+    const std::span<uint8_t> room = buffer.GetSpan(static_cast<int>(mostBytes));
+    _start = _next = room.data();
+    _end = _start + std::min(room.size(), mostBytes);
+}
+
+uint8_t* SpanWriter::Take(size_t count) {
+    if (count > static_cast<size_t>(_end - _next)) {
+        throw Engine::InvalidOperationError("A run of MessagePack values goes past the room taken for it");
+    }
+    uint8_t* at = _next;
+    _next += count;
+    return at;
+}
+
+void SpanWriter::WriteNil() { mp_encode_nil(reinterpret_cast<char*>(Take(mp_sizeof_nil()))); }
+
+void SpanWriter::WriteBoolean(bool value) {
+    mp_encode_bool(reinterpret_cast<char*>(Take(mp_sizeof_bool(value))), value);
+}
+
+void SpanWriter::WriteUnsigned(uint64_t value) {
+    mp_encode_uint(reinterpret_cast<char*>(Take(mp_sizeof_uint(value))), value);
+}
+
+void SpanWriter::WriteSigned(int64_t value) {
+    if (value >= 0) return WriteUnsigned(static_cast<uint64_t>(value));
+    mp_encode_int(reinterpret_cast<char*>(Take(mp_sizeof_int(value))), value);
+}
+
+void SpanWriter::WriteString(std::string_view text) {
+    const auto length = static_cast<uint32_t>(text.size());
+    const uint32_t headerSize = mp_sizeof_strl(length);
+    uint8_t* to = Take(headerSize + text.size());
+    mp_encode_strl(reinterpret_cast<char*>(to), length);
+    CopyBytes(to + headerSize, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+}
+
+void SpanWriter::WriteBinary(Bytes bytes) {
+    const auto length = static_cast<uint32_t>(bytes.size());
+    const uint32_t headerSize = mp_sizeof_binl(length);
+    uint8_t* to = Take(headerSize + bytes.size());
+    mp_encode_binl(reinterpret_cast<char*>(to), length);
+    CopyBytes(to + headerSize, bytes);
+}
+
+void SpanWriter::WriteArrayHeader(size_t count) {
+    const auto size = static_cast<uint32_t>(count);
+    mp_encode_array(reinterpret_cast<char*>(Take(mp_sizeof_array(size))), size);
+}
+
+void SpanWriter::WriteRaw(Bytes bytes) { CopyBytes(Take(bytes.size()), bytes); }
+
+void SpanWriter::Finish() {
+    _buffer->Advance(static_cast<int>(_next - _start));
+    _start = _next;
+}
+
 }

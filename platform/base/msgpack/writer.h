@@ -63,4 +63,38 @@ private:
     IBufferWriter* _buffer;
 };
 
+// Writes a run of values, in Writer's forms, into room that it asks of the buffer once: for a message of many small
+// values whose size is known to be within a bound, where asking the buffer for each value would cost more than
+// writing it. Nothing reaches the buffer until Finish; a write past the bound throws, having written nothing.
+class SpanWriter {
+public:
+    // The most that a value's code with its number or its length takes.
+    static constexpr size_t MostHeaderBytes = 9;
+
+    // Room for at most `mostBytes` after what the buffer holds. Earlier spans of the buffer become invalid.
+    SpanWriter(IBufferWriter& buffer, size_t mostBytes);
+
+    void WriteNil();
+    void WriteBoolean(bool value);
+    void WriteUnsigned(uint64_t value);
+    void WriteSigned(int64_t value);
+    void WriteString(std::string_view text);
+    void WriteBinary(Bytes bytes);
+    void WriteArrayHeader(size_t count);
+    // Bytes as they are, outside the format.
+    void WriteRaw(Bytes bytes);
+
+    // Adds what was written to the buffer.
+    void Finish();
+
+private:
+    // Where the next `count` bytes go.
+    uint8_t* Take(size_t count);
+
+    IBufferWriter* _buffer;
+    uint8_t* _start;
+    uint8_t* _next;
+    uint8_t* _end;
+};
+
 }

@@ -195,8 +195,7 @@ bool RoomClient::RaiseEvent(uint8_t code, const EventContent& content, const Rai
     // Written where it waits to be sent; an event that cannot be written leaves nothing of itself there.
     const size_t start = _gatheredBytes.Written().size();
     try {
-        Wire::Append(_gatheredBytes, Wire::RaiseEventView{code, reliable, options});
-        Wire::WriteContent(MessagePack::Writer(_gatheredBytes), content);
+        Wire::AppendRaiseEvent(_gatheredBytes, Wire::RaiseEventView{code, reliable, options}, content);
         _gathered.push_back({Wire::Checked(_gatheredBytes.Written().size() - start, Wire::MaxRequestSize), reliable});
     } catch (...) {
         _gatheredBytes.Truncate(start);

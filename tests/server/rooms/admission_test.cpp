@@ -985,7 +985,7 @@ TEST_P(AdmissionInTime, ARoomThatGivesWayLeavesItsPlaceToTheNewcomerWhateverItsM
     MessagePack::Buffer buffer;
     const auto request = [&](const auto& message) { return Wire::Encode(buffer, message); };
     Wire::Encode(buffer, Wire::RaiseEvent{1, true, {}});
-    Wire::WriteContent(MessagePack::Writer(buffer), std::string_view(std::string(1000, 'x')));
+    Wire::AppendContent(buffer, std::string_view(std::string(1000, 'x')));
     const std::vector<uint8_t> event = buffer.ToVector();
 
     for (const Case& each : cases) {

@@ -307,7 +307,7 @@ public:
         EventTable table;
         table.Set(EventTable::PayloadKey, std::string_view("flood"));
         Wire::Encode(_buffer, Wire::RaiseEvent{FloodCode, true, {ReceiverGroup::All, EventCaching::DoNotCache, {}}});
-        Wire::WriteContent(MessagePack::Writer(_buffer), &table);
+        Wire::AppendContent(_buffer, &table);
         _event.assign(_buffer.Written().begin(), _buffer.Written().end());
     }
 
@@ -464,7 +464,7 @@ public:
         EventTable table;
         table.Set(EventTable::PayloadKey, std::string_view("flood"));
         Wire::Encode(_buffer, Wire::RaiseEvent{FloodCode, true, {ReceiverGroup::Others, EventCaching::DoNotCache, {}}});
-        Wire::WriteContent(MessagePack::Writer(_buffer), &table);
+        Wire::AppendContent(_buffer, &table);
         _event.assign(_buffer.Written().begin(), _buffer.Written().end());
         Dial();
     }
@@ -700,7 +700,7 @@ TEST(Served, WhatOneClientMakesTheServiceHoldIsBounded) {
             table.Set(4, key + 100);
             Wire::Encode(buffer,
                          Wire::RaiseEvent{5, true, {ReceiverGroup::Others, EventCaching::AddToRoomCacheGlobal, {}}});
-            Wire::WriteContent(MessagePack::Writer(buffer), &table);
+            Wire::AppendContent(buffer, &table);
             link->Send(ServerPeer, buffer.Written(), true);
         }
         link->Send(ServerPeer, Wire::Encode(buffer, Wire::LeaveRoom{}), true);

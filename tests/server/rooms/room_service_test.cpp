@@ -321,7 +321,7 @@ TEST_P(Rooms, DamagedPacketsCostOnlyTheirSenderTheConnection) {
     EventTable table;
     table.Set(4, std::string_view("key"));
     Wire::Encode(buffer, Wire::RaiseEvent{1, true, Removal({7, 300})});
-    Wire::WriteContent(MessagePack::Writer(buffer), &table);
+    Wire::AppendContent(buffer, &table);
     const std::vector<uint8_t> valid = buffer.ToVector();
 
     Engine::Random random(1);
@@ -435,7 +435,7 @@ TEST_P(BusyRooms, AWaitingRequestThatIsMalformedEndsItsSendersOtherRequests) {
         EventTable table;
         table.Set(EventTable::PayloadKey, std::string_view(text));
         Wire::Encode(buffer, Wire::RaiseEvent{1, true, ToAll});
-        Wire::WriteContent(MessagePack::Writer(buffer), &table);
+        Wire::AppendContent(buffer, &table);
         return buffer.ToVector();
     };
     for (int i = 0; i < 60; ++i) link->Send(ServerPeer, raise(Engine::Format("before {0}", i)), true);

@@ -7,25 +7,48 @@ namespace {
 // Sent before each value of a table, since MessagePack itself does not tell a byte from a small integer.
 enum class ValueType : uint8_t { Byte, Integer, Text, Binary };
 
-// The key and the type, in one write when both are a byte of their own, as they are in every table sent.
-void WriteKeyAndType(MessagePack::Writer writer, uint8_t key, ValueType type) {
-    constexpr uint8_t LastPositiveFixInt = 0x7f;
-    if (key > LastPositiveFixInt) return writer.WriteAll(key, type);
-    const uint8_t both[] = {key, static_cast<uint8_t>(type)};
-    writer.WriteRaw(both);
+constexpr size_t MostHeaderBytes = MessagePack::SpanWriter::MostHeaderBytes;
+// A key, and the type after it.
+constexpr size_t MostKeyBytes = 2 + 1;
+
+// What the value takes at most, checked against the protocol's limits as writing it would check them.
+size_t MostBytesOf(const EventValue& value) {
+    switch (static_cast<ValueType>(value.index())) {
+        case ValueType::Byte: return 2;
+        case ValueType::Integer: return MostHeaderBytes;
+        case ValueType::Text: return MostHeaderBytes + std::get<std::string_view>(value).size();
+        case ValueType::Binary: return MostHeaderBytes + Checked(std::get<Bytes>(value).size(), MaxPayloadSize);
+    }
+    return 0;
 }
 
-void WriteEntry(MessagePack::Writer writer, uint8_t key, const EventValue& value) {
+size_t MostBytesOf(const EventContent& content) {
+    if (const auto* text = std::get_if<std::string_view>(&content)) return MostHeaderBytes + text->size();
+    const auto* table = std::get_if<const EventTable*>(&content);
+    if (!table) return 1;
+    size_t bytes = MostHeaderBytes + MostKeyBytes * Checked((*table)->Entries().size(), MaxTableSize);
+    for (const auto& [key, value] : (*table)->Entries()) bytes += MostBytesOf(value);
+    return bytes;
+}
+
+void WriteEntry(MessagePack::SpanWriter& writer, uint8_t key, const EventValue& value) {
     const auto type = static_cast<ValueType>(value.index());
-    WriteKeyAndType(writer, key, type);
+    writer.WriteUnsigned(key);
+    writer.WriteUnsigned(static_cast<uint8_t>(type));
     switch (type) {
-        case ValueType::Byte: return writer.Write(std::get<uint8_t>(value));
-        case ValueType::Integer: return writer.Write(std::get<int32_t>(value));
-        case ValueType::Text: return writer.Write(std::get<std::string_view>(value));
-        case ValueType::Binary:
-            Checked(std::get<Bytes>(value).size(), MaxPayloadSize);
-            return writer.WriteBinary(std::get<Bytes>(value));
+        case ValueType::Byte: return writer.WriteUnsigned(std::get<uint8_t>(value));
+        case ValueType::Integer: return writer.WriteSigned(std::get<int32_t>(value));
+        case ValueType::Text: return writer.WriteString(std::get<std::string_view>(value));
+        case ValueType::Binary: return writer.WriteBinary(std::get<Bytes>(value));
     }
+}
+
+void WriteContent(MessagePack::SpanWriter& writer, const EventContent& content) {
+    if (const auto* text = std::get_if<std::string_view>(&content)) return writer.WriteString(*text);
+    const auto* table = std::get_if<const EventTable*>(&content);
+    if (!table) return writer.WriteNil();
+    writer.WriteArrayHeader((*table)->Entries().size());
+    for (const auto& [key, value] : (*table)->Entries()) WriteEntry(writer, key, value);
 }
 
 EventValue ReadValue(MessagePack::Reader& reader) {
@@ -45,13 +68,26 @@ void ThrowOverLimit(size_t size, size_t limit) {
                                    std::to_string(limit));
 }
 
-void WriteContent(MessagePack::Writer writer, const EventContent& content) {
-    if (const auto* text = std::get_if<std::string_view>(&content)) return writer.Write(*text);
-    const auto* table = std::get_if<const EventTable*>(&content);
-    if (!table) return writer.WriteNil();
+void AppendContent(MessagePack::IBufferWriter& buffer, const EventContent& content) {
+    MessagePack::SpanWriter writer(buffer, MostBytesOf(content));
+    WriteContent(writer, content);
+    writer.Finish();
+}
 
-    writer.WriteArrayHeader(Checked((*table)->Entries().size(), MaxTableSize));
-    for (const auto& [key, value] : (*table)->Entries()) WriteEntry(writer, key, value);
+void AppendRaiseEvent(MessagePack::IBufferWriter& buffer, const RaiseEventView& event, const EventContent& content) {
+    // The code, the event's code, whether it is reliable, its receivers and its caching, then the target actors.
+    const std::vector<int>& actors = event.Options.TargetActors;
+    const size_t headerBytes = 5 * 2 + MostHeaderBytes * (1 + Checked(actors.size(), MaxListSize));
+    MessagePack::SpanWriter writer(buffer, headerBytes + MostBytesOf(content));
+    writer.WriteUnsigned(static_cast<uint8_t>(RaiseEventView::Code));
+    writer.WriteUnsigned(event.EventCode);
+    writer.WriteBoolean(event.Reliable);
+    writer.WriteUnsigned(static_cast<uint8_t>(event.Options.Receivers));
+    writer.WriteUnsigned(static_cast<uint8_t>(event.Options.Caching));
+    writer.WriteArrayHeader(actors.size());
+    for (const int actor : actors) writer.WriteSigned(actor);
+    WriteContent(writer, content);
+    writer.Finish();
 }
 
 EventContent ReadContent(Bytes bytes, EventTable& table) {

@@ -297,7 +297,10 @@ Message Decode(MessagePack::Reader& reader) {
     return message;
 }
 
-void WriteContent(MessagePack::Writer writer, const EventContent& content);
+// After what the buffer holds. Both throw when the content is over the protocol's limits, having written nothing.
+void AppendContent(MessagePack::IBufferWriter& buffer, const EventContent& content);
+// The request with its content.
+void AppendRaiseEvent(MessagePack::IBufferWriter& buffer, const RaiseEventView& event, const EventContent& content);
 // The result views `bytes`, and points to `table` if it is one.
 EventContent ReadContent(Bytes bytes, EventTable& table);
 

@@ -90,6 +90,64 @@ TEST(MessagePackReader, SkipsWholeValuesWithinLimits) {
     EXPECT_THROW(Reader(ByteList{0xdd, 0xff, 0xff, 0xff, 0xff}).ReadArrayHeader(), Error);
 }
 
+TEST(MessagePackSpanWriter, WritesWhatTheWriterWritesAndNothingPastItsRoom) {
+    const std::string text(70000, 't');
+    const ByteList bytes(70000, 0xb5);
+    const auto textOf = [&](size_t size) { return std::string_view(text).substr(0, size); };
+    const auto bytesOf = [&](size_t size) { return Bytes(bytes).first(size); };
+    const auto forEachValue = [&](auto& writer) {
+        writer.WriteNil();
+        writer.WriteBoolean(false);
+        writer.WriteBoolean(true);
+        for (const uint64_t value :
+             {0ull, 127ull, 128ull, 255ull, 256ull, 65535ull, 65536ull, 0xffffffffull, 0x100000000ull, ~0ull}) {
+            writer.WriteUnsigned(value);
+        }
+        for (const int64_t value :
+             {int64_t{5}, int64_t{-1}, int64_t{-32}, int64_t{-33}, int64_t{-128}, int64_t{-129}, int64_t{-32768},
+              int64_t{-32769}, int64_t{INT32_MIN}, int64_t{INT32_MIN} - 1, INT64_MIN, int64_t{INT32_MAX}}) {
+            writer.WriteSigned(value);
+        }
+        for (const size_t size : {0, 31, 32, 255, 256, 65535, 65536}) writer.WriteString(textOf(size));
+        for (const size_t size : {0, 255, 256, 65535, 65536}) writer.WriteBinary(bytesOf(size));
+        for (const size_t count : {0, 15, 16, 65535, 65536}) writer.WriteArrayHeader(count);
+        writer.WriteRaw(bytesOf(3));
+    };
+    struct Plain {
+        Writer writer;
+        void WriteNil() { writer.WriteNil(); }
+        void WriteBoolean(bool value) { writer.Write(value); }
+        void WriteUnsigned(uint64_t value) { writer.Write(value); }
+        void WriteSigned(int64_t value) { writer.Write(value); }
+        void WriteString(std::string_view value) { writer.Write(value); }
+        void WriteBinary(Bytes value) { writer.WriteBinary(value); }
+        void WriteArrayHeader(size_t count) { writer.WriteArrayHeader(count); }
+        void WriteRaw(Bytes value) { writer.WriteRaw(value); }
+    };
+    Buffer expected;
+    Plain plain{Writer(expected)};
+    forEachValue(plain);
+
+    Buffer buffer;
+    Writer(buffer).Write(9);
+    SpanWriter writer(buffer, expected.Written().size());
+    forEachValue(writer);
+    writer.Finish();
+    ASSERT_EQ(buffer.Written().size(), expected.Written().size() + 1);
+    EXPECT_TRUE(std::ranges::equal(buffer.Written().subspan(1), expected.Written()));
+
+    // The room asked for is the bound, whatever more the buffer gives.
+    Buffer small;
+    SpanWriter tight(small, 4);
+    tight.WriteUnsigned(1);
+    EXPECT_THROW(tight.WriteString("abcd"), Engine::InvalidOperationError);
+    tight.WriteUnsigned(300);
+    EXPECT_THROW(tight.WriteNil(), Engine::InvalidOperationError);
+    EXPECT_TRUE(small.Written().empty());
+    tight.Finish();
+    EXPECT_EQ(small.ToVector(), (ByteList{1, 0xcd, 0x01, 0x2c}));
+}
+
 TEST(MessagePackWriter, ReservedBytesCanBePatchedAfterGrowth) {
     Buffer buffer;
     Writer writer(buffer);

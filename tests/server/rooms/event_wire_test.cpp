@@ -109,6 +109,58 @@ TEST(RaiseEventWire, IsWhatItsFieldsSpellAndReadsBack) {
     }
 }
 
+// What a table of the entries reads as, for comparison: its keys, each with its type and its value as text.
+std::vector<std::string> Read(const ByteList& bytes) {
+    EventTable table;
+    const EventContent content = ReadContent(bytes, table);
+    EXPECT_EQ(std::get<const EventTable*>(content), &table);
+    std::vector<std::string> entries;
+    for (const auto& [key, value] : table.Entries()) {
+        std::string text = std::to_string(key) + ":" + std::to_string(value.index()) + ":";
+        std::visit(
+            [&](const auto& each) {
+                using T = std::decay_t<decltype(each)>;
+                if constexpr (std::is_same_v<T, Bytes> || std::is_same_v<T, std::string_view>) {
+                    text.append(each.begin(), each.end());
+                } else {
+                    text += std::to_string(each);
+                }
+            },
+            value);
+        entries.push_back(text);
+    }
+    return entries;
+}
+
+TEST(EventContentWire, ReadsEveryFormOfAValueAlikeAndThrowsOnWhatIsCutOrWrong) {
+    // Each value in the form that the writer gives it, then the same in forms that other writers may give.
+    const ByteList written{0x95, 1,    0,    0xcc, 200, 2,    1,   0xd1, 0xfc, 0x18, 3,    1, 0xce, 0x7f,
+                           0xff, 0xff, 0xff, 4,    2,   0xa2, 'a', 'b',  8,    3,    0xc4, 1, 'z'};
+    const std::vector<std::string> entries{"1:0:200", "2:1:-1000", "3:1:2147483647", "4:2:ab", "8:3:z"};
+    EXPECT_EQ(Read(written), entries);
+    const ByteList otherForms{0xdc, 0,    5,    0xcc, 1,    0,    0xcd, 0, 200,  2,    1, 0xd3, 0xff,
+                              0xff, 0xff, 0xff, 0xff, 0xff, 0xfc, 0x18, 3, 1,    0xcf, 0, 0,    0,
+                              0,    0x7f, 0xff, 0xff, 0xff, 4,    0xcc, 2, 0xdb, 0,    0, 0,    2,
+                              'a',  'b',  8,    3,    0xc6, 0,    0,    0, 1,    'z'};
+    EXPECT_EQ(Read(otherForms), entries);
+    // A key given twice keeps its last value.
+    EXPECT_EQ(Read({0x92, 1, 0, 5, 1, 1, 0xff}), (std::vector<std::string>{"1:1:-1"}));
+
+    for (size_t length = 0; length < written.size(); ++length) {
+        EventTable table;
+        EXPECT_THROW(ReadContent(Bytes(written).first(length), table), Engine::InvalidDataError) << length;
+    }
+    EventTable table;
+    for (const ByteList& wrong : std::vector<ByteList>{{0x91, 1, 4, 0},                    // no such type
+                                                       {0x91, 1, 1, 0xce, 0x80, 0, 0, 0},  // over an integer's range
+                                                       {0x91, 1, 0, 0xcd, 1, 0},           // over a byte's
+                                                       {0x91, 1, 2, 0xc4, 1, 'a'},         // bytes for text
+                                                       {0x91, 1, 0, 1, 0},  // something after the content
+                                                       {0x90, 0xc0}}) {
+        EXPECT_THROW(ReadContent(wrong, table), Engine::Error);
+    }
+}
+
 TEST(RaiseEventWire, OverTheLimitsThrowsAndLeavesWhatWasWrittenBefore) {
     const ByteList tooLarge(MaxPayloadSize + 1, 0);
     EventTable oversized;

@@ -775,8 +775,15 @@ bool RoomService::MakeRoomInCache(Peer& peer, size_t added) {
             const Room::CacheShare share = hosted.Room.CachedBy(holder.first);
             return !share.IsMember && share.Held.Events == 0;
         });
+        hosted.LastCacheHolder.reset();
     }
-    KeepCacheHolder(hosted.CacheHolders.try_emplace(peer.UserId).first->second, peer.Block, peer.Address, peer.UserId);
+    // A peer's account and address never change, so its account's holder stays as it wrote it until another peer
+    // writes it or it goes.
+    if (hosted.LastCacheHolder != peer.Id) {
+        KeepCacheHolder(hosted.CacheHolders.try_emplace(peer.UserId).first->second, peer.Block, peer.Address,
+                        peer.UserId);
+        hosted.LastCacheHolder = peer.Id;
+    }
     for (;;) {
         const EventCache& cache = hosted.Room.Cache();
         const bool isCountFull = cache.Entries().size() >= _limits.MaxCachedEvents;
@@ -821,6 +828,7 @@ bool RoomService::MakeRoomInCache(Peer& peer, size_t added) {
         }
         hosted.Room.EvictFromCache(heaviest);
         hosted.CacheHolders.erase(heaviest);
+        hosted.LastCacheHolder.reset();
     }
 }
 
@@ -828,7 +836,11 @@ bool RoomService::MakeRoomInCache(Peer& peer, size_t added) {
 // first: strangers who keep open the rooms that a player played in cannot make what he left there cost him his next
 // room.
 bool RoomService::MakeRoomForAccount(Peer& peer, size_t added) {
-    std::set<const Room*>& rooms = _cachesHolding[peer.UserId];
+    if (!peer.CachesHolding || peer.HoldingsDroppedSeen != _holdingsDropped) {
+        peer.CachesHolding = &_cachesHolding[peer.UserId];
+        peer.HoldingsDroppedSeen = _holdingsDropped;
+    }
+    std::set<const Room*>& rooms = *peer.CachesHolding;
     rooms.insert(peer.Room);
     size_t held = 0;
     for (auto next = rooms.begin(); next != rooms.end();) {
@@ -904,7 +916,12 @@ void RoomService::CloseEmptyRooms() {
         _roomSeats.Table.Remove(room->Place);
         for (auto holding = _cachesHolding.begin(); holding != _cachesHolding.end();) {
             holding->second.erase(&room->Room);
-            holding = holding->second.empty() ? _cachesHolding.erase(holding) : std::next(holding);
+            if (!holding->second.empty()) {
+                ++holding;
+                continue;
+            }
+            holding = _cachesHolding.erase(holding);
+            ++_holdingsDropped;
         }
         room = _rooms.erase(room);
     }

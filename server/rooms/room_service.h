@@ -232,6 +232,7 @@ private:
         double Rank = 0;                     // There, as last reckoned.
         // Where each account that cached in it last did so from, for when it has left.
         std::map<std::string, Engine::Claimant, std::less<>> CacheHolders = {};
+        std::optional<Online::PeerId> LastCacheHolder = {};  // The peer that wrote one of them last.
     };
 
     struct Peer {
@@ -264,6 +265,9 @@ private:
         // Its room gave way, and it has asked nothing outside rooms since: what it sent to the room before it heard of
         // that is let go.
         bool IsPutOutOfItsRoom = false;
+        // Its account's entry of _cachesHolding, as found while _holdingsDropped was as seen then.
+        std::set<const Server::Room*>* CachesHolding = nullptr;
+        uint64_t HoldingsDroppedSeen = 0;
     };
 
     // Each stops at the bound, and says whether it did.
@@ -377,6 +381,8 @@ private:
     std::list<HostedRoom> _rooms;  // Oldest first.
     // The rooms whose caches hold events that an account sent.
     std::map<std::string, std::set<const Server::Room*>, std::less<>> _cachesHolding;
+    // Entries of it dropped so far, so that a peer's own stays found while none was.
+    uint64_t _holdingsDropped = 0;
     std::set<Partition> _changedLists;
     // The accounts that opened rooms lately. One whose allowance has grown back whole is forgotten.
     std::map<std::string, Engine::Pace, std::less<>> _openingPaces;

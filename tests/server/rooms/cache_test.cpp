@@ -260,5 +260,32 @@ TEST_P(Caches, WhatAPlayerLeftInRoomsThatStrangersKeepGoesBeforeHeIsRefused) {
     EXPECT_EQ(CacheSeenBy("F", "k2"), std::vector<std::string>(3, "0>5000"));
 }
 
+// A connection that caches in a room that closes, and then in a new one, is counted with its account's other
+// connections there as before: what it cached first went with its room, and what it caches next counts again.
+TEST_P(Caches, AnAccountsShareIsCountedAcrossItsConnectionsAfterItsRoomCloses) {
+    const Server::RoomLimits limits{.MaxRoomsPerAccount = 4, .MaxCachedBytesPerAccount = 64 << 10};
+    Start(limits);
+    Witness& first = Connect("A");
+    first.Client.CreateRoom("gone", {});
+    Await([&] { return first.Client.InRoom(); });
+    Hoard(first, 3, 5000);
+    Leave(first);
+    for (int step = 0; step < 3; ++step) Step();
+    ASSERT_EQ(_service->RoomCount(), 0u);
+
+    first.Client.CreateRoom("kept", {});
+    Await([&] { return first.Client.InRoom(); });
+    Hoard(first, 7, 5000);
+    ASSERT_TRUE(first.Client.InRoom());
+    Witness& second = Connect("A");
+    second.Client.CreateRoom("other", {});
+    Await([&] { return second.Client.InRoom(); });
+    Hoard(second, 7, 5000);
+    // The account's first room holds what it may not let go, since it is there.
+    EXPECT_FALSE(second.Client.InRoom());
+    EXPECT_TRUE(first.Client.InRoom());
+    EXPECT_LE(_service->CachedBytes(), limits.MaxCachedBytesPerAccount);
+}
+
 }
 }

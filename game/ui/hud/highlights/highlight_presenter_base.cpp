@@ -3,7 +3,6 @@
 #include "game/core/logging/debug_log.h"
 #include "game/ecs/model/game/game_entity.h"
 #include "platform/base/prefetch.h"
-#include "platform/render/graphics.h"
 
 namespace GameLayer::UserInterface::Panels::GameHud::Highlights {
 
@@ -49,10 +48,7 @@ void HighlightPresenterBase::DropMarkers() {
     _entityToCollectionIdx.clear();
 }
 
-// Only a picture shows a marker, and each refresh places it anew from where its target stands, so where nothing is
-// drawn none is placed.
 void HighlightPresenterBase::LateTick() {
-    if (!Engine::Graphics::HasDevice()) return;
     if (!_localAvatar || !_localAvatar->hasPosition()) return;
     // The markers lie apart: ask for them all before the first is refreshed.
     for (const ContextPtr& marker : _highlightCollection)

@@ -20,7 +20,6 @@
 #include "platform/render/shader.h"
 #include "tests/support/game/player/scripted_player.h"
 #include "tests/support/game/ui_rig.h"
-#include "tests/support/temporary_folder.h"
 
 namespace GameLayer::UserInterface::Panels::GameHud {
 namespace {
@@ -34,13 +33,11 @@ using testing::HasSubstr;
 
 class MatchHud : public testing::Test {
 protected:
-    // With the variable PICTURES naming a folder, the match is drawn and its states are saved there; a match that must
-    // be drawn saves them in a folder of its own otherwise.
-    void Enter(const std::string& mode, int participants = 2, int seconds = 120, bool drawn = false) {
+    void Enter(const std::string& mode, int participants = 2, int seconds = 120) {
+        // With the variable PICTURES naming a folder, the match is drawn and its states are saved there.
         const char* pictures = std::getenv("PICTURES");
-        if (drawn && !pictures) _pictures.emplace();
-        const std::string shots = pictures ? pictures : _pictures ? _pictures->Path : "";
-        _player.emplace(Testing::PlayerOptions{.Shots = shots, .Participants = participants, .Seconds = seconds});
+        _player.emplace(Testing::PlayerOptions{
+            .Shots = pictures ? pictures : "", .Participants = participants, .Seconds = seconds});
         _player->ReachMenu();
         _player->EnterMatch(mode);
         _player->Wait(1.5f);  // the door is still opening
@@ -87,7 +84,6 @@ protected:
         EXPECT_EQ(Avatar()->locomotionDirection().Value, Vector3(0));
     }
 
-    std::optional<Testing::TemporaryFolder> _pictures;
     std::optional<Testing::ScriptedPlayer> _player;
 };
 
@@ -244,9 +240,8 @@ TEST_F(MatchHud, HitsLightTheirSideAndFloatNumbersAndDeathsFillTheFeed) {
     EXPECT_LT(Engine::Distance(TouchScreen::CentreOf(number.front()->GetNode()), at), 150);
 }
 
-// Drawn, since only a picture shows the markers, and none is placed where nothing is drawn.
 TEST_F(MatchHud, AnObjectiveBehindIsHeldAtTheEdgeEachSideWearsItsTeamAndNoViewAsksInVain) {
-    Enter("capture_point", 4, 120, true);
+    Enter("capture_point", 4);
     const auto& teams = Match<ISessionController>().LobbyManager().Config().Teams();
     const int team = Match<ISessionController>().SlotManager().GetSlot(Local()).TeamIdx();
     for (const auto& [side, wanted] : {std::pair{"Ours", team}, {"Theirs", 1 - team}}) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <queue>
 #include <tuple>
 #include <vector>
@@ -118,6 +119,13 @@ void FaultyRelay::Run(std::stop_token stop) {
 
     // When the slow line towards the players is free again.
     Clock::time_point lineFree{};
+    // When the first datagram towards the players came that holds what is held.
+    std::optional<Clock::time_point> firstHeld;
+    const auto holdsHeld = [&](size_t size) {
+        const std::string& held = _faults.HeldToPlayersHolding;
+        const auto bytes = buffer.begin() + static_cast<ptrdiff_t>(size);
+        return !held.empty() && std::search(buffer.begin(), bytes, held.begin(), held.end()) != bytes;
+    };
     const auto hold = [&](int socket, const sockaddr_in& to, size_t size, bool toServer) {
         if (dice.NextDouble() < _faults.LossShare) {
             ++_counts.Lost;
@@ -139,6 +147,11 @@ void FaultyRelay::Run(std::stop_token stop) {
             due = std::max(due, lineFree);
         }
         due = std::max(due, Clock::time_point(Clock::duration(_stalledUntil.load())));
+        if (!toServer && holdsHeld(size)) {
+            if (!firstHeld) firstHeld = now;
+            due = std::max(due, *firstHeld + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(_faults.HoldingSeconds)));
+        }
         held.push({due, order++, socket, to, {buffer.begin(), buffer.begin() + static_cast<ptrdiff_t>(size)}});
         ++_counts.Datagrams;
         _counts.Bytes += static_cast<int64_t>(size);

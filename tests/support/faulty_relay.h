@@ -19,6 +19,11 @@ struct LinkFaults {
     // and what overflows is lost. None where zero.
     double BytesPerSecondToPlayers = 0;
     size_t QueueBytesToPlayers = 0;
+    // Datagrams towards the players that hold these bytes wait until `HoldingSeconds` after the first of them came,
+    // as a packet that the line loses again and again would while everything else passes, and then go on together.
+    // None where empty.
+    std::string HeldToPlayersHolding = {};
+    double HoldingSeconds = 0;
 };
 
 // What passed, counted from the start. Read it once the players have gone.

@@ -13,6 +13,7 @@
 #include "platform/base/format.h"
 #include "platform/online/rooms/link/memory_link.h"
 #include "platform/online/rooms/link/udp_link.h"
+#include "tests/support/faulty_relay.h"
 
 namespace Online {
 namespace {
@@ -111,7 +112,8 @@ TEST(UdpListener, CountsWhatWaitsForEachPeerBySenderUntilItIsTaken) {
     while (listener->Poll()) {
     }
     EXPECT_EQ(listener->WaitingBytes(peer, Sender), held(large) + held(small));
-    EXPECT_GT(listener->SecondsBehind(peer), 0.05);
+    // So little might be a few packets that the library is sending again; the receiver is not behind for them.
+    EXPECT_EQ(listener->SecondsBehind(peer), 0);
 
     for (int i = 0; i < 3; ++i) AwaitEvent(*client, LinkEvent::Kind::Received);
     for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -163,6 +165,69 @@ TEST(UdpListener, APeerThatTakesPartOfWhatWaitsIsAsFarBehindAsTheOldestThatItHas
     ASSERT_LT(waiting, sent);
     ASSERT_GT(waiting, 0u);
     EXPECT_GE(quiet.Listener->SecondsBehind(quiet.Peer), waited - 0.05);
+}
+
+// A lossy line may lose one packet again and again while everything after it passes, and the library sends it again
+// each time a little later. Its receiver takes all else, and is not behind for that one packet, which the library
+// still keeps sending for as long as the link lasts: here for one and a half time-outs, after which it comes, and
+// all that came behind it with it, in order.
+TEST(UdpListener, AReceiverThatTakesAllButOnePacketThatTheLineKeepsLosingIsNotBehind) {
+    constexpr double Timeout = 2, Held = 1.5 * Timeout;
+    const std::string lost = "the packet that the line keeps losing";
+    const auto listener = ListenOnUdp(
+        "127.0.0.1", 0,
+        {.MostConnections = 4, .MostHalfOpen = 4, .HalfOpenSeconds = 5, .MostPerAddress = 4, .MostPerBlock = 4},
+        Timeout);
+    const Testing::FaultyRelay relay(listener->Port(), {.HeldToPlayersHolding = lost, .HoldingSeconds = Held});
+    const auto client = MakeUdpDialer(Timeout)(relay.Address());
+    PeerId peer = ServerPeer;
+    bool isConnected = false;
+    std::vector<int> heard;
+    bool isClosed = false;
+    const auto pump = [&] {
+        listener->Flush();
+        while (const auto event = listener->Poll()) {
+            if (event->Type == LinkEvent::Kind::Connected) peer = event->Peer;
+            if (event->Type == LinkEvent::Kind::Closed) isClosed = true;
+        }
+        while (const auto event = client->Poll()) {
+            if (event->Type == LinkEvent::Kind::Connected) isConnected = true;
+            if (event->Type == LinkEvent::Kind::Received) heard.push_back(std::stoi(Text(*event)));
+            if (event->Type == LinkEvent::Kind::Closed) isClosed = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         (peer == ServerPeer || !isConnected) && std::chrono::steady_clock::now() < end;) {
+        pump();
+    }
+    ASSERT_TRUE(peer != ServerPeer && isConnected);
+
+    // A second of events before it, so that the library knows the line's round trip, and then as long again as it is
+    // held after it; 50 a second of 200 bytes each.
+    const std::string padding(200, 'e');
+    int sent = 0;
+    double mostBehind = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const auto seconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (double next = 0; seconds() < 1 + Held + 0.5 && !isClosed; pump()) {
+        if (seconds() < next) continue;
+        next += 0.02;
+        const std::string event = std::to_string(sent) + " " + (sent == 50 ? lost : padding);
+        listener->Send(peer, AsBytes(event), true);
+        ++sent;
+        mostBehind = std::max(mostBehind, listener->SecondsBehind(peer));
+    }
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+         static_cast<int>(heard.size()) < sent && !isClosed && std::chrono::steady_clock::now() < end;) {
+        pump();
+    }
+    EXPECT_FALSE(isClosed);
+    EXPECT_LT(mostBehind, Timeout / 2);
+    EXPECT_EQ(static_cast<int>(heard.size()), sent);
+    EXPECT_TRUE(std::ranges::is_sorted(heard));
 }
 
 // What the service bounds, for each receiver and for all together, is what the link counts as waiting, so that has to

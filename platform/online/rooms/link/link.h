@@ -52,7 +52,8 @@ public:
     // The same, of every sender together.
     virtual size_t AllWaitingBytes(PeerId /*peer*/) const { return 0; }
     // For how long the oldest of what waits for the peer has waited. A peer that takes a little of it now and then is
-    // behind by as much as one that takes nothing, where what it takes is newer.
+    // behind by as much as one that takes nothing, where what it takes is newer. A link may pass over a few packets
+    // at the front that it is still sending again, as a lossy line loses them, while the peer takes all after them.
     virtual double SecondsBehind(PeerId /*peer*/) const { return 0; }
     // How long a peer may keep this end waiting for a sign of life, or for an acknowledgement, before it is gone.
     virtual double TimeoutSeconds() const { return DefaultTimeoutSeconds; }

@@ -225,9 +225,10 @@ public:
     double SecondsBehind(PeerId peer) const override {
         if (!Find(peer)) return 0;
         const Queue& queue = QueueOf(peer);
-        return queue.Batches.empty()
+        const uint64_t behind = queue.Behind - queue.FirstBatch;
+        return behind >= queue.Batches.size()
                    ? 0
-                   : std::chrono::duration<double>(SteadyClock::now() - queue.Batches.front().Since).count();
+                   : std::chrono::duration<double>(SteadyClock::now() - queue.Batches[behind].Since).count();
     }
 
     double TimeoutSeconds() const override { return _timeout; }
@@ -316,13 +317,18 @@ private:
     };
 
     // What waits for one peer, by sender, and by when it was sent: whatever of it the peer takes, it is as far behind
-    // as the oldest that it has not taken.
+    // as the oldest that it has not taken, but for a few packets at the front that the library may still be sending
+    // again.
     struct Queue {
         PeerId Peer = NoPeer;
         std::vector<Waiting> Senders = {};
         size_t Bytes = 0;
         std::deque<Batch> Batches = {};  // Oldest first, each with bytes that wait.
         uint64_t FirstBatch = 0;         // The number of the front one; each is numbered in turn.
+        // The number of the batch by which it is behind: those before it hold no more than MostSentAgainBytes
+        // together, which are `PassedOver`. As bytes are taken it only moves on.
+        uint64_t Behind = 0;
+        size_t PassedOver = 0;
     };
 
     // The user data of a receiver's packet.
@@ -341,6 +347,11 @@ private:
     static constexpr size_t MostSparePacketBytes = 4096;
     // What is sent to a peer within this span counts as sent at its start.
     static constexpr auto BatchSpan = std::chrono::milliseconds(10);
+    // What may wait at the front of a peer's queue without its being behind for it: a few packets that a lossy line
+    // lost again and again, which the library sends again each time a little later, while the peer takes everything
+    // after them. Some twenty of a match's events, with what the link holds for each; a peer that takes only a part of
+    // what it is sent leaves far more than that waiting within a second.
+    static constexpr size_t MostSentAgainBytes = 16 << 10;
     // A peer is handed no more than the library sends ahead of its acknowledgements, one window of bytes (64 KB where
     // neither end limits its bandwidth), and no more packets than that window holds of 128 bytes each, about the least
     // that an event with its headers and commands takes on the wire: 512. Its walks go by packet, and a receiver who
@@ -369,6 +380,15 @@ private:
         if (queue.Batches.empty() || now - queue.Batches.back().Since > BatchSpan) queue.Batches.push_back({now});
         queue.Batches.back().Bytes += bytes;
         queue.Bytes += bytes;
+        // The newest batch may have been passed over, when all that waited was little.
+        if (const uint64_t back = queue.FirstBatch + queue.Batches.size() - 1; back < queue.Behind) {
+            queue.PassedOver += bytes;
+            if (queue.PassedOver > MostSentAgainBytes) {
+                queue.Behind = back;
+                queue.PassedOver -= queue.Batches.back().Bytes;
+            }
+        }
+        PassOver(queue);
         const auto found = std::ranges::find(queue.Senders, sender, &Waiting::Sender);
         if (found == queue.Senders.end()) {
             queue.Senders.push_back({sender, bytes});
@@ -378,15 +398,29 @@ private:
         return queue.FirstBatch + queue.Batches.size() - 1;
     }
 
+    // Moves the batch by which the peer is behind past those that fit within what is passed over. The batches that
+    // went from the front held nothing.
+    static void PassOver(Queue& queue) {
+        queue.Behind = std::max(queue.Behind, queue.FirstBatch);
+        for (; queue.Behind - queue.FirstBatch < queue.Batches.size(); ++queue.Behind) {
+            const size_t bytes = queue.Batches[queue.Behind - queue.FirstBatch].Bytes;
+            if (queue.PassedOver + bytes > MostSentAgainBytes) break;
+            queue.PassedOver += bytes;
+        }
+    }
+
     // Of a queue of the peer, where it is still that peer's.
     static void Take(Queue& queue, PeerId peer, PeerId sender, uint64_t batch, size_t bytes) {
         if (queue.Peer != peer) return;
         if (batch >= queue.FirstBatch && batch - queue.FirstBatch < queue.Batches.size()) {
             size_t& held = queue.Batches[batch - queue.FirstBatch].Bytes;
-            held -= std::min(held, bytes);
+            const size_t taken = std::min(held, bytes);
+            held -= taken;
+            if (batch < queue.Behind) queue.PassedOver -= std::min(queue.PassedOver, taken);
             for (; !queue.Batches.empty() && queue.Batches.front().Bytes == 0; ++queue.FirstBatch) {
                 queue.Batches.pop_front();
             }
+            PassOver(queue);
         }
         const auto found = std::ranges::find(queue.Senders, sender, &Waiting::Sender);
         if (found == queue.Senders.end()) return;

@@ -342,6 +342,9 @@ MatchReport ScriptedPlayer::Fight() {
         const float elapsed = Engine::Time::Now() - start, due = SecondsBetweenShots * static_cast<float>(shot);
         if (elapsed > LongestMatch || !session)
             throw Engine::Error("The match did not come to its end. Shown:" + ShownViews());
+        // A player who lost his connection waits in the box that says so, and never sees the match end.
+        if (rooms.State() == Online::ClientState::Disconnected)
+            throw Engine::Error("The connection was lost in the match. Shown:" + ShownViews());
         // Only a picture waits for the feed.
         const bool feedShown = !_options.Shots.empty() && View("notify_game_hud");
         if (elapsed >= due && feedShown && !HasSettled("notify_game_hud", feed) &&

@@ -349,7 +349,7 @@ private:
     static constexpr auto BatchSpan = std::chrono::milliseconds(10);
     // What may wait at the front of a peer's queue without its being behind for it: a few packets that a lossy line
     // lost again and again, which the library sends again each time a little later, while the peer takes everything
-    // after them. Some twenty of a match's events, with what the link holds for each; a peer that takes only a part of
+    // after them. Some forty of a match's events, with what the link holds for each; a peer that takes only a part of
     // what it is sent leaves far more than that waiting within a second.
     static constexpr size_t MostSentAgainBytes = 16 << 10;
     // A peer is handed no more than the library sends ahead of its acknowledgements, one window of bytes (64 KB where

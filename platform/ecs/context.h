@@ -36,6 +36,8 @@ public:
     // Uses up the creation index that an entity made now would take, for one left unmade: the entities made after it
     // keep the indices, and so the hashes and the orders, that they would have had.
     void PassCreationIndex() { ++_nextCreationIndex; }
+    // The index that the next entity made will take: it counts those made and those left unmade alike.
+    int NextCreationIndex() const { return _nextCreationIndex; }
 
     // Destroyed entities that wait for reuse, and those that something still holds.
     int ReusableEntitiesCount() const { return static_cast<int>(_spares.size()); }

@@ -2,6 +2,7 @@
 
 #include "platform/assets/registry.h"
 #include "platform/audio/playback.h"
+#include "platform/base/audience.h"
 #include "platform/base/loop.h"
 
 namespace Engine {
@@ -83,15 +84,8 @@ float AudioSource::Rolloff(float distance) const {
 
 bool Audio::OpenDevice() { return Playback::Instance().OpenDevice(); }
 
-namespace {
+bool Audio::Audible() { return Audience::Heard(); }
 
-bool actsAsAudible = false;
-const ResetHook forgetActing([] { actsAsAudible = false; });
-
-}
-
-bool Audio::Audible() { return actsAsAudible || Playback::Instance().HasDevice(); }
-
-void Audio::ActAsAudible() { actsAsAudible = true; }
+void Audio::ActAsAudible() { Audience::ActAsHeard(); }
 
 }

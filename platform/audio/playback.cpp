@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "platform/base/audience.h"
 #include "platform/base/loop.h"
 
 namespace Engine {
@@ -43,12 +44,14 @@ Playback& Playback::Instance() {
 
 bool Playback::OpenDevice() {
     if (!_device) _device = AudioOutput::Device::Open();
+    Audience::SetSoundDevice(_device != nullptr);
     return _device != nullptr;
 }
 
 void Playback::CloseDevice() {
     for (const Playing& playing : _sources) Silence(*playing.Source);
     _device.reset();
+    Audience::SetSoundDevice(false);
 }
 
 void Playback::Prepare(AudioClip& clip) const {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include "platform/base/audience.h"
 #include "platform/base/errors.h"
 #include "platform/base/loop.h"
 #include "platform/render/camera.h"
@@ -110,35 +111,39 @@ Bitmap Filled(glm::ivec2 size, Vector4 color) {
     return bitmap;
 }
 
-}
-
-void OpenDevice() {
-    if (drawing) throw InvalidOperationError("The graphics device is open already");
-    drawing = std::make_unique<Drawing>();
-    Loop::SetDrawing(true);
-}
-
-void CloseDevice() {
-    drawing.reset();
-    Loop::SetDrawing(false);
-}
-
-bool HasDevice() { return drawing != nullptr; }
-
-bool MayBeSeen(const Renderer& renderer, float margin) {
-    if (!drawing) return false;
-    const Bounds bounds = renderer.WorldBounds();
+// By the same tests as drawing, of the cameras as they stand now, before the frame's picture.
+bool CamerasMaySee(const Bounds& bounds, int layer, float margin) {
     const Vector3 reach = bounds.extents + Vector3(margin);
     const Extent box{bounds.center - reach, bounds.center + reach};
     const Lighting light = CurrentLighting();
     const Extent seen = ShadowsDrawn(light) ? WithShadow(box, -light.ToSun * LongestMovingShadow) : box;
-    const int layer = renderer.GetNode().Layer();
     for (const Camera* camera : Camera::AllEnabled()) {
         if (!camera->CullingMask().Contains(layer)) continue;
         const Viewpoint eye = camera->ViewpointFor(camera->Aspect());
         if (seen.MayBeSeenBy(eye.Projection * eye.View)) return true;
     }
     return false;
+}
+
+}
+
+void OpenDevice() {
+    if (drawing) throw InvalidOperationError("The graphics device is open already");
+    drawing = std::make_unique<Drawing>();
+    Loop::SetDrawing(true);
+    Audience::SetSight(&CamerasMaySee);
+}
+
+void CloseDevice() {
+    drawing.reset();
+    Loop::SetDrawing(false);
+    Audience::SetSight(nullptr);
+}
+
+bool HasDevice() { return drawing != nullptr; }
+
+bool MayBeSeen(const Renderer& renderer, float margin) {
+    return Audience::MayBeSeen(renderer.WorldBounds(), renderer.GetNode().Layer(), margin);
 }
 
 int MaxTextureSize() { return drawing ? drawing->Device.MaxTextureSize() : TextureLimitWithoutDevice; }

@@ -88,19 +88,7 @@ RoomService::RoomService(ILink& link, RoomTokens tokens, RoomServiceClocks clock
       _tokens(std::move(tokens)),
       _clocks(std::move(clocks)),
       _limits(limits),
-      _matches(std::move(matches)),
-      _waiting({.Table = static_cast<double>(limits.MaxConnections),
-                .PerBlock = static_cast<double>(limits.MaxStrangersPerBlock),
-                .PerAddress = static_cast<double>(limits.MaxStrangersPerAddress)}),
-      _connections{Engine::Admission({.Table = static_cast<double>(limits.MaxConnections),
-                                      .PerBlock = static_cast<double>(limits.MaxConnectionsPerBlock),
-                                      .PerAddress = static_cast<double>(limits.MaxConnectionsPerAddress),
-                                      .PerAccount = static_cast<double>(limits.MaxConnectionsPerAccount)}),
-                   {}},
-      _roomSeats{Engine::Admission({.Table = static_cast<double>(limits.MaxRooms),
-                                    .PerBlock = static_cast<double>(limits.MaxRoomsPerBlock),
-                                    .PerAddress = static_cast<double>(limits.MaxRoomsPerAddress)}),
-                 {}} {}
+      _matches(std::move(matches)) {}
 
 bool RoomService::Service() {
     const double roundStart = _roundStart = _clocks.Seconds();
@@ -130,8 +118,7 @@ bool RoomService::Service() {
         ForgetPaces(now);
         if (now >= _nextStandingsUpkeep) {
             _nextStandingsUpkeep = now + StandingsUpkeepIntervalSeconds;
-            ForgetStandings(_connections);
-            ForgetStandings(_roomSeats);
+            _admission.ForgetStandings(_roundStart);
         }
         DropStrangers();
         DropReceiversBehind(now);
@@ -267,20 +254,17 @@ void RoomService::MeasureBusyShare(double roundStart) {
     _busyShare = _busySeconds / seconds;
     _busySince = now;
     _busySeconds = 0;
-    for (auto* loads : {&_addressLoads, &_blockLoads}) {
-        for (auto& [group, load] : *loads) load.LastWork = std::exchange(load.Work, 0);
-    }
-    for (auto& [id, peer] : _peers) peer.LastWork = std::exchange(peer.Work, 0);
+    _admission.EndSecond();
     if (_busyShare > _limits.MostBusyShareForNewRooms) Shed(seconds);
 }
 
 void RoomService::Shed(double seconds) {
     double total = 0;
-    for (const auto& [group, load] : _addressLoads) total += load.LastWork;
+    for (const auto& [group, load] : _admission.AddressLoads()) total += load.LastWork;
     const double capacity = total / _busyShare;
     const double target = capacity * _limits.BusyShareAfterShedding;
-    _evenShare = EvenShare(_addressLoads, target);
-    _blockEvenShare = EvenShare(_blockLoads, target);
+    _evenShare = EvenShare(_admission.AddressLoads(), target);
+    _blockEvenShare = EvenShare(_admission.BlockLoads(), target);
     auto [shed, remaining] = ShedDownTo(std::max(_blockEvenShare, _limits.WorkThatABlockKeeps * seconds),
                                         std::max(_evenShare, _limits.WorkThatAnAddressKeeps * seconds));
     // Strangers at enough addresses, each within what an address keeps, would otherwise keep every newcomer out.
@@ -292,9 +276,9 @@ void RoomService::Shed(double seconds) {
     std::map<std::string, int, std::less<>> kept;
     for (const PeerId id : shed) {
         Peer& peer = _peers.at(id);
-        peer.Load->LastWork -= peer.LastWork;
-        peer.BlockLoad->LastWork -= peer.LastWork;
-        kept.try_emplace(peer.Address, peer.Load->Peers);
+        peer.Admitted->AtAddress->LastWork -= peer.Admitted->LastWork;
+        peer.Admitted->InBlock->LastWork -= peer.Admitted->LastWork;
+        kept.try_emplace(peer.Address, peer.Admitted->AtAddress->Connections);
         --kept[peer.Address];
     }
     for (const auto& [group, peers] : kept) _link.HoldBack(group, peers, _limits.SecondsAShedAddressIsHeldBack);
@@ -312,16 +296,17 @@ void RoomService::Shed(double seconds) {
 std::pair<std::vector<PeerId>, double> RoomService::ShedDownTo(double perBlock, double perAddress) const {
     Engine::Admission work({.PerBlock = perBlock, .PerAddress = perAddress});
     std::vector<const Peer*> peers;  // By their places in `work`.
-    std::map<const AddressLoad*, double> present;
+    std::map<const RoomAdmission::Load*, double> present;
     for (const auto& [id, peer] : _peers) {
         if (peer.Address.empty()) continue;
-        work.Add(peers.size(), Engine::Claimant::At(peer.Address, peer.UserId), peer.LastWork, peer.LastWork);
+        const double lastWork = peer.Admitted->LastWork;
+        work.Add(peers.size(), Engine::Claimant::At(peer.Address, peer.UserId), lastWork, lastWork);
         peers.push_back(&peer);
-        present[peer.Load] += peer.LastWork;
+        present[peer.Admitted->AtAddress] += lastWork;
     }
     double remaining = 0;
     Engine::Admission::Place goneAt = peers.size();
-    for (const auto& [group, load] : _addressLoads) {
+    for (const auto& [group, load] : _admission.AddressLoads()) {
         remaining += load.LastWork;
         const double gone = load.LastWork - present[&load];
         if (!group.empty() && gone > 0) work.Add(goneAt++, Engine::Claimant::At(group), gone);
@@ -330,16 +315,17 @@ std::pair<std::vector<PeerId>, double> RoomService::ShedDownTo(double perBlock, 
     const auto isPresent = [&](Engine::Admission::Place place) { return place < peers.size(); };
     for (const Engine::Admission::Place place : work.Overflow(isPresent)) {
         shed.push_back(peers[place]->Id);
-        remaining -= peers[place]->LastWork;
+        remaining -= peers[place]->Admitted->LastWork;
     }
     return {std::move(shed), remaining};
 }
 
 bool RoomService::MayOpenWhileBusy(const Peer& peer) const {
-    return !_staysBusy && peer.Load->LastWork <= _evenShare && peer.BlockLoad->LastWork <= _blockEvenShare;
+    return !_staysBusy && peer.Admitted->AtAddress->LastWork <= _evenShare &&
+           peer.Admitted->InBlock->LastWork <= _blockEvenShare;
 }
 
-double RoomService::EvenShare(const std::map<std::string, AddressLoad, std::less<>>& loads, double target) {
+double RoomService::EvenShare(const std::map<std::string, RoomAdmission::Load, std::less<>>& loads, double target) {
     std::vector<double> works;
     for (const auto& [group, load] : loads) works.push_back(load.LastWork);
     std::ranges::sort(works);
@@ -372,65 +358,16 @@ void RoomService::Accept(PeerId id) {
                                        pace(_limits.ByteBurst, _limits.BytesPerSecond),
                                        pace(_limits.CacheBurst, _limits.CacheBytesPerSecond)})
                      .first->second;
-    peer.Address = _link.AddressGroupOf(id);
-    if (!peer.Address.empty()) peer.Block = Engine::AddressBlock(peer.Address);
-    peer.Load = &_addressLoads[peer.Address];
-    ++peer.Load->Peers;
-    peer.BlockLoad = &_blockLoads[peer.Block];
-    ++peer.BlockLoad->Peers;
-    // Connections that never authenticate would otherwise keep out those that do. The oldest go first, so that one
-    // that authenticates late, over a slow link, stays while its block holds no more than the others. A full table of
-    // authenticated ones makes its room as the newcomer authenticates.
-    const Engine::Claimant who = Engine::Claimant::At(peer.Address);
-    const Engine::Admission::Verdict verdict = _waiting.MakeRoom(who);
-    for (const Engine::Admission::Place place : verdict.GiveWay) {
+    peer.Admitted = &_admission.Connect(id, _link.AddressGroupOf(id));
+    peer.Address = peer.Admitted->Address;
+    peer.Block = peer.Admitted->Block;
+    const RoomAdmission::Verdict verdict = _admission.AdmitStranger(*peer.Admitted, now);
+    for (const RoomAdmission::Place place : verdict.GiveWay) {
         Drop(_peers.at(place), DisconnectCause::MaxCcuReached, GaveWayWaiting(verdict.Full));
     }
     if (!verdict) {
         return Drop(peer, DisconnectCause::MaxCcuReached,
                     "the server has its most connections waiting to authenticate, and none of them may give way");
-    }
-    _waiting.Add(id, who, 1, -now);
-}
-
-// A newcomer makes room from those of its address (or block) whose places there gave way the most often, then from
-// those that have held places there the longest, and of one account's places its newest connection, or room, goes.
-// The stranger holds his places before the players who share his address come, so his go first, and players who come
-// after each other do not take each other's; an account of his that comes back later comes back first in line.
-double RoomService::RankIn(Seats& seats, const Engine::Claimant& who) {
-    auto [standing, isNew] = seats.Standings.try_emplace({who.Address, who.Account});
-    if (isNew) standing->second.Since = _roundStart;
-    return standing->second.GaveWay * 1e12 - standing->second.Since;
-}
-
-void RoomService::GiveWayIn(Seats& seats, Engine::Admission::Place place) {
-    const Engine::Claimant* who = seats.Table.HolderOf(place);
-    if (!who || who->Account.empty()) return;
-    auto [standing, isNew] = seats.Standings.try_emplace({who->Address, who->Account});
-    if (isNew) standing->second.Since = _roundStart;
-    ++standing->second.GaveWay;
-    if (standing->second.RememberedUntil < _roundStart) seats.Table.Remember(*who, 1);
-    standing->second.RememberedUntil = _roundStart + _limits.SecondsAPlaceThatGaveWayCounts;
-}
-
-void RoomService::RefusedIn(Seats& seats, const Engine::Claimant& who) {
-    const auto standing = seats.Standings.find({who.Address, who.Account});
-    if (standing == seats.Standings.end() || standing->second.RememberedUntil < _roundStart) return;
-    standing->second.RememberedUntil = _roundStart + _limits.SecondsAPlaceThatGaveWayCounts;
-}
-
-void RoomService::ForgetStandings(Seats& seats) {
-    for (auto each = seats.Standings.begin(); each != seats.Standings.end();) {
-        auto& [key, standing] = *each;
-        const Engine::Claimant who = Engine::Claimant::At(key.first, key.second);
-        if (standing.RememberedUntil > 0 && standing.RememberedUntil < _roundStart) {
-            seats.Table.Remember(who, -seats.Table.Remembered(who));
-            standing.RememberedUntil = 0;
-        }
-        if (seats.Table.Held(Engine::AdmissionLevel::Account, who) > 0 || standing.RememberedUntil > 0) {
-            standing.KeptUntil = _roundStart + _limits.SecondsAStandingIsKept;
-        }
-        each = standing.KeptUntil < _roundStart ? seats.Standings.erase(each) : std::next(each);
     }
 }
 
@@ -438,10 +375,7 @@ void RoomService::Receive(Peer& peer, std::vector<uint8_t>& packet) {
     if (!SpendAllowance(peer, packet.size())) {
         return Drop(peer, DisconnectCause::DisconnectByOperationLimit, "too many requests");
     }
-    const double work = 1 + static_cast<double>(packet.size()) / 1024;
-    peer.Work += work;
-    peer.Load->Work += work;
-    peer.BlockLoad->Work += work;
+    _admission.CountWork(*peer.Admitted, RoomAdmission::WorkOf(packet.size()));
     if (peer.Requests.empty() &&
         (!peer.Hosted || MayRelayAtOnce(*peer.Hosted, peer, Cost(*peer.Hosted, packet.size())))) {
         if (peer.Hosted) peer.Hosted->HasTaken = true;
@@ -529,18 +463,11 @@ void RoomService::Authenticate(Peer& peer, const Wire::Hello& hello) {
         !_tokens.Verify(hello.Token, hello.UserName, hello.AppId, _clocks.UnixSeconds())) {
         return Drop(peer, DisconnectCause::CustomAuthenticationFailed, "its token was refused");
     }
-    const Engine::Claimant who = Engine::Claimant::At(peer.Address, hello.UserName);
-    const Engine::Admission::Verdict verdict = _connections.Table.MakeRoom(who);
-    if (!verdict) {
-        RefusedIn(_connections, who);
-        return Drop(peer, DisconnectCause::MaxCcuReached, RefusedConnection(verdict.Full));
-    }
-    for (const Engine::Admission::Place place : verdict.GiveWay) {
-        GiveWayIn(_connections, place);
+    const RoomAdmission::Verdict verdict = _admission.Authenticate(*peer.Admitted, hello.UserName, _roundStart);
+    if (!verdict) return Drop(peer, DisconnectCause::MaxCcuReached, RefusedConnection(verdict.Full));
+    for (const RoomAdmission::Place place : verdict.GiveWay) {
         Drop(_peers.at(place), DisconnectCause::MaxCcuReached, GaveWayConnection(verdict.Full));
     }
-    _waiting.Remove(peer.Id);
-    _connections.Table.Add(peer.Id, who, 1, RankIn(_connections, who));
     peer.UserId = hello.UserName;
     _accountPeers.emplace(peer.UserId, &peer);
     peer.NickName = hello.NickName;
@@ -571,14 +498,9 @@ void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
     if (std::cmp_greater_equal(RoomCountOf(peer.UserId), _limits.MaxRoomsPerAccount)) {
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
     }
-    const Engine::Claimant who = Engine::Claimant::At(peer.Address, peer.UserId);
-    Engine::Admission::Verdict verdict = _roomSeats.Table.MakeRoom(who);
-    if (!verdict.GiveWay.empty()) {
-        RankRoomsByQuiet();
-        verdict = _roomSeats.Table.MakeRoom(who);
-    }
+    const RoomAdmission::Verdict verdict = _admission.RoomFor(*peer.Admitted);
     if (!verdict) {
-        RefusedIn(_roomSeats, who);
+        _admission.RefusedRoom(*peer.Admitted, _roundStart);
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
     }
     if (_busyShare > _limits.MostBusyShareForNewRooms && !MayOpenWhileBusy(peer)) {
@@ -589,43 +511,22 @@ void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
     if (!PacesOpening(peer.UserId, _roundStart)) {
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
     }
-    for (const Engine::Admission::Place place : verdict.GiveWay) {
+    for (const RoomAdmission::Place place : verdict.GiveWay) {
         // What its members asked for meanwhile may have closed it already.
-        const auto givesWay = std::ranges::find(_rooms, place, &HostedRoom::Place);
-        if (givesWay == _rooms.end() || !_roomSeats.Table.Holds(place)) continue;
-        GiveWayIn(_roomSeats, place);
+        const auto givesWay =
+            std::ranges::find_if(_rooms, [&](const HostedRoom& hosted) { return hosted.Seat->Place == place; });
+        if (givesWay == _rooms.end() || !_admission.RoomGivesWay(place, _roundStart)) continue;
         GiveWay(*givesWay);
-        _roomSeats.Table.Remove(place);
     }
     _rooms.push_back(
         {peer.Audience, Room(_link, request.Name, request.Options, _limits.MaxWaitingBytesPerSenderBeforeUnreliable)});
     HostedRoom& opened = _rooms.back();
     opened.Allowance = Engine::Pace(_limits.RelayBurstPerRoom, 1 / _limits.RelayBytesPerSecondPerRoom, _roundStart);
-    opened.LastRaisedAt = _roundStart;
-    opened.Place = ++_lastRoomPlace;
-    opened.Rank = RoomRank(opened, who);
-    _roomSeats.Table.Add(opened.Place, who, 1, opened.Rank);
+    opened.Seat = &_admission.Opened(*peer.Admitted, _roundStart);
     const auto mode = request.Options.Properties.find(MatchModeProperty);
     opened.Match = _matches.Open(request.Name, mode == request.Options.Properties.end() ? "" : mode->second);
     Enter(peer, opened);
     ServePutOut();
-}
-
-void RoomService::RankRoomsByQuiet() {
-    for (HostedRoom& hosted : _rooms) {
-        const Engine::Claimant* opener = _roomSeats.Table.HolderOf(hosted.Place);
-        if (!opener) continue;
-        const double rank = RoomRank(hosted, *opener);
-        if (rank == hosted.Rank) continue;
-        hosted.Rank = rank;
-        _roomSeats.Table.Add(hosted.Place, Engine::Claimant(*opener), 1, rank);
-    }
-}
-
-double RoomService::RoomRank(const HostedRoom& hosted, const Engine::Claimant& opener) {
-    const auto standing = _roomSeats.Standings.find({opener.Address, opener.Account});
-    const int gaveWay = standing == _roomSeats.Standings.end() ? 0 : standing->second.GaveWay;
-    return gaveWay * 1e12 - hosted.LastRaisedAt;
 }
 
 // The room closes between turns, once its members are gone. What they asked of it meanwhile is let go, and what they
@@ -665,7 +566,7 @@ void RoomService::RaiseEvent(Peer& peer, MessagePack::Reader& reader) {
     const EventCaching caching = event.Options.Caching;
     const bool adds = caching == EventCaching::AddToRoomCache || caching == EventCaching::AddToRoomCacheGlobal;
     if (adds && !MayCache(peer, reader.Remaining().size())) return;
-    peer.Hosted->LastRaisedAt = _roundStart;
+    _admission.Raised(*peer.Hosted->Seat, _roundStart);
     // The next one replaces what is dropped, and relayed late it would only add to the delay of all the others.
     peer.Room->Raise(peer.Actor, event, reader.Remaining(), peer.Hosted->IsBehind || peer.IsBehind);
 }
@@ -901,7 +802,7 @@ void RoomService::Leave(Peer& peer) {
     _changedLists.insert(peer.Audience);
     if (!hosted.Room.IsEmpty()) return;
     _matches.Close(hosted.Match);
-    _roomSeats.Table.Remove(hosted.Place);
+    _admission.Emptied(hosted.Seat->Place);
 }
 
 // Between turns only, since the turns walk the rooms.
@@ -913,7 +814,7 @@ void RoomService::CloseEmptyRooms() {
             continue;
         }
         isWorthTrimming = isWorthTrimming || room->Room.Cache().SizeInBytes() > CacheBytesWorthTrimming;
-        _roomSeats.Table.Remove(room->Place);
+        _admission.Closed(room->Seat->Place);
         for (auto holding = _cachesHolding.begin(); holding != _cachesHolding.end();) {
             holding->second.erase(&room->Room);
             if (!holding->second.empty()) {
@@ -938,17 +839,14 @@ void RoomService::Drop(Peer& peer, DisconnectCause cause, std::string_view why) 
 
 void RoomService::Forget(Peer& peer) {
     if (peer.Room) Leave(peer);
-    _waiting.Remove(peer.Id);
-    _connections.Table.Remove(peer.Id);
     const auto [first, end] = _accountPeers.equal_range(peer.UserId);
     for (auto each = first; each != end; ++each) {
         if (each->second != &peer) continue;
         _accountPeers.erase(each);
         break;
     }
-    if (--peer.Load->Peers == 0) _addressLoads.erase(peer.Address);
-    if (--peer.BlockLoad->Peers == 0) _blockLoads.erase(peer.Block);
     const PeerId id = peer.Id;
+    _admission.Forget(id);
     _peers.erase(id);
     ++_forgottenPeers;
 }

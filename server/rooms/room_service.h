@@ -12,6 +12,7 @@
 #include "platform/online/rooms/link/udp_link.h"
 #include "server/matches/hosted_matches.h"
 #include "server/rooms/room.h"
+#include "server/rooms/room_admission.h"
 #include "server/token/room_tokens.h"
 
 namespace Server {
@@ -183,7 +184,7 @@ public:
 
     size_t ConnectionCount() const { return _peers.size(); }
     // Connections that have not authenticated yet.
-    size_t StrangerCount() const { return _waiting.PlaceCount(); }
+    size_t StrangerCount() const { return _admission.StrangerCount(); }
     size_t RoomCount() const { return _rooms.size(); }
     size_t CachedEventCount() const;
     size_t CachedBytes() const;
@@ -196,26 +197,6 @@ private:
 
     struct Peer;
 
-    // A table of places that fills and knows accounts: the admission unit's count of it, and how each account stands
-    // at each address, for the order in which its places there give way.
-    struct Seats {
-        struct Standing {
-            double Since = 0;            // When it first held a place there, as far as it is kept.
-            int GaveWay = 0;             // How often one of its places there gave way.
-            double RememberedUntil = 0;  // While it counts there as holding the places that gave way.
-            double KeptUntil = 0;        // After it holds nothing there.
-        };
-        Engine::Admission Table;
-        std::map<std::pair<std::string, std::string>, Standing> Standings;  // By address group and account.
-    };
-
-    // What the peers of one address group, or of one block, asked of the service, as the busy limits weigh it.
-    struct AddressLoad {
-        int Peers = 0;
-        double Work = 0;  // In the second being measured.
-        double LastWork = 0;
-    };
-
     struct HostedRoom {
         Partition Audience;
         Server::Room Room;
@@ -227,9 +208,7 @@ private:
         bool HasTaken = false;  // Requests of its members came in this round.
         bool IsBehind = false;  // At the end of the last round, requests of its members waited in the link.
         MatchRecord::MatchId Match = 0;
-        Engine::Admission::Place Place = 0;  // In the table of rooms, held by the connection that opened it.
-        double LastRaisedAt = 0;             // When a member last raised an event, or it opened.
-        double Rank = 0;                     // There, as last reckoned.
+        RoomAdmission::RoomSeat* Seat = nullptr;  // In the table of rooms, held by the connection that opened it.
         // Where each account that cached in it last did so from, for when it has left.
         std::map<std::string, Engine::Claimant, std::less<>> CacheHolders = {};
         std::optional<Online::PeerId> LastCacheHolder = {};  // The peer that wrote one of them last.
@@ -242,12 +221,10 @@ private:
         Engine::Pace RequestPace;
         Engine::Pace BytePace;
         Engine::Pace CachePace;
-        std::string Address = {};  // Its group; empty for a peer in this process.
-        std::string Block = {};    // Its group's block; empty with it.
-        AddressLoad* Load = nullptr;
-        AddressLoad* BlockLoad = nullptr;
-        double Work = 0, LastWork = 0;  // As its address's.
-        std::string UserId = {};        // Empty until authenticated.
+        std::string Address = {};                       // Its group; empty for a peer in this process.
+        std::string Block = {};                         // Its group's block; empty with it.
+        RoomAdmission::Connection* Admitted = nullptr;  // As the admission unit knows it.
+        std::string UserId = {};                        // Empty until authenticated.
         std::string NickName = {};
         Partition Audience = {};
         bool InLobby = false;
@@ -280,7 +257,7 @@ private:
     // would ask after that.
     std::pair<std::vector<Online::PeerId>, double> ShedDownTo(double perBlock, double perAddress) const;
     // The largest share that, given to each of those that ask for more, keeps their work within the target.
-    static double EvenShare(const std::map<std::string, AddressLoad, std::less<>>& loads, double target);
+    static double EvenShare(const std::map<std::string, RoomAdmission::Load, std::less<>>& loads, double target);
     bool MayOpenWhileBusy(const Peer& peer) const;
     void Accept(Online::PeerId id);
     void Receive(Peer& peer, std::vector<uint8_t>& packet);
@@ -304,9 +281,6 @@ private:
     void JoinLobby(Peer& peer);
     void JoinRandomRoom(Peer& peer, const Online::Wire::JoinRandomRoom& search);
     void CreateRoom(Peer& peer, const Online::Wire::CreateRoom& request);
-    // Ranks each room anew in the table of rooms by how long its members have raised nothing, before room is made.
-    void RankRoomsByQuiet();
-    double RoomRank(const HostedRoom& hosted, const Engine::Claimant& opener);
     // Its members leave it and keep their connections. What they asked for behind it waits for ServePutOut.
     void GiveWay(HostedRoom& hosted);
     // Serves what the members of rooms that gave way asked for, once the rooms that took their places are open.
@@ -338,13 +312,6 @@ private:
     void CloseEmptyRooms();
     void Drop(Peer& peer, Online::DisconnectCause cause, std::string_view why);
     void Forget(Peer& peer);
-    // The rank in `seats` of a new place of `who`: which of the places of those that hold as much gives way first.
-    double RankIn(Seats& seats, const Engine::Claimant& who);
-    // Before the place is removed: its account is remembered at its address.
-    void GiveWayIn(Seats& seats, Engine::Admission::Place place);
-    // A refused account that is remembered there stays so.
-    void RefusedIn(Seats& seats, const Engine::Claimant& who);
-    void ForgetStandings(Seats& seats);
     void DropStrangers();
     size_t RoomCountOf(const std::string& userId) const;
     // Whether the account may open a room now, by its pace; then it is counted.
@@ -364,17 +331,12 @@ private:
     RoomServiceClocks _clocks;
     RoomLimits _limits;
     MatchRecord _matches;
+    RoomAdmission _admission{_limits};
     std::map<Online::PeerId, Peer> _peers;
     // Every peer forgotten so far, so that a request that forgot none needs no search for its sender afterwards.
     uint64_t _forgottenPeers = 0;
     // The authenticated peers, by account.
     std::multimap<std::string, const Peer*, std::less<>> _accountPeers;
-    // The peers that have not authenticated yet, ranked by age; the authenticated ones; the rooms open, held by the
-    // connections that opened them.
-    Engine::Admission _waiting;
-    Seats _connections;
-    Seats _roomSeats;
-    Engine::Admission::Place _lastRoomPlace = 0;
     // Members of rooms that gave way, whose requests wait until the newcomer's room is open.
     std::deque<Online::PeerId> _putOut;
     bool _isServingPutOut = false;
@@ -403,8 +365,6 @@ private:
     double _busyShare = 0;   // Of the last whole second.
     double _busySince = 0;   // When the second being measured began.
     double _busySeconds = 0;
-    std::map<std::string, AddressLoad, std::less<>> _addressLoads;
-    std::map<std::string, AddressLoad, std::less<>> _blockLoads;
     // While busy: the even share of work of an address and of a block, and whether what the shedding leaves keeps
     // the service busy.
     double _evenShare = 0;

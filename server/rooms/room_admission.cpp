@@ -1,0 +1,181 @@
+#include "server/rooms/room_admission.h"
+
+#include "platform/base/address.h"
+#include "server/rooms/room_service.h"
+
+namespace Server {
+
+RoomAdmission::RoomAdmission(const RoomLimits& limits)
+    : _limits(limits),
+      _waiting({.Table = static_cast<double>(limits.MaxConnections),
+                .PerBlock = static_cast<double>(limits.MaxStrangersPerBlock),
+                .PerAddress = static_cast<double>(limits.MaxStrangersPerAddress)}),
+      _connections{Engine::Admission({.Table = static_cast<double>(limits.MaxConnections),
+                                      .PerBlock = static_cast<double>(limits.MaxConnectionsPerBlock),
+                                      .PerAddress = static_cast<double>(limits.MaxConnectionsPerAddress),
+                                      .PerAccount = static_cast<double>(limits.MaxConnectionsPerAccount)}),
+                   {}},
+      _roomSeats{Engine::Admission({.Table = static_cast<double>(limits.MaxRooms),
+                                    .PerBlock = static_cast<double>(limits.MaxRoomsPerBlock),
+                                    .PerAddress = static_cast<double>(limits.MaxRoomsPerAddress)}),
+                 {}} {}
+
+RoomAdmission::Connection& RoomAdmission::Connect(Online::PeerId id, std::string addressGroup) {
+    Connection& connection =
+        _connectionsById.insert_or_assign(id, Connection{id, std::move(addressGroup), {}}).first->second;
+    if (!connection.Address.empty()) connection.Block = Engine::AddressBlock(connection.Address);
+    connection.AtAddress = &_addressLoads[connection.Address];
+    ++connection.AtAddress->Connections;
+    connection.InBlock = &_blockLoads[connection.Block];
+    ++connection.InBlock->Connections;
+    return connection;
+}
+
+// Connections that never authenticate would otherwise keep out those that do. The oldest go first, so that one that
+// authenticates late, over a slow link, stays while its block holds no more than the others. A full table of
+// authenticated ones makes its room as the newcomer authenticates.
+RoomAdmission::Verdict RoomAdmission::AdmitStranger(Connection& connection, double now) {
+    const Engine::Claimant who = Engine::Claimant::At(connection.Address);
+    Verdict verdict = _waiting.MakeRoom(who);
+    if (!verdict) return verdict;
+    for (const Place place : verdict.GiveWay) _waiting.Remove(place);
+    _waiting.Add(connection.Id, who, 1, Rank(0, now));
+    return verdict;
+}
+
+RoomAdmission::Verdict RoomAdmission::Authenticate(Connection& connection, const std::string& account, double now) {
+    const Engine::Claimant who = Engine::Claimant::At(connection.Address, account);
+    Verdict verdict = _connections.Table.MakeRoom(who);
+    if (!verdict) {
+        RefusedIn(_connections, who, now);
+        return verdict;
+    }
+    for (const Place place : verdict.GiveWay) {
+        GiveWayIn(_connections, place, now);
+        _connections.Table.Remove(place);
+    }
+    _waiting.Remove(connection.Id);
+    _connections.Table.Add(connection.Id, who, 1, RankIn(_connections, who, now));
+    connection.Account = account;
+    return verdict;
+}
+
+void RoomAdmission::Forget(Online::PeerId id) {
+    const auto found = _connectionsById.find(id);
+    if (found == _connectionsById.end()) return;
+    Connection& connection = found->second;
+    _waiting.Remove(id);
+    _connections.Table.Remove(id);
+    if (--connection.AtAddress->Connections == 0) _addressLoads.erase(connection.Address);
+    if (--connection.InBlock->Connections == 0) _blockLoads.erase(connection.Block);
+    _connectionsById.erase(found);
+}
+
+void RoomAdmission::EndSecond() {
+    for (auto* loads : {&_addressLoads, &_blockLoads}) {
+        for (auto& [group, load] : *loads) load.LastWork = std::exchange(load.Work, 0);
+    }
+    for (auto& [id, connection] : _connectionsById) connection.LastWork = std::exchange(connection.Work, 0);
+}
+
+RoomAdmission::Verdict RoomAdmission::RoomFor(const Connection& opener) {
+    const Engine::Claimant who = Engine::Claimant::At(opener.Address, opener.Account);
+    Verdict verdict = _roomSeats.Table.MakeRoom(who);
+    if (!verdict.GiveWay.empty()) {
+        RankRoomsByQuiet();
+        verdict = _roomSeats.Table.MakeRoom(who);
+    }
+    return verdict;
+}
+
+bool RoomAdmission::RoomGivesWay(Place room, double now) {
+    if (!_roomSeats.Table.Holds(room)) return false;
+    GiveWayIn(_roomSeats, room, now);
+    _roomSeats.Table.Remove(room);
+    return true;
+}
+
+void RoomAdmission::RefusedRoom(const Connection& opener, double now) {
+    RefusedIn(_roomSeats, Engine::Claimant::At(opener.Address, opener.Account), now);
+}
+
+RoomAdmission::RoomSeat& RoomAdmission::Opened(const Connection& opener, double now) {
+    const Engine::Claimant who = Engine::Claimant::At(opener.Address, opener.Account);
+    const Place place = ++_lastRoomPlace;
+    RoomSeat& seat = _rooms[place];
+    seat.Place = place;
+    seat.LastRaisedAt = now;
+    seat.Rank = RoomRank(seat, who);
+    _roomSeats.Table.Add(place, who, 1, seat.Rank);
+    return seat;
+}
+
+void RoomAdmission::Closed(Place room) {
+    _roomSeats.Table.Remove(room);
+    _rooms.erase(room);
+}
+
+// A newcomer makes room from those of its address (or block) whose places there gave way the most often, then from
+// those that have held places there the longest, and of one account's places its newest connection, or room, goes.
+// The stranger holds his places before the players who share his address come, so his go first, and players who come
+// after each other do not take each other's; an account of his that comes back later comes back first in line.
+double RoomAdmission::RankIn(Seats& seats, const Engine::Claimant& who, double now) {
+    auto [standing, isNew] = seats.Standings.try_emplace({who.Address, who.Account});
+    if (isNew) standing->second.Since = now;
+    return Rank(standing->second.GaveWay, standing->second.Since);
+}
+
+void RoomAdmission::GiveWayIn(Seats& seats, Place place, double now) {
+    const Engine::Claimant* who = seats.Table.HolderOf(place);
+    if (!who || who->Account.empty()) return;
+    auto [standing, isNew] = seats.Standings.try_emplace({who->Address, who->Account});
+    if (isNew) standing->second.Since = now;
+    ++standing->second.GaveWay;
+    if (standing->second.RememberedUntil < now) seats.Table.Remember(*who, 1);
+    standing->second.RememberedUntil = now + _limits.SecondsAPlaceThatGaveWayCounts;
+}
+
+void RoomAdmission::RefusedIn(Seats& seats, const Engine::Claimant& who, double now) {
+    const auto standing = seats.Standings.find({who.Address, who.Account});
+    if (standing == seats.Standings.end() || standing->second.RememberedUntil < now) return;
+    standing->second.RememberedUntil = now + _limits.SecondsAPlaceThatGaveWayCounts;
+}
+
+void RoomAdmission::ForgetStandings(double now) {
+    ForgetStandings(_connections, now);
+    ForgetStandings(_roomSeats, now);
+}
+
+void RoomAdmission::ForgetStandings(Seats& seats, double now) {
+    for (auto each = seats.Standings.begin(); each != seats.Standings.end();) {
+        auto& [key, standing] = *each;
+        const Engine::Claimant who = Engine::Claimant::At(key.first, key.second);
+        if (standing.RememberedUntil > 0 && standing.RememberedUntil < now) {
+            seats.Table.Remember(who, -seats.Table.Remembered(who));
+            standing.RememberedUntil = 0;
+        }
+        if (seats.Table.Held(Engine::AdmissionLevel::Account, who) > 0 || standing.RememberedUntil > 0) {
+            standing.KeptUntil = now + _limits.SecondsAStandingIsKept;
+        }
+        each = standing.KeptUntil < now ? seats.Standings.erase(each) : std::next(each);
+    }
+}
+
+void RoomAdmission::RankRoomsByQuiet() {
+    for (auto& [place, seat] : _rooms) {
+        const Engine::Claimant* opener = _roomSeats.Table.HolderOf(place);
+        if (!opener) continue;
+        const double rank = RoomRank(seat, *opener);
+        if (rank == seat.Rank) continue;
+        seat.Rank = rank;
+        _roomSeats.Table.Add(place, Engine::Claimant(*opener), 1, rank);
+    }
+}
+
+double RoomAdmission::RoomRank(const RoomSeat& seat, const Engine::Claimant& opener) const {
+    const auto standing = _roomSeats.Standings.find({opener.Address, opener.Account});
+    const int gaveWay = standing == _roomSeats.Standings.end() ? 0 : standing->second.GaveWay;
+    return Rank(gaveWay, seat.LastRaisedAt);
+}
+
+}

@@ -1,0 +1,141 @@
+// What the room service lets each connection, address, block and account have of it: its tables (connections, those
+// waiting to authenticate, rooms), how each account stands at each address, the work that each asks of the service.
+// It answers with verdicts and keeps its own books; the service carries the verdicts out (drops, rooms that give way)
+// and tells it what happened. One thread drives it, as it does the service.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/base/admission.h"
+#include "platform/online/rooms/link/link.h"
+
+namespace Server {
+
+struct RoomLimits;
+
+class RoomAdmission {
+public:
+    using Place = Engine::Admission::Place;
+    using Verdict = Engine::Admission::Verdict;
+
+    // What the connections of one address group, or of one block, asked of the service, as the busy limits weigh it.
+    struct Load {
+        int Connections = 0;
+        double Work = 0;  // In the second being measured.
+        double LastWork = 0;
+    };
+
+    // One connection as the unit knows it, from its link's first word to its drop.
+    struct Connection {
+        Online::PeerId Id;
+        std::string Address;       // Its group; empty for a connection of this process.
+        std::string Block;         // Its group's block; empty with it.
+        std::string Account = {};  // Empty until authenticated.
+        Load* AtAddress = nullptr;
+        Load* InBlock = nullptr;
+        double Work = 0, LastWork = 0;  // As its address's.
+    };
+
+    // `limits` are the service's, which outlive the unit.
+    explicit RoomAdmission(const RoomLimits& limits);
+
+    // A new connection, counted at its address and block from now until it is forgotten.
+    Connection& Connect(Online::PeerId id, std::string addressGroup);
+    // Whether a connection that has just connected may wait to authenticate, and whose places among those waiting give
+    // way to it. Where it may, it waits from now, and those named no longer do.
+    Verdict AdmitStranger(Connection& connection, double now);
+    // Whether the connection may take a place among the authenticated as the account, and whose places give way to it.
+    // Where it may, it holds the place from now, and those named no longer do; their accounts are remembered at their
+    // addresses. Where it may not, a remembered account stays remembered.
+    Verdict Authenticate(Connection& connection, const std::string& account, double now);
+    // What the connection asks of the service: one call for each datagram or request, as it reaches the service or the
+    // door, in the measure of WorkOf.
+    void CountWork(Connection& connection, double work) {
+        connection.Work += work;
+        connection.AtAddress->Work += work;
+        connection.InBlock->Work += work;
+    }
+    // A datagram's or a request's work: one, and one more for each KB in it.
+    static double WorkOf(size_t bytes) { return 1 + static_cast<double>(bytes) / 1024; }
+    // The connection holds nothing from now, and its record goes.
+    void Forget(Online::PeerId id);
+
+    size_t StrangerCount() const { return _waiting.PlaceCount(); }
+    const std::map<std::string, Load, std::less<>>& AddressLoads() const { return _addressLoads; }
+    const std::map<std::string, Load, std::less<>>& BlockLoads() const { return _blockLoads; }
+    std::map<std::string, Load, std::less<>>& AddressLoads() { return _addressLoads; }
+    std::map<std::string, Load, std::less<>>& BlockLoads() { return _blockLoads; }
+
+    // A room's place in the table of rooms, held by the connection that opened it, from its opening until it closes.
+    struct RoomSeat {
+        Engine::Admission::Place Place = 0;
+        double LastRaisedAt = 0;  // When a member last raised an event, or it opened.
+        double Rank = 0;          // In the table of rooms, as last reckoned.
+    };
+    // Whether `opener` may open a room, and whose rooms give way to it. Ranks the rooms anew by their quiet where some
+    // must give way; else changes nothing.
+    Verdict RoomFor(const Connection& opener);
+    // The room that gives way to a newcomer's, where it still holds its place: its opener's account is remembered
+    // there, and the place is free from now. False where it held none.
+    bool RoomGivesWay(Place room, double now);
+    // A refused opener that is remembered stays so.
+    void RefusedRoom(const Connection& opener, double now);
+    // The room holds its place from now, for the opener, until it is emptied or closed.
+    RoomSeat& Opened(const Connection& opener, double now);
+    // A member raised an event in it.
+    void Raised(RoomSeat& seat, double now) { seat.LastRaisedAt = now; }
+    // Its last member left: its place is free.
+    void Emptied(Place room) { _roomSeats.Table.Remove(room); }
+    // It is gone, and its seat with it.
+    void Closed(Place room);
+
+    // At the end of each second measured: what each asked in it is the last second's, and a new one begins.
+    void EndSecond();
+    // Forgets the standings of accounts that hold nothing and are remembered nowhere, as far as they are kept.
+    void ForgetStandings(double now);
+
+private:
+    // A table of places that fills and knows accounts, and how each account stands at each address, for the order in
+    // which its places there give way.
+    struct Seats {
+        struct Standing {
+            double Since = 0;            // When it first held a place there, as far as it is kept.
+            int GaveWay = 0;             // How often one of its places there gave way.
+            double RememberedUntil = 0;  // While it counts there as holding the places that gave way.
+            double KeptUntil = 0;        // After it holds nothing there.
+        };
+        Engine::Admission Table;
+        std::map<std::pair<std::string, std::string>, Standing> Standings;  // By address group and account.
+    };
+
+    // Which of the places of those that hold as much gives way first, the highest: an account's places at an address
+    // that gave way the most often, then, of those, what has held its place there the longest (for a room, whose
+    // members have raised nothing for the longest).
+    static double Rank(int gaveWay, double since) { return gaveWay * 1e12 - since; }
+    // The rank in `seats` of a new place of `who`.
+    double RankIn(Seats& seats, const Engine::Claimant& who, double now);
+    // Before the place is removed: its account is remembered at its address.
+    void GiveWayIn(Seats& seats, Place place, double now);
+    // A refused account that is remembered there stays so.
+    void RefusedIn(Seats& seats, const Engine::Claimant& who, double now);
+    void ForgetStandings(Seats& seats, double now);
+    // Ranks each room anew in the table of rooms by how long its members have raised nothing, before room is made.
+    void RankRoomsByQuiet();
+    double RoomRank(const RoomSeat& seat, const Engine::Claimant& opener) const;
+
+    const RoomLimits& _limits;
+    std::map<Online::PeerId, Connection> _connectionsById;
+    std::map<std::string, Load, std::less<>> _addressLoads;
+    std::map<std::string, Load, std::less<>> _blockLoads;
+    // The connections that have not authenticated yet, ranked by age; the authenticated ones; the rooms open, held by
+    // the connections that opened them.
+    Engine::Admission _waiting;
+    Seats _connections;
+    Seats _roomSeats;
+    std::map<Place, RoomSeat> _rooms;
+    Place _lastRoomPlace = 0;
+};
+
+}

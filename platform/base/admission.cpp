@@ -27,8 +27,15 @@ double AdmissionLimits::Of(AdmissionLevel level) const {
 // Chooses what gives way as if the places chosen so far were gone, without changing the table.
 class Admission::Chooser {
 public:
-    Chooser(const Admission& table, const Claimant& who, const MayGiveWay& mayGiveWay)
-        : _table(table), _who(who), _path(PathOf(who)), _mayGiveWay(mayGiveWay), _remembered(table.Remembered(who)) {}
+    Chooser(const Admission& table, const Claimant& who, const MayGiveWay& mayGiveWay, double size = 0,
+            const IsInPlay* isInPlay = nullptr)
+        : _table(table),
+          _who(who),
+          _path(PathOf(who)),
+          _mayGiveWay(mayGiveWay),
+          _isInPlay(isInPlay),
+          _size(size),
+          _remembered(table.Remembered(who)) {}
 
     double HeldOf(const Part& part) const {
         const Freed* freed = FreedOf(part);
@@ -46,11 +53,11 @@ public:
     }
 
     // The next place to give way within `scope`, a part at `depth` (0 for the table, 3 for an account); `isOwn` where
-    // the scope is the newcomer's own part.
-    std::optional<Place> From(const Part& scope, size_t depth, bool isOwn) const {
+    // the scope is the newcomer's own part, `spareOnly` where no place in play may go.
+    std::optional<Place> From(const Part& scope, size_t depth, bool isOwn, bool spareOnly = false) const {
         if (depth == _path.size()) {
             if (isOwn && !_who.Account.empty()) return std::nullopt;
-            const auto top = TopOf(scope);
+            const auto top = TopOf(scope, spareOnly);
             return top ? std::optional(top->second) : std::nullopt;
         }
         const Part* own = nullptr;
@@ -64,7 +71,7 @@ public:
         const bool mayTakeFromThisProcess = isOwn && _who.IsThisProcess() && _who.Account.empty();
         for (const auto& [key, part] : scope.Parts) {
             if (depth == 0 && key.empty() && !mayTakeFromThisProcess) continue;
-            if (!HasCandidate(part)) continue;
+            if (!HasCandidate(part, spareOnly)) continue;
             const double held = HeldOf(part);
             if (!heaviest.empty() && held < most) continue;
             if (heaviest.empty() || held > most) heaviest.clear();
@@ -72,21 +79,29 @@ public:
             heaviest.push_back(&part);
         }
         if (heaviest.empty()) return std::nullopt;
-        if (std::ranges::find(heaviest, own) != heaviest.end()) return From(*own, depth + 1, true);
+        if (std::ranges::find(heaviest, own) != heaviest.end()) return From(*own, depth + 1, true, spareOnly);
         // What the newcomer's account is remembered for counts where it is weighed against the other accounts.
         const double remembered = isOwn && depth + 1 == _path.size() ? _remembered : 0;
-        if ((own || remembered > 0) && most <= (own ? HeldOf(*own) : 0) + remembered) return std::nullopt;
+        const double ownHeld = (own ? HeldOf(*own) : 0) + remembered;
+        if ((own || remembered > 0) && most <= ownHeld) return std::nullopt;
+        // Where the newcomer would hold as much as what the place comes from, as one that holds nothing against one
+        // that holds one, only a place not in play goes.
+        if (isOwn && _isInPlay && *_isInPlay && !spareOnly && most <= ownHeld + _size) {
+            spareOnly = true;
+            std::erase_if(heaviest, [&](const Part* part) { return !HasCandidate(*part, true); });
+            if (heaviest.empty()) return std::nullopt;
+        }
         const Part* chosen = heaviest.front();
         if (heaviest.size() > 1) {
-            double rank = TopOf(*chosen)->first;
+            double rank = TopOf(*chosen, spareOnly)->first;
             for (const Part* part : heaviest) {
-                if (const double next = TopOf(*part)->first; next > rank) {
+                if (const double next = TopOf(*part, spareOnly)->first; next > rank) {
                     rank = next;
                     chosen = part;
                 }
             }
         }
-        return From(*chosen, depth + 1, false);
+        return From(*chosen, depth + 1, false, spareOnly);
     }
 
     void Give(Place place) {
@@ -108,19 +123,21 @@ private:
         ++freed->Count;
     }
 
-    bool HasCandidate(const Part& part) const {
-        if (!_mayGiveWay) {
+    bool HasCandidate(const Part& part, bool spareOnly) const {
+        if (!_mayGiveWay && !spareOnly) {
             const Freed* freed = FreedOf(part);
             return part.Count > (freed ? freed->Count : 0);
         }
-        return TopOf(part).has_value();
+        return TopOf(part, spareOnly).has_value();
     }
 
-    // The highest-ranked place within the part that may give way and is not chosen yet.
-    std::optional<std::pair<double, Place>> TopOf(const Part& part) const {
+    // The highest-ranked place within the part that may give way and is not chosen yet, and not in play where
+    // `spareOnly`.
+    std::optional<std::pair<double, Place>> TopOf(const Part& part, bool spareOnly = false) const {
         for (auto each = part.Places.rbegin(); each != part.Places.rend(); ++each) {
             if (std::ranges::find(_chosen, each->second) != _chosen.end()) continue;
             if (_mayGiveWay && !_mayGiveWay(each->second)) continue;
+            if (spareOnly && (*_isInPlay)(each->second)) continue;
             return *each;
         }
         return std::nullopt;
@@ -130,6 +147,8 @@ private:
     const Claimant& _who;
     std::array<std::string_view, 3> _path;
     const MayGiveWay& _mayGiveWay;
+    const IsInPlay* _isInPlay;
+    double _size;
     double _remembered;
     // What was chosen so far, and what that frees of each part: a few at most, since room is made one place at a time.
     struct Freed {
@@ -251,13 +270,14 @@ size_t Admission::PartCount(AdmissionLevel level, const Claimant& who) const {
     return part->Parts.size();
 }
 
-Admission::Verdict Admission::MakeRoom(const Claimant& who, double size, const MayGiveWay& mayGiveWay) const {
+Admission::Verdict Admission::MakeRoom(const Claimant& who, double size, const MayGiveWay& mayGiveWay,
+                                       const IsInPlay& isInPlay) const {
     Verdict verdict;
     if (!who.Account.empty() && HeldByAccount(who.Account) + size > _limits.PerAccount) {
         verdict.Full = AdmissionLevel::Account;
         return verdict;
     }
-    Chooser chooser(*this, who, mayGiveWay);
+    Chooser chooser(*this, who, mayGiveWay, size, &isInPlay);
     bool madeRoom = false;
     for (const AdmissionLevel level : {AdmissionLevel::Address, AdmissionLevel::Block, AdmissionLevel::Table}) {
         // This process is limited only by the table.

@@ -59,14 +59,20 @@ struct AdmissionLimits {
 // that have not authenticated), the places of the newcomer's own address give way to it by rank, this process's
 // included. Of parts that hold as much, the one whose next place to go has the highest rank gives way. An account
 // whose place at an address gave way may be remembered there for a while: as a newcomer there it counts as holding
-// that place still, so that a stranger who comes straight back cannot take the place that his gave way to. A value;
-// not safe across threads.
+// that place still, so that a stranger who comes straight back cannot take the place that his gave way to. A place in
+// play (a player's in a match) gives way only where that evens the shares: where the part that it comes from holds
+// more than the newcomer's would with it. So at an address of accounts that hold one place each, a newcomer that holds
+// none takes the place of one that is not in play, or none: fresh accounts that a stranger brings there take each
+// other's places, never those of the players in a match, while his accounts that hold places and play in none give
+// way to the players who come after him. A value; not safe across threads.
 class Admission {
 public:
     // The table's own name of a place: a peer, a room, an event, a job.
     using Place = uint64_t;
     // False for a place that may not give way now. Choosing with such a test walks the places of the parts it weighs.
     using MayGiveWay = std::function<bool(Place)>;
+    // True for a place in play, which gives way only where that evens the shares (see above).
+    using IsInPlay = std::function<bool(Place)>;
 
     // Refused, or let in at the cost of the places named.
     struct Verdict {
@@ -109,7 +115,8 @@ public:
     size_t PartCount(AdmissionLevel level = AdmissionLevel::Table, const Claimant& who = {}) const;
 
     // Whether `who` may take `size` more now, and whose places give way for it. Changes nothing.
-    Verdict MakeRoom(const Claimant& who, double size = 1, const MayGiveWay& mayGiveWay = {}) const;
+    Verdict MakeRoom(const Claimant& who, double size = 1, const MayGiveWay& mayGiveWay = {},
+                     const IsInPlay& isInPlay = {}) const;
     // Whose places give way for the table to hold `size` less where no newcomer asks: a table whose places outgrow a
     // budget of their own, or that must give up places for want of what they stand on. They come by the same rule,
     // from whoever holds the most, as for a newcomer of nowhere, and never from this process. Where less may go, all

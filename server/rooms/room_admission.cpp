@@ -43,9 +43,10 @@ RoomAdmission::Verdict RoomAdmission::AdmitStranger(Connection& connection, doub
     return verdict;
 }
 
-RoomAdmission::Verdict RoomAdmission::Authenticate(Connection& connection, const std::string& account, double now) {
+RoomAdmission::Verdict RoomAdmission::Authenticate(Connection& connection, const std::string& account, double now,
+                                                   const Engine::Admission::IsInPlay& isInPlay) {
     const Engine::Claimant who = Engine::Claimant::At(connection.Address, account);
-    Verdict verdict = _connections.Table.MakeRoom(who);
+    Verdict verdict = _connections.Table.MakeRoom(who, 1, {}, isInPlay);
     if (!verdict) {
         RefusedIn(_connections, who, now);
         return verdict;
@@ -78,12 +79,12 @@ void RoomAdmission::EndSecond() {
     for (auto& [id, connection] : _connectionsById) connection.LastWork = std::exchange(connection.Work, 0);
 }
 
-RoomAdmission::Verdict RoomAdmission::RoomFor(const Connection& opener) {
+RoomAdmission::Verdict RoomAdmission::RoomFor(const Connection& opener, const Engine::Admission::IsInPlay& isInPlay) {
     const Engine::Claimant who = Engine::Claimant::At(opener.Address, opener.Account);
     Verdict verdict = _roomSeats.Table.MakeRoom(who);
     if (!verdict.GiveWay.empty()) {
         RankRoomsByQuiet();
-        verdict = _roomSeats.Table.MakeRoom(who);
+        verdict = _roomSeats.Table.MakeRoom(who, 1, {}, isInPlay);
     }
     return verdict;
 }
@@ -118,7 +119,9 @@ void RoomAdmission::Closed(Place room) {
 // A newcomer makes room from those of its address (or block) whose places there gave way the most often, then from
 // those that have held places there the longest, and of one account's places its newest connection, or room, goes.
 // The stranger holds his places before the players who share his address come, so his go first, and players who come
-// after each other do not take each other's; an account of his that comes back later comes back first in line.
+// after each other do not take each other's; an account of his that comes back later comes back first in line. A
+// place in play passes its turn to a newcomer that would hold as much with it (see RoomLimits::SecondsAMatchIsInPlay),
+// so that the fresh accounts that he brings after the players take his own places, never those of players in a match.
 double RoomAdmission::RankIn(Seats& seats, const Engine::Claimant& who, double now) {
     auto [standing, isNew] = seats.Standings.try_emplace({who.Address, who.Account});
     if (isNew) standing->second.Since = now;

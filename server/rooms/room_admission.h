@@ -48,8 +48,10 @@ public:
     Verdict AdmitStranger(Connection& connection, double now);
     // Whether the connection may take a place among the authenticated as the account, and whose places give way to it.
     // Where it may, it holds the place from now, and those named no longer do; their accounts are remembered at their
-    // addresses. Where it may not, a remembered account stays remembered.
-    Verdict Authenticate(Connection& connection, const std::string& account, double now);
+    // addresses. Where it may not, a remembered account stays remembered. A connection in play gives way only where
+    // that evens the shares (Engine::Admission::IsInPlay).
+    Verdict Authenticate(Connection& connection, const std::string& account, double now,
+                         const Engine::Admission::IsInPlay& isInPlay = {});
     // What the connection asks of the service: one call for each datagram or request, as it reaches the service or the
     // door, in the measure of WorkOf.
     void CountWork(Connection& connection, double work) {
@@ -75,8 +77,8 @@ public:
         double Rank = 0;          // In the table of rooms, as last reckoned.
     };
     // Whether `opener` may open a room, and whose rooms give way to it. Ranks the rooms anew by their quiet where some
-    // must give way; else changes nothing.
-    Verdict RoomFor(const Connection& opener);
+    // must give way; else changes nothing. A room in play gives way only where that evens the shares.
+    Verdict RoomFor(const Connection& opener, const Engine::Admission::IsInPlay& isInPlay = {});
     // The room that gives way to a newcomer's, where it still holds its place: its opener's account is remembered
     // there, and the place is free from now. False where it held none.
     bool RoomGivesWay(Place room, double now);

@@ -463,7 +463,9 @@ void RoomService::Authenticate(Peer& peer, const Wire::Hello& hello) {
         !_tokens.Verify(hello.Token, hello.UserName, hello.AppId, _clocks.UnixSeconds())) {
         return Drop(peer, DisconnectCause::CustomAuthenticationFailed, "its token was refused");
     }
-    const RoomAdmission::Verdict verdict = _admission.Authenticate(*peer.Admitted, hello.UserName, _roundStart);
+    const RoomAdmission::Verdict verdict =
+        _admission.Authenticate(*peer.Admitted, hello.UserName, _roundStart,
+                                [this](RoomAdmission::Place place) { return IsInPlay(_peers.at(place)); });
     if (!verdict) return Drop(peer, DisconnectCause::MaxCcuReached, RefusedConnection(verdict.Full));
     for (const RoomAdmission::Place place : verdict.GiveWay) {
         Drop(_peers.at(place), DisconnectCause::MaxCcuReached, GaveWayConnection(verdict.Full));
@@ -498,7 +500,17 @@ void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
     if (std::cmp_greater_equal(RoomCountOf(peer.UserId), _limits.MaxRoomsPerAccount)) {
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
     }
-    const RoomAdmission::Verdict verdict = _admission.RoomFor(*peer.Admitted);
+    // Asked only where some room must give way.
+    std::optional<std::set<RoomAdmission::Place>> inPlay;
+    const RoomAdmission::Verdict verdict = _admission.RoomFor(*peer.Admitted, [&](RoomAdmission::Place place) {
+        if (!inPlay) {
+            inPlay.emplace();
+            for (const HostedRoom& hosted : _rooms) {
+                if (IsInPlay(hosted)) inPlay->insert(hosted.Seat->Place);
+            }
+        }
+        return inPlay->contains(place);
+    });
     if (!verdict) {
         _admission.RefusedRoom(*peer.Admitted, _roundStart);
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
@@ -527,6 +539,21 @@ void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
     opened.Match = _matches.Open(request.Name, mode == request.Options.Properties.end() ? "" : mode->second);
     Enter(peer, opened);
     ServePutOut();
+}
+
+bool RoomService::IsInPlay(const Peer& peer) const {
+    const double since = _roundStart - _limits.SecondsAMatchIsInPlay;
+    return peer.Hosted && peer.LastRaisedAt >= since &&
+           std::ranges::any_of(peer.Hosted->Members, [&](const Peer* other) {
+               return other->LastRaisedAt >= since && other->UserId != peer.UserId;
+           });
+}
+
+bool RoomService::IsInPlay(const HostedRoom& hosted) const {
+    const double since = _roundStart - _limits.SecondsAMatchIsInPlay;
+    const auto raised =
+        std::ranges::find_if(hosted.Members, [&](const Peer* each) { return each->LastRaisedAt >= since; });
+    return raised != hosted.Members.end() && IsInPlay(**raised);
 }
 
 // The room closes between turns, once its members are gone. What they asked of it meanwhile is let go, and what they
@@ -567,6 +594,7 @@ void RoomService::RaiseEvent(Peer& peer, MessagePack::Reader& reader) {
     const bool adds = caching == EventCaching::AddToRoomCache || caching == EventCaching::AddToRoomCacheGlobal;
     if (adds && !MayCache(peer, reader.Remaining().size())) return;
     _admission.Raised(*peer.Hosted->Seat, _roundStart);
+    peer.LastRaisedAt = _roundStart;
     // The next one replaces what is dropped, and relayed late it would only add to the delay of all the others.
     peer.Room->Raise(peer.Actor, event, reader.Remaining(), peer.Hosted->IsBehind || peer.IsBehind);
 }
@@ -791,6 +819,7 @@ void RoomService::Enter(Peer& peer, HostedRoom& hosted) {
 void RoomService::Leave(Peer& peer) {
     HostedRoom& hosted = *std::exchange(peer.Hosted, nullptr);
     peer.Room = nullptr;
+    peer.LastRaisedAt = -std::numeric_limits<double>::infinity();
     hosted.Room.Leave(peer.Actor);
     hosted.Waiting -= peer.Requests.size();
     const auto place = std::ranges::find(hosted.Members, &peer);

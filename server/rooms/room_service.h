@@ -73,6 +73,12 @@ struct RoomLimits {
     // RoomService::RankIn).
     double SecondsAPlaceThatGaveWayCounts = 120;
     double SecondsAStandingIsKept = 3600;
+    // A connection is in play while it and a member of another account in its room have each raised an event within
+    // this time, and a room while members of two accounts have: every client of a match sends its avatar's state
+    // several times a second. A place in play gives way only to a newcomer whose account (or address, or block) holds
+    // less there than the place's would without it (Engine::Admission): a player with one connection at an address,
+    // in a match, never gives way to an account that holds none there, nor a match's room to one that opened none.
+    double SecondsAMatchIsInPlay = 10;
     // Connections from one address, and from one block, that have not authenticated yet: a new one takes the place of
     // the oldest there, or of the oldest of the heaviest address of its block. A player authenticates within a round
     // trip of connecting, and a class that starts the game at once, or comes back together after a restart, connects
@@ -230,6 +236,8 @@ private:
         bool InLobby = false;
         Server::Room* Room = nullptr;
         HostedRoom* Hosted = nullptr;  // The one of Room.
+        // When it last raised an event in the room that it is in.
+        double LastRaisedAt = -std::numeric_limits<double>::infinity();
         int Actor = Online::RoomActor;
         // What it asked for in a room, in order, until its turn.
         std::deque<std::vector<uint8_t>> Requests = {};
@@ -281,6 +289,9 @@ private:
     void JoinLobby(Peer& peer);
     void JoinRandomRoom(Peer& peer, const Online::Wire::JoinRandomRoom& search);
     void CreateRoom(Peer& peer, const Online::Wire::CreateRoom& request);
+    // Whether it plays a match: see RoomLimits::SecondsAMatchIsInPlay.
+    bool IsInPlay(const Peer& peer) const;
+    bool IsInPlay(const HostedRoom& hosted) const;
     // Its members leave it and keep their connections. What they asked for behind it waits for ServePutOut.
     void GiveWay(HostedRoom& hosted);
     // Serves what the members of rooms that gave way asked for, once the rooms that took their places are open.

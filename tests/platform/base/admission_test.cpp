@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/base/admission.h"
 
 namespace {
@@ -181,6 +183,64 @@ TEST(Admission, PassesOverPlacesThatMayNotGiveWay) {
     table.Add(5, At("10.2.0.1", "d"));
     table.Remove(1);
     EXPECT_FALSE(table.MakeRoom(At("10.2.0.1", "d"), 1, onlyFour));
+}
+
+// A place in play gives way only where that evens the shares: where the part that it comes from holds more than the
+// newcomer's would with it. Else a place not in play goes, or none.
+TEST(Admission, APlaceInPlayGivesWayOnlyWhereThatEvensTheShares) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, bool>> places;  // Account at 10.0.0.1, and whether in play; oldest first.
+        const char* newcomer;
+        double remembered;
+        Places giveWay;  // Empty where refused.
+    };
+    const Case cases[] = {
+        {"accounts of one place each: the oldest of those not in play",
+         {{"a", true}, {"b", true}, {"c", false}, {"d", false}},
+         "n",
+         0,
+         {3}},
+        {"all in play", {{"a", true}, {"b", true}, {"c", true}, {"d", true}}, "n", 0, {}},
+        {"remembered there, against one that holds two in play", {{"a", true}, {"a", true}, {"b", true}}, "n", 1, {}},
+        {"one that holds two gives one up to one that holds none",
+         {{"a", true}, {"a", true}, {"b", true}},
+         "n",
+         0,
+         {1}},
+        {"but not to one that holds one", {{"a", true}, {"a", true}, {"b", false}, {"n", true}}, "n", 0, {}},
+        {"one that holds three to one that holds one",
+         {{"a", true}, {"a", true}, {"a", true}, {"n", false}},
+         "n",
+         0,
+         {1}},
+    };
+    for (const Case& each : cases) {
+        Admission table({.PerAddress = static_cast<double>(std::max<size_t>(each.places.size(), 3))});
+        std::set<Admission::Place> inPlay;
+        for (size_t i = 0; i < each.places.size(); ++i) {
+            const auto place = static_cast<Admission::Place>(i + 1);
+            // The oldest ranks highest, as the players who came first at an address.
+            table.Add(place, At("10.0.0.1", each.places[i].first), 1, -static_cast<double>(place));
+            if (each.places[i].second) inPlay.insert(place);
+        }
+        table.Remember(At("10.0.0.1", each.newcomer), each.remembered);
+        const auto isInPlay = [&](Admission::Place place) { return inPlay.contains(place); };
+        const auto verdict = table.MakeRoom(At("10.0.0.1", each.newcomer), 1, {}, isInPlay);
+        EXPECT_EQ(verdict.Admitted, !each.giveWay.empty()) << each.what;
+        EXPECT_EQ(verdict.GiveWay, each.giveWay) << each.what;
+        if (!verdict) {
+            EXPECT_EQ(verdict.Full, AdmissionLevel::Address) << each.what;
+        }
+    }
+    // So for addresses in a block, and where nothing is in play the rule is as before.
+    Admission block({.PerBlock = 2});
+    block.Add(1, At("10.0.0.1", "a"), 1, 2);
+    block.Add(2, At("10.0.0.2", "b"), 1, 1);
+    const auto first = [](Admission::Place place) { return place == 1; };
+    EXPECT_EQ(block.MakeRoom(At("10.0.0.3", "c"), 1, {}, first).GiveWay, Places{2});
+    EXPECT_EQ(block.MakeRoom(At("10.0.0.3", "c")).GiveWay, Places{1});
+    EXPECT_FALSE(block.MakeRoom(At("10.0.0.3", "c"), 1, {}, [](Admission::Place) { return true; }));
 }
 
 // Room made with nobody asking, as for a budget that the places outgrow: from the heaviest block, address and account

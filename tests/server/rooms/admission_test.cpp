@@ -708,6 +708,155 @@ TEST_P(Admission, AStrangersManyAccountsOfOneConnectionEachMakeRoomForThePlayers
     EXPECT_GE(kept, 11);
 }
 
+// Behind one address, twelve players play a match in a room of their own, each raising an event every quarter of a
+// second, and a stranger brings fresh accounts of one connection each there, made beforehand elsewhere, one every half
+// second; each of his connections joins a room hosted at another block, whose host raises events in it as the players
+// do, stays idle there, and connects again at once where it is dropped. A player in a match never gives way to an
+// account that holds nothing at the address.
+class FreshAccountsAtASharedAddress : public RoomFixture {
+protected:
+    struct Stranger {
+        std::string Id;
+        Witness* Client = nullptr;
+    };
+
+    void SetUp() override {
+        RoomFixture::SetUp();
+        for (int room = 0; room < 4; ++room) {
+            Witness& host = Connect(Engine::Format("E{0:X}", room), "1", "127.0.3.1");
+            host.Client.CreateRoom(Engine::Format("s{0}", room), {});
+            ExpectHeard(host, {"created", Engine::Format("joined s{0}", room)});
+            _hosts.push_back(&host);
+        }
+    }
+
+    // On the same client each time, so that what the test keeps stays as it is.
+    void Come(Stranger& stranger) {
+        if (!stranger.Client) {
+            stranger.Client = &Make(stranger.Id, _tokens.Issue(stranger.Id, "app", Today + 1), School);
+            stranger.Client->Client.SetGameVersion("1");  // The hosts', whose rooms he joins.
+        }
+        stranger.Client->Client.ConnectToBestRegion();
+    }
+
+    // His next accounts, one every half second, while everybody goes on.
+    void BringAccounts(int count) {
+        for (int i = 0; i < count; ++i) {
+            const std::string id = Engine::Format("{0:X}", 0x700 + _strangers.size());
+            Come(_strangers.emplace_back(Stranger{id}));
+            PlayFor(0.5);
+        }
+    }
+
+    // One step of everybody: his connections go into rooms and come back where dropped, and the players in the room
+    // raise their events.
+    void Play() {
+        for (size_t i = 0; i < _strangers.size(); ++i) {
+            Witness& client = *_strangers[i].Client;
+            for (const std::string& line : client.Take()) {
+                if (line == "master server") client.Client.JoinRoom(Engine::Format("s{0}", i % 4));
+            }
+            if (client.Client.State() == ClientState::Disconnected) {
+                ++_comebacks;
+                Come(_strangers[i]);
+            }
+        }
+        if (_now() >= _nextRaise) {
+            _nextRaise = _now() + 0.25;
+            for (Witness* player : _players) {
+                if (!IsSeated(*player)) continue;
+                player->Raise(1, "move", {ReceiverGroup::Others, EventCaching::DoNotCache, {}});
+                player->Take();
+            }
+            for (Witness* host : _hosts) {
+                host->Raise(1, "move", {ReceiverGroup::Others, EventCaching::DoNotCache, {}});
+                host->Take();
+            }
+        }
+        Step();
+    }
+
+    bool PlayUntil(const std::function<bool()>& done) {
+        for (const double end = _now() + 20; !done();) {
+            if (_now() > end) return false;
+            Play();
+        }
+        return true;
+    }
+
+    void PlayFor(double seconds) {
+        PlayUntil([&, until = _now() + seconds] { return _now() >= until; });
+    }
+
+    static bool IsSeated(const Witness& player) {
+        return player.Client.InRoom() && player.Client.CurrentRoom()->Name() == "match";
+    }
+
+    // The players come one after the other, and go into their room; how many were welcomed and got into it.
+    int SeatPlayers() {
+        int seated = 0;
+        for (int i = 0; i < 12; ++i) {
+            const std::string id = Engine::Format("{0:X}", 0xC00 + i);
+            Witness& player = *_players.emplace_back(&Make(id, _tokens.Issue(id, "app", Today + 1), School));
+            player.Client.SetGameVersion("1");
+            player.Client.ConnectToBestRegion();
+            if (!PlayUntil([&] { return !player.Heard.empty(); }) || player.Take()[0] != "master server") continue;
+            i == 0 ? player.Client.CreateRoom("match", {}) : player.Client.JoinRoom("match");
+            seated += PlayUntil([&] { return IsSeated(player) || !player.Client.IsConnected(); }) && IsSeated(player);
+            player.Take();
+        }
+        return seated;
+    }
+
+    int Kept() const {
+        return static_cast<int>(std::ranges::count_if(_players, [](Witness* each) { return IsSeated(*each); }));
+    }
+
+    int StrangersConnected() const {
+        return static_cast<int>(std::ranges::count_if(
+            _strangers, [](const Stranger& each) { return each.Client->Client.State() == ClientState::Joined; }));
+    }
+
+    const std::string School = "127.0.0.52";
+    std::vector<Stranger> _strangers;
+    std::vector<Witness*> _players;
+    std::vector<Witness*> _hosts;
+    int _comebacks = 0;
+    double _nextRaise = 0;
+};
+INSTANTIATE_TEST_SUITE_P(, FreshAccountsAtASharedAddress, testing::Values(LinkKind::Memory, LinkKind::Udp),
+                         [](const auto& link) { return link.param == LinkKind::Memory ? "Memory" : "Udp"; });
+
+// The players come first; his 32 accounts after them take the address's 20 other places, and then each other's.
+TEST_P(FreshAccountsAtASharedAddress, ThePlayersWhoCameFirstKeepTheirPlacesAndTheirRoom) {
+    EXPECT_EQ(SeatPlayers(), 12);
+    PlayFor(1);
+    BringAccounts(32);
+    PlayFor(2);
+    std::cout << Kept() << " of the 12 players who came first kept their connections and their room, beside "
+              << StrangersConnected() << " of the stranger's connections in rooms; he came back " << _comebacks
+              << " times\n";
+    EXPECT_GE(Kept(), 11);
+}
+
+// His 32 accounts hold the address first, in rooms; the players come all the same, and then his next 32 accounts take
+// the places of his first ones, never a player's.
+TEST_P(FreshAccountsAtASharedAddress, ThePlayersWhoCameAfterTheStrangerKeepTheirPlacesFromHisNextAccounts) {
+    BringAccounts(32);
+    ASSERT_TRUE(PlayUntil([&] { return StrangersConnected() == 32; }))
+        << "the stranger's connections did not all get into rooms";
+    const int seated = SeatPlayers();
+    PlayFor(1);
+    const int keptBefore = Kept();
+    BringAccounts(32);
+    PlayFor(2);
+    std::cout << seated << " of the 12 players who came after the stranger were welcomed and played, " << keptBefore
+              << " were playing before his next 32 accounts came and " << Kept() << " after, beside "
+              << StrangersConnected() << " of his connections in rooms; he came back " << _comebacks << " times\n";
+    EXPECT_GE(seated, 11);
+    EXPECT_GE(Kept(), 11);
+}
+
 // A stranger who holds a block of addresses (an IPv4 /24 over UDP, an IPv6 /48 over the in-memory link, which takes
 // the address as text) holds a few addresses' worth of connections, not the block's many: players elsewhere in the
 // block still come in.
@@ -1114,6 +1263,59 @@ TEST_P(RoomsAtASharedAddress, SixteenAccountsOfOneConnectionEachMakeRoomForThePl
 
 TEST_P(RoomsAtASharedAddress, EightAccountsOfFourConnectionsEachMakeRoomForThePlayersThere) {
     ExpectRoomsMadeForThePlayers(8, 4);
+}
+
+// Twelve players at the address play a match in a room that one of them opened. Then a stranger's sixteen fresh
+// accounts there open a room each, one every half second, and raise an event in it at every step, livelier than the
+// match; each whose room gave way opens it again. The match keeps its room: his rooms give way to each other.
+TEST_P(RoomsAtASharedAddress, AMatchKeepsItsRoomFromFreshAccountsWhoseRoomsAreLivelier) {
+    const Server::RoomLimits limits;
+    const std::string school = "10.0.3.8";
+    const RaiseEventOptions others{ReceiverGroup::Others, EventCaching::DoNotCache, {}};
+    std::vector<Witness*> players;
+    for (int i = 0; i < 12; ++i) {
+        Witness& player = *players.emplace_back(&Connect(Engine::Format("{0:X}", 0xC00 + i), "1", school));
+        i == 0 ? player.Client.CreateRoom("match", {}) : player.Client.JoinRoom("match");
+        Await([&] { return player.Client.InRoom(); });
+    }
+    std::vector<std::pair<std::string, Witness*>> strangers;  // By the room that each opens.
+    int opened = 0;
+    double nextRaise = 0;
+    const auto playFor = [&](double seconds) {
+        for (const double until = _now() + seconds; _now() < until;) {
+            for (auto& [room, stranger] : strangers) {
+                for (const std::string& line : stranger->Take()) {
+                    if (line == "master server") stranger->Client.CreateRoom(room, {});
+                    opened += line == "created";
+                }
+                if (stranger->Client.InRoom()) stranger->Raise(1, "busy", others);
+            }
+            if (_now() >= nextRaise) {
+                nextRaise = _now() + 0.25;
+                for (Witness* player : players) {
+                    if (player->Client.InRoom()) player->Raise(1, "move", others);
+                    player->Take();
+                }
+            }
+            Step();
+        }
+    };
+    playFor(1);
+    for (int account = 0; account < limits.MaxRoomsPerAddress; ++account) {
+        const std::string id = Engine::Format("{0:X}", 0x5200 + account);
+        Witness& stranger = Make(id, _tokens.Issue(id, "app", Today + 1), school);
+        stranger.Client.SetGameVersion("1");
+        stranger.Client.ConnectToBestRegion();
+        strangers.emplace_back(Engine::Format("s{0}", account), &stranger);
+        playFor(0.5);
+    }
+    playFor(5);
+    const auto kept = std::ranges::count_if(
+        players, [](Witness* each) { return each->Client.InRoom() && each->Client.CurrentRoom()->Name() == "match"; });
+    std::cout << kept << " of the 12 players kept their match's room while the stranger's 16 accounts opened " << opened
+              << " rooms\n";
+    EXPECT_GE(kept, 11);
+    EXPECT_EQ(_service->RoomCount(), static_cast<size_t>(limits.MaxRoomsPerAddress));
 }
 
 void RoomsAtASharedAddress::ExpectRoomsMadeForThePlayers(int accounts, int connectionsPerAccount) {

@@ -26,6 +26,12 @@ public:
     double Available(double now) const { return _burst - std::max(_owed - IntervalsSince(now), 0.0); }
     // Whether the whole burst is earned back, so that the pace is as a new one and whoever keeps many may forget it.
     bool IsRested(double now) const { return _owed <= IntervalsSince(now); }
+    // From when `cost` more is allowed: a time not after `now` where it is allowed now, and infinity where the burst
+    // is spent and nothing is earned back.
+    double AllowedFrom(double cost = 1) const {
+        const double beyond = _owed - _burst + cost;
+        return beyond <= 0 ? _since : _since + beyond * _interval;
+    }
 
 private:
     // By dividing: a whole number of intervals is then a whole number, also where the interval is infinite (0).

@@ -1,5 +1,7 @@
 #include "server/rooms/room_admission.h"
 
+#include <tuple>
+
 #include "platform/base/address.h"
 #include "server/rooms/room_service.h"
 
@@ -77,6 +79,24 @@ void RoomAdmission::EndSecond() {
         for (auto& [group, load] : *loads) load.LastWork = std::exchange(load.Work, 0);
     }
     for (auto& [id, connection] : _connectionsById) connection.LastWork = std::exchange(connection.Work, 0);
+    _lastUnwelcomedWork = std::exchange(_unwelcomedWork, 0);
+}
+
+std::vector<std::pair<std::string, double>> RoomAdmission::Refused(const Connection& connection, double now) {
+    std::vector<std::pair<std::string, double>> shut;
+    if (!connection.Account.empty() || connection.Address.empty()) return shut;
+    for (const auto& [groupOrBlock, burst, perSecond] :
+         {std::tuple{&connection.Address, _limits.RefusalBurstPerAddress, _limits.RefusalsPerSecondPerAddress},
+          std::tuple{&connection.Block, _limits.RefusalBurstPerBlock, _limits.RefusalsPerSecondPerBlock}}) {
+        Engine::Pace& pace = _refusalPaces.try_emplace(*groupOrBlock, burst, 1 / perSecond, now).first->second;
+        pace.Count(now);
+        if (!pace.Allows(now)) shut.emplace_back(*groupOrBlock, pace.AllowedFrom() - now);
+    }
+    return shut;
+}
+
+void RoomAdmission::ForgetRefusals(double now) {
+    std::erase_if(_refusalPaces, [&](const auto& entry) { return entry.second.IsRested(now); });
 }
 
 RoomAdmission::Verdict RoomAdmission::RoomFor(const Connection& opener, const Engine::Admission::IsInPlay& isInPlay) {

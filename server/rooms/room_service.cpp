@@ -259,20 +259,22 @@ void RoomService::MeasureBusyShare(double roundStart) {
 }
 
 void RoomService::Shed(double seconds) {
-    double total = 0;
+    double total = _admission.LastUnwelcomedWork();
     for (const auto& [group, load] : _admission.AddressLoads()) total += load.LastWork;
     const double capacity = total / _busyShare;
     const double target = capacity * _limits.BusyShareAfterShedding;
     _evenShare = EvenShare(_admission.AddressLoads(), target);
     _blockEvenShare = EvenShare(_admission.BlockLoads(), target);
-    auto [shed, remaining] = ShedDownTo(std::max(_blockEvenShare, _limits.WorkThatABlockKeeps * seconds),
-                                        std::max(_evenShare, _limits.WorkThatAnAddressKeeps * seconds));
+    double perAddress = std::max(_evenShare, _limits.WorkThatAnAddressKeeps * seconds);
+    auto [shed, remaining] = ShedDownTo(std::max(_blockEvenShare, _limits.WorkThatABlockKeeps * seconds), perAddress);
     // Strangers at enough addresses, each within what an address keeps, would otherwise keep every newcomer out.
-    if (remaining > capacity * _limits.MostBusyShareForNewRooms) {
-        std::tie(shed, remaining) = ShedDownTo(std::max(_blockEvenShare, _limits.WorkThatABlockAlwaysKeeps * seconds),
-                                               std::max(_evenShare, _limits.WorkThatAnAddressAlwaysKeeps * seconds));
+    const double busyFrom = capacity * _limits.MostBusyShareForNewRooms - _admission.LastUnwelcomedWork();
+    if (remaining > busyFrom) {
+        perAddress = std::max(_evenShare, _limits.WorkThatAnAddressAlwaysKeeps * seconds);
+        std::tie(shed, remaining) =
+            ShedDownTo(std::max(_blockEvenShare, _limits.WorkThatABlockAlwaysKeeps * seconds), perAddress);
     }
-    _staysBusy = remaining > capacity * _limits.MostBusyShareForNewRooms;
+    _staysBusy = remaining > busyFrom;
     std::map<std::string, int, std::less<>> kept;
     for (const PeerId id : shed) {
         Peer& peer = _peers.at(id);
@@ -280,6 +282,11 @@ void RoomService::Shed(double seconds) {
         peer.Admitted->InBlock->LastWork -= peer.Admitted->LastWork;
         kept.try_emplace(peer.Address, peer.Admitted->AtAddress->Connections);
         --kept[peer.Address];
+    }
+    // What connections that have gone asked of an address beyond its share sheds none of those there, who did not ask
+    // it; but the address connects no more than it holds, as one that was shed, so that it does not come back.
+    for (const auto& [group, load] : _admission.AddressLoads()) {
+        if (!group.empty() && load.LastWork > perAddress) kept.try_emplace(group, load.Connections);
     }
     for (const auto& [group, peers] : kept) _link.HoldBack(group, peers, _limits.SecondsAShedAddressIsHeldBack);
     for (const PeerId id : shed) {
@@ -292,28 +299,21 @@ void RoomService::Shed(double seconds) {
 
 // By the rule of Engine::Admission: a block over its share loses the connections of its address that asks the most, of
 // the account there that asks the most, the one that asks the most first; then so does each address over its own.
-// What connections that have gone asked in that second still counts for their address, and frees nothing.
+// Only what the welcomed connections there ask counts: what those that have gone asked in that second, like what
+// was refused, frees nothing, and sheds nobody who did not ask it.
 std::pair<std::vector<PeerId>, double> RoomService::ShedDownTo(double perBlock, double perAddress) const {
     Engine::Admission work({.PerBlock = perBlock, .PerAddress = perAddress});
     std::vector<const Peer*> peers;  // By their places in `work`.
-    std::map<const RoomAdmission::Load*, double> present;
     for (const auto& [id, peer] : _peers) {
-        if (peer.Address.empty()) continue;
+        if (peer.Address.empty() || peer.UserId.empty()) continue;
         const double lastWork = peer.Admitted->LastWork;
         work.Add(peers.size(), Engine::Claimant::At(peer.Address, peer.UserId), lastWork, lastWork);
         peers.push_back(&peer);
-        present[peer.Admitted->AtAddress] += lastWork;
     }
     double remaining = 0;
-    Engine::Admission::Place goneAt = peers.size();
-    for (const auto& [group, load] : _admission.AddressLoads()) {
-        remaining += load.LastWork;
-        const double gone = load.LastWork - present[&load];
-        if (!group.empty() && gone > 0) work.Add(goneAt++, Engine::Claimant::At(group), gone);
-    }
+    for (const auto& [group, load] : _admission.AddressLoads()) remaining += load.LastWork;
     std::vector<PeerId> shed;
-    const auto isPresent = [&](Engine::Admission::Place place) { return place < peers.size(); };
-    for (const Engine::Admission::Place place : work.Overflow(isPresent)) {
+    for (const Engine::Admission::Place place : work.Overflow()) {
         shed.push_back(peers[place]->Id);
         remaining -= peers[place]->Admitted->LastWork;
     }
@@ -373,7 +373,7 @@ void RoomService::Accept(PeerId id) {
 
 void RoomService::Receive(Peer& peer, std::vector<uint8_t>& packet) {
     if (!SpendAllowance(peer, packet.size())) {
-        return Drop(peer, DisconnectCause::DisconnectByOperationLimit, "too many requests");
+        return Refuse(peer, DisconnectCause::DisconnectByOperationLimit, "too many requests");
     }
     _admission.CountWork(*peer.Admitted, RoomAdmission::WorkOf(packet.size()));
     if (peer.Requests.empty() &&
@@ -400,7 +400,7 @@ bool RoomService::Serve(Peer& peer, Bytes packet) {
         MessagePack::Reader reader(packet);
         Handle(peer, reader);
     } catch (const Engine::Error& error) {
-        Drop(peer, DisconnectCause::DisconnectByServerLogic, std::string("malformed packet: ") + error.what());
+        Refuse(peer, DisconnectCause::DisconnectByServerLogic, std::string("malformed packet: ") + error.what());
     }
     return _forgottenPeers == forgotten || _peers.contains(id);
 }
@@ -433,7 +433,7 @@ void RoomService::Handle(Peer& peer, MessagePack::Reader& reader) {
     if (needsRoom && !peer.Room && peer.IsPutOutOfItsRoom) return;
     if (needsNoRoom) peer.IsPutOutOfItsRoom = false;
     if (peer.UserId.empty() != (request == Request::Hello) || (needsNoRoom && peer.Room) || (needsRoom && !peer.Room)) {
-        return Drop(peer, DisconnectCause::OperationNotAllowedInCurrentState, "a request out of turn");
+        return Refuse(peer, DisconnectCause::OperationNotAllowedInCurrentState, "a request out of turn");
     }
 
     switch (request) {
@@ -457,11 +457,11 @@ void RoomService::Handle(Peer& peer, MessagePack::Reader& reader) {
 
 void RoomService::Authenticate(Peer& peer, const Wire::Hello& hello) {
     if (hello.Protocol != Wire::ProtocolVersion) {
-        return Drop(peer, DisconnectCause::InvalidAuthentication, "another protocol version");
+        return Refuse(peer, DisconnectCause::InvalidAuthentication, "another protocol version");
     }
     if (!IsPlayerId(hello.UserName) ||
         !_tokens.Verify(hello.Token, hello.UserName, hello.AppId, _clocks.UnixSeconds())) {
-        return Drop(peer, DisconnectCause::CustomAuthenticationFailed, "its token was refused");
+        return Refuse(peer, DisconnectCause::CustomAuthenticationFailed, "its token was refused");
     }
     const RoomAdmission::Verdict verdict =
         _admission.Authenticate(*peer.Admitted, hello.UserName, _roundStart,
@@ -866,6 +866,13 @@ void RoomService::Drop(Peer& peer, DisconnectCause cause, std::string_view why) 
     Forget(peer);
 }
 
+void RoomService::Refuse(Peer& peer, DisconnectCause cause, std::string_view why) {
+    for (const auto& [groupOrBlock, seconds] : _admission.Refused(*peer.Admitted, _roundStart)) {
+        _link.ShutOut(groupOrBlock, seconds);
+    }
+    Drop(peer, cause, why);
+}
+
 void RoomService::Forget(Peer& peer) {
     if (peer.Room) Leave(peer);
     const auto [first, end] = _accountPeers.equal_range(peer.UserId);
@@ -897,6 +904,7 @@ bool RoomService::PacesOpening(const std::string& userId, double now) {
 
 void RoomService::ForgetPaces(double now) {
     std::erase_if(_openingPaces, [&](const auto& entry) { return entry.second.IsRested(now); });
+    _admission.ForgetRefusals(now);
 }
 
 void RoomService::DropStrangers() {

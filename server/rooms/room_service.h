@@ -168,6 +168,19 @@ struct RoomLimits {
     // measured a second. The other addresses of its block connect as before, and are shed in their turn where they
     // ask too much; a player at that address who was dropped with the strangers gets in again after it.
     double SecondsAShedAddressIsHeldBack = 30;
+    // What the service refuses a connection for before it is welcomed (a made-up or expired token, another protocol,
+    // a request malformed or out of turn) is charged to its address and to its block. Past either pace, the link
+    // refuses their new requests before the handshake (ILink::ShutOut) until one more refusal is earned back, and
+    // the connections welcomed there play on: a stranger who sends made-up hellos as fast as he can is refused one a
+    // second at an address, and four in a block. A school whose players' tokens all expired at once is refused once
+    // for each of them, as many as the address may hold, twice over; players who reconnect after a drop are welcomed,
+    // and cost nothing. What connections ask before they are welcomed counts against none of those welcomed at their
+    // address or block, where a busy service sheds; an account refused for want of a place is not charged here, since
+    // the players who come to a shared address that a stranger fills would pay for it at the door.
+    double RefusalBurstPerAddress = 64;
+    double RefusalsPerSecondPerAddress = 1;
+    double RefusalBurstPerBlock = 256;
+    double RefusalsPerSecondPerBlock = 4;
 
     // What a UDP listener for the service takes.
     Online::UdpAdmission Admission() const;
@@ -322,6 +335,8 @@ private:
     void Leave(Peer& peer);
     void CloseEmptyRooms();
     void Drop(Peer& peer, Online::DisconnectCause cause, std::string_view why);
+    // A drop for what the peer sent: before it was welcomed, it is charged to its address and block as a refusal.
+    void Refuse(Peer& peer, Online::DisconnectCause cause, std::string_view why);
     void Forget(Peer& peer);
     void DropStrangers();
     size_t RoomCountOf(const std::string& userId) const;

@@ -522,6 +522,50 @@ TEST_P(Admission, ConnectionsThatNeverAuthenticateCannotKeepThePlaces) {
     EXPECT_LE(count().first, 10);
 }
 
+// What honest players do is never refused at the door: behind each of four addresses of one block, as many players
+// as an address may hold come with tokens that expired, are refused once each, come again with new ones at once, and
+// later lose their connections together and come back together.
+TEST_P(Admission, PlayersWhoseTokensExpiredOnceOrWhoComeBackAfterADropAreNeverRefusedAtTheDoor) {
+    const Server::RoomLimits limits;
+    std::vector<Witness*> players;
+    std::map<const Witness*, std::string> ids;
+    // As many at a time from an address as may wait to authenticate there.
+    const auto together = [&](int address, const std::function<void(Witness&)>& dial,
+                              const std::vector<std::string>& heard) {
+        for (int first = 0; first < limits.MaxConnectionsPerAddress; first += limits.MaxStrangersPerAddress) {
+            const auto batch = std::span(players).subspan(address * limits.MaxConnectionsPerAddress + first,
+                                                          limits.MaxStrangersPerAddress);
+            for (Witness* player : batch) dial(*player);
+            for (Witness* player : batch) ExpectHeard(*player, heard);
+        }
+    };
+    for (int address = 0; address < 4; ++address) {
+        const std::string from = Engine::Format("127.0.0.{0}", 70 + address);
+        for (int i = 0; i < limits.MaxConnectionsPerAddress; ++i) {
+            const std::string id = Engine::Format("{0:X}", 0xA000 + address * 0x100 + i);
+            players.push_back(&Make(id, _tokens.Issue(id, "app", Today), from));
+            ids[players.back()] = id;
+        }
+        together(address, [](Witness& player) { player.Client.ConnectToBestRegion(); },
+                 {"refused", "disconnected CustomAuthenticationFailed"});
+        together(address,
+                 [&](Witness& player) {
+                     const std::string& id = ids.at(&player);
+                     player.Client.SetAuthValues({{"username", id}, {"token", _tokens.Issue(id, "app", Today + 1)}});
+                     player.Client.ConnectToBestRegion();
+                 },
+                 {"master server"});
+    }
+    EXPECT_EQ(_service->ConnectionCount(), players.size());
+    for (Witness* player : players) player->Client.Disconnect();
+    Await([&] { return _service->ConnectionCount() == 0; });
+    for (Witness* player : players) player->Take();
+    for (int address = 0; address < 4; ++address) {
+        together(address, [](Witness& player) { player.Client.ConnectToBestRegion(); }, {"master server"});
+    }
+    EXPECT_EQ(_service->ConnectionCount(), players.size());
+}
+
 // Strangers at eight addresses, each of a block of its own and with as many connections as one address may have,
 // sixteen accounts with two connections each, open every room that they can; each address holds no more than its
 // rooms, and a newcomer at another address still opens a room, and another player joins it and plays.
@@ -1537,6 +1581,153 @@ TEST_P(BusyFromAFewAddresses, StrangersOfOneBlockWhoComeBackAtOnceStillLeaveRoom
     std::cout << opened << " of 18 rooms opened while the strangers came back " << comebacks
               << " times; the service was at work " << _service->BusyShare() * 100 << " % of the last second\n";
     EXPECT_GE(opened, 16);
+}
+
+// Twelve players in six rooms of two share one address, as in a school, and play. A stranger makes the service refuse
+// him as fast as it will: 16 loops of hellos with made-up tokens from their address or from another of their block,
+// each dialing again as soon as it is refused; or his accounts, which held the address's places and gave way to the
+// players, each coming straight back. What is refused keeps the service busy, and none of it is the players' work.
+TEST_P(BusyFromAFewAddresses, WhatIsRefusedAtASharedAddressCostsThePlayersThereNothing) {
+    struct Case {
+        std::string Name;
+        std::string StrangerAt;
+        bool HasAccounts;
+        bool IsShutOut = true;  // Past the pace of refusals; else the door lets all that is refused in.
+    };
+    const std::string school = "10.0.9.1";
+    const std::vector<Case> cases = {
+        {"hellos with made-up tokens from the players' address", school, false},
+        {"hellos with made-up tokens from another address of their block", "10.0.9.2", false},
+        {"hellos with made-up tokens from the players' address, none refused at the door", school, false, false},
+        {"his accounts that gave way to the players coming straight back", school, true},
+    };
+    const Server::RoomLimits busy{.MostBusyShareForNewRooms = 0.5,
+                                  .BusyShareAfterShedding = 0.4,
+                                  .WorkThatAnAddressKeeps = 300,
+                                  .WorkThatAnAddressAlwaysKeeps = 300,
+                                  .WorkThatABlockKeeps = 300,
+                                  .WorkThatABlockAlwaysKeeps = 300};
+    MessagePack::Buffer buffer;
+    const Bytes encoded =
+        Wire::Encode(buffer, Wire::Hello{Wire::ProtocolVersion, "app", "1", "BAD", "a made-up token", ""});
+    const std::vector<uint8_t> madeUp(encoded.begin(), encoded.end());
+
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.Name);
+        _witnesses.clear();
+        _secondsPerReading = 0.001;
+        Server::RoomLimits limits = busy;
+        if (!each.IsShutOut) limits.RefusalBurstPerAddress = limits.RefusalBurstPerBlock = 1e9;
+        Start(limits);
+        // His loops of made-up hellos: each dials again once it has heard that it is closed.
+        std::vector<std::unique_ptr<ILink>> loops;
+        std::unique_ptr<ILink> silent;
+        int dials = 0, heardConnected = 0;
+        std::vector<std::pair<std::string, Witness*>> accounts;
+        bool attacks = false;
+        const auto attack = [&] {
+            if (!attacks) return;
+            if (each.HasAccounts) {
+                for (auto& [id, account] : accounts) {
+                    account->Take();
+                    if (account->Client.State() != ClientState::Disconnected) continue;
+                    ++dials;
+                    account->Client.ConnectToBestRegion();
+                }
+                return;
+            }
+            if (loops.empty()) {
+                loops.resize(16);
+                // And one that says nothing, so that his address always holds a connection.
+                silent = DialFrom(each.StrangerAt)(_address);
+                silent->SetKeepAlive(60);
+            }
+            for (std::unique_ptr<ILink>& loop : loops) {
+                bool isClosed = !loop;
+                while (loop && !isClosed) {
+                    const auto event = loop->Poll();
+                    if (!event) break;
+                    heardConnected += event->Type == LinkEvent::Kind::Connected;
+                    isClosed = event->Type == LinkEvent::Kind::Closed;
+                }
+                if (!isClosed) continue;
+                ++dials;
+                loop = DialFrom(each.StrangerAt)(_address);
+                loop->Send(ServerPeer, madeUp, true);
+            }
+        };
+        const auto runUntil = [&](double seconds, const std::function<bool()>& done) {
+            for (const double end = _now() + seconds; !done();) {
+                if (_now() > end) return false;
+                attack();
+                // The service goes on at once while it is behind, as the server's loop does.
+                for (int round = 0; round < 1000 && _service->Service();) ++round;
+                Step();
+            }
+            return true;
+        };
+        if (each.HasAccounts) {
+            for (int i = 0; i < Server::RoomLimits{}.MaxConnectionsPerAddress; ++i) {
+                const std::string id = Engine::Format("{0:X}", 0x700 + i);
+                Witness& account = Make(id, _tokens.Issue(id, "app", Today + 1), school);
+                account.Client.ConnectToBestRegion();
+                ExpectHeard(account, {"master server"});
+                accounts.emplace_back(id, &account);
+            }
+            attacks = true;
+        }
+
+        std::vector<Witness*> players;
+        int rooms = 0;
+        for (int room = 0; room < 6; ++room) {
+            std::vector<Witness*> pair;
+            for (int member = 0; member < 2; ++member) {
+                const std::string id = Engine::Format("{0:X}", 0xC00 + room * 2 + member);
+                Witness& player = *pair.emplace_back(&Make(id, _tokens.Issue(id, "app", Today + 1), school));
+                player.Client.ConnectToBestRegion();
+                runUntil(5, [&] { return !player.Heard.empty(); });
+                player.Take();
+                players.push_back(&player);
+            }
+            const std::string name = Engine::Format("h{0}", room);
+            pair[0]->Client.CreateRoom(name, {});
+            runUntil(5, [&] { return pair[0]->Client.InRoom() || !pair[0]->Heard.empty(); });
+            pair[1]->Client.JoinRoom(name);
+            rooms += runUntil(5, [&] { return pair[1]->Client.InRoom(); });
+            pair[0]->Take();
+            pair[1]->Take();
+        }
+        const double start = _now();
+        attacks = true;
+        std::optional<double> firstDropped;
+        double busiest = 0, nextPing = start;
+        runUntil(15, [&] {
+            busiest = std::max(busiest, _service->BusyShare());
+            const bool pings = _now() >= nextPing;
+            if (pings) nextPing += 0.25;
+            for (Witness* player : players) {
+                if (pings && player->Client.InRoom()) {
+                    player->Raise(1, "ping", {ReceiverGroup::Others, EventCaching::DoNotCache, {}});
+                }
+                player->Take();
+                if (!player->Client.IsConnected() && !firstDropped) firstDropped = _now() - start;
+            }
+            return false;
+        });
+        const auto dropped = std::ranges::count_if(players, [](Witness* each) { return !each->Client.IsConnected(); });
+        std::cout << each.Name << ": " << dropped << " of 12 players dropped";
+        if (firstDropped) std::cout << ", the first " << *firstDropped << " s after he started";
+        std::cout << "; " << rooms << " of 6 rooms had opened; he dialed " << dials << " times in 15 s, "
+                  << heardConnected << " of them connected; the service was at work up to " << busiest * 100
+                  << " % of a second\n";
+        EXPECT_LE(dropped, 1);
+        // He is refused at the door past his address's pace; his accounts, refused a place, are not.
+        if (each.IsShutOut && !each.HasAccounts) {
+            EXPECT_LE(heardConnected, limits.RefusalBurstPerAddress + 15 * limits.RefusalsPerSecondPerAddress + 16);
+        } else {
+            EXPECT_GT(heardConnected + (each.HasAccounts ? dials : 0), 1000);
+        }
+    }
 }
 
 class UdpAdmission : public RoomFixture {};

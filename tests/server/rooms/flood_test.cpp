@@ -73,6 +73,7 @@ public:
     void HoldBack(const std::string& group, int most, double seconds) override {
         _link->HoldBack(group, most, seconds);
     }
+    void ShutOut(const std::string& groupOrBlock, double seconds) override { _link->ShutOut(groupOrBlock, seconds); }
     uint16_t Port() const override { return _link->Port(); }
     void Wait(double seconds) override { _link->Wait(seconds); }
 

@@ -401,5 +401,66 @@ TEST(Links, TellTheServiceWhereEachPeerConnectsFrom) {
     EXPECT_EQ(groups, (std::vector<std::string>{"", "20010db800010002::/64", "20010db800010002::/64", "10.1.2.3"}));
 }
 
+// An address, or a block, that the service shuts out connects no more for that long: its new requests are refused
+// before their handshake, and the connections made from there play on.
+TEST(Links, AnAddressOrABlockShutOutConnectsNoMoreForAWhileAndWhatItHoldsPlaysOn) {
+    const auto listener = ListenOnUdp(
+        "127.0.0.1", 0,
+        {.MostConnections = 8, .MostHalfOpen = 8, .HalfOpenSeconds = 5, .MostPerAddress = 8, .MostPerBlock = 8});
+    const std::string address = Engine::Format("127.0.0.1:{0}", listener->Port());
+    // Whether a link from there connects within its time-out, while the listener is served.
+    const auto connects = [&](const std::string& from) {
+        auto link = MakeUdpDialer(0.3, from)(address);
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+             std::chrono::steady_clock::now() < end;) {
+            while (listener->Poll()) {
+            }
+            if (const auto event = link->Poll())
+                return std::pair{event->Type == LinkEvent::Kind::Connected, std::move(link)};
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return std::pair{false, std::move(link)};
+    };
+    auto [made, held] = connects("127.0.0.7");
+    ASSERT_TRUE(made);
+    held->SetKeepAlive(60);
+    while (listener->Poll()) {
+    }
+    // Each for longer than a refused request takes to time out, also on a busy machine.
+    constexpr double Shut = 2;
+    listener->ShutOut("127.0.0.7", Shut);
+    EXPECT_FALSE(connects("127.0.0.7").first);
+    EXPECT_TRUE(connects("127.0.0.8").first);
+    const auto blockShut = std::chrono::steady_clock::now();
+    listener->ShutOut("127.0.0.0/24", Shut);
+    EXPECT_FALSE(connects("127.0.0.9").first);
+    EXPECT_TRUE(connects("127.0.1.9").first);
+    held->Send(ServerPeer, AsBytes("still here"), true);
+    held->Flush();
+    EXPECT_EQ(Text(AwaitEvent(*listener, LinkEvent::Kind::Received)), "still here");
+    std::this_thread::sleep_until(blockShut + std::chrono::milliseconds(2100));
+    EXPECT_TRUE(connects("127.0.0.7").first);
+
+    double now = 0;
+    MemoryNetwork network([&] { return now; });
+    const auto server = network.Listen();
+    const auto firstEvent = [&](const std::string& from) {
+        const auto link = network.MakeDialer(from)("");
+        return link->Poll()->Type;
+    };
+    const auto kept = network.MakeDialer("10.1.2.3")("");
+    server->ShutOut("10.1.2.3", 1);
+    EXPECT_EQ(firstEvent("10.1.2.3"), LinkEvent::Kind::Closed);
+    EXPECT_EQ(firstEvent("10.1.2.4"), LinkEvent::Kind::Connected);
+    server->ShutOut("10.1.2.0/24", 1);
+    EXPECT_EQ(firstEvent("10.1.2.4"), LinkEvent::Kind::Closed);
+    EXPECT_EQ(firstEvent("10.1.3.4"), LinkEvent::Kind::Connected);
+    while (server->Poll()) {
+    }
+    kept->Send(ServerPeer, AsBytes("still here"), true);
+    EXPECT_EQ(Text(AwaitEvent(*server, LinkEvent::Kind::Received)), "still here");
+    now = 1;
+    EXPECT_EQ(firstEvent("10.1.2.3"), LinkEvent::Kind::Connected);
+}
 }
 }

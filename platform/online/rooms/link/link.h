@@ -74,6 +74,11 @@ public:
     // while it holds `most` from there, so that what the service let go does not come straight back. A later call for
     // the group replaces it.
     virtual void HoldBack(const std::string& /*group*/, int /*most*/, double /*seconds*/) {}
+    // For that long, a server's link starts no connection from that address group, or from any group of that block
+    // (as Engine::AddressBlock writes it), refusing each request before its handshake, while those it holds from there
+    // play on: so that what the service refuses from there costs it no more than a glance. A later call for the same
+    // text replaces it.
+    virtual void ShutOut(const std::string& /*groupOrBlock*/, double /*seconds*/) {}
 };
 
 // Starts connecting to a server. The outcome is the link's first event.

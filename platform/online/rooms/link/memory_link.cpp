@@ -41,7 +41,9 @@ public:
     void ConnectToServer(const std::string& group) {
         End* server = _shared->Server;
         if (!server) return PushClosed(ServerPeer, DisconnectCause::ExceptionOnConnect);
-        if (server->HoldsBack(group)) return PushClosed(ServerPeer, DisconnectCause::ClientTimeout);
+        if (server->HoldsBack(group) || server->ShutsOut(group)) {
+            return PushClosed(ServerPeer, DisconnectCause::ClientTimeout);
+        }
 
         const PeerId id = ++_shared->LastPeer;
         Peer& ours = _peers[ServerPeer] = {server, id};
@@ -90,6 +92,12 @@ public:
 
     void HoldBack(const std::string& group, int most, double seconds) override {
         _heldBack[group] = {_shared->Now() + seconds, most};
+    }
+
+    void ShutOut(const std::string& groupOrBlock, double seconds) override {
+        const double now = _shared->Now();
+        std::erase_if(_shutOut, [&](const auto& shut) { return now >= shut.second; });
+        _shutOut[groupOrBlock] = now + seconds;
     }
 
     void Close(PeerId peer, DisconnectCause cause) override {
@@ -165,6 +173,16 @@ private:
         return fromThere >= held->second.second;
     }
 
+    bool ShutsOut(const std::string& group) const {
+        if (group.empty() || _shutOut.empty()) return false;
+        const double now = _shared->Now();
+        const auto isShut = [&](const std::string& key) {
+            const auto shut = _shutOut.find(key);
+            return shut != _shutOut.end() && now < shut->second;
+        };
+        return isShut(group) || isShut(Engine::AddressBlock(group));
+    }
+
     void PushClosed(PeerId peer, DisconnectCause cause) { _inbox.Push({LinkEvent::Kind::Closed, peer, {}, cause}); }
 
     void ExchangeSignsOfLife() {
@@ -189,6 +207,8 @@ private:
     std::map<PeerId, Peer> _peers;
     // By address group: until when, and how many connections from there are kept meanwhile.
     std::map<std::string, std::pair<double, int>, std::less<>> _heldBack;
+    // By address group or block: until when.
+    std::map<std::string, double, std::less<>> _shutOut;
     Inbox _inbox;
     double _lastPoll;
 };

@@ -277,6 +277,14 @@ public:
                             most};
     }
 
+    void ShutOut(const std::string& groupOrBlock, double seconds) override {
+        const auto now = SteadyClock::now();
+        std::erase_if(_shutOut, [&](const auto& shut) { return now >= shut.second; });
+        // Past what the clock holds, where nothing is ever earned back.
+        const std::chrono::duration<double> shut(std::min(seconds, 1e9));
+        _shutOut[groupOrBlock] = now + std::chrono::duration_cast<SteadyClock::duration>(shut);
+    }
+
     std::string AddressGroupOf(PeerId id) const override {
         const ENetPeer* peer = Find(id);
         if (!peer) return {};
@@ -562,6 +570,7 @@ private:
         if (isSentAgain) return true;
         const Engine::Claimant who = Engine::Claimant::At(GroupOf(from.host));
         // Refused before its handshake, it costs the listener no more than its proof did.
+        if (!_shutOut.empty() && (IsShutOut(who.Address, now) || IsShutOut(who.Block, now))) return false;
         if (const auto held = _heldBack.empty() ? _heldBack.end() : _heldBack.find(who.Address);
             held != _heldBack.end()) {
             if (now >= held->second.Until) {
@@ -583,6 +592,11 @@ private:
         if (!amongHandshakes) return false;
         for (const Engine::Admission::Place slot : amongHandshakes.GiveWay) LetGo(slot);
         return true;
+    }
+
+    bool IsShutOut(const std::string& groupOrBlock, SteadyClock::time_point now) const {
+        const auto shut = _shutOut.find(groupOrBlock);
+        return shut != _shutOut.end() && now < shut->second;
     }
 
     static std::string GroupOf(enet_uint32 host) {
@@ -710,6 +724,8 @@ private:
         int Most = 0;
     };
     std::map<std::string, HeldBack, std::less<>> _heldBack;
+    // By address group or block: until when.
+    std::map<std::string, SteadyClock::time_point, std::less<>> _shutOut;
     double _timeout;
     // By the library's peers; NoPeer where there is none, or one that this end has closed.
     std::vector<PeerId> _ids = std::vector<PeerId>(_host->peerCount, NoPeer);

@@ -21,6 +21,8 @@ void Animator::SetController(Ref<AnimatorController> controller) {
     _weighings.clear();
     _rig = {};
     _keeps = false;
+    ForgetPoseWhenRead();
+    _topsFound = false;
 }
 
 void Animator::SetFloat(AnimatorKey parameter, float value) {
@@ -54,8 +56,8 @@ bool Animator::IsInState(AnimatorKey state, int layer) {
 
 void Animator::Update(float seconds) {
     EnsureStarted();
-    ChoosePose();
     ForgetLastStep();
+    ++_steps;
     _stepUnposed = !_posing;
     _stepped = true;
     Prefetch(0);
@@ -127,6 +129,35 @@ void Animator::PoseLastStep() {
     if (std::exchange(_stepUnposed, false)) Pose(_mixed);
 }
 
+void Animator::ShowLastStep() {
+    if (_stepUnposed) Pose(_mixed);
+}
+
+void Animator::PoseWhenRead() {
+    EnsureStarted();
+    if (std::exchange(_awaitsReading, true)) return;
+    if (!std::exchange(_topsFound, true)) _tops = _rig.Tops();
+    const Ref<PosePull> pull(this);
+    for (const Ref<Transform>& top : _tops) {
+        if (Transform* const node = top.Get()) node->SetPull(pull);
+    }
+}
+
+void Animator::ForgetPoseWhenRead() {
+    if (!std::exchange(_awaitsReading, false)) return;
+    for (const Ref<Transform>& top : _tops) {
+        if (Transform* const node = top.Get()) node->SetPull(nullptr);
+    }
+}
+
+// The read came through one of the nodes; the others are let go of, and a read of them finds the pose given.
+void Animator::Pull() {
+    if (!_awaitsReading) return;
+    ForgetPoseWhenRead();
+    if (!PoseRead.HasHandlers()) return PoseLastStep();
+    Guarded([this] { PoseRead(); });
+}
+
 // The last step's mix becomes the kept one only once the next step, or a reset, lets go of it.
 void Animator::KeepLastStep() { _keeps = _keptIsLast = _stepped; }
 
@@ -158,29 +189,17 @@ void Animator::Rebind() {
             for (const AnimatorController::Motion& motion : state.motions) _rig.Bind(GetNode(), *motion.clip);
         }
     }
-    if (!_posesWhole) _rig.PoseOnly(_posed);
+    // What is bound may have changed, and with it the nodes that a pose put off waits at.
+    ForgetPoseWhenRead();
+    _topsFound = false;
 }
 
-void Animator::PoseOnly(std::function<bool(const Transform&)> posed) {
-    _posed = std::move(posed);
-    _posesWhole = !_posed;
-    _rig.PoseOnly(_posed);
-}
-
-void Animator::ChoosePose() {
-    if (!_posed) return;
-    const bool whole = _whole && _whole();
-    if (whole == _posesWhole) return;
-    _posesWhole = whole;
-    _rig.PoseOnly(whole ? std::function<bool(const Transform&)>() : _posed);
-}
-
-// Also the nodes left alone go back to rest, since a controller bound later takes their poses as their rest. A step
-// taken without posing before is no longer the last one: its pose would undo the rest, and a new controller's rig
-// binds none of its clips.
+// A step taken without posing before is no longer the last one: its pose would undo the rest, and a new controller's
+// rig binds none of its clips. Nor is a pose put off any longer.
 void Animator::WriteDefaultValues() {
     ++_resets;
-    _rig.ApplyAll();
+    ForgetPoseWhenRead();
+    _rig.Apply();
     _layers.clear();
     _dueBehaviours.clear();
     ForgetLastStep();

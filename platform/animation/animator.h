@@ -11,7 +11,7 @@
 
 namespace Engine {
 
-class Animator : public Component {
+class Animator : public Component, public PosePull {
 public:
     const Ref<AnimatorController>& Controller() const { return _controller; }
     // Another controller starts afresh.
@@ -38,14 +38,6 @@ public:
     void Update(float seconds);
     // Looks for the clips' nodes again, after the model has changed.
     void Rebind();
-    // Poses only the nodes for which `posed` is true, from the next step on, also after a rebinding: for a device that
-    // draws nothing, where only a few nodes are read. The others keep whatever pose they have. Null poses them all.
-    void PoseOnly(std::function<bool(const Transform&)> posed);
-    // Asked before each step while PoseOnly leaves some nodes alone: true poses every node in that step, as for a
-    // figure that is in sight, and false only those that PoseOnly lets through. Null always answers false.
-    void PoseWholeWhen(std::function<bool()> whole) { _whole = std::move(whole); }
-    // Whether every node was posed by the last step, or will be by the next where the choice was changed since.
-    bool PosesWhole() const { return _posesWhole; }
     // While off, a step plays the states, the root motion and the events on as before and poses no node at all: for a
     // figure whose pose nothing reads for a while. A step has no memory of the pose of the one before, so the first
     // step after posing is on again poses the nodes as if every step had.
@@ -54,6 +46,20 @@ public:
     // Gives the nodes the pose of the last step that was taken without posing, as it would have given it then: for a
     // figure that something is about to read before the next step.
     void PoseLastStep();
+    // The same, and the step still counts as unposed, so that PoseLastStep gives it again: for a reader between a step
+    // and whatever its caller does with the step's pose after it.
+    void ShowLastStep();
+    // Puts the nodes' pose off until something reads the world pose of one of them, or of anything that hangs from
+    // them: that read first calls PoseRead's handlers, or with none PoseLastStep, and the pose is then no longer put
+    // off. For a figure that rests, whose pose only its readers ask for. Any step, rested or not, leaves it put off.
+    void PoseWhenRead();
+    // Forgets a pose put off, for a caller that gives the pose itself; a new controller, a rebinding and disabling do
+    // too.
+    void ForgetPoseWhenRead();
+    bool PoseAwaitsReading() const { return _awaitsReading; }
+    // Steps taken since the start, also for another controller: for a caller that puts a step's pose off and must tell
+    // whether a read comes after a further step.
+    uint32_t Steps() const { return _steps; }
     // Keeps the last step, posed or not, so that its pose can still be given after further steps: for a figure of
     // which something must be worked out from that step's pose, whatever comes after. A reset keeps it too, for a
     // caller that goes back to the rest pose itself; another controller forgets it.
@@ -85,6 +91,8 @@ public:
     Event<> Moved;
     // (call, value) of a clip's event, once the step's pose is in place. Of blended clips only the strongest reports.
     Event<const std::string&, int> ClipEvent;
+    // A pose put off by PoseWhenRead is read: the handler gives it.
+    Event<> PoseRead;
 
     STORED_FIELDS(_controller, _speed, _applyRootMotion, _fireEvents)
 
@@ -113,8 +121,8 @@ private:
     void OnEnable() override;
     void OnDisable() override;
 
+    void Pull() override;
     void EnsureStarted();
-    void ChoosePose();
     void Prefetch(int level) const;
     LayerState* FindLayer(int layer);
     float Value(int parameter, float fallback) const { return parameter < 0 ? fallback : _values[parameter]; }
@@ -135,9 +143,11 @@ private:
     bool _posing = true;
 
     Rig _rig;
-    std::function<bool(const Transform&)> _posed;
-    std::function<bool()> _whole;
-    bool _posesWhole = true;
+    // The nodes that hold a pose put off, found once a binding.
+    std::vector<Ref<Transform>> _tops;
+    bool _topsFound = false;
+    bool _awaitsReading = false;
+    uint32_t _steps = 0;
     std::vector<float> _values;
     std::vector<LayerState> _layers;
     std::vector<Behaviour> _behaviours;

@@ -60,46 +60,6 @@ void Rig::Bind(Node& root, const AnimationClip& clip) {
 void Rig::Share() {
     _bindings = Shared(std::move(*_binding));
     _binding.reset();
-    _listedFor = nullptr;
-}
-
-std::span<const uint32_t> Rig::PosedTracks(const Bindings& bindings, size_t clip, uint32_t& lists) {
-    if (_listedFor != &bindings) {
-        _listedFor = &bindings;
-        _listedFirsts.assign(1, 0);
-        _listedTracks.clear();
-        _listedLists.clear();
-        for (size_t each = 0; each + 1 < bindings.firsts.size(); ++each) {
-            const uint32_t first = bindings.firsts[each], end = bindings.firsts[each + 1];
-            for (uint32_t track = 0; track < end - first; ++track) {
-                const int32_t channel = bindings.channels[first + track];
-                if (channel >= 0 && _channels[channel].Posed) _listedTracks.push_back(track);
-            }
-            const std::span<const uint32_t> listed(_listedTracks.begin() + _listedFirsts.back(), _listedTracks.end());
-            _listedLists.push_back(bindings.clips[each]->ListsOf(listed));
-            _listedFirsts.push_back(static_cast<uint32_t>(_listedTracks.size()));
-        }
-    }
-    lists = _listedLists[clip];
-    return {_listedTracks.data() + _listedFirsts[clip], _listedTracks.data() + _listedFirsts[clip + 1]};
-}
-
-template <class Each>
-void Rig::ForEachPosed(Each&& each) {
-    if (_posesAll) {
-        for (Channel& channel : _channels) each(channel);
-    } else {
-        for (const uint32_t index : _posedChannels) each(_channels[index]);
-    }
-}
-
-template <class Each>
-void Rig::ForEachPosed(Each&& each) const {
-    if (_posesAll) {
-        for (const Channel& channel : _channels) each(channel);
-    } else {
-        for (const uint32_t index : _posedChannels) each(_channels[index]);
-    }
 }
 
 std::shared_ptr<const Rig::Bindings> Rig::Shared(Bindings&& bindings) {
@@ -133,8 +93,6 @@ int Rig::ChannelOf(Transform& target, PoseChannel kind) {
             target, kind, kind == PoseChannel::Scale ? target.LocalScale() : target.LocalPosition(),
             target.LocalRotation());
         added.Plain = typeid(target) == typeid(Transform);
-        if (!_posesAll) _posedChannels.push_back(static_cast<uint32_t>(index));
-        _listedFor = nullptr;
     }
     return index;
 }
@@ -155,11 +113,6 @@ void Rig::Add(const AnimationClip& clip, float phase, float weight) {
         channel.LayerSum += value * weight;
         channel.LayerWeight += weight;
     };
-    if (!_posesAll) {
-        uint32_t lists = 0;
-        const std::span<const uint32_t> tracks = PosedTracks(bindings, index, lists);
-        return clip.SampleTracks(clip.Wrapped(phase), add, tracks, lists);
-    }
     // A clip whose tracks changed after it was bound moves only those that were bound.
     clip.SampleTracks(clip.Wrapped(phase), [&](size_t track, Vector3 value) {
         if (track < count && channels[track] >= 0) add(track, value);
@@ -170,10 +123,10 @@ void Rig::EndLayer(float weight, bool additive) {
     // A layer that added nothing covers nothing, and its sums are zero: of the mix only the zero added is left, which
     // turns a negative zero positive. A weight that is negative, infinite or not a number goes the long way.
     if (!std::exchange(_layerAdded, false) && !std::signbit(weight) && std::isfinite(weight)) {
-        ForEachPosed([](Channel& channel) { channel.Value = channel.Value + 0.0f; });
+        for (Channel& channel : _channels) channel.Value = channel.Value + 0.0f;
         return;
     }
-    ForEachPosed([&](Channel& channel) {
+    std::ranges::for_each(_channels, [&](Channel& channel) {
         const float covered = std::exchange(channel.LayerWeight, 0) * weight;
         channel.Value = channel.Value * (additive ? 1 : 1 - covered) + std::exchange(channel.LayerSum, {}) * weight;
     });
@@ -190,9 +143,24 @@ Quaternion Rig::RotationOf(Channel& channel, Vector3 degrees) {
     return channel.Turned;
 }
 
-void Rig::Apply() { ForEachPosed(Write); }
+void Rig::Apply() { std::ranges::for_each(_channels, Write); }
 
-void Rig::ApplyAll() { std::ranges::for_each(_channels, Write); }
+std::vector<Ref<Transform>> Rig::Tops() const {
+    const auto bound = [this](const Transform* node) {
+        return std::ranges::any_of(_channels, [node](const Channel& channel) { return channel.Target.Get() == node; });
+    };
+    std::vector<Ref<Transform>> tops;
+    for (const Channel& channel : _channels) {
+        Transform* const target = channel.Target.Get();
+        if (!target || std::ranges::count(tops, target, [](const Ref<Transform>& top) { return top.Get(); }) > 0)
+            continue;
+        bool hangs = false;
+        for (const Transform* above = target->Parent().Get(); above && !hangs; above = above->Parent().Get())
+            hangs = bound(above);
+        if (!hangs) tops.emplace_back(target);
+    }
+    return tops;
+}
 
 void Rig::Write(Channel& channel) {
     const Vector3 value = std::exchange(channel.Value, {});
@@ -210,34 +178,15 @@ void Rig::Write(Channel& channel) {
     }
 }
 
-// A channel left alone has no sums and a value of zero, as after Apply, so that it starts a step afresh when it is
-// posed again.
-void Rig::PoseOnly(const std::function<bool(const Transform&)>& posed) {
-    _posesAll = !posed;
-    _posedChannels.clear();
-    _listedFor = nullptr;
-    for (size_t index = 0; index < _channels.size(); ++index) {
-        Channel& channel = _channels[index];
-        channel.Posed = !posed || !channel.Target || posed(*channel.Target);
-        if (channel.Posed) {
-            if (posed) _posedChannels.push_back(static_cast<uint32_t>(index));
-            continue;
-        }
-        channel.Value = channel.LayerSum = {};
-        channel.LayerWeight = 0;
-    }
-}
-
 void Rig::Prefetch(int level) const {
     switch (level) {
         case 0:
-            if (_posesAll && !_channels.empty()) PrefetchBytes(_channels.data(), _channels.size() * sizeof(Channel));
-            if (!_posesAll) ForEachPosed([](const Channel& channel) { PrefetchBytes(&channel, sizeof(Channel)); });
+            if (!_channels.empty()) PrefetchBytes(_channels.data(), _channels.size() * sizeof(Channel));
             if (const Bindings* bindings = _binding ? _binding.get() : _bindings.get())
                 PrefetchBytes(bindings, sizeof(Bindings));
             break;
         case 1:
-            ForEachPosed([](const Channel& channel) { channel.Target.Life().Prefetch(); });
+            for (const Channel& channel : _channels) channel.Target.Life().Prefetch();
             if (const Bindings* bindings = _binding ? _binding.get() : _bindings.get()) {
                 PrefetchBytes(bindings->clips.data(), bindings->clips.size() * sizeof(bindings->clips.front()));
                 PrefetchBytes(bindings->firsts.data(), bindings->firsts.size() * sizeof(bindings->firsts.front()));
@@ -246,14 +195,14 @@ void Rig::Prefetch(int level) const {
         default:
             // Writing a rotation, or the position of a plain transform, reads and writes only the line of its local
             // pose; the others may read any of it.
-            ForEachPosed([](const Channel& channel) {
+            for (const Channel& channel : _channels) {
                 const Transform* target = channel.Target.Get();
-                if (!target) return;
+                if (!target) continue;
                 if (channel.Kind == PoseChannel::Rotation || (channel.Kind == PoseChannel::Position && channel.Plain))
                     target->AskForLocalPose();
                 else
                     PrefetchBytes(target, sizeof(Transform));
-            });
+            }
             break;
     }
 }

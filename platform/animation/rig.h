@@ -22,11 +22,8 @@ public:
     void EndLayer(float weight, bool additive);
     // Writes every bound channel; those that no layer touched go back to rest.
     void Apply();
-    // The same for those left alone too, which no layer has touched: they go back to rest.
-    void ApplyAll();
-    // Leaves alone, from the next step on, the bound nodes for which `posed` is false: their tracks are not sampled,
-    // and the nodes keep whatever pose they have. Nodes bound later are posed until this is called again.
-    void PoseOnly(const std::function<bool(const Transform&)>& posed);
+    // The bound nodes that hang from no other bound node, from which every posed node hangs, in the order bound.
+    std::vector<Ref<Transform>> Tops() const;
     // Asks for the memory that a step reads, the bound transforms' above all, so that its reads overlap one another
     // and the sampling before Apply. It lies three levels deep: the channels (0), whether their targets live (1), and
     // the targets (2); a level reads what the one before asked for, so a step asks for each in turn, with other work
@@ -48,14 +45,9 @@ private:
         bool HasTurned = false;
         // The target is of the class Transform itself, whose setter of the position needs no look at its class.
         bool Plain = false;
-        bool Posed = true;
     };
 
     int ChannelOf(Transform& target, PoseChannel kind);
-    template <class Each>
-    void ForEachPosed(Each&& each);
-    template <class Each>
-    void ForEachPosed(Each&& each) const;
     static Quaternion RotationOf(Channel& channel, Vector3 degrees);
     static void Write(Channel& channel);
 
@@ -72,19 +64,10 @@ private:
     };
     static std::shared_ptr<const Bindings> Shared(Bindings&& bindings);
     void Share();
-    // The tracks of a bound clip that move posed channels, and the lists of times that they use.
-    std::span<const uint32_t> PosedTracks(const Bindings& bindings, size_t clip, uint32_t& lists);
 
     std::shared_ptr<const Bindings> _bindings;
     std::unique_ptr<Bindings> _binding;  // this rig's own table, while its clips are being bound
     bool _layerAdded = false;            // since the last EndLayer
-
-    // While some nodes are left alone, a step reads only the channels that are posed, and of each clip the tracks that
-    // move them, which are listed again for each table.
-    bool _posesAll = true;
-    std::vector<uint32_t> _posedChannels;
-    const Bindings* _listedFor = nullptr;
-    std::vector<uint32_t> _listedFirsts, _listedTracks, _listedLists;
 };
 
 }

@@ -21,6 +21,17 @@ class Node;
 class Transform;
 struct SceneState;
 
+// What gives a branch of the tree its pose only when something reads it (Transform::SetPull).
+class PosePull {
+public:
+    // Called once, by the first read that finds the pull, which lets go of it first: this may read and write the
+    // branch's poses as it likes, and set a pull again for a later read.
+    virtual void Pull() = 0;
+
+protected:
+    ~PosePull() = default;
+};
+
 enum class Search { ActiveOnly, IncludeInactive };
 
 // A behaviour or a piece of data on a node. Override the hooks that it needs:
@@ -152,6 +163,20 @@ public:
     // Differs from its last reading whenever the world pose may have changed.
     uint32_t PoseVersion() const;
 
+    // Puts off the pose of this transform and of all below it until something reads one of them: the first read of a
+    // world pose there, or of an inverse through them, calls the pull before it reads anything, once. Meanwhile this
+    // transform is kept stale, so that a read anywhere below climbs to it, and a transform that nothing reads costs
+    // nothing. A local pose is its writer's own, and reading one pulls nothing. Null lets go of the pull unread.
+    void SetPull(const Ref<PosePull>& pull);
+    bool Pulls() const { return _pulls; }
+    // The world position and rotation as the poses stand, without pulling what is put off, and without keeping what
+    // is composed, so that a later read still pulls: for what only shows, such as a marker on the screen, whose figure
+    // may rest where nobody sees it. Where nothing is put off, the same as Position() and Rotation(), to the bit.
+    Vector3 PositionAsItStands() const;
+    Quaternion RotationAsItStands() const;
+
+    ~Transform() override;
+
     // The program's one pose watcher hears of a watched transform the first time that its world pose may have changed
     // after it was last composed, so that whoever reads the pose after each word misses no change, and hears nothing
     // of the transforms that stand still. It is called while poses are being marked stale, and reads or changes none.
@@ -190,6 +215,10 @@ private:
     static void MarkFreshChildren(Transform* first, Branch& branch);
 
     void UpdateWorldPose() const;
+    // Lets go of the pull and calls it; out of line, as reads that find one are few.
+    void TakePull() const;
+    void DropPull();
+    Matrix4 LocalToWorldAsItStands() const;
     // Once the world pose has been composed, with the parent's fresh: lists this transform as fresh.
     void BecomeFresh() const;
     void KeepLocalPosition(Vector3 position);
@@ -230,6 +259,8 @@ private:
     bool _watched : 1 = false;
     // Whether the local scale is one along every axis, as composing and the inverses then need not read it.
     bool _unitScale : 1 = true;
+    // Whether a pull waits here (SetPull).
+    mutable bool _pulls : 1 = false;
     // Which places of its block, about the first of this transform's fresh children, the last walk that marked them
     // stale read: the next walk asks for all of them at once, so that their misses overlap instead of each waiting for
     // the line before it. Only a guess of what to ask for; it changes nothing that is read.

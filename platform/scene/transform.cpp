@@ -63,6 +63,16 @@ TransformBlocks& Blocks() {
     return blocks;
 }
 
+// The pulls that wait, by transform: a few figures' at most, and looked up only by a read that finds one.
+struct WaitingPull {
+    const Transform* at;
+    Ref<PosePull> pull;
+};
+std::vector<WaitingPull>& WaitingPulls() {
+    static auto& pulls = *new std::vector<WaitingPull>;
+    return pulls;
+}
+
 // The address checker watches each transform's own memory instead.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool InBlocks = false;
@@ -82,6 +92,37 @@ void Transform::operator delete(void* memory, std::size_t bytes, std::align_val_
     if (!InBlocks || bytes != sizeof(Transform) || alignment != std::align_val_t{alignof(Transform)})
         return ::operator delete(memory, bytes, alignment);
     Blocks().Give(memory);
+}
+
+Transform::~Transform() {
+    if (_pulls) DropPull();
+}
+
+void Transform::SetPull(const Ref<PosePull>& pull) {
+    if (!pull) return DropPull();
+    std::vector<WaitingPull>& pulls = WaitingPulls();
+    const auto found = std::ranges::find(pulls, this, &WaitingPull::at);
+    if (found == pulls.end())
+        pulls.push_back({this, pull});
+    else
+        found->pull = pull;
+    _pulls = true;
+    PoseChanged();
+}
+
+void Transform::DropPull() {
+    _pulls = false;
+    std::erase_if(WaitingPulls(), [this](const WaitingPull& waiting) { return waiting.at == this; });
+}
+
+[[gnu::noinline, gnu::cold]] void Transform::TakePull() const {
+    _pulls = false;
+    std::vector<WaitingPull>& pulls = WaitingPulls();
+    const auto found = std::ranges::find(pulls, this, &WaitingPull::at);
+    if (found == pulls.end()) return;
+    const Ref<PosePull> pull = std::move(found->pull);
+    pulls.erase(found);
+    if (PosePull* const puller = pull.Get()) puller->Pull();
 }
 
 void Transform::KeepLocalPosition(Vector3 position) {
@@ -199,6 +240,11 @@ void Transform::ForgetFreshChildren() {
 // The parent's pose comes first, so that nothing of this one's has to be kept across the climb.
 void Transform::UpdateWorldPose() const {
     if (!_stale) return;
+    // The pull may compose this pose itself.
+    if (_pulls) [[unlikely]] {
+        TakePull();
+        return UpdateWorldPose();
+    }
     const Transform* above = _parentTransform;
     if (above) {
         // The lines that composing writes, asked for while the poses above are composed.
@@ -238,10 +284,34 @@ Quaternion Transform::Rotation() const {
     return _rotation;
 }
 
-// As UpdateWorldPose turns each pose by the one above.
+// As UpdateWorldPose turns each pose by the one above, which comes first, since a pull above may change this one.
 Quaternion Transform::RotationAlone() const {
     if (!_stale) return _rotation;
-    return _parentTransform ? _parentTransform->RotationAlone() * _localRotation : _localRotation;
+    if (_pulls) [[unlikely]] {
+        TakePull();
+        return RotationAlone();
+    }
+    if (!_parentTransform) return _localRotation;
+    const Quaternion above = _parentTransform->RotationAlone();
+    return above * _localRotation;
+}
+
+// As UpdateWorldPose composes, into a value of its own.
+Matrix4 Transform::LocalToWorldAsItStands() const {
+    if (!_stale) return _localToWorld;
+    const Matrix4 local = _unitScale ? Compose::LocalMatrix(LocalPosition(), _localRotation, Vector3(1))
+                                     : Compose::LocalMatrix(LocalPosition(), _localRotation, _localScale);
+    if (!_parentTransform) return local;
+    Matrix4 world;
+    Compose::Product(_parentTransform->LocalToWorldAsItStands(), local, world);
+    return world;
+}
+
+Vector3 Transform::PositionAsItStands() const { return LocalToWorldAsItStands()[3]; }
+
+Quaternion Transform::RotationAsItStands() const {
+    if (!_stale) return _rotation;
+    return _parentTransform ? _parentTransform->RotationAsItStands() * _localRotation : _localRotation;
 }
 
 uint32_t Transform::PoseVersion() const {
@@ -250,14 +320,20 @@ uint32_t Transform::PoseVersion() const {
 }
 
 Matrix4 Transform::WorldToLocal() const {
+    if (_pulls) [[unlikely]]
+        TakePull();
+    // What is above is taken first, since a pull above may change this pose.
+    const Matrix4 above = _parentTransform ? _parentTransform->WorldToLocal() : Matrix4();
     Matrix4 unscale;
     for (int axis = 0; axis < 3; ++axis) unscale[axis][axis] = _localScale[axis] == 0 ? 0 : 1 / _localScale[axis];
     const Quaternion unturn = Inverse(_localRotation);
     const Matrix4 fromParent = unscale * Trs(unturn * -LocalPosition(), unturn, Vector3(1));
-    return _parentTransform ? fromParent * _parentTransform->WorldToLocal() : fromParent;
+    return _parentTransform ? fromParent * above : fromParent;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 point) const {
+    if (_pulls) [[unlikely]]
+        TakePull();
     if (_parentTransform) point = _parentTransform->InverseTransformPoint(point);
     point = Inverse(_localRotation) * (point - LocalPosition());
     // Dividing by one would leave the point as it is.

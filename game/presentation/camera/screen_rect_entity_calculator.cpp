@@ -89,10 +89,11 @@ GameCore::Cameras::Utils::MinMax ScreenRectEntityCalculator::CornersOf(const IVi
     if (Engine::Renderer* const figure = known->Figure.Get()) figure->NoteSeen();
     if (!known->HasZone || known->Bones.empty()) return GetMinMax(view.Bounds());
     _pointBuffer.clear();
-    // As each bone's tracker answers: the origin once its transform is gone.
+    // As each bone's tracker answers, the origin once its transform is gone, but as the bones stand: a figure that
+    // nobody sees may rest, and a marker is no reason to pose it.
     for (const auto& bone : known->Bones) {
         const Engine::Transform* const transform = bone.Get();
-        _pointBuffer.push_back(transform ? transform->Position() : Engine::Vector3());
+        _pointBuffer.push_back(transform ? transform->PositionAsItStands() : Engine::Vector3());
     }
     return GetMinMax(_pointBuffer, 0, static_cast<int>(_pointBuffer.size()));
 }

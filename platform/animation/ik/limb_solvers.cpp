@@ -82,19 +82,6 @@ void BipedSolver::ModifyOffsets() {
     }
 }
 
-void BipedSolver::BendOnly(const std::function<bool(const Transform& end)>& bent) {
-    const Limb* const limbs[] = {&_leftArm, &_rightArm, &_leftLeg, &_rightLeg};
-    _leftAlone = {};
-    for (size_t limb = 0; limb < std::size(limbs); ++limb) {
-        const bool alone = bent && limbs[limb]->IsSet() && !bent(*limbs[limb]->end);
-        // The shoulders and thighs come in the order of the limbs, and so do the hands and feet.
-        _leftAlone[static_cast<size_t>(BipedEffector::LeftShoulder) + limb] = alone;
-        _leftAlone[static_cast<size_t>(BipedEffector::LeftHand) + limb] = alone;
-    }
-}
-
-bool BipedSolver::Bends(BipedEffector which) const { return !_leftAlone.at(static_cast<size_t>(which)); }
-
 std::vector<Ref<Transform>> BipedSolver::Bones() const {
     std::vector<Ref<Transform>> bones{_leftArm.middle, _rightArm.middle, _leftLeg.middle, _rightLeg.middle};
     for (const IkEffector& effector : _effectors) bones.push_back(effector.bone);
@@ -116,9 +103,9 @@ void BipedSolver::Solve() {
     std::array<Quaternion, 9> rotations;
     for (size_t i = 0; i < _effectors.size(); ++i) {
         IkEffector& effector = _effectors[i];
-        shifts[i] = _leftAlone[i] ? Vector3() : Displacement(effector);
+        shifts[i] = Displacement(effector);
         effector.positionOffset = {};
-        if (i < FirstEnd || !effector.bone || _leftAlone[i]) continue;
+        if (i < FirstEnd || !effector.bone) continue;
         goals[i] = effector.bone->Position() + shifts[i];
         rotations[i] = Slerp(effector.bone->Rotation(), effector.rotation, effector.rotationWeight * PositionWeight());
     }
@@ -129,7 +116,7 @@ void BipedSolver::Solve() {
 
     size_t end = FirstEnd;
     for (const Limb* limb : {&_leftArm, &_rightArm, &_leftLeg, &_rightLeg}) {
-        if (limb->IsSet() && !_leftAlone[end]) {
+        if (limb->IsSet()) {
             limb->Reach(goals[end], GetTransform().TransformDirection(end < FirstEnd + 2 ? ElbowHint : KneeHint));
             limb->end->SetRotation(rotations[end]);
         }

@@ -78,13 +78,6 @@ public:
     // over.
     void AddModifier(OffsetModifier& modifier);
 
-    // Bends only the limbs whose end `bent` holds to, and leaves the others, with their shoulder or thigh, as the
-    // animation left them: for a device that draws nothing, where only what hangs from some limbs is read. Null bends
-    // them all.
-    void BendOnly(const std::function<bool(const Transform& end)>& bent);
-    // Whether a solve moves the joint of this effector.
-    bool Bends(BipedEffector which) const;
-
     STORED_FIELDS_WITH(IkSolver, _body, _leftArm, _rightArm, _leftLeg, _rightLeg)
     void OnLoaded() override;
 
@@ -106,8 +99,6 @@ private:
         size_t bytes;
     };
     std::vector<Modifier> _modifiers;
-    // By effector: whether a solve leaves its joint alone.
-    std::array<bool, 9> _leftAlone{};
 };
 
 // A component that adds to a figure's effector offsets just before it is solved: at most once a frame, and only while

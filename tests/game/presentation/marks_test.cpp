@@ -82,8 +82,8 @@ TEST_F(Marks, ADecalShowsItsTileAndItsMaterialIsReused) {
     EXPECT_EQ(_context.GetEntities().size(), 2u);
 }
 
-// Prints are drawn where the feet are; where nothing is drawn, the legs are not posed and the prints are left where
-// they stand.
+// Prints are drawn where the feet are; where nothing is drawn, a figure may rest, and the prints are left where its
+// feet stand, which poses nothing.
 TEST_F(Marks, EachStepLeavesAPrintJustAboveTheFloorEvenWithoutSounds) {
     const Window window({WindowMode::Offscreen, {64, 64}, "", false});
     Stride({});

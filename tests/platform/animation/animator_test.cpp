@@ -222,88 +222,95 @@ layers:
     }
 }
 
-// A node left unposed keeps whatever pose it has, from the first step on and after a rebinding, while the others come
-// out to the bit as without the choice; posed again, it takes the step's pose.
-TEST_F(Animated, NodesLeftUnposedKeepTheirPoseAndTheOthersComeOutAlike) {
+// A pose put off comes out to the bit as the step gave it, by the first read of a node's world pose or of anything
+// that hangs from one, and once: the figure's own node is not one, a local pose pulls nothing, and a handler may take
+// the pull over. Letting go of it, a reset and a new controller forget it.
+TEST_F(Animated, APosePutOffIsGivenByItsFirstReaderOnce) {
     const Ref<Node> other = InstantiateContent("figure");
     const Ref<Animator> whole = other->GetComponent<Animator>();
     Transform& arm = figure->Find("Arm")->GetTransform();
-    const auto step = [&](float seconds) {
+    const Ref<Node> held = Node::Create("Held", figure->Find("Arm"));
+    held->GetTransform().SetLocalPosition({0, -0.5f, 0});
+    Node::Create("Held", other->Find("Arm"))->GetTransform().SetLocalPosition({0, -0.5f, 0});
+    const auto step = [&](int at) {
         for (const Ref<Animator>& each : {animator, whole}) {
             each->SetBool("Moving", true);
-            each->SetFloat("Y", 0.6f);
-            each->SetLayerWeight(1, 0.7f);
-            each->Update(seconds);
-        }
-    };
-    const auto expectHipsAlike = [&](int at) {
-        const Vector3 mine = figure->Find("Hips")->GetTransform().LocalPosition();
-        const Vector3 theirs = other->Find("Hips")->GetTransform().LocalPosition();
-        EXPECT_EQ(std::memcmp(&mine, &theirs, sizeof mine), 0) << at;
-    };
-
-    animator->PoseOnly([&](const Transform& node) { return &node != &arm; });
-    step(0.1f);
-    arm.SetLocalRotation(Euler(0, 0, 33));
-    for (int at = 0; at < 5; ++at) {
-        if (at == 2) animator->Rebind();
-        step(0.13f);
-        expectHipsAlike(at);
-        EXPECT_NEAR(arm.LocalEulerAngles().z, 33, 0.01f) << at;
-    }
-
-    animator->PoseOnly(nullptr);
-    step(0.2f);
-    expectHipsAlike(5);
-    const Quaternion mine = arm.LocalRotation(), theirs = other->Find("Arm")->GetTransform().LocalRotation();
-    EXPECT_EQ(std::memcmp(&mine, &theirs, sizeof mine), 0);
-}
-
-// Asked before each step, a figure in sight is posed whole, to the bit as one that always is, and one out of sight only
-// where it is read.
-TEST_F(Animated, EachStepPosesWholeOnlyWhileAskedTo) {
-    const Ref<Node> other = InstantiateContent("figure");
-    const Ref<Animator> whole = other->GetComponent<Animator>();
-    Transform& arm = figure->Find("Arm")->GetTransform();
-    bool inSight = false;
-    animator->PoseOnly([&](const Transform& node) { return &node != &arm; });
-    animator->PoseWholeWhen([&] { return inSight; });
-    const auto step = [&] {
-        for (const Ref<Animator>& each : {animator, whole}) {
-            each->SetLayerWeight(1, 0.7f);
+            each->SetFloat("X", 0.1f * at);
+            each->SetLayerWeight(1, 0.2f * at);
             each->Update(0.13f);
         }
     };
-    // The first step binds the nodes, whose poses then are their rest poses.
-    step();
-    for (const bool sighted : {false, true, true, false}) {
-        inSight = sighted;
-        arm.SetLocalRotation(Euler(0, 0, 33));
-        step();
-        EXPECT_EQ(animator->PosesWhole(), sighted);
-        const Quaternion mine = arm.LocalRotation(), theirs = other->Find("Arm")->GetTransform().LocalRotation();
-        EXPECT_EQ(std::memcmp(&mine, &theirs, sizeof mine) == 0, sighted);
-        EXPECT_EQ(std::abs(arm.LocalEulerAngles().z - 33) < 0.01f, !sighted);
+    const auto expectAlike = [&](const char* name, int at) {
+        const Vector3 mine = figure->Find(name)->GetTransform().Position();
+        const Vector3 theirs = other->Find(name)->GetTransform().Position();
+        EXPECT_EQ(std::memcmp(&mine, &theirs, sizeof mine), 0) << name << at;
+    };
+    step(0);
+    animator->SetPosing(false);
+
+    step(1);
+    const Quaternion before = arm.LocalRotation();
+    animator->PoseWhenRead();
+    EXPECT_TRUE(animator->PoseAwaitsReading());
+    (void)figure->GetTransform().Position();
+    EXPECT_EQ(arm.LocalRotation(), before) << "the figure's own node";
+    expectAlike("Held", 1);
+    EXPECT_FALSE(animator->PoseAwaitsReading());
+    EXPECT_NE(arm.LocalRotation(), before);
+
+    int taken = 0;
+    animator->PoseRead.Add(this, [&] {
+        ++taken;
+        // A handler reads and writes the branch as it likes, and pulls nothing again.
+        (void)arm.Position();
+        animator->PoseLastStep();
+    });
+    for (int at = 2; at < 5; ++at) {
+        step(at);
+        animator->PoseWhenRead();
+        (void)arm.LocalRotation();
+        EXPECT_EQ(taken, at - 2);
+        if (at == 2) held->GetTransform().SetPosition(held->GetTransform().Position());
+        if (at == 3) (void)held->GetTransform().InverseTransformPoint({});
+        if (at == 4) (void)held->GetTransform().RotationAlone();
+        EXPECT_EQ(taken, at - 1);
+        expectAlike("Arm", at);
+        EXPECT_EQ(taken, at - 1) << "once";
     }
+
+    step(5);
+    for (const auto forget : {+[](Animator& animator) { animator.ForgetPoseWhenRead(); },
+                              +[](Animator& animator) { animator.WriteDefaultValues(); },
+                              +[](Animator& animator) {
+                                  const Ref<AnimatorController> controller = animator.Controller();
+                                  animator.SetController({});
+                                  animator.SetController(controller);
+                              }}) {
+        animator->PoseWhenRead();
+        forget(*animator);
+        EXPECT_FALSE(animator->PoseAwaitsReading());
+        (void)held->GetTransform().Position();
+    }
+    EXPECT_EQ(taken, 3);
 }
 
-// A figure goes back to rest whole, also what was left alone: a controller bound later takes the nodes' poses then as
-// their rest, and a pooled figure must not keep an arm where it stood out of sight.
-TEST_F(Animated, DefaultValuesPutNodesLeftAloneBackAtRestToo) {
-    Transform& arm = figure->Find("Arm")->GetTransform();
-    animator->PoseOnly([&](const Transform& node) { return &node != &arm; });
+// Between a step and what its caller does after it, the step's pose is shown and still counts as unposed.
+TEST_F(Animated, AStepShownIsStillUnposed) {
+    Transform& hips = figure->Find("Hips")->GetTransform();
+    animator->SetPosing(false);
+    animator->SetBool("Moving", true);
+    animator->SetFloat("Y", 1);
+    animator->Update(0.4f);
+    const uint32_t steps = animator->Steps();
+    const Vector3 rest = hips.LocalPosition();
+    animator->ShowLastStep();
+    const Vector3 shown = hips.LocalPosition();
+    EXPECT_NE(shown, rest);
+    hips.SetLocalPosition(rest);
+    animator->PoseLastStep();
+    EXPECT_EQ(hips.LocalPosition(), shown);
     animator->Update(0.1f);
-    arm.SetLocalRotation(Euler(0, 0, 33));
-    animator->WriteDefaultValues();
-    EXPECT_EQ(arm.LocalRotation(), Quaternion());
-
-    const Ref<AnimatorController> controller = animator->Controller();
-    animator->SetController({});
-    animator->SetController(controller);
-    animator->PoseOnly(nullptr);
-    animator->SetLayerWeight(1, 1);
-    animator->Update(0.25f);
-    EXPECT_LT(Angle(arm.LocalRotation(), Euler(20, 0, 0)), 0.5f);
+    EXPECT_EQ(animator->Steps(), steps + 1);
 }
 
 // Without posing, the states, root motion and events play on while every node keeps its pose; the last such step's pose

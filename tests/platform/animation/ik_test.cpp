@@ -87,61 +87,6 @@ TEST_F(Figure, FixingTransformsPutsEachBoneBackInItsDefaultPose) {
     }
 }
 
-// A limb left alone keeps its pose, shoulder and all, and the limbs that are bent come out to the bit as when all are.
-TEST(Biped, LimbsLeftAloneKeepTheirPoseAndTheOthersComeOutAlike) {
-    Content::AddText("arms", R"(
-BipedSolver:
-  leftArm: {upper: LeftArm, middle: LeftForearm, end: LeftHand}
-  rightArm: {upper: RightArm, middle: RightForearm, end: RightHand}
-children:
-  - name: Chest
-    position: [0, 1.4, 0]
-    children:
-      - {name: LeftArm, position: [-0.2, 0, 0], children: [{name: LeftForearm, position: [0, -0.3, 0], children: [{name: LeftHand, position: [0, -0.28, 0]}]}]}
-      - {name: RightArm, position: [0.2, 0, 0], children: [{name: RightForearm, position: [0, -0.3, 0], children: [{name: RightHand, position: [0, -0.28, 0]}]}]})");
-    const Ref<Node> some = InstantiateContent("arms"), all = InstantiateContent("arms");
-    BipedSolver& partly = *some->GetComponent<BipedSolver>();
-    partly.BendOnly([&](const Transform& end) { return &end == &some->Find("RightHand")->GetTransform(); });
-    EXPECT_FALSE(partly.Bends(BipedEffector::LeftHand));
-    EXPECT_FALSE(partly.Bends(BipedEffector::LeftShoulder));
-    EXPECT_TRUE(partly.Bends(BipedEffector::RightHand));
-    EXPECT_TRUE(partly.Bends(BipedEffector::Body));
-
-    const char* const left[] = {"LeftArm", "LeftForearm", "LeftHand"};
-    const char* const right[] = {"RightArm", "RightForearm", "RightHand"};
-    std::vector<std::pair<Vector3, Quaternion>> rest;
-    for (const char* bone : left) {
-        const Transform& joint = some->Find(bone)->GetTransform();
-        rest.emplace_back(joint.LocalPosition(), joint.LocalRotation());
-    }
-    for (const Ref<Node>& figure : {some, all}) {
-        BipedSolver& solver = *figure->GetComponent<BipedSolver>();
-        for (BipedEffector which : {BipedEffector::LeftHand, BipedEffector::RightHand}) {
-            solver.Effector(which).positionWeight = 1;
-            solver.Effector(which).position = {0.1f, 1.1f, 0.35f};
-        }
-        solver.Effector(BipedEffector::LeftShoulder).positionOffset = {0, 0.05f, 0};
-        solver.Effector(BipedEffector::RightShoulder).positionOffset = {0, -0.04f, 0.02f};
-        solver.Update();
-    }
-    for (size_t i = 0; i < std::size(left); ++i) {
-        const Transform& joint = some->Find(left[i])->GetTransform();
-        EXPECT_EQ(joint.LocalPosition(), rest[i].first) << left[i];
-        EXPECT_EQ(joint.LocalRotation(), rest[i].second) << left[i];
-    }
-    for (const char* bone : right) {
-        const Vector3 mine = some->Find(bone)->GetTransform().Position(),
-                      theirs = all->Find(bone)->GetTransform().Position();
-        EXPECT_EQ(std::memcmp(&mine, &theirs, sizeof mine), 0) << bone;
-    }
-    EXPECT_GT(Distance(all->Find("LeftHand")->GetTransform().LocalPosition(), rest[2].first) +
-                  Angle(all->Find("LeftArm")->GetTransform().LocalRotation(), rest[0].second),
-              0.01f);
-
-    partly.BendOnly(nullptr);
-    EXPECT_TRUE(partly.Bends(BipedEffector::LeftHand));
-}
-
 struct Listener : Tracked {
     Listener(std::vector<char>& heard, char name) : heard(&heard), name(name) {}
 

@@ -170,6 +170,99 @@ TEST(Node, ReparentingKeepsTheWorldPoseOnlyWhenAsked) {
     EXPECT_TRUE(IsFinite(child->GetTransform().InverseTransformPoint({1, 2, 3})));
 }
 
+// A branch whose pose waits for its readers: what it hangs from reads nothing of it, and a local pose pulls nothing.
+struct Turner : Component, PosePull {
+    void Pull() override {
+        ++pulls;
+        // The pull reads and writes the branch as it likes, and is not called again meanwhile.
+        (void)GetTransform().Position();
+        GetTransform().SetLocalRotation(turn);
+        (void)end->Position();
+    }
+    Quaternion turn;
+    Transform* end = nullptr;
+    int pulls = 0;
+};
+
+// The first read at or below a transform that waits for a pull calls it before anything is read, once, whichever way
+// it reads; reads as the poses stand call nothing and keep nothing, so that a later read still pulls, and come out
+// as reads do where nothing waits. A pull let go of, or whose transform is gone, is not called.
+TEST(Node, APulledBranchIsPosedByItsFirstReaderOnce) {
+    const Ref<Node> root = Node::Create("root");
+    root->GetTransform().SetPositionAndRotation({1, 2, 3}, Euler(0, 30, 0));
+    const Ref<Node> top = Node::Create("top", root);
+    const Ref<Node> middle = Node::Create("middle", top);
+    const Ref<Node> end = Node::Create("end", middle);
+    middle->GetTransform().SetLocalPosition({0, 1, 0});
+    end->GetTransform().SetLocalPosition({0, 0, 2});
+    const Ref<Turner> turner = top->AddComponent<Turner>();
+    turner->end = &end->GetTransform();
+    Transform& pulled = top->GetTransform();
+
+    using Read = std::function<void()>;
+    const std::vector<std::pair<const char*, Read>> reads{
+        {"position", [&] { (void)end->GetTransform().Position(); }},
+        {"rotation", [&] { (void)middle->GetTransform().Rotation(); }},
+        {"rotation alone", [&] { (void)end->GetTransform().RotationAlone(); }},
+        {"inverse", [&] { (void)end->GetTransform().InverseTransformPoint({}); }},
+        {"matrix", [&] { (void)end->GetTransform().WorldToLocal(); }},
+        {"version", [&] { (void)pulled.PoseVersion(); }},
+        {"a write by the world",
+         [&] {
+             end->GetTransform().SetPosition({4, 5, 6});
+         }},
+    };
+    int expected = 0;
+    for (const auto& [name, read] : reads) {
+        turner->turn = Euler(0, 10.0f * ++expected, 0);
+        (void)end->GetTransform().Position();
+        pulled.SetPull(turner);
+        EXPECT_TRUE(pulled.Pulls());
+        (void)root->GetTransform().Position();
+        (void)end->GetTransform().LocalRotation();
+        const Vector3 standing = end->GetTransform().PositionAsItStands();
+        (void)middle->GetTransform().RotationAsItStands();
+        EXPECT_EQ(turner->pulls, expected - 1) << name;
+        read();
+        EXPECT_EQ(turner->pulls, expected) << name;
+        EXPECT_FALSE(pulled.Pulls());
+        EXPECT_EQ(pulled.LocalRotation(), turner->turn) << name;
+        read();
+        EXPECT_EQ(turner->pulls, expected) << name << ", once";
+        EXPECT_NE(standing, end->GetTransform().Position()) << name;
+    }
+
+    // As it stands, where nothing waits, to the bit.
+    end->GetTransform().SetLocalRotation(Euler(5, 6, 7));
+    top->GetTransform().SetLocalPosition({0.3f, 0, 0});
+    const Vector3 standing = end->GetTransform().PositionAsItStands();
+    const Quaternion turned = end->GetTransform().RotationAsItStands();
+    const Vector3 read = end->GetTransform().Position();
+    const Quaternion readTurn = end->GetTransform().Rotation();
+    EXPECT_EQ(std::memcmp(&standing, &read, sizeof read), 0);
+    EXPECT_EQ(std::memcmp(&turned, &readTurn, sizeof turned), 0);
+
+    pulled.SetPull(turner);
+    pulled.SetPull(nullptr);
+    (void)end->GetTransform().Position();
+    pulled.SetPull(turner);
+    DestroyNow(turner);
+    (void)end->GetTransform().Position();
+    EXPECT_EQ(turner.Get(), nullptr);
+    EXPECT_FALSE(pulled.Pulls());
+
+    // A transform that goes with its pull waiting leaves none behind for the one that takes its place.
+    const Ref<Turner> other = root->AddComponent<Turner>();
+    other->end = &root->GetTransform();
+    const Ref<Node> gone = Node::Create("gone", root);
+    gone->GetTransform().SetPull(other);
+    DestroyNow(gone);
+    Loop::Step();
+    const Ref<Node> next = Node::Create("next", root);
+    (void)next->GetTransform().Position();
+    EXPECT_EQ(other->pulls, 0);
+}
+
 // Clients must agree to the bit on every world pose, however it is worked out.
 TEST(Node, WorldPoseIsTheProductOfTheLocalPosesToTheBit) {
     Transform& root = Node::Create()->GetTransform();

@@ -192,8 +192,6 @@ void WeaponProcessorSystem::HandleWeaponTimeline(const Burst& burst, int cycle, 
 void WeaponProcessorSystem::Fire(const Burst& burst, int cycle, const WeaponEventInfo& entry) {
     const auto& projectile = _projectileCatalog.GetItem(burst.Weapon.weaponItemInfo().Value->Info()->ProjectileId());
     const IWeaponEvent* event = entry.WeaponEvent.get();
-    // A figure that nothing has read since it last stepped may not have been posed yet.
-    if (const auto holder = ViewComponent<WeaponCharacterView>(burst.Avatar)) holder->Wake();
 
     if (dynamic_cast<const WeaponBulletEvent*>(event)) {
         FireBullet(burst, burst.StartTime + (entry.TimePct + static_cast<float>(cycle)) * burst.Cooldown);

@@ -63,8 +63,10 @@ void FootstepsEntityView::OnClipEvent(const std::string& call, int side) {
 void FootstepsEntityView::Step(int side) {
     if (!_isStepConfirmed || !_decalManager) return;
     const FootstepBone& foot = side == RightSide ? _right : _left;
-    const Vector3 position = foot.FootBone().Position();
-    const Quaternion flat = LookRotation(Axis::Up, foot.FootBone().Rotation() * foot.ForwardDir());
+    // Where the foot stands, without posing a figure that rests where nothing is drawn: only a sound and a print take
+    // it, which nobody hears or sees there.
+    const Vector3 position = foot.FootBone().PositionAsItStands();
+    const Quaternion flat = LookRotation(Axis::Up, foot.FootBone().RotationAsItStands() * foot.ForwardDir());
     if (!_footStepQueue.empty()) {
         _audioPlayerProvider->OneShotFrom(RandomStepSound(), AudioSystem::AudioMixerType::Game,
                                           AudioSystem::AudioGroupType::Character, position, flat,

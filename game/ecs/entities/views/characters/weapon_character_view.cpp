@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/core/logging/debug_log.h"
-#include "game/ecs/entities/views/characters/footsteps_entity_view.h"
 #include "game/ecs/entities/views/characters/weapon_entity_view.h"
 #include "game/ecs/entities/views/characters/weapon_recoil_ik.h"
 #include "game/ecs/entities/views/i_view.h"
@@ -15,7 +14,6 @@
 #include "platform/assets/registry.h"
 #include "platform/base/log.h"
 #include "platform/render/graphics.h"
-#include "platform/render/renderer.h"
 
 namespace GameLayer::GameEntities::Views::Components {
 
@@ -38,63 +36,16 @@ void WeaponCharacterView::OnAwake() {
     AnimateComponentBase::OnAwake();
     if (!_aimIk->Initiated()) _aimIk->Initiate();
     if (!_fbbIk->Initiated()) _fbbIk->Initiate();
+    _animator->PoseRead.Add(this, &WeaponCharacterView::OnPoseRead);
     FollowTheDevice();
 }
 
-namespace {
-
-// Whether a bone lies on the way from the root to any of the given ones, or is one of them.
-std::function<bool(const Transform&)> Above(std::vector<const Transform*> reads) {
-    std::vector<const Transform*> above;
-    for (const Transform* read : reads) {
-        for (const Transform* bone = read; bone; bone = bone->Parent().Get()) above.push_back(bone);
-    }
-    return [above = std::move(above)](const Transform& bone) { return std::ranges::count(above, &bone) > 0; };
-}
-
-// A figure left alone for a while can come into sight with its arms where they were then: the box that it is tested
-// by is grown by about an arm's reach.
-constexpr float PoseReach = 1;
-
-}
-
-// What the match reads of a character's pose is where its shots leave the muzzle, which hangs from the hands' socket:
-// the bones above the socket are posed and bent as anywhere else, to the bit, and the others, such as the legs, the
-// head and the second arm, are posed only where they are seen. Where nothing is drawn they never are. Where a device
-// draws, a character is posed whole in a frame whose picture may take it in or its shadow, or that of the frame
-// before did, or a marker frames it on the screen; otherwise its feet are posed as well, since its steps are heard
-// and leave prints where they land. The choice is made before the step, once the camera stands where the frame's
-// picture is taken from.
+// Where a device draws, a character is posed and solved in every step; where nothing is drawn it may rest.
 void WeaponCharacterView::FollowTheDevice() {
     const bool drawn = Graphics::HasDevice();
     if (_drawn == drawn) return;
     _drawn = drawn;
-    if (drawn) Wake();
-    _bendsWhole.reset();
-    std::vector<const Transform*> reads{&_handsSocket->GetTransform()};
-    if (const Ref<FootstepsEntityView> feet = GetComponent<FootstepsEntityView>(); feet && drawn) {
-        for (const Transform* foot : {feet->Right().FootBoneIfAny(), feet->Left().FootBoneIfAny()}) {
-            if (foot) reads.push_back(foot);
-        }
-    }
-    _read = Above(std::move(reads));
-    _figure = GetComponent<Renderer>();
-    _animator->PoseOnly(_read);
-    if (!drawn) return _animator->PoseWholeWhen(nullptr);
-    _animator->PoseWholeWhen([self = Ref<WeaponCharacterView>(this)] { return !self || self->InSight(); });
-}
-
-bool WeaponCharacterView::InSight() const {
-    const Renderer* const figure = _figure.Get();
-    return !figure || figure->SeenLately() || Graphics::MayBeSeen(*figure, PoseReach);
-}
-
-// The solver bends what the animator's last step posed.
-void WeaponCharacterView::BendAsPosed() {
-    const bool whole = _animator->PosesWhole();
-    if (_bendsWhole == whole) return;
-    _bendsWhole = whole;
-    _fbbIk->BendOnly(whole ? std::function<bool(const Transform&)>() : _read);
+    if (drawn) SolveRestedStep();
 }
 
 // Where nothing is drawn, what the match reads of a figure is where its weapon's muzzle is when it fires, which is
@@ -121,13 +72,23 @@ void WeaponCharacterView::Rest(bool rests) {
     if (rests == _rests) return;
     _rests = rests;
     _restedStep = false;
+    if (!rests) _animator->ForgetPoseWhenRead();
     _animator->SetPosing(!rests);
 }
 
-// Between recoils the recoil adds nothing to a figure whose second hand is left alone, so it is left out of the solve,
-// and its count of the frames that it has worked in stays as it was. A step that it kicked in is solved with its kick,
-// as the step would have been.
-void WeaponCharacterView::Wake() {
+// Whatever reads a bone of a figure that rests, or anything that hangs from one, such as its weapon's muzzle, finds
+// it posed as where everything is drawn: the animator puts the pose off until that read (Animator::PoseWhenRead),
+// which calls this first. A read that comes after a further step, within that step's announcements, finds the pose of
+// that step as the animator gives it before it is solved, as anywhere else; the solve of the step before it is not
+// seen then, and waits as before.
+void WeaponCharacterView::OnPoseRead() {
+    if (_animator->Steps() == _restedAt) return SolveRestedStep();
+    _animator->ShowLastStep();
+}
+
+// The recoil works in the solve by the clock of the step solved: a step that it kicked in with its kick, and any other
+// with the second hand carried to the weapon's grip, as the step would have been.
+void WeaponCharacterView::SolveRestedStep() {
     if (!_rests) return;
     const bool solve = _restedStep;
     const bool kicked = std::exchange(_kickHeld, false);
@@ -150,10 +111,9 @@ void WeaponCharacterView::Wake() {
         _weaponRecoil->EndHeldSolve();
     } else {
         _animator->PoseLastStep();
-        const float recoil = _weaponRecoil ? _weaponRecoil->Weight() : 0;
-        if (_weaponRecoil) _weaponRecoil->SetWeight(0);
+        if (_weaponRecoil) _weaponRecoil->BeginRestedSolve();
         Guarded(solveBoth);
-        if (_weaponRecoil) _weaponRecoil->SetWeight(recoil);
+        if (_weaponRecoil) _weaponRecoil->EndRestedSolve();
     }
     root.SetLocalPosition(position);
     root.SetLocalRotation(rotation);
@@ -168,7 +128,7 @@ void WeaponCharacterView::OnStart() {
 void WeaponCharacterView::OnDisable() {
     // What the last step leaves on the bones outlasts the view's return: a weapon may be taken up before it steps
     // again.
-    Wake();
+    SolveRestedStep();
     AnimateComponentBase::OnDisable();
     SetSecondHandTarget({});
     ChangeAiming(false, true);
@@ -181,7 +141,7 @@ void WeaponCharacterView::OnDisable() {
 
 void WeaponCharacterView::SetWeaponView(GameCore::Entities::Views::IView& itemView, bool isOneHanded) {
     // The weapon keeps the scale that it finds in the hands.
-    Wake();
+    SolveRestedStep();
     if (HasWeaponView()) {
         DebugLog::WarningFormat(LogCtg::Entities, "Weapon view \"{0}\" should be dropped previously, {1}, {2}",
                                 _currentWeaponView->ViewTransform().Name(), Name(), itemView.ViewTransform().Name());
@@ -203,7 +163,7 @@ void WeaponCharacterView::SetWeaponView(GameCore::Entities::Views::IView& itemVi
 
 bool WeaponCharacterView::DropWeaponView() {
     if (!HasWeaponView()) return false;
-    Wake();
+    SolveRestedStep();
     _aimingTarget->SetPosition(_weaponView->AimingJoint().Transform().Position());
     _secondHandTarget->SetPosition(_weaponView->SecondJoint().Transform().Position());
     _aimIk->SetAimed(_aimingTarget);
@@ -218,17 +178,16 @@ bool WeaponCharacterView::DropWeaponView() {
 
 void WeaponCharacterView::TriggerRecoil(float magnitude, float animationWeight, float blendTime, float duration) {
     if (!_weaponRecoil) return DebugLog::Warning(LogCtg::Entities, "Can`t find WeaponRecoilIk for recoil animation");
-    Wake();
+    SolveRestedStep();
     _weaponRecoil->Fire(magnitude, animationWeight, blendTime, duration);
 }
 
 void WeaponCharacterView::OnIkSolve() {
-    BendAsPosed();
     FollowTheDevice();
     const bool rests = MayRest();
     const bool kicks = rests && _weaponRecoil && _weaponRecoil->Kicks();
     // The last step that a recoil kicked in is solved before the first that it does not kick in.
-    if (_kickHeld && !kicks) Wake();
+    if (_kickHeld && !kicks) SolveRestedStep();
     if (rests) {
         // A figure rests from the step that first finds it still, whose pose, given already or not, is solved only
         // when something reads it, as any rested step's.
@@ -240,8 +199,13 @@ void WeaponCharacterView::OnIkSolve() {
         _restedStep = true;
         _restedRootPosition = GetTransform().LocalPosition();
         _restedRootRotation = GetTransform().LocalRotation();
+        _restedAt = _animator->Steps();
+        _animator->PoseWhenRead();
         _kickHeld = kicks;
-        if (!kicks) return;
+        if (!kicks) {
+            if (_weaponRecoil) _weaponRecoil->NoteRestedStep();
+            return;
+        }
         _weaponRecoil->Hold();
         _animator->KeepLastStep();
         return;
@@ -280,7 +244,7 @@ void WeaponCharacterView::OnDiedChanged(bool isDied) {
 void WeaponCharacterView::ChangeAiming(bool activate, bool force) {
     using Utility::Tweens::Qlimb::GlidexModuleQlimb;
     if (activate == _aimingState) return;
-    Wake();
+    SolveRestedStep();
     _aimingState = activate;
     _aimIkTween.Kill();
     const float weight = activate ? 1 : 0;

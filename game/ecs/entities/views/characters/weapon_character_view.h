@@ -2,7 +2,6 @@
 // the aim point and one that keeps the hands on it.
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include "game/ecs/entities/views/characters/animate_component.h"
@@ -12,7 +11,6 @@
 namespace Engine {
 class AimSolver;
 class BipedSolver;
-class Renderer;
 }
 
 namespace GameLayer::GameEntities::Views::Sockets {
@@ -43,7 +41,7 @@ public:
     void SetAimTarget(Engine::Vector3 woldPosition) { _signPosition = woldPosition; }
     // A rested step's aim is placed as that step is solved, which a reset must not forget.
     void ResetAimTarget() {
-        Wake();
+        SolveRestedStep();
         _signPosition.reset();
     }
 
@@ -51,9 +49,6 @@ public:
     void DoAnimate(float) override { _canFixIkTransform = false; }
     void OnIkSolve() override;
     void OnDiedChanged(bool isDied) override;
-    // Where nothing is drawn a figure may rest between solves: this gives it the pose of its last step, solved, before
-    // something reads it.
-    void Wake();
 
     STORED_FIELDS_WITH(AnimateComponentBase, _handsSocket, _aimTarget, _aimingTarget, _secondHandTarget, _poleTarget,
                        _aimIk, _fbbIk, _weaponRecoil)
@@ -67,11 +62,12 @@ private:
     void SetSecondHandTarget(const Engine::Ref<Engine::Transform>& target);
     void LeaveWeaponPose();
     void FollowTheDevice();
-    bool InSight() const;
-    void BendAsPosed();
     bool MayRest();
     bool AimFades();
     void Rest(bool rests);
+    // Gives a figure that rests the pose of its last step, solved, before something changes what that solve reads.
+    void SolveRestedStep();
+    void OnPoseRead();
 
     Engine::Ref<Sockets::ItemViewSocket> _handsSocket;
     Engine::Ref<Engine::Transform> _aimTarget;
@@ -90,14 +86,11 @@ private:
     bool _canFixIkTransform = true;
     // Whether a device draws; unknown before the first look.
     std::optional<bool> _drawn;
-    // What the solver bends: every limb, or those that _read lets through; unknown after _read changes.
-    std::optional<bool> _bendsWhole;
-    // Where the character may be out of sight, the bones that are posed all the same.
-    std::function<bool(const Engine::Transform&)> _read;
-    Engine::Ref<Engine::Renderer> _figure;
     bool _rests = false;
-    // The root's local pose when the last rested step would have been solved, while that step is still the last.
+    // The root's local pose when the last rested step would have been solved, while that step is still the last, and
+    // the animator's count of steps then.
     bool _restedStep = false;
+    uint32_t _restedAt = 0;
     Engine::Vector3 _restedRootPosition;
     Engine::Quaternion _restedRootRotation;
     // Where the aim target would have been placed in that step.

@@ -32,13 +32,15 @@ bool WeaponRecoilIk::IsFinished() const { return Now() > _endTime; }
 
 bool WeaponRecoilIk::IsRecoiling() const { return Now() < _endTime; }
 
-float WeaponRecoilIk::Now() const { return _solvesHeld ? _held.now : Time::Now(); }
+float WeaponRecoilIk::Now() const { return _solvesHeld ? _held.now : _solvesRested ? _rested.now : Time::Now(); }
 
-int WeaponRecoilIk::Frame() const { return _solvesHeld ? _held.frame : OffsetModifier::Frame(); }
-
-bool WeaponRecoilIk::MayHold() const {
-    return _initiated && !_aimIkSolvedLast && !_handRotationsSet && !(_secondHandTarget && BendsSecondaryHand());
+int WeaponRecoilIk::Frame() const {
+    return _solvesHeld ? _held.frame : _solvesRested ? _rested.frame : OffsetModifier::Frame();
 }
+
+void WeaponRecoilIk::NoteRestedStep() { _rested = {Time::Now(), Time::Delta(), OffsetModifier::Frame()}; }
+
+bool WeaponRecoilIk::MayHold() const { return _initiated && !_aimIkSolvedLast && !_handRotationsSet; }
 
 // As OnModifyOffset, less what it works out from the pose.
 void WeaponRecoilIk::Hold() {
@@ -87,12 +89,12 @@ void WeaponRecoilIk::OnModifyOffset() {
     }
     if (IsRecoiling()) return Recoil();
     _rotationOffset = {};
-    if (_secondHandTarget && BendsSecondaryHand())
+    if (_secondHandTarget)
         SecondaryHandEffector().positionOffset = _secondHandTarget->Position() - SecondaryHand().Position();
 }
 
 float WeaponRecoilIk::Advance() {
-    const float delta = _solvesHeld ? _held.delta : Time::Delta();
+    const float delta = _solvesHeld ? _held.delta : _solvesRested ? _rested.delta : Time::Delta();
     _blendTime = std::max(_blendTime, 0.0f);
     _blendWeight = _blendTime > 0 ? std::min(_blendWeight + delta / _blendTime, 1.0f) : 1;
     const float remaining = (_endTime - Now()) / _duration;
@@ -105,7 +107,7 @@ void WeaponRecoilIk::Recoil() {
     const Quaternion look = _randomRotation * LookRotation();
     for (RecoilOffset& offset : _offsets) offset.Apply(*Ik(), look, _currentWeight, remaining);
     TurnPrimaryHand();
-    if (_secondHandTarget && BendsSecondaryHand()) CarrySecondaryHand();
+    if (_secondHandTarget) CarrySecondaryHand();
     if (_aimIK && _aimIkSolvedLast) {
         _aimIK->SetAimAxis(Inverse(Ik()->GetTransform().Rotation()) * Inverse(_rotationOffset) * _aimIkAxis);
     }
@@ -137,21 +139,16 @@ void WeaponRecoilIk::CarrySecondaryHand() {
 void WeaponRecoilIk::AfterFullBody() {
     // With no weight nothing was worked out for this pose, and the hands are the animation's.
     if (_modifiedFrame != Frame()) return;
-    const bool carried = _secondHandTarget && BendsSecondaryHand();
     if (!IsRecoiling()) {
-        if (carried) SecondaryHand().SetRotation(_secondHandTarget->Rotation());
+        if (_secondHandTarget) SecondaryHand().SetRotation(_secondHandTarget->Rotation());
         return;
     }
     PrimaryHand().SetRotation(_handRotation);
-    if (carried) SecondaryHand().SetRotation(PrimaryHand().Rotation() * _secondaryHandRelativeRotation);
+    if (_secondHandTarget) SecondaryHand().SetRotation(PrimaryHand().Rotation() * _secondaryHandRelativeRotation);
 }
 
 void WeaponRecoilIk::AfterAim() {
     if (_aimIkSolvedLast) _aimIK->SetAimAxis(_aimIkAxis);
-}
-
-bool WeaponRecoilIk::BendsSecondaryHand() const {
-    return Ik()->Bends(_handedness == Handedness::Left ? BipedEffector::RightHand : BipedEffector::LeftHand);
 }
 
 IkEffector& WeaponRecoilIk::PrimaryHandEffector() const {

@@ -64,8 +64,8 @@ public:
     // out comes from the pose, and only the last solve before a read counts. Holding a step keeps up the first, and
     // the step's solve, put off, runs by that step's clock and from where the kick stood before it, so that it comes
     // out to the bit as it would have then. Holding asks that nothing else of the kick be carried from step to step:
-    // no aim axis turned, no hand rotations given and no second hand carried, and that its first solve, which hooks it
-    // to the solvers, has been run.
+    // no aim axis turned and no hand rotations given, and that its first solve, which hooks it to the solvers, has been
+    // run. The second hand is carried from the pose of each solve alone.
     bool MayHold() const;
     // Whether this step's solve would kick.
     bool Kicks() const { return WouldModify() && IsRecoiling(); }
@@ -74,6 +74,11 @@ public:
     // Around the put-off solve of the last step held.
     void BeginHeldSolve();
     void EndHeldSolve() { _solvesHeld = false; }
+    // A step in which this does not kick may have its solve put off as well: this notes the step's clock, and the
+    // solve, between the two calls after it, runs by that clock, as the step's own would have, second hand and all.
+    void NoteRestedStep();
+    void BeginRestedSolve() { _solvesRested = true; }
+    void EndRestedSolve() { _solvesRested = false; }
 
     STORED_FIELDS_WITH(OffsetModifier, _offsets, _aimIK, _aimIkSolvedLast, _handedness, _secondHandTarget,
                        _recoilWeight, _magnitudeRandom, _rotationRandom, _handRotationOffset, _duration, _blendTime)
@@ -94,8 +99,6 @@ private:
     void TurnPrimaryHand();
     void CarrySecondaryHand();
 
-    // Where nothing is drawn the solver may leave the second hand alone, and then so does this.
-    bool BendsSecondaryHand() const;
     Engine::IkEffector& PrimaryHandEffector() const;
     Engine::IkEffector& SecondaryHandEffector() const;
     Engine::Transform& PrimaryHand() const { return *PrimaryHandEffector().bone; }
@@ -140,6 +143,14 @@ private:
         Engine::Vector3 aimIkAxis;
     };
     HeldStep _held;
+    // The clock of the last step rested without a kick.
+    struct RestedStep {
+        float now = 0;
+        float delta = 0;
+        int frame = -1;
+    };
+    RestedStep _rested;
+    bool _solvesRested = false;
     bool _solvesHeld = false;
 };
 

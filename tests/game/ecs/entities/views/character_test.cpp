@@ -5,13 +5,13 @@
 #include "game/ecs/entities/views/characters/weapon_character_view.h"
 #include "game/ecs/entities/views/characters/weapon_entity_view.h"
 #include "game/ecs/entities/views/recolor/dynamic_recolor_entity_view.h"
+#include "game/ecs/entities/views/transform_trackers.h"
 #include "game/presentation/audio/audio_providers.h"
 #include "game/presentation/i_decal_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/base/random.h"
 #include "platform/render/camera.h"
 #include "platform/render/graphics.h"
-#include "platform/render/renderer.h"
 #include "platform/window/window.h"
 #include "tests/support/game/view_fixtures.h"
 #include "tests/support/log_capture.h"
@@ -43,7 +43,7 @@ protected:
         return weapon;
     }
 
-    // A drawn character is posed whole only where a camera may see it.
+    // From the character's right, looking at it.
     static Ref<Camera> LookAtIt() {
         const Ref<Camera> camera = Node::Create()->AddComponent<Camera>();
         camera->GetTransform().SetPositionAndRotation({2.5f, 1.3f, 0}, Euler(0, -90, 0));
@@ -191,10 +191,9 @@ TEST_F(Character, StandingFigureBlendsByTheViewThatItHadWhenTheVelocityCame) {
     EXPECT_LT(Distance(blend(), {0, 0.5f}), 1e-4f);
 }
 
-// The second hand is drawn on the grip; where nothing is drawn only the arm that holds the weapon is bent.
+// The second hand is drawn on the grip.
 TEST_F(Character, HoldsEveryWeaponOnTargetInBothHandsWhileStrafing) {
     const Window window({WindowMode::Offscreen, {64, 64}, "", false});
-    LookAtIt();
     _legs->OnRotationChanged({});
     _legs->OnMovingChanged(true);
     _legs->OnVelocityChanged({5, 0, 0});
@@ -213,15 +212,25 @@ TEST_F(Character, HoldsEveryWeaponOnTargetInBothHandsWhileStrafing) {
     EXPECT_THAT(_log.Errors, testing::IsEmpty());
 }
 
-// Where nothing is drawn, a shot leaves the muzzle where it would where everything is, through recoil, a dropped
-// weapon and one taken up again, also by a view let go and rented again: the bones that hold the weapon are posed to
-// the bit, while the legs stay as they stood, and an unarmed figure is not posed at all. Nor is one between reads while
-// its recoil kicks, also where the recoil ends unread before a shot that adds to what was left of it.
-TEST(Characters, HoldTheirWeaponToTheBitWhereNothingIsDrawn) {
+// Every world pose of a view and of what hangs from it, bones, sockets and the weapon held, in the order of the tree.
+void ReadEveryPose(const Node& node, std::vector<Vector3>& positions, std::vector<Quaternion>& rotations) {
+    positions.push_back(node.GetTransform().Position());
+    rotations.push_back(node.GetTransform().Rotation());
+    for (const Node* child : node.Children()) ReadEveryPose(*child, positions, rotations);
+}
+
+// Where nothing is drawn, a figure rests and whatever reads a pose finds it as where everything is, with no call
+// beforehand: the muzzle as a shot finds it, through the weapon's tracked zone, and every other bone and joint of
+// the figure and its weapon, also through recoil, a dropped weapon and one taken up again, a view let go and rented
+// again, and a read among a step's announcements, before that step is solved. Between reads the figure is not posed,
+// also while its recoil kicks and where the recoil ends unread before a shot that adds to what was left of it.
+TEST(Characters, GiveEveryPoseThatIsReadToTheBitWhereNothingIsDrawn) {
+    using GameCore::Entities::Views::Components::TransformTrackers::EntityTrackedZone;
+    using GameCore::Entities::Views::Components::TransformTrackers::TrackZoneType;
     constexpr int Frames = 230, Dropped = 50, Taken = 110, DroppedAgain = 140, Rented = 200;
     struct Played {
-        std::vector<Vector3> muzzle;
-        std::vector<Quaternion> thigh, chest;
+        std::vector<Vector3> muzzle, positions, steps;
+        std::vector<Quaternion> muzzleTurn, rotations, thigh, chest;
     };
     const auto play = [](Played& played) {
         // Recoil kicks by the shared generator.
@@ -231,34 +240,37 @@ TEST(Characters, HoldTheirWeaponToTheBitWhereNothingIsDrawn) {
         const auto legs = PartOf<LocomotionCharacterView>(*view);
         const auto arms = PartOf<WeaponCharacterView>(*view);
         const Ref<IView> rifle = views.Rent("pulse_rifle");
-        const auto bone = [&](const char* name) -> Transform& {
-            return view->ViewTransform().GetNode().Find(name)->GetTransform();
-        };
-        if (Graphics::HasDevice()) {
-            Node::Create()->AddComponent<Camera>()->GetTransform().SetPositionAndRotation({2.5f, 1.3f, 0},
-                                                                                          Euler(0, -90, 0));
-        }
+        const auto muzzle = PartOf<EntityTrackedZone>(*rifle)->Find(TrackZoneType::Muzzle)->front();
+        const Node& figure = view->ViewTransform().GetNode();
+        const auto bone = [&](const char* name) -> Transform& { return figure.Find(name)->GetTransform(); };
+        // A step's feet are read as the step is announced, while armed until the weapon is dropped again.
+        int frame = 0;
+        const Tracked listener;
+        view->ViewTransform().GetComponent<Animator>()->ClipEvent.Add(&listener, [&](const std::string&, int side) {
+            if (frame < DroppedAgain && arms->WeaponView())
+                played.steps.push_back(bone(side == 1 ? "RightFoot" : "LeftFoot").Position());
+        });
         arms->SetWeaponView(*rifle, false);
         legs->OnRotationChanged({});
         legs->OnMovingChanged(true);
-        for (int frame = 0; frame < Frames; ++frame) {
+        for (; frame < Frames; ++frame) {
             // In the order of a match's frame: the clock, the entity's changes, the shots, which read the muzzle, the
             // weapons taken up and dropped, and the animation and the solvers last.
             Loop::Step();
             legs->OnVelocityChanged(frame < 40 ? Vector3(3, 0, 2) : Vector3(-1, 0, 4));
             legs->OnPositionChanged({frame * 0.05f, 0, frame * 0.02f});
             legs->OnRotationChanged(AngleAxis(frame * 0.3f, Axis::Up));
-            // The aim moves before the pose is read as well: a figure woken then aims where its last step aimed.
+            // The aim moves before the pose is read as well: a figure read then aims where its last step aimed.
             arms->SetAimTarget({-6, 2.5f, 10 + frame * 0.1f});
             // A burst, and two shots that find the figure still, the first of whose recoils ends unread before the
-            // second; the muzzle is read now and then, and just after each shot.
+            // second; the poses are read now and then, and just after each shot.
             const bool fires =
                 (frame >= 20 && frame < 36 && frame % 5 == 0) || frame == Taken + 5 || frame == Taken + 25;
             const bool read = frame % 5 == 1 ? frame < Rented + 5 : frame == Frames - 1;
             if (read && arms->WeaponView()) {
-                // Whatever reads the pose wakes the figure first.
-                arms->Wake();
-                played.muzzle.push_back(arms->WeaponView()->MuzzleJoint().Transform().Position());
+                played.muzzle.push_back(muzzle->Position());
+                played.muzzleTurn.push_back(muzzle->Rotation());
+                ReadEveryPose(figure, played.positions, played.rotations);
             }
             if (fires) arms->TriggerRecoil(1, 1, 0.1f, 0.3f);
             if (frame == Dropped || frame == DroppedAgain) arms->DropWeaponView();
@@ -274,6 +286,7 @@ TEST(Characters, HoldTheirWeaponToTheBitWhereNothingIsDrawn) {
             legs->DoAnimate(Time::Delta());
             arms->DoAnimate(Time::Delta());
             arms->OnIkSolve();
+            // A local pose pulls nothing: these show what was last posed.
             played.thigh.push_back(bone("LeftThigh").LocalRotation());
             played.chest.push_back(bone("Chest").LocalRotation());
         }
@@ -286,110 +299,35 @@ TEST(Characters, HoldTheirWeaponToTheBitWhereNothingIsDrawn) {
         const Window window({WindowMode::Offscreen, {64, 64}, "", false});
         play(drawn);
     }
-    ASSERT_EQ(unseen.muzzle.size(), drawn.muzzle.size());
+    const auto expectAlike = [](const auto& mine, const auto& theirs, const char* what) {
+        ASSERT_EQ(mine.size(), theirs.size()) << what;
+        for (size_t at = 0; at < mine.size(); ++at)
+            EXPECT_EQ(std::memcmp(&mine[at], &theirs[at], sizeof mine[at]), 0) << what << " " << at;
+    };
     ASSERT_GT(unseen.muzzle.size(), 15u);
-    for (size_t frame = 0; frame < unseen.muzzle.size(); ++frame)
-        EXPECT_EQ(std::memcmp(&unseen.muzzle[frame], &drawn.muzzle[frame], sizeof(Vector3)), 0) << frame;
-    EXPECT_EQ(unseen.thigh.front(), unseen.thigh.back());
+    ASSERT_GT(unseen.positions.size(), 30 * unseen.muzzle.size());
+    ASSERT_GE(unseen.steps.size(), 3u);
+    expectAlike(unseen.muzzle, drawn.muzzle, "muzzle");
+    expectAlike(unseen.muzzleTurn, drawn.muzzleTurn, "muzzle's turn");
+    expectAlike(unseen.positions, drawn.positions, "position");
+    expectAlike(unseen.rotations, drawn.rotations, "rotation");
+    expectAlike(unseen.steps, drawn.steps, "foot at a step");
     // Read at 21 and 26, shot at 20 and 25: the steps between are held.
     EXPECT_EQ(unseen.chest[22], unseen.chest[24]);
     EXPECT_NE(drawn.chest[22], drawn.chest[24]);
-    EXPECT_GT(Angle(drawn.thigh.front(), drawn.thigh[20]) + Angle(drawn.thigh[20], drawn.thigh.back()), 5);
-    // Between recoils, armed or not, the running figure rests where nothing is drawn.
+    // Between recoils, armed or not, the running figure rests where nothing is drawn, legs and all.
     for (const auto& [frame, later] :
          {std::pair{Dropped + 20, Dropped + 50}, {DroppedAgain + 20, DroppedAgain + 50}, {Rented + 18, Frames - 2}}) {
         EXPECT_EQ(unseen.chest[frame], unseen.chest[later]) << frame;
+        EXPECT_EQ(unseen.thigh[frame], unseen.thigh[later]) << frame;
         const int between = (frame + later) / 2;
         EXPECT_GT(Angle(drawn.chest[frame], drawn.chest[between]) + Angle(drawn.chest[between], drawn.chest[later]), 1)
             << frame;
     }
 }
 
-// On a drawn client, a character out of sight is posed as where nothing is drawn, and its feet as well, which its steps
-// read; in the frame in which it comes into sight, before that frame's picture is taken, it is posed whole, to the bit
-// as one that was in sight all along. A marker that frames it keeps it whole as well.
-TEST(Characters, OutOfSightArePosedOnlyWhereReadAndWholeInTheFirstPictureThatTakesThemIn) {
-    constexpr int Frames = 120, Turned = 70, Marked = 30;
-    constexpr const char* Bones[] = {"Hips",        "Spine",    "Chest",    "Head",         "Crown",     "LeftArm",
-                                     "LeftForearm", "LeftHand", "RightArm", "RightForearm", "RightHand", "Hands",
-                                     "LeftThigh",   "LeftShin", "LeftFoot", "RightThigh",   "RightShin", "RightFoot"};
-    struct Frame {
-        std::vector<Vector3> positions;
-        std::vector<Quaternion> rotations;
-        Vector3 muzzle;
-        bool seen = false;
-        bool whole = false;
-    };
-    const auto play = [&](bool inSightAllAlong) {
-        Random::Shared() = Random(7);
-        const Window window({WindowMode::Offscreen, {96, 96}, "", false});
-        Testing::Views views;
-        const Ref<IView> view = views.Rent("avatar_ranger");
-        const auto legs = PartOf<LocomotionCharacterView>(*view);
-        const auto arms = PartOf<WeaponCharacterView>(*view);
-        const Ref<Animator> animator = view->ViewTransform().GetComponent<Animator>();
-        const Ref<Renderer> figure = view->ViewTransform().GetComponent<Renderer>();
-        const Ref<Camera> camera = Node::Create()->AddComponent<Camera>();
-        arms->SetWeaponView(*views.Rent("pulse_rifle"), false);
-        legs->OnRotationChanged({});
-        legs->OnMovingChanged(true);
-        std::vector<Frame> frames;
-        for (int at = 0; at < Frames; ++at) {
-            // Looking at it from its right, or the other way from the same place, with the character behind.
-            const bool facing = inSightAllAlong || at >= Turned;
-            camera->GetTransform().SetPositionAndRotation({2.5f, 1.3f, 0}, Euler(0, facing ? -90 : 90, 0));
-            if (at == 20) arms->TriggerRecoil(1, 1, 0, 0.3f);
-            legs->OnVelocityChanged(at < 40 ? Vector3(3, 0, 2) : Vector3(-1, 0, 4));
-            arms->SetAimTarget({8, 1.5f + at * 0.02f, 18});
-            Loop::Step();
-            legs->DoAnimate(Time::Delta());
-            arms->DoAnimate(Time::Delta());
-            arms->OnIkSolve();
-            Frame& frame = frames.emplace_back();
-            frame.whole = animator->PosesWhole();
-            Graphics::Capture();
-            frame.seen = figure->SeenLately();
-            for (const char* name : Bones) {
-                const Transform& bone = view->ViewTransform().GetNode().Find(name)->GetTransform();
-                frame.positions.push_back(bone.Position());
-                frame.rotations.push_back(bone.LocalRotation());
-            }
-            frame.muzzle = arms->WeaponView()->MuzzleJoint().Transform().Position();
-            if (!inSightAllAlong && at == Marked) figure->NoteSeen();
-        }
-        return frames;
-    };
-    const std::vector<Frame> watched = play(true);
-    ResetAll();
-    const std::vector<Frame> turned = play(false);
-
-    const auto index = [&](std::string_view name) { return std::ranges::find(Bones, name) - std::begin(Bones); };
-    const auto alike = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    for (int at = 0; at < Frames; ++at) {
-        const Frame &mine = turned[at], &theirs = watched[at];
-        EXPECT_TRUE(theirs.whole && theirs.seen) << at;
-        EXPECT_TRUE(alike(mine.muzzle, theirs.muzzle)) << at;
-        for (const char* foot : {"LeftFoot", "RightFoot"})
-            EXPECT_TRUE(alike(mine.positions[index(foot)], theirs.positions[index(foot)])) << foot << at;
-        // Posed whole in the frame after the marker framed it, and from the turn on.
-        const bool whole = at == Marked + 1 || at >= Turned;
-        EXPECT_EQ(mine.whole, whole) << at;
-        EXPECT_EQ(mine.seen, whole) << at;
-        if (at < Turned) continue;
-        for (size_t bone = 0; bone < std::size(Bones); ++bone) {
-            EXPECT_TRUE(alike(mine.positions[bone], theirs.positions[bone])) << Bones[bone] << at;
-            EXPECT_TRUE(alike(mine.rotations[bone], theirs.rotations[bone])) << Bones[bone] << at;
-        }
-    }
-    // Out of sight, the second arm and the head stood as they were, while those in sight moved.
-    const size_t forearm = index("LeftForearm");
-    EXPECT_EQ(turned[Marked + 3].rotations[forearm], turned[Turned - 1].rotations[forearm]);
-    EXPECT_GT(Angle(watched[Marked + 3].rotations[forearm], watched[Turned - 1].rotations[forearm]), 1);
-}
-
 TEST_F(Character, RecoilKicksTheWeaponBackAndUpThenSettles) {
     const Window window({WindowMode::Offscreen, {64, 64}, "", false});
-    LookAtIt();
     const Ref<IView> weapon = Arm("pulse_rifle");
     const Vector3 rest = weapon->Position();
 

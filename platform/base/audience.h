@@ -10,8 +10,9 @@
 // - Frames between fixed steps, on the real clock: each frame then runs one step (`Loop`). Back with the next frame
 //   once a device is open.
 // - Where particles are: they only age, and go when they would have (`ParticleSystem`). Back with the next step.
-// - A character's bones that the match does not read: it poses and bends only those from which its hands' socket
-//   hangs, and rests while its solvers hold still (`WeaponCharacterView`). Back with its next step, posed whole.
+// - A character's pose while its solvers hold still: it rests, and its last step is posed and solved, whole, only when
+//   something reads a bone or what hangs from one (`WeaponCharacterView`, `Animator::PoseWhenRead`). Back with its
+//   next step, posed whole.
 // - The laser sight's beam, cast again for each drawn frame (`WeaponLaserUpdateSystem`). Back with the next frame.
 // - A view's colours: a recolour controller keeps them and takes no group of the shared colour texture
 //   (`DynamicRecolorController`). Back with the next colour set, or the next enable, once a device is open.
@@ -28,8 +29,6 @@
 // - A decorative prop, such as the Foundry's printer, rests (`WallPrinterControl`). Back when either device opens.
 //
 // Where a device draws, but a thing may not be seen (`MayBeSeen`, or a picture that took it in lately):
-// - A character out of sight poses its feet as well as what the match reads, since its steps are heard and leave
-//   prints (`WeaponCharacterView`). Back with the step before a picture that may take it in.
 // - A particle system that no camera may see puts its frames off, and runs them when a picture takes it in, as it is
 //   drawn (`ParticleSystem`).
 //
@@ -52,8 +51,8 @@ public:
     static bool Drawn();
     // Whether what plays can be heard: a sound device is open, or a test or tool has said to go on as if one were.
     static bool Heard();
-    // Whether a camera may take the box in before the frame's picture, so that work for that picture alone, such as
-    // posing a figure whole, is done only for what may be in it. False while nothing is drawn.
+    // Whether a camera may take the box in before the frame's picture, so that work for that picture alone is done only
+    // for what may be in it. False while nothing is drawn.
     static bool MayBeSeen(const Bounds& box, int layer, float margin);
 
     // Goes on as if a sound device were open, until the engine is reset: for what checks what would be heard.

@@ -720,5 +720,80 @@ TEST(Served, WhatOneClientMakesTheServiceHoldIsBounded) {
     }
 }
 
+// Twelve players in six rooms of two behind one address, as in a school, echo twenty times a second. From that address
+// a stranger with no account runs 16 loops of hellos with made-up tokens, each dialing again as soon as it is refused.
+// Past the address's pace of refusals his requests are refused before their handshake, and each of his loops waits
+// for its dial's time-out; the players play on. The service's work costs what it does in the tests of a busy
+// service, so that all he asked before kept it busy. The test fails where his loops did not dial as often as that.
+TEST(Served, HellosWithMadeUpTokensFromASharedAddressCostThePlayersThereNothing) {
+    const Server::RoomLimits limits;
+    const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
+    const ServiceThread service(tokens, limits, SecondsPerRequestWhenBusy);
+    const std::string school = "127.0.0.50", address = Engine::Format("127.0.0.1:{0}", service.Port());
+    std::list<Player> players;
+    for (int room = 0; room < 6; ++room) {
+        Player& host = players.emplace_back(service.Port(), tokens, 0xA00 + room, school);
+        Player& guest = players.emplace_back(service.Port(), tokens, 0xB00 + room, school);
+        PumpUntil(players, [&] { return host.WelcomedAt > 0 && guest.WelcomedAt > 0; });
+        const std::string name = Engine::Format("school {0}", room);
+        host.Client.CreateRoom(name, {});
+        PumpUntil(players, [&] { return host.Client.InRoom(); });
+        guest.Client.JoinRoom(name);
+        PumpUntil(players, [&] { return guest.Client.InRoom(); });
+    }
+    constexpr int Loops = 16;
+    constexpr double Seconds = 6, DialSeconds = 1;
+    std::atomic<bool> attacks = true;
+    std::atomic<int64_t> dials = 0, refused = 0;
+    std::vector<std::jthread> loops;
+    for (int i = 0; i < Loops; ++i) {
+        loops.emplace_back([&] {
+            YieldToTheService();
+            MessagePack::Buffer buffer;
+            const Bytes encoded =
+                Wire::Encode(buffer, Wire::Hello{Wire::ProtocolVersion, AppId, "", "BAD", "a made-up token", "x"});
+            const std::vector<uint8_t> hello(encoded.begin(), encoded.end());
+            while (attacks) {
+                const auto link = MakeUdpDialer(DialSeconds, school)(address);
+                ++dials;
+                for (std::optional<LinkEvent> event; !event || event->Type != LinkEvent::Kind::Closed;) {
+                    event = link->Poll();
+                    if (!event) std::this_thread::sleep_for(std::chrono::microseconds(100));
+                    if (!event || event->Type != LinkEvent::Kind::Connected) continue;
+                    ++refused;
+                    link->Send(ServerPeer, hello, true);
+                    link->Flush();
+                }
+            }
+        });
+    }
+    const double start = Now();
+    std::optional<double> firstGone;
+    for (double nextEcho = start; Now() < start + Seconds;) {
+        const bool echoes = Now() >= nextEcho;
+        if (echoes) nextEcho += 0.05;
+        for (Player& player : players) {
+            player.Client.Pump();
+            if (echoes && player.Client.InRoom()) player.Echo();
+            if (player.IsGone && !firstGone) firstGone = Now() - start;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    attacks = false;
+    loops.clear();
+    const auto gone = std::ranges::count_if(players, [](const Player& each) { return each.IsGone.load(); });
+    std::vector<double> echoes;
+    for (const Player& player : players) echoes.insert(echoes.end(), player.EchoMs.begin(), player.EchoMs.end());
+    std::cout << gone << " of 12 players dropped"
+              << (firstGone ? Engine::Format(", the first {0:F2} s after he began", *firstGone) : "") << "; he dialed "
+              << dials << " times in " << Seconds << " s and reached the service " << refused
+              << " times; it was at work up to " << service.Busiest() * 100 << " % of a second, and the players' echo "
+              << "took " << Percentile(echoes, 0.99) << " ms at the 99th percentile\n";
+    EXPECT_LE(gone, 1);
+    EXPECT_LE(refused, limits.RefusalBurstPerAddress + limits.RefusalsPerSecondPerAddress * Seconds + Loops);
+    EXPECT_GE(dials, limits.RefusalBurstPerAddress + Loops * Seconds / (2 * DialSeconds))
+        << "his loops did not dial as often as their time-outs let them";
+}
+
 }
 }

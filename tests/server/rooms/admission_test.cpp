@@ -1730,6 +1730,62 @@ TEST_P(BusyFromAFewAddresses, WhatIsRefusedAtASharedAddressCostsThePlayersThereN
     }
 }
 
+// Two players in a room share an address with a stranger whose accounts each connect, raise a burst of events, and
+// leave at once, again and again, keeping the service busy. What his connections asked before they went sheds
+// neither player, who asked little; his address is held back at what it holds instead, so that he does not come back.
+TEST_P(BusyFromAFewAddresses, WhatConnectionsThatHaveGoneAskedShedsNoneOfThoseWhoStay) {
+    const std::string school = "10.0.9.1";
+    _secondsPerReading = 0.001;
+    Start({.MostBusyShareForNewRooms = 0.5,
+           .BusyShareAfterShedding = 0.4,
+           .WorkThatAnAddressKeeps = 300,
+           .WorkThatAnAddressAlwaysKeeps = 300,
+           .WorkThatABlockKeeps = 300,
+           .WorkThatABlockAlwaysKeeps = 300});
+    Witness& host = Connect("C01", "1", school);
+    host.Client.CreateRoom("school", {});
+    ExpectHeard(host, {"created", "joined school"});
+    Witness& guest = Connect("C02", "1", school);
+    guest.Client.JoinRoom("school");
+    ExpectHeard(guest, {"joined school"});
+    std::vector<Witness*> strangers;
+    for (int i = 0; i < 8; ++i) {
+        const std::string id = Engine::Format("{0:X}", 0x700 + i);
+        strangers.push_back(&Make(id, _tokens.Issue(id, "app", Today + 1), school));
+    }
+    int held = 0, visits = 0;
+    const auto attack = [&] {
+        for (size_t i = 0; i < strangers.size(); ++i) {
+            Witness& stranger = *strangers[i];
+            for (const std::string& line : stranger.Take()) {
+                if (line == "master server") stranger.Client.CreateRoom(Engine::Format("s{0}", i), {});
+                held += line == "disconnected ClientTimeout";
+                if (!line.starts_with("joined")) continue;
+                ++visits;
+                for (int event = 0; event < 100; ++event) {
+                    stranger.Raise(1, "flood", {ReceiverGroup::All, EventCaching::DoNotCache, {}});
+                }
+                stranger.Client.Disconnect();
+            }
+            if (stranger.Client.State() == ClientState::Disconnected) stranger.Client.ConnectToBestRegion();
+        }
+        for (int round = 0; round < 1000 && _service->Service();) ++round;
+        Step();
+    };
+    double busiest = 0;
+    for (const double end = _now() + 10; _now() < end;) {
+        attack();
+        busiest = std::max(busiest, _service->BusyShare());
+        if (host.Client.InRoom()) host.Raise(1, "ping", {ReceiverGroup::Others, EventCaching::DoNotCache, {}});
+    }
+    std::cout << "His accounts came and went " << visits << " times and were held back " << held
+              << " times; the service was at work up to " << busiest * 100 << " % of a second; the players "
+              << (host.Client.InRoom() && guest.Client.InRoom() ? "stayed" : "went") << "\n";
+    EXPECT_GT(busiest, 0.5);
+    EXPECT_TRUE(host.Client.InRoom() && guest.Client.InRoom());
+    EXPECT_GT(held, 0);
+}
+
 class UdpAdmission : public RoomFixture {};
 INSTANTIATE_TEST_SUITE_P(, UdpAdmission, testing::Values(LinkKind::Udp), [](const auto&) { return "Udp"; });
 

@@ -11,7 +11,8 @@ RoomAdmission::RoomAdmission(const RoomLimits& limits)
     : _limits(limits),
       _waiting({.Table = static_cast<double>(limits.MaxConnections),
                 .PerBlock = static_cast<double>(limits.MaxStrangersPerBlock),
-                .PerAddress = static_cast<double>(limits.MaxStrangersPerAddress)}),
+                .PerAddress = static_cast<double>(limits.MaxStrangersPerAddress),
+                .PerAccount = static_cast<double>(limits.MaxConnectionsPerAccount)}),
       _connections{Engine::Admission({.Table = static_cast<double>(limits.MaxConnections),
                                       .PerBlock = static_cast<double>(limits.MaxConnectionsPerBlock),
                                       .PerAddress = static_cast<double>(limits.MaxConnectionsPerAddress),
@@ -34,11 +35,18 @@ RoomAdmission::Connection& RoomAdmission::Connect(Online::PeerId id, std::string
 }
 
 // Connections that never authenticate would otherwise keep out those that do. The oldest go first, so that one that
-// authenticates late, over a slow link, stays while its block holds no more than the others. A full table of
-// authenticated ones makes its room as the newcomer authenticates.
-RoomAdmission::Verdict RoomAdmission::AdmitStranger(Connection& connection, double now) {
-    const Engine::Claimant who = Engine::Claimant::At(connection.Address);
+// authenticates late, over a slow link, stays while its block holds no more than the others; and one whose link named
+// a sign-in with its handshake waits as its account's, so that at its own address it gives way only where that
+// account holds the most, and connections that name none make room from each other. An account beyond its
+// connections waits as one that named none. A full table of authenticated ones makes its room as the newcomer
+// authenticates.
+RoomAdmission::Verdict RoomAdmission::AdmitStranger(Connection& connection, const std::string& signedInAs, double now) {
+    Engine::Claimant who = Engine::Claimant::At(connection.Address, signedInAs);
     Verdict verdict = _waiting.MakeRoom(who);
+    if (!verdict && verdict.Full == Engine::AdmissionLevel::Account) {
+        who.Account.clear();
+        verdict = _waiting.MakeRoom(who);
+    }
     if (!verdict) return verdict;
     for (const Place place : verdict.GiveWay) _waiting.Remove(place);
     _waiting.Add(connection.Id, who, 1, Rank(0, now));

@@ -44,9 +44,10 @@ public:
 
     // A new connection, counted at its address and block from now until it is forgotten.
     Connection& Connect(Online::PeerId id, std::string addressGroup);
-    // Whether a connection that has just connected may wait to authenticate, and whose places among those waiting give
-    // way to it. Where it may, it waits from now, and those named no longer do.
-    Verdict AdmitStranger(Connection& connection, double now);
+    // Whether a connection that has just connected may wait to authenticate, as the account whose sign-in its link
+    // named (empty for none), and whose places among those waiting give way to it. Where it may, it waits from now,
+    // and those named no longer do.
+    Verdict AdmitStranger(Connection& connection, const std::string& signedInAs, double now);
     // Whether the connection may take a place among the authenticated as the account, and whose places give way to it.
     // Where it may, it holds the place from now, and those named no longer do; their accounts are remembered at their
     // addresses. Where it may not, a remembered account stays remembered. A connection in play gives way only where

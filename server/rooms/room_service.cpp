@@ -64,7 +64,8 @@ std::string_view GaveWayConnection(Engine::AdmissionLevel full) {
 std::string_view GaveWayWaiting(Engine::AdmissionLevel full) {
     switch (full) {
         case Engine::AdmissionLevel::Address:
-            return "its address has its most connections that have not authenticated, and it was the oldest";
+            return "its address has its most connections that have not authenticated, and it was the oldest of the "
+                   "account there, or of those that named none, that held the most of them";
         case Engine::AdmissionLevel::Block:
             return "its block of addresses has its most connections that have not authenticated, and its address held "
                    "the most of them";
@@ -142,7 +143,7 @@ bool RoomService::Take(double until, int& handled) {
         if (handled >= MaxEventsPerService / 2 || (checksClock && _clocks.Seconds() >= until)) return true;
         std::optional<LinkEvent> event = _link.Poll();
         if (!event) return false;
-        if (event->Type == LinkEvent::Kind::Connected) Accept(event->Peer);
+        if (event->Type == LinkEvent::Kind::Connected) Accept(event->Peer, event->Packet);
         const auto peer = _peers.find(event->Peer);
         if (peer != _peers.end() && event->Type == LinkEvent::Kind::Received) {
             Receive(peer->second, event->Packet);
@@ -350,7 +351,7 @@ size_t RoomService::CachedBytes() const {
     return bytes;
 }
 
-void RoomService::Accept(PeerId id) {
+void RoomService::Accept(PeerId id, Bytes introduction) {
     const double now = _clocks.Seconds();
     const auto pace = [&](double burst, double perSecond) { return Engine::Pace(burst, 1 / perSecond, _roundStart); };
     Peer& peer = _peers
@@ -361,7 +362,7 @@ void RoomService::Accept(PeerId id) {
     peer.Admitted = &_admission.Connect(id, _link.AddressGroupOf(id));
     peer.Address = peer.Admitted->Address;
     peer.Block = peer.Admitted->Block;
-    const RoomAdmission::Verdict verdict = _admission.AdmitStranger(*peer.Admitted, now);
+    const RoomAdmission::Verdict verdict = _admission.AdmitStranger(*peer.Admitted, SignedInAs(introduction), now);
     for (const RoomAdmission::Place place : verdict.GiveWay) {
         Drop(_peers.at(place), DisconnectCause::MaxCcuReached, GaveWayWaiting(verdict.Full));
     }
@@ -369,6 +370,21 @@ void RoomService::Accept(PeerId id) {
         return Drop(peer, DisconnectCause::MaxCcuReached,
                     "the server has its most connections waiting to authenticate, and none of them may give way");
     }
+}
+
+// Read only as far as its size allows, and checked as the greeting is: an account whose token holds, or none.
+std::string RoomService::SignedInAs(Bytes introduction) const {
+    if (introduction.empty() || introduction.size() > Wire::MaxSignInSize) return {};
+    try {
+        MessagePack::Reader reader(introduction);
+        const auto signIn = Wire::Decode<Wire::SignIn>(reader);
+        if (reader.End() && IsPlayerId(signIn.UserName) &&
+            _tokens.Verify(signIn.Token, signIn.UserName, signIn.AppId, _clocks.UnixSeconds())) {
+            return signIn.UserName;
+        }
+    } catch (const Engine::Error&) {
+    }
+    return {};
 }
 
 void RoomService::Receive(Peer& peer, std::vector<uint8_t>& packet) {

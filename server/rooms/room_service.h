@@ -80,9 +80,12 @@ struct RoomLimits {
     // in a match, never gives way to an account that holds none there, nor a match's room to one that opened none.
     double SecondsAMatchIsInPlay = 10;
     // Connections from one address, and from one block, that have not authenticated yet: a new one takes the place of
-    // the oldest there, or of the oldest of the heaviest address of its block. A player authenticates within a round
-    // trip of connecting, and a class that starts the game at once, or comes back together after a restart, connects
-    // over some tens of them.
+    // the oldest there, or of the oldest of the heaviest address of its block. One whose link named a sign-in with its
+    // handshake waits as that account's (as many as MaxConnectionsPerAccount), and gives way only where its account
+    // holds the most there: so that a stranger's connections that never greet the service, from a player's own
+    // address, make room from each other and not from the player, however late his greeting comes. A player
+    // authenticates within a round trip of connecting, and a class that starts the game at once, or comes back
+    // together after a restart, connects over some tens of them.
     int MaxStrangersPerAddress = 16;
     int MaxStrangersPerBlock = 64;
     // Over UDP: handshakes under way, and closings that the other end has not acknowledged, from one address and from
@@ -280,7 +283,10 @@ private:
     // The largest share that, given to each of those that ask for more, keeps their work within the target.
     static double EvenShare(const std::map<std::string, RoomAdmission::Load, std::less<>>& loads, double target);
     bool MayOpenWhileBusy(const Peer& peer) const;
-    void Accept(Online::PeerId id);
+    // With what its link sent beside its handshake.
+    void Accept(Online::PeerId id, Online::Bytes introduction);
+    // The account whose sign-in a connection's introduction names, where its token holds; else empty.
+    std::string SignedInAs(Online::Bytes introduction) const;
     void Receive(Peer& peer, std::vector<uint8_t>& packet);
     // False when the peer is gone.
     bool Serve(Peer& peer, Online::Bytes packet);

@@ -312,13 +312,26 @@ TEST_F(RecordedMatch, TheRoomClientSurvivesHostileNotices) {
     EXPECT_GT(connections, 1);
 }
 
-// Four peers that sign in with the match's own greetings, and then send whatever they like.
+// Four peers that sign in with the match's own greetings, and then send whatever they like. Each connects with the
+// sign-in of its greeting beside its handshake, as a client's link introduces itself, changed or not.
 TEST_F(RecordedMatch, TheRoomServiceSurvivesHostilePeers) {
     std::vector<std::string> hellos, others;
     for (const std::string& packet : _traffic.ToService)
         (static_cast<uint8_t>(packet[0]) == static_cast<uint8_t>(Online::Wire::Request::Hello) ? hellos : others)
             .push_back(packet);
     ASSERT_FALSE(hellos.empty());
+    std::vector<std::string> signIns;
+    for (const std::string& hello : hellos) {
+        const std::vector<uint8_t> bytes = Packet(hello);
+        MessagePack::Reader reader(bytes);
+        reader.Read<Online::Wire::Request>();
+        const auto greeting = Online::Wire::Decode<Online::Wire::Hello>(reader);
+        MessagePack::Buffer buffer;
+        const Online::Bytes signIn =
+            Online::Wire::EncodeFields(buffer, Online::Wire::SignIn{greeting.AppId, greeting.UserName, greeting.Token});
+        signIns.emplace_back(signIn.begin(), signIn.end());
+    }
+    Testing::Mutator signInChanges(11);
 
     ScriptedPeers peers;
     double now = 0;
@@ -328,7 +341,10 @@ TEST_F(RecordedMatch, TheRoomServiceSurvivesHostilePeers) {
     std::vector<Online::PeerId> connected;
     const auto connect = [&] {
         const Online::PeerId id = next++;
-        peers.Events.push_back({.Type = Online::LinkEvent::Kind::Connected, .Peer = id});
+        const std::string& signIn = signIns[id % signIns.size()];
+        peers.Events.push_back({.Type = Online::LinkEvent::Kind::Connected,
+                                .Peer = id,
+                                .Packet = Packet(id % 2 == 0 ? signIn : signInChanges.Mutate(signIn, signIns))});
         peers.Events.push_back(
             {.Type = Online::LinkEvent::Kind::Received, .Peer = id, .Packet = Packet(hellos[id % hellos.size()])});
         connected.push_back(id);

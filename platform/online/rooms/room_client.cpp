@@ -105,7 +105,18 @@ void RoomClient::Dial(const Region* region) {
     _dialedAddress = region->Address;
     _serverClock = {};
     _link = _dial(region->Address);
+    Introduce();
     SetInBackground(false);
+}
+
+// The sign-in goes with the handshake, so that a service beset by connections that never greet it keeps this one's
+// place while its greeting is on its way. Without a token, or with a text that the greeting could not carry either,
+// there is nothing to name.
+void RoomClient::Introduce() {
+    const Wire::SignIn signIn{_appId, _authValues["username"], _authValues["token"]};
+    const auto fits = [](const std::string& text) { return text.size() <= Wire::MaxTextSize; };
+    if (signIn.Token.empty() || !fits(signIn.AppId) || !fits(signIn.UserName) || !fits(signIn.Token)) return;
+    _link->Introduce(Wire::EncodeFields(_packet, signIn));
 }
 
 void RoomClient::Greet() {

@@ -130,6 +130,7 @@ private:
     bool BeginConnecting(Errand errand);
     void RunErrand();
     void Dial(const Region* region);
+    void Introduce();
     void Greet();
     void BeginDisconnecting(DisconnectCause cause);
     void FinishDisconnecting();

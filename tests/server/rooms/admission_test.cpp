@@ -16,6 +16,7 @@
 #include <map>
 
 #include "platform/base/random.h"
+#include "platform/online/rooms/wire/messages.h"
 #include "tests/server/rooms/room_fixture.h"
 #include "tests/support/faulty_relay.h"
 #include "tests/support/log_capture.h"
@@ -145,7 +146,10 @@ public:
     Flood(uint16_t port, double perSecond, int addresses, Attack attack, uint32_t firstAddress = INADDR_LOOPBACK + 1,
           uint32_t apart = 1)
         : Flood(port, perSecond, Spaced(firstAddress, addresses, apart), attack) {}
-    Flood(uint16_t port, double perSecond, const std::vector<uint32_t>& addresses, Attack attack) : _attack(attack) {
+    // With `signIn`, each request that carries a proof is followed by it, as a client's link introduces itself.
+    Flood(uint16_t port, double perSecond, const std::vector<uint32_t>& addresses, Attack attack,
+          std::vector<uint8_t> signIn = {})
+        : _attack(attack), _signIn(std::move(signIn)) {
         for (const uint32_t address : addresses) _sockets.push_back(std::make_unique<RawSocket>(address));
         _thread = std::jthread([=, this](std::stop_token stop) {
             pthread_setname_np(pthread_self(), "flood");
@@ -190,6 +194,12 @@ private:
                     uint8_t proof[4];
                     std::memcpy(proof, &answer[8], 4);
                     socket->SendTo(port, ConnectRequest(ntohl(echoed), proof));
+                    if (!_signIn.empty()) {
+                        std::vector<uint8_t> introduction{0xFF, 0xFF, 0x53, 0x49};
+                        introduction.insert(introduction.end(), answer.begin() + 4, answer.end());
+                        introduction.insert(introduction.end(), _signIn.begin(), _signIn.end());
+                        socket->SendTo(port, introduction);
+                    }
                     ++_proven;
                 }
             }
@@ -198,6 +208,7 @@ private:
     }
 
     Attack _attack;
+    std::vector<uint8_t> _signIn;
     const double _start = Seconds();
     std::vector<std::unique_ptr<RawSocket>> _sockets;
     std::atomic<int64_t> _sent = 0, _proven = 0, _completed = 0;
@@ -208,7 +219,9 @@ private:
 // that much later.
 class HeldLink : public ILink {
 public:
-    HeldLink(std::unique_ptr<ILink> link, double seconds) : _link(std::move(link)), _seconds(seconds) {}
+    // One that does not introduce itself stands for an older client's link.
+    HeldLink(std::unique_ptr<ILink> link, double seconds, bool introduces = true)
+        : _link(std::move(link)), _seconds(seconds), _introduces(introduces) {}
 
     std::optional<LinkEvent> Poll() override {
         if (!_held.empty() && _connectedAt && Seconds() >= *_connectedAt + _seconds) {
@@ -228,10 +241,15 @@ public:
     void Flush() override { _link->Flush(); }
     void Close(PeerId peer, DisconnectCause cause) override { _link->Close(peer, cause); }
     void SetKeepAlive(double seconds) override { _link->SetKeepAlive(seconds); }
+    // What goes with the handshake goes as the handshake does.
+    void Introduce(Bytes introduction) override {
+        if (_introduces) _link->Introduce(introduction);
+    }
 
 private:
     std::unique_ptr<ILink> _link;
     double _seconds;
+    bool _introduces;
     std::optional<double> _connectedAt;
     std::vector<std::pair<std::vector<uint8_t>, bool>> _held;
 };
@@ -240,12 +258,12 @@ private:
 // `via` stands for the service's address, as a relay's; the player greets the service `slowness` seconds after its
 // link connected.
 std::optional<double> TimeToConnect(uint16_t port, const Server::RoomTokens& tokens, const std::string& id,
-                                    const std::string& via = {}, double slowness = 0) {
+                                    const std::string& via = {}, double slowness = 0, bool introduces = true) {
     const std::string address = via.empty() ? Engine::Format("127.0.0.1:{0}", port) : via;
     Dialer dial = MakeUdpDialer();
-    if (slowness > 0) {
-        dial = [dial, slowness](const std::string& to) -> std::unique_ptr<ILink> {
-            return std::make_unique<HeldLink>(dial(to), slowness);
+    if (slowness > 0 || !introduces) {
+        dial = [dial, slowness, introduces](const std::string& to) -> std::unique_ptr<ILink> {
+            return std::make_unique<HeldLink>(dial(to), slowness, introduces);
         };
     }
     Witness honest(RoomServerSettings{"app", {{"here", "eu", address}}}, dial, &Seconds);
@@ -413,6 +431,65 @@ TEST(Served, ConnectionsThatNeverAuthenticateFromManyBlocksLeaveASlowPlayerItsPl
     // Below this, the oldest of the places waiting would last longer than the player's 300 ms anyway.
     ASSERT_GT(rate, 1.1 * limits.MaxConnections / 0.3) << "the flood did not reach the rate that the attack needs";
     EXPECT_GE(welcomed, 29);
+}
+
+// From a player's own address, a stranger completes 1,000 handshakes a second (ROOM_FLOOD_PER_SECOND sets another
+// rate) and says nothing on any of them, while the player tries 20 times to connect and greets the service 100 ms
+// after his link connects, as on a slow line. The player's link names his sign-in with its handshake, so that the
+// stranger's newcomers make room from his own connections there and not from the player's: whether the stranger names
+// none, one with a made-up token, or his own account's on every connection, which waits as his account's only as far
+// as its connections go. An older client that names none waits as the stranger's do, and is counted apart. The flood
+// must turn every place that the address has for connections waiting to authenticate over within the player's 100 ms,
+// or a rule that lets the player's place go would pass too. On the real clock, alone.
+TEST(Served, ConnectionsThatNeverAuthenticateFromAPlayersOwnAddressLeaveHimHisPlace) {
+    constexpr double Slowness = 0.1;
+    constexpr int Tries = 20;
+    constexpr int OlderTries = 5;
+    const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
+    const Server::RoomLimits limits;
+    const auto signIn = [](const std::string& user, const std::string& token) {
+        MessagePack::Buffer buffer;
+        const Bytes bytes = Wire::EncodeFields(buffer, Wire::SignIn{"app", user, token});
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    const struct {
+        const char* Name;
+        std::vector<uint8_t> SignIn;
+    } strangers[] = {
+        {"names no sign-in", {}},
+        {"names one with a made-up token", signIn("5742", "4102444800." + std::string(64, 'a'))},
+        {"names his own account's", signIn("5742", tokens.Issue("5742", "app", UnixSeconds() + 3600))},
+    };
+    for (const auto& stranger : strangers) {
+        SCOPED_TRACE(stranger.Name);
+        const ServerThread server(tokens);
+        // An older client comes in as before, while nobody floods.
+        EXPECT_TRUE(TimeToConnect(server.Port(), tokens, "A0", {}, Slowness, false));
+        const Flood flood(server.Port(), FromEnvironment("ROOM_FLOOD_PER_SECOND", 1000),
+                          std::vector<uint32_t>{INADDR_LOOPBACK}, Attack::SilentConnection, stranger.SignIn);
+        for (const double end = Seconds() + 10; flood.Completed() < 4 * limits.MaxStrangersPerAddress;) {
+            ASSERT_LT(Seconds(), end) << "the flood made " << flood.Completed() << " connections in 10 s";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const double start = Seconds();
+        const int64_t completedBefore = flood.Completed();
+        int welcomed = 0, olderWelcomed = 0;
+        for (int player = 1; player <= Tries; ++player) {
+            welcomed += TimeToConnect(server.Port(), tokens, Engine::Format("{0:X}", player), {}, Slowness).has_value();
+        }
+        for (int player = 1; player <= OlderTries; ++player) {
+            olderWelcomed +=
+                TimeToConnect(server.Port(), tokens, Engine::Format("B{0:X}", player), {}, Slowness, false).has_value();
+        }
+        const double rate = static_cast<double>(flood.Completed() - completedBefore) / (Seconds() - start);
+        std::cout << Engine::Format(
+            "A stranger who {0}: {1} of {2} slow players welcomed, and {3} of {4} older clients, beside {5:F0} silent "
+            "connections a second from their own address\n",
+            stranger.Name, welcomed, Tries, olderWelcomed, OlderTries, rate);
+        ASSERT_GT(rate, 1.1 * limits.MaxStrangersPerAddress / Slowness)
+            << "the flood did not reach the rate that the attack needs";
+        EXPECT_GE(welcomed, Tries - 1);
+    }
 }
 
 // Requests cut short, with flags and commands changed, or with made-up proofs, are ignored or answered, and the

@@ -18,6 +18,9 @@ inline constexpr PeerId ServerPeer = 0;
 
 inline constexpr double DefaultTimeoutSeconds = 10;
 
+// The most that a client's link sends beside its handshake (ILink::Introduce).
+inline constexpr size_t MaxIntroductionSize = 1024;
+
 // Monotonic seconds.
 using TimeSource = std::function<double()>;
 
@@ -26,6 +29,7 @@ struct LinkEvent {
 
     Kind Type = Kind::Closed;
     PeerId Peer = ServerPeer;
+    // What arrived; of a server's Connected event, what the client's link sent beside its handshake, if anything.
     std::vector<uint8_t> Packet = {};
     DisconnectCause Cause = DisconnectCause::None;
 };
@@ -65,6 +69,11 @@ public:
     virtual void Close(PeerId peer, DisconnectCause cause) = 0;
     // The same, but what still waits for the peer is let go instead: for a peer that does not take it.
     virtual void CloseNow(PeerId peer, DisconnectCause cause) { Close(peer, cause); }
+    // What a client's link is to send beside its handshake, before any packet: given before the first Poll, it reaches
+    // the server with the handshake, and no later than it. Unread by the link, at most MaxIntroductionSize bytes (a
+    // larger one is not sent), and lost where the datagram is; the server's link hands it up with the Connected
+    // event. A link that sends nothing so ignores it.
+    virtual void Introduce(Bytes /*introduction*/) {}
     // For how long after the last Poll a client's link goes on showing that it is alive.
     virtual void SetKeepAlive(double /*seconds*/) {}
     // Where a server's peer connects from, as Engine::AddressGroup counts it, so that limits can be kept by address.

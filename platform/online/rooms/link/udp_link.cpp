@@ -45,6 +45,13 @@ enet_uint32 ToMilliseconds(double seconds) { return static_cast<enet_uint32>(sec
 constexpr uint8_t ProofMark[] = {0xFF, 0xFF, 0x50, 0x52};
 constexpr size_t ProofAnswerSize = sizeof ProofMark + 2 * sizeof(enet_uint32);
 constexpr int64_t ProofPeriodSeconds = 30;
+// A client's introduction (ILink::Introduce) follows the request that carries the proof, in a datagram of its own:
+// 0xFF 0xFF 0x53 0x49, that request's connection id as it sent it, the proof in network order, then the introduction.
+// The listener keeps it with the handshake that the request began, where that is under way from the same address and
+// port with that id, and hands it up as the connection is made; it ignores any other, as the library of an older
+// listener does.
+constexpr uint8_t IntroductionMark[] = {0xFF, 0xFF, 0x53, 0x49};
+constexpr size_t IntroductionHeaderSize = sizeof IntroductionMark + 2 * sizeof(enet_uint32);
 // A client takes no more proofs than this for one connection, so that answers that never satisfy cannot keep it from
 // failing in time.
 constexpr int MostProofsPerConnection = 4;
@@ -518,7 +525,10 @@ private:
     int Intercept(ENetHost& host) override {
         const Addressee addressee = ReadAddressee(host.receivedData, host.receivedDataLength);
         if (addressee.Type == Addressee::Kind::Peer) return 0;
-        if (addressee.Type == Addressee::Kind::Nothing) return 1;
+        if (addressee.Type == Addressee::Kind::Nothing) {
+            HoldIntroduction(host);
+            return 1;
+        }
         const int64_t period = ProofPeriod();
         const ENetAddress& from = host.receivedAddress;
         const bool isProven = addressee.Data != 0 && (addressee.Data == ProofFor(from, period) ||
@@ -549,6 +559,35 @@ private:
         std::memcpy(answer + sizeof ProofMark + sizeof connectId, &sent, sizeof sent);
         ENetBuffer buffer{answer, sizeof answer};
         enet_socket_send(_host->socket, &_host->receivedAddress, &buffer, 1);
+    }
+
+    // Checked as cheaply as a request to connect, before the handshake that it names is looked for. The first one
+    // that comes for a handshake holds.
+    void HoldIntroduction(const ENetHost& host) {
+        const uint8_t* data = host.receivedData;
+        const size_t size = host.receivedDataLength;
+        if (size <= IntroductionHeaderSize || size > IntroductionHeaderSize + MaxIntroductionSize ||
+            std::memcmp(data, IntroductionMark, sizeof IntroductionMark) != 0) {
+            return;
+        }
+        enet_uint32 connectId = 0, proof = 0;
+        std::memcpy(&connectId, data + sizeof IntroductionMark, sizeof connectId);
+        std::memcpy(&proof, data + sizeof IntroductionMark + sizeof connectId, sizeof proof);
+        proof = ENET_NET_TO_HOST_32(proof);
+        const ENetAddress& from = host.receivedAddress;
+        const int64_t period = ProofPeriod();
+        if (proof != ProofFor(from, period) && proof != ProofFor(from, period - 1)) return;
+        for (size_t slot = 0, count = _introductions.size(); slot < count; ++slot) {
+            const ENetPeer& peer = _host->peers[slot];
+            if (peer.state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || peer.connectID != connectId ||
+                peer.address.host != from.host || peer.address.port != from.port) {
+                continue;
+            }
+            Introduction& held = _introductions[slot];
+            if (!held.IsOf(peer))
+                held = {from.host, from.port, connectId, {data + IntroductionHeaderSize, data + size}};
+            return;
+        }
     }
 
     // A proven request to connect. The library finds it a place, if one is free, and starts the handshake.
@@ -698,7 +737,10 @@ private:
             IdOf(event.peer) = id;
             _queues[slot] = {id};
             ResetOutbox(slot, id);
-            return LinkEvent{LinkEvent::Kind::Connected, id};
+            // One kept at the place for an earlier handshake there is not this one's.
+            Introduction introduction = std::exchange(_introductions[slot], {});
+            if (!introduction.IsOf(*event.peer)) introduction.Bytes.clear();
+            return LinkEvent{LinkEvent::Kind::Connected, id, std::move(introduction.Bytes)};
         }
 
         const PeerId id = IdOf(event.peer);
@@ -740,6 +782,19 @@ private:
         Engine::Claimant Who = {};
     };
     std::vector<Seen> _seen = std::vector<Seen>(_host->peerCount);
+    // What came beside the handshake under way at each of the library's places, and whose handshake that was.
+    struct Introduction {
+        enet_uint32 Host = 0;
+        enet_uint16 Port = 0;
+        enet_uint32 ConnectId = 0;
+        std::vector<uint8_t> Bytes = {};
+
+        bool IsOf(const ENetPeer& peer) const {
+            return !Bytes.empty() && Host == peer.address.host && Port == peer.address.port &&
+                   ConnectId == peer.connectID;
+        }
+    };
+    std::vector<Introduction> _introductions = std::vector<Introduction>(_host->peerCount);
     // Every place that holds something, by the library's place, against the limits of an address and a block.
     Engine::Admission _places{{.PerBlock = static_cast<double>(_admission.MostPerBlock),
                                .PerAddress = static_cast<double>(_admission.MostPerAddress)}};
@@ -801,6 +856,11 @@ public:
         _keepAlive = std::chrono::duration<double>(seconds);
     }
 
+    void Introduce(Bytes introduction) override {
+        const std::lock_guard lock(_mutex);
+        if (introduction.size() <= MaxIntroductionSize) _introduction.assign(introduction.begin(), introduction.end());
+    }
+
 private:
     std::optional<DisconnectCause> Connect(const std::string& text, const std::string& from, double timeoutSeconds) {
         const size_t colon = text.rfind(':');
@@ -847,10 +907,50 @@ private:
         if (proof == 0 || !_server || _server->state != ENET_PEER_STATE_CONNECTING) return;
         if (_proofsTaken++ == MostProofsPerConnection) return;
         const ENetAddress address = _server->address;
+        _introducedWith = 0;
         enet_peer_reset(_server);
         _server = enet_host_connect(_host.get(), &address, ChannelCount, proof);
-        if (_server) return ConfigurePeer(*_server, _timeout);
-        _inbox.push_back({LinkEvent::Kind::Closed, ServerPeer, {}, DisconnectCause::ExceptionOnConnect});
+        if (!_server) {
+            _inbox.push_back({LinkEvent::Kind::Closed, ServerPeer, {}, DisconnectCause::ExceptionOnConnect});
+            return;
+        }
+        ConfigurePeer(*_server, _timeout);
+        SendIntroduction(proof);
+    }
+
+    // Right behind the request that carries the proof, which the listener then has given its place; and again behind
+    // each time the library sends that request again, as where the first was lost or refused.
+    void SendIntroduction(enet_uint32 proof) {
+        if (_introduction.empty()) return;
+        enet_host_flush(_host.get());
+        _introducedWith = proof;
+        _introducedAttempts = ConnectAttempts();
+        std::vector<uint8_t> datagram(IntroductionHeaderSize + _introduction.size());
+        const enet_uint32 sent = ENET_HOST_TO_NET_32(proof);
+        std::memcpy(datagram.data(), IntroductionMark, sizeof IntroductionMark);
+        std::memcpy(datagram.data() + sizeof IntroductionMark, &_server->connectID, sizeof(enet_uint32));
+        std::memcpy(datagram.data() + sizeof IntroductionMark + sizeof(enet_uint32), &sent, sizeof sent);
+        std::ranges::copy(_introduction, datagram.begin() + IntroductionHeaderSize);
+        ENetBuffer buffer{datagram.data(), datagram.size()};
+        enet_socket_send(_host->socket, &_server->address, &buffer, 1);
+    }
+
+    void IntroduceAgain() {
+        if (_introducedWith == 0 || !_server || _server->state != ENET_PEER_STATE_CONNECTING) return;
+        if (ConnectAttempts() > _introducedAttempts) SendIntroduction(_introducedWith);
+    }
+
+    // How often the library has sent the request to connect so far.
+    int ConnectAttempts() const {
+        for (ENetList* list : {&_server->sentReliableCommands, &_server->outgoingCommands}) {
+            for (ENetListIterator each = enet_list_begin(list); each != enet_list_end(list);
+                 each = enet_list_next(each)) {
+                const auto* command = reinterpret_cast<const ENetOutgoingCommand*>(each);
+                const int kind = command->command.header.command & ENET_PROTOCOL_COMMAND_MASK;
+                if (kind == ENET_PROTOCOL_COMMAND_CONNECT) return command->sendAttempts;
+            }
+        }
+        return 0;
     }
 
     void Service() {
@@ -867,6 +967,7 @@ private:
             }
         }
         AskAgainWithProof();
+        IntroduceAgain();
     }
 
     void KeepAlive(std::stop_token stop) {
@@ -883,6 +984,9 @@ private:
     ENetPeer* _server = nullptr;
     enet_uint32 _proof = 0;  // Arrived, not yet used.
     int _proofsTaken = 0;
+    std::vector<uint8_t> _introduction;
+    enet_uint32 _introducedWith = 0;  // The proof of the request that it was sent behind.
+    int _introducedAttempts = 0;      // How often the library had sent that request then.
     DisconnectCause _silence = DisconnectCause::ExceptionOnConnect;
     std::deque<LinkEvent> _inbox;
     SteadyClock::time_point _lastPoll = SteadyClock::now();

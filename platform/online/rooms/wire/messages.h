@@ -55,6 +55,19 @@ struct Hello {
     void Fields(auto& visit) { visit(Protocol, AppId, GameVersion, UserName, Token, NickName); }
 };
 
+// What a client's link sends beside its handshake, before anything else: the sign-in that its greeting will name, so
+// that the service can tell a connection whose greeting is slow to come from those that never greet it. Written as its
+// fields alone, since it is not a request of the connection.
+struct SignIn {
+    std::string AppId;
+    std::string UserName;
+    std::string Token;
+    void Fields(auto& visit) { visit(AppId, UserName, Token); }
+};
+
+// Its three texts at their longest, with their headers.
+inline constexpr size_t MaxSignInSize = 3 * (MaxTextSize + 3);
+
 struct AskTime {
     static constexpr auto Code = Request::AskTime;
     double ClientTime = 0;
@@ -278,6 +291,15 @@ template <class Message>
 Bytes Encode(MessagePack::Buffer& buffer, const Message& message) {
     buffer.Clear();
     Append(buffer, message);
+    return buffer.Written();
+}
+
+// Replaces what the buffer holds with the message's fields alone, for one that has no code.
+template <class Message>
+Bytes EncodeFields(MessagePack::Buffer& buffer, const Message& message) {
+    buffer.Clear();
+    FieldWriter write((MessagePack::Writer(buffer)));
+    write(message);
     return buffer.Written();
 }
 

@@ -124,12 +124,12 @@ void Shuffle(auto& list, int offset, int count, Engine::Random* random = nullptr
     for (int i = offset + count - 1; i > offset; --i) Swap(list, i, (random ? *random : fixed).Next(offset, i + 1));
 }
 
-// The default value for an empty list.
+// The default value for an empty list. What it picks only sounds, so it draws from the stream of what is shown.
 template <class TList>
 std::ranges::range_value_t<TList> GetRandom(const TList& list) {
     const int count = Count(list);
     if (count == 0) return {};
-    return list[count == 1 ? 0 : Engine::Random::Shared().Next(count)];
+    return list[count == 1 ? 0 : Engine::Random::Shown().Next(count)];
 }
 
 // Whether the elements in [startIdx, endIdx) never decrease.

@@ -22,10 +22,11 @@ volatile std::sig_atomic_t interrupted = 0;
 // Only a scripted run repeats itself. A person's game draws afresh each time, or every new player would be given the
 // same suggested name, and the second of them on a server would find it taken.
 void SeedFromTheSystem() {
-    const Engine::Bytes bytes = Engine::RandomBytes(sizeof(int64_t));
-    int64_t seed = 0;
-    std::memcpy(&seed, bytes.data(), sizeof seed);
-    Engine::Random::Shared() = Engine::Random(seed);
+    const Engine::Bytes bytes = Engine::RandomBytes(2 * sizeof(int64_t));
+    int64_t seeds[2] = {};
+    std::memcpy(seeds, bytes.data(), sizeof seeds);
+    Engine::Random::Shared() = Engine::Random(seeds[0]);
+    Engine::Random::Shown() = Engine::Random(seeds[1]);
 }
 
 void Play(const GameLayer::ApplicationOptions& options, const Engine::WindowOptions& windowOptions) {

@@ -10,9 +10,13 @@ namespace {
 
 std::optional<Random> guidSource;
 
+// Another stream than the match's of the same seed, not the same one a few draws on.
+int64_t ShownSeed(int64_t seed) { return static_cast<int64_t>(Random(~seed).NextBits()); }
+
 const ResetHook resetRandom(
     [] {
         Random::Shared() = Random();
+        Random::Shown() = Random(ShownSeed(0));
         guidSource.reset();
     },
     ResetHook::Last);
@@ -22,6 +26,11 @@ const ResetHook resetRandom(
 Random& Random::Shared() {
     static Random shared;
     return shared;
+}
+
+Random& Random::Shown() {
+    static Random shown(ShownSeed(0));
+    return shown;
 }
 
 uint64_t Random::NextBits() {
@@ -70,6 +79,7 @@ std::string NewGuid(bool dashes) {
 
 void SeedRun(int64_t seed) {
     Random::Shared() = Random(seed);
+    Random::Shown() = Random(ShownSeed(seed));
     guidSource = Random(~seed);
 }
 

@@ -50,7 +50,7 @@ void HudSound::Unload() {
 }
 
 void HudSound::PlayAny() {
-    const std::string& clip = _clips[Engine::Random::Shared().Next(static_cast<int>(_clips.size()))];
+    const std::string& clip = _clips[Engine::Random::Shown().Next(static_cast<int>(_clips.size()))];
     _player.OneShot(clip, AudioSystem::AudioMixerType::Game, AudioSystem::AudioGroupType::Ui, _volume, 0,
                     _maxBufferSize);
 }

@@ -57,7 +57,7 @@ void LocalHitEffectsManager::OnHandledLocalDamage(GameEntity& avatar, GameEntity
     }
 
     const HitSound& sound = avatar.isLocallyOwned() ? HitGiven : damaged.isLocallyOwned() ? HitTaken : DistantHit;
-    _audioPlayer.OneShotFrom(HitSoundKeys[Engine::Random::Shared().Next(HitSoundKeys.size())],
+    _audioPlayer.OneShotFrom(HitSoundKeys[Engine::Random::Shown().Next(HitSoundKeys.size())],
                              AudioSystem::AudioMixerType::Game, AudioSystem::AudioGroupType::Sfx, hit.Point, rotation,
                              sound.settings, 0, sound.voiceLimit);
 }

@@ -77,7 +77,7 @@ class BloodScreenBinder final : public ViewBinderBase {
 public:
     STORED_FIELDS(_signalKey, _fadeColor, _tweenDuration, _ease)
 
-    void Test() { ShowBlood(Engine::Random::Shared().Range(0, 2 * Engine::Pi)); }
+    void Test() { ShowBlood(Engine::Random::Shown().Range(0, 2 * Engine::Pi)); }
 
 private:
     void OnAwake() override {

@@ -25,7 +25,7 @@ void TextBubbleElement::SetData(const std::string& text, Engine::Color color, En
 }
 
 void TextBubbleElement::Animate(Engine::Callback<TextBubbleElement&> onComplete) {
-    Engine::Random& random = Engine::Random::Shared();
+    Engine::Random& random = Engine::Random::Shown();
     const Engine::Vector3 anyWay = random.OnUnitSphere();
     const Engine::Vector2 direction = Engine::Normalized(Engine::Vector2(anyWay.x, BubbleFlatness * anyWay.y));
     CalculatePosition();

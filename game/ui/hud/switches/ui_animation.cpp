@@ -13,7 +13,7 @@ public:
 private:
     void OnEnable() override {
         using Engine::RectTransform;
-        Engine::Random& random = Engine::Random::Shared();
+        Engine::Random& random = Engine::Random::Shown();
         const Engine::Vector2 direction = Engine::Normalized(random.InsideUnitCircle());
         const Engine::Vector2 offset = direction * random.Range(_minDistance, _maxDistance);
         Tweens::To(GetRectTransform(), &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition, offset,

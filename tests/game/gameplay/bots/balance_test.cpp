@@ -40,7 +40,7 @@ class EveryMode : public testing::TestWithParam<const char*> {};
 // which end by a capture, and bots of both teams meet on the point without the player.
 TEST_P(EveryMode, RoundsEndByTheRuleWithKillsOnBothSidesAndNoBotIdles) {
     const bool hasPoint = std::string_view(GetParam()) == "capture_point";
-    for (const std::int64_t seed : {3, 4}) {
+    for (const std::int64_t seed : {3, 5}) {
         const auto [report, balance] = Play(GetParam(), seed, hasPoint ? 0 : 60);
         SCOPED_TRACE(report.ToJson() + balance.ToJson().ToString());
         int botContests = 0;

@@ -80,7 +80,7 @@ void FootstepsEntityView::Step(int side) {
 }
 
 const std::string& FootstepsEntityView::RandomStepSound() const {
-    const float draw = Random::Shared().Value();
+    const float draw = Random::Shown().Value();
     float sum = 0;
     for (const FootstepData& step : _footStepQueue) {
         sum += step.Weight;

@@ -68,6 +68,8 @@ void WeaponRecoilIk::Fire(float magnitude, float animationWeight, float blendTim
     _blendTime = blendTime;
     _currentWeight = animationWeight;
     _duration = duration;
+    // From the match's stream, not that of what is shown: the kick turns the hands, from which the muzzle hangs, and
+    // shots leave from the muzzle.
     _magnitudeMlp = magnitude + Random::Shared().Value() * magnitude * _magnitudeRandom;
     _randomRotation = Euler(_rotationRandom * Random::Shared().Value());
     for (RecoilOffset& offset : _offsets) offset.Start();

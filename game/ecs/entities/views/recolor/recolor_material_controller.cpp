@@ -121,7 +121,7 @@ void ViewRecolorController::RandomColors() {
 }
 
 Color ViewRecolorController::GetRandomColor() {
-    Random& random = Random::Shared();
+    Random& random = Random::Shown();
     const Vector4 draws{random.Value(), random.Value(), random.Value(), random.Value()};
     return Color::FromHsv(draws.x, draws.y, draws.z).WithAlpha(draws.w);
 }

@@ -15,7 +15,7 @@ float WeaponInfo::DamagePctAt(float distance) const {
 
 const std::string& ProjectileInfo::GetRandomKey(const std::vector<std::string>& from) {
     if (from.empty()) throw Engine::IndexOutOfRangeError("The projectile has no sound of this kind.");
-    return from[Engine::Random::Shared().Next(static_cast<int>(from.size()))];
+    return from[Engine::Random::Shown().Next(static_cast<int>(from.size()))];
 }
 
 }

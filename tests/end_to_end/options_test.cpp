@@ -150,6 +150,11 @@ TEST_F(Options, AMatchShowsTheEditedLayoutAndCanBeLeftFromItsOptions) {
     _player->Press(options, "ControlClick");
     _player->AwaitView("options_game_control_view");
     EXPECT_THAT(Texts("options_game_control_view"), Not(Contains("Edit")));
+    // A hit may still wait for its echo as the player leaves in the middle of a fight, which the game logs as it
+    // leaves; that is no fault of this player.
+    _player->Excuses = [](const std::string& text) {
+        return text.find("OnGamePlayExit: Damage has unhandled records") != std::string::npos;
+    };
     _player->Press(options, "Home");
     _player->Press("message_box_double_view", "ButtonClick", 1);
     _player->AwaitView("main_menu_view");

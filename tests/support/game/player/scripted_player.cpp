@@ -82,6 +82,12 @@ void ChangeRules(const PlayerOptions& options) {
     Engine::Content::AddText("stock_modes",
                              Engine::ReadFile(Engine::ContentFolder() + "/tables/game_modes.yaml").value());
     Engine::Content::AddText("tables/game_modes", rules);
+    if (options.Captures) return;
+    // A lead on the point that no round is long enough for.
+    Engine::Content::AddText("stock_objectives",
+                             Engine::ReadFile(Engine::ContentFolder() + "/tables/game_objectives.yaml").value());
+    Engine::Content::AddText("tables/game_objectives",
+                             "use: /stock_objectives\ndata:\n  capture_point: {maxObjectiveValue: 1000000}\n");
 }
 
 // The views that each root canvas holds in its layers' containers, with their groups. The player asks for views

@@ -28,6 +28,8 @@ struct PlayerOptions {
     int Participants = 0;
     int Humans = 0;
     int Seconds = 0;
+    // Whether a team may take a capture point, which ends its round.
+    bool Captures = true;
 
     // Told when a match reaches the lobby, "loading", "round" or "result", and whether this player is then the master.
     std::function<void(std::string_view stage, bool isMaster)> Reached;

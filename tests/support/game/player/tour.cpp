@@ -106,6 +106,13 @@ Engine::Bitmap Crop(const Engine::Bitmap& picture, const Engine::Rect& area) {
     return part;
 }
 
+// The tour stays in each match for as long as its screens take to explore, which a capture by the bots, early in
+// some seeds' matches, would cut short.
+PlayerOptions WithoutCaptures(PlayerOptions options) {
+    options.Captures = false;
+    return options;
+}
+
 }
 
 const std::map<std::string, std::string>& Tour::NeverShown() {
@@ -122,7 +129,7 @@ const std::map<std::string, std::string>& Tour::NeverShown() {
 }
 
 Tour::Tour(PlayerOptions options, const std::string& languageCode, bool dragsAnItem)
-    : _shots(options.Shots), _dragsAnItem(dragsAnItem), _player(std::move(options)) {
+    : _shots(options.Shots), _dragsAnItem(dragsAnItem), _player(WithoutCaptures(std::move(options))) {
     ChooseLanguage(languageCode);
     _player.Stepped.Add(this, &Tour::WatchViews);
     Localisation::TermMissed().Add(this, [this](std::string_view term) {

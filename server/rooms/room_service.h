@@ -74,11 +74,12 @@ struct RoomLimits {
     double SecondsAPlaceThatGaveWayCounts = 120;
     double SecondsAStandingIsKept = 3600;
     // A connection is in play while it and a member of another account in its room have each raised an event within
-    // this time, and a room while members of two accounts have: every client of a match sends its avatar's state
-    // several times a second. A place in play gives way only to a newcomer whose account (or address, or block) holds
-    // less there than the place's would without it (Engine::Admission): a player with one connection at an address,
-    // in a match, never gives way to an account that holds none there, nor a match's room to one that opened none.
-    double SecondsAMatchIsInPlay = 10;
+    // this time, and a room while members of two accounts have: a client of the game raises one every second or so
+    // while its match runs, and goes quiet for up to 10 s in the match's lobby before it. A place in play gives way
+    // only to a newcomer whose account (or address, or block) holds less there than the place's would without it
+    // (Engine::Admission): a player with one connection at an address, in a match, never gives way to an account that
+    // holds none there, nor a match's room to one that opened none.
+    double SecondsAMatchIsInPlay = 30;
     // Connections from one address, and from one block, that have not authenticated yet: a new one takes the place of
     // the oldest there, or of the oldest of the heaviest address of its block. One whose link named a sign-in with its
     // handshake waits as that account's (as many as MaxConnectionsPerAccount), and gives way only where its account

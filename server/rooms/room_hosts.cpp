@@ -25,9 +25,14 @@ RoomServiceClocks SystemClocks() {
 
 Online::UdpAdmission RoomLimits::Admission() const {
     // Those that have authenticated, and as many waiting to.
-    return {2 * MaxConnections + SpareConnections, MaxHalfOpenConnections, SecondsToConnect,
+    // What a connection's datagrams may cost the link, as much as its requests may ask of the service.
+    return {2 * MaxConnections + SpareConnections,
+            MaxHalfOpenConnections,
+            SecondsToConnect,
             MaxConnectionsPerAddress + MaxStrangersPerAddress + MaxHalfOpenPerAddress,
-            MaxConnectionsPerBlock + MaxStrangersPerBlock + MaxHalfOpenPerBlock};
+            MaxConnectionsPerBlock + MaxStrangersPerBlock + MaxHalfOpenPerBlock,
+            RequestsPerSecond,
+            RequestBurst};
 }
 
 EmbeddedRoomService::EmbeddedRoomService(RoomTokens tokens, RoomLimits limits, MatchRecord matches)

@@ -142,12 +142,21 @@ bool RoomService::Take(double until, int& handled) {
         const bool checksClock = handled % EventsBetweenClockReadings == EventsBetweenClockReadings - 1;
         if (handled >= MaxEventsPerService / 2 || (checksClock && _clocks.Seconds() >= until)) return true;
         std::optional<LinkEvent> event = _link.Poll();
-        if (!event) return false;
+        // Though nothing came of what the link read, it may have left more unread.
+        if (!event && !_link.LeftUnread()) return false;
+        if (!event) {
+            if (_clocks.Seconds() >= until) return true;
+            continue;
+        }
         if (event->Type == LinkEvent::Kind::Connected) Accept(event->Peer, event->Packet);
         const auto peer = _peers.find(event->Peer);
         if (peer != _peers.end() && event->Type == LinkEvent::Kind::Received) {
             Receive(peer->second, event->Packet);
         } else if (peer != _peers.end() && event->Type == LinkEvent::Kind::Closed) {
+            if (!event->Why.empty()) {
+                _dropWarnings.Warning("The link closed peer " + std::to_string(peer->first) + " (player " +
+                                      peer->second.UserId + "): " + event->Why);
+            }
             Forget(peer->second);
         }
         _link.Recycle(std::move(event->Packet));
@@ -255,6 +264,8 @@ void RoomService::MeasureBusyShare(double roundStart) {
     _busyShare = _busySeconds / seconds;
     _busySince = now;
     _busySeconds = 0;
+    // What each connection's datagrams cost the link before any reached the service counts as its requests do.
+    for (auto& [id, peer] : _peers) _admission.CountWork(*peer.Admitted, _link.TakeWork(id));
     _admission.EndSecond();
     if (_busyShare > _limits.MostBusyShareForNewRooms) Shed(seconds);
 }

@@ -20,9 +20,12 @@
 #include "platform/online/rooms/room_client.h"
 #include "platform/online/rooms/wire/messages.h"
 #include "server/rooms/room_hosts.h"
+#include "tests/support/forger.h"
 
 namespace Online::FloodOfOneRoom {
 namespace {
+
+using Testing::Forger;
 
 constexpr uint8_t EchoCode = 1, FloodCode = 2;
 const std::string AppId = "app";
@@ -63,6 +66,12 @@ public:
     size_t WaitingBytes(PeerId peer, PeerId sender) const override { return _link->WaitingBytes(peer, sender); }
     size_t AllWaitingBytes(PeerId peer) const override { return _link->AllWaitingBytes(peer); }
     double SecondsBehind(PeerId peer) const override { return _link->SecondsBehind(peer); }
+    double TakeWork(PeerId peer) override {
+        const double work = _link->TakeWork(peer);
+        DoorWork = DoorWork + work;
+        return work;
+    }
+    bool LeftUnread() const override { return _link->LeftUnread(); }
     double TimeoutSeconds() const override { return _link->TimeoutSeconds(); }
     void Flush() override { _link->Flush(); }
     void Recycle(std::vector<uint8_t>&& packet) override { _link->Recycle(std::move(packet)); }
@@ -76,6 +85,9 @@ public:
     void ShutOut(const std::string& groupOrBlock, double seconds) override { _link->ShutOut(groupOrBlock, seconds); }
     uint16_t Port() const override { return _link->Port(); }
     void Wait(double seconds) override { _link->Wait(seconds); }
+
+    // What the datagrams of all peers have cost the link so far, as the service took it.
+    std::atomic<double> DoorWork = 0;
 
 private:
     std::unique_ptr<IUdpListener> _link;
@@ -105,6 +117,7 @@ public:
     // The most of a second that the service has spent at work, and of the last whole second.
     double Busiest() const { return _busiest; }
     double Busy() const { return _busy; }
+    double DoorWork() const { return _link.DoorWork; }
     void ForgetBusiest() { _busiest = 0; }
 
 private:
@@ -154,10 +167,13 @@ public:
         EchoMs.push_back((Now() - sent) * 1000);
     }
 
-    void Echo() {
+    // Of that many bytes, the time that it was sent first.
+    void Echo(size_t bytes = sizeof(double)) {
         const double now = Now();
-        Client.RaiseEvent(EchoCode, std::string_view(reinterpret_cast<const char*>(&now), sizeof now),
-                          {ReceiverGroup::All, EventCaching::DoNotCache, {}}, true);
+        std::string content(std::max(bytes, sizeof now), 'e');
+        std::memcpy(content.data(), &now, sizeof now);
+        Client.RaiseEvent(EchoCode, std::string_view(content), {ReceiverGroup::All, EventCaching::DoNotCache, {}},
+                          true);
     }
 
     RoomClient Client;
@@ -793,6 +809,162 @@ TEST(Served, HellosWithMadeUpTokensFromASharedAddressCostThePlayersThereNothing)
     EXPECT_LE(refused, limits.RefusalBurstPerAddress + limits.RefusalsPerSecondPerAddress * Seconds + Loops);
     EXPECT_GE(dials, limits.RefusalBurstPerAddress + Loops * Seconds / (2 * DialSeconds))
         << "his loops did not dial as often as their time-outs let them";
+}
+
+double LoadScale() {
+    const char* text = std::getenv("STRANDVOLL_LOAD_SCALE");
+    return text ? std::max(1.0, std::stod(text)) : 1;
+}
+
+std::vector<uint8_t> HelloOf(const Server::RoomTokens& tokens, const std::string& id) {
+    MessagePack::Buffer buffer;
+    const Bytes hello = Wire::Encode(
+        buffer, Wire::Hello{Wire::ProtocolVersion, AppId, "", id, tokens.Issue(id, AppId, InAnHour()), "x"});
+    return {hello.begin(), hello.end()};
+}
+
+// After a gap (the next command due is never sent), reliable commands with every sequence number that the library
+// keeps waiting for it, as fast as the socket takes them. Gives the first of them, and counts the datagrams sent.
+uint16_t HoldPastAGap(Forger& forger, size_t bytes, int* datagrams = nullptr) {
+    const auto first = static_cast<uint16_t>(forger.LastSent() + 2);
+    std::vector<std::vector<uint8_t>> commands;
+    // Made a few at a time, so that the forger's own memory stays small beside what it makes the service hold.
+    for (uint32_t number = first; number < 7 * 4096 && !forger.IsGone;) {
+        commands.clear();
+        for (; number < 7 * 4096 && commands.size() < 682; ++number) {
+            commands.push_back(Forger::Reliable(static_cast<uint16_t>(number), bytes));
+        }
+        const int sent = forger.Send(commands);
+        if (datagrams) *datagrams += sent;
+        forger.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return first;
+}
+
+// Beside 24 players in 12 rooms of two, each sending 20 reliable events of 200 bytes a second, one welcomed connection
+// keeps the library holding commands past a gap, and then sends 30 datagrams a second, each of 682 copies of the
+// first of them. First the players alone, for a baseline. STRANDVOLL_LOAD_SCALE makes it last longer (10: 60 s), and
+// ROOM_FORGED_PER_SECOND sets the datagrams a second.
+TEST(Served, CommandsKeptWaitingPastAGapCostTheirSenderAndNotThePlayersBesideHim) {
+    const double seconds = 6 * LoadScale();
+    const char* rate = std::getenv("ROOM_FORGED_PER_SECOND");
+    const double DatagramsPerSecond = rate ? std::stod(rate) : 30;
+    const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
+    const ServiceThread service(tokens);
+
+    std::list<Player> honest;
+    for (int room = 1; room <= 12; ++room) {
+        Player& host = honest.emplace_back(service.Port(), tokens, 0xA00 + room, Engine::Format("127.0.1.{0}", room));
+        Player& guest = honest.emplace_back(service.Port(), tokens, 0xB00 + room, Engine::Format("127.0.2.{0}", room));
+        const std::string name = Engine::Format("honest {0}", room);
+        PumpUntil(honest, [&] { return host.WelcomedAt > 0 && guest.WelcomedAt > 0; });
+        host.Client.CreateRoom(name, {});
+        PumpUntil(honest, [&] { return host.Client.InRoom(); });
+        guest.Client.JoinRoom(name);
+        PumpUntil(honest, [&] { return guest.Client.InRoom(); });
+    }
+    // Each sends its events for that long, and gives what it heard of them meanwhile.
+    const auto play = [&](double forSeconds) {
+        for (Player& player : honest) player.EchoMs.clear();
+        double due = 0;
+        for (double last = Now(), end = last + forSeconds; last < end;) {
+            const double now = Now();
+            due += (now - std::exchange(last, now)) * 20;
+            for (; due >= 1; --due) {
+                for (Player& player : honest) player.Echo(200);
+            }
+            for (Player& player : honest) player.Client.Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::vector<double> echoes;
+        for (const Player& player : honest) echoes.insert(echoes.end(), player.EchoMs.begin(), player.EchoMs.end());
+        return echoes;
+    };
+    // The service takes what datagrams cost once a second.
+    play(1.1);
+    const double doorWorkBefore = service.DoorWork();
+    const std::vector<double> alone = play(2);
+    const double doorWorkAlone = (service.DoorWork() - doorWorkBefore) / 2 / static_cast<double>(honest.size());
+
+    std::atomic<bool> attacks = true, holds = false;
+    std::atomic<int> sent = 0;
+    std::atomic<double> floodSeconds = 0;
+    Forger forger(service.Port(), "127.0.3.1", HelloOf(tokens, "F01"));
+    ASSERT_TRUE(forger.AwaitWelcome());
+    std::jthread attack([&] {
+        const uint16_t first = HoldPastAGap(forger, 0);
+        holds = true;
+        const std::vector<std::vector<uint8_t>> copies(682, Forger::Reliable(first, 0));
+        const double start = Now();
+        for (double next = start; attacks; next += 1 / DatagramsPerSecond) {
+            while (attacks && Now() < next) {
+                forger.Pump();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            sent += forger.Send(copies);
+            forger.Pump();
+        }
+        floodSeconds = Now() - start;
+    });
+    PumpUntil(honest, [&] { return holds.load(); });
+    const std::vector<double> beside = play(seconds);
+    attacks = false;
+    attack.join();
+
+    const auto gone = std::ranges::count_if(honest, [](const Player& each) { return each.IsGone.load(); });
+    const size_t expected = static_cast<size_t>(seconds * 20 * 2) * honest.size();
+    std::cout << "A player's datagrams cost the link " << doorWorkAlone << " a second. ";
+    std::cout << "The players alone heard their events after " << Percentile(alone, 0.5) << " ms at the median and "
+              << Percentile(alone, 0.99) << " ms at the 99th percentile; beside " << sent << " datagrams in "
+              << floodSeconds << " s of 682 copies of a command kept waiting, " << Percentile(beside, 0.5) << " ms and "
+              << Percentile(beside, 0.99) << " ms, " << beside.size() << " of " << expected << " heard, and " << gone
+              << " of 24 were dropped; the stranger "
+              << (forger.IsGone ? Engine::Format("was dropped ({0})", static_cast<int>(forger.Cause))
+                                : std::string("stayed"))
+              << std::endl;
+    EXPECT_GE(sent, 0.9 * DatagramsPerSecond * floodSeconds) << "The attack did not reach its rate";
+    EXPECT_EQ(gone, 0);
+    EXPECT_GT(beside.size(), expected * 9 / 10);
+    EXPECT_LT(Percentile(beside, 0.99), 50 + Percentile(alone, 0.99));
+    EXPECT_TRUE(forger.IsGone);
+    EXPECT_EQ(forger.Cause, DisconnectCause::DisconnectByOperationLimit);
+}
+
+// 32 connections at one address each keep the library holding as many commands of 140 bytes past a gap as it may.
+TEST(Served, WhatConnectionsKeepWaitingPastAGapHoldsLittleMemory) {
+    const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
+    const ServiceThread service(tokens);
+    std::list<Forger> forgers;
+    for (int i = 0; i < 32; ++i) {
+        Forger& forger =
+            forgers.emplace_back(service.Port(), "127.0.4.1", HelloOf(tokens, Engine::Format("{0:X}", 0xF00 + i)));
+        ASSERT_TRUE(forger.AwaitWelcome()) << "Connection " << i << " was not welcomed";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const size_t before = ResidentBytes();
+    size_t peak = before;
+    int sent = 0;
+    for (Forger& forger : forgers) {
+        HoldPastAGap(forger, 140, &sent);
+        peak = std::max(peak, ResidentBytes());
+    }
+    for (const double end = Now() + 1; Now() < end;) {
+        for (Forger& forger : forgers) forger.Pump();
+        peak = std::max(peak, ResidentBytes());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const size_t grown = peak - before;
+    const auto held = std::ranges::count_if(forgers, [](const Forger& each) { return !each.IsGone; });
+    std::cout << "32 connections that kept commands of 140 bytes waiting past a gap grew the process that holds the "
+                 "service by at most "
+              << static_cast<double>(grown) / (1 << 20) << " MB in " << sent << " datagrams; " << held
+              << " of them are still connected" << std::endl;
+    // Each sends the commands of its seven windows, 28 to a datagram.
+    EXPECT_GE(sent, 32 * (7 * 4096 - 3) / 28) << "The attack did not send all that it meant to";
+    if (FreedMemoryGoesBack) {
+        EXPECT_LT(grown, size_t{32} << 20);
+    }
 }
 
 }

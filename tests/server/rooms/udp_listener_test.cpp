@@ -14,6 +14,7 @@
 #include "platform/online/rooms/link/memory_link.h"
 #include "platform/online/rooms/link/udp_link.h"
 #include "tests/support/faulty_relay.h"
+#include "tests/support/forger.h"
 
 namespace Online {
 namespace {
@@ -462,5 +463,143 @@ TEST(Links, AnAddressOrABlockShutOutConnectsNoMoreForAWhileAndWhatItHoldsPlaysOn
     now = 1;
     EXPECT_EQ(firstEvent("10.1.2.3"), LinkEvent::Kind::Connected);
 }
+
+// A listener with a connection that writes datagrams of its own making: the forger pumps as the listener polls.
+struct ForgedClient {
+    explicit ForgedClient(Online::UdpAdmission admission = {.MostConnections = 4,
+                                                            .MostHalfOpen = 4,
+                                                            .HalfOpenSeconds = 5,
+                                                            .MostPerAddress = 4,
+                                                            .MostPerBlock = 4})
+        : Listener(ListenOnUdp("127.0.0.1", 0, admission)), Forger(Listener->Port(), "127.0.0.1") {
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             (Peer == ServerPeer || !Forger.IsWelcomed) && std::chrono::steady_clock::now() < end;) {
+            if (const auto event = Listener->Poll(); event && event->Type == LinkEvent::Kind::Connected)
+                Peer = event->Peer;
+            Forger.Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // Sends them, and lets the listener read them; gives what it delivered meanwhile.
+    std::vector<LinkEvent> Deliver(std::span<const std::vector<uint8_t>> commands, double seconds = 0.3) {
+        Forger.Send(commands);
+        std::vector<LinkEvent> events;
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+             std::chrono::steady_clock::now() < end;) {
+            while (auto event = Listener->Poll()) events.push_back(std::move(*event));
+            Forger.Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return events;
+    }
+
+    std::unique_ptr<IUdpListener> Listener;
+    Testing::Forger Forger;
+    PeerId Peer = ServerPeer;
+};
+
+std::vector<std::string> Received(const std::vector<LinkEvent>& events) {
+    std::vector<std::string> texts;
+    for (const LinkEvent& event : events) {
+        if (event.Type == LinkEvent::Kind::Received) texts.push_back(Text(event));
+    }
+    return texts;
+}
+
+// A line reorders, and loses, and sends again: what arrives past a gap, in any order and with copies, waits and is
+// then delivered once, in order, as the library would deliver it unread.
+TEST(UdpListener, WhatArrivesPastAGapInAnyOrderIsDeliveredOnceInOrder) {
+    ForgedClient forged;
+    ASSERT_NE(forged.Peer, ServerPeer);
+    const auto numbered = [](uint16_t sequence) {
+        std::vector<uint8_t> command = Testing::Forger::Reliable(sequence, 4);
+        const std::string text = Engine::Format("{0:D4}", sequence);
+        std::memcpy(command.data() + command.size() - 4, text.data(), 4);
+        return command;
+    };
+    std::vector<std::vector<uint8_t>> late;
+    for (uint16_t sequence = 300; sequence >= 2; --sequence) {
+        late.push_back(numbered(sequence));
+        if (sequence % 3 == 0) late.push_back(numbered(sequence));
+    }
+    EXPECT_TRUE(Received(forged.Deliver(late)).empty());
+    const size_t held = forged.Listener->AllWaitingBytes(forged.Peer);
+    EXPECT_EQ(held, 299 * (4 + UdpHeldCommandBookkeepingBytes));
+    EXPECT_GT(forged.Listener->TakeWork(forged.Peer), 1.0);
+
+    const std::vector<std::vector<uint8_t>> gap = {numbered(1), numbered(150), numbered(301)};
+    std::vector<std::string> expected;
+    for (int sequence = 1; sequence <= 301; ++sequence) expected.push_back(Engine::Format("{0:D4}", sequence));
+    EXPECT_EQ(Received(forged.Deliver(gap)), expected);
+    EXPECT_EQ(forged.Listener->AllWaitingBytes(forged.Peer), 0u);
+}
+
+// What a connection keeps waiting past a gap, whatever it sends there, is held to what an honest line reorders, and
+// counted as what waits for it.
+TEST(UdpListener, WhatAConnectionKeepsWaitingPastAGapIsBounded) {
+    struct Flood {
+        std::string Name;
+        std::function<std::vector<uint8_t>(uint16_t)> Command;  // The i-th past the gap.
+        size_t Count;
+    };
+    using Testing::Forger;
+    const Flood floods[] = {
+        {"reliable commands without data", [](uint16_t i) { return Forger::Reliable(i + 2, 0); }, 7 * 4096 - 3},
+        {"reliable commands of 140 bytes", [](uint16_t i) { return Forger::Reliable(i + 2, 140); }, 7 * 4096 - 3},
+        {"unreliable commands after a reliable one that never came",
+         [](uint16_t i) { return Forger::Unreliable(1, i + 1, 0); }, 20000},
+        {"first parts of packets never completed",
+         [](uint16_t i) { return Forger::Fragment(static_cast<uint16_t>(2 + 64 * i), 0, 60, 60000, 1000); }, 400},
+    };
+    for (const Flood& flood : floods) {
+        SCOPED_TRACE(flood.Name);
+        ForgedClient forged;
+        ASSERT_NE(forged.Peer, ServerPeer);
+        std::vector<std::vector<uint8_t>> commands;
+        for (size_t i = 0; i < flood.Count; ++i) commands.push_back(flood.Command(static_cast<uint16_t>(i)));
+        for (size_t at = 0; at < commands.size(); at += 600) {
+            forged.Deliver(std::span(commands).subspan(at, std::min<size_t>(600, commands.size() - at)), 0.02);
+        }
+        const size_t held = forged.Listener->AllWaitingBytes(forged.Peer);
+        EXPECT_LE(held, UdpMostHeldPastAGapBytes);
+        EXPECT_GT(held, UdpMostHeldPastAGapBytes / 2);
+        EXPECT_FALSE(forged.Forger.IsGone);
+    }
+}
+
+// Copies of what waits past a gap would each make the library walk all of it: the sender pays for that walk, and is
+// closed at the door once it cannot, with its reason.
+TEST(UdpListener, AConnectionWhoseDatagramsCostMoreThanItMayIsClosedAtTheDoor) {
+    ForgedClient forged(Online::UdpAdmission{.MostConnections = 4,
+                                             .MostHalfOpen = 4,
+                                             .HalfOpenSeconds = 5,
+                                             .MostPerAddress = 4,
+                                             .MostPerBlock = 4,
+                                             .WorkPerSecond = 100,
+                                             .WorkBurst = 1000});
+    ASSERT_NE(forged.Peer, ServerPeer);
+    std::vector<std::vector<uint8_t>> held;
+    for (uint16_t sequence = 2; sequence < 1500; ++sequence) held.push_back(Testing::Forger::Reliable(sequence, 0));
+    for (size_t at = 0; at < held.size(); at += 600) {
+        EXPECT_TRUE(forged.Deliver(std::span(held).subspan(at, std::min<size_t>(600, held.size() - at)), 0.02).empty());
+    }
+    const std::vector<std::vector<uint8_t>> copies(682, Testing::Forger::Reliable(2, 0));
+    std::vector<LinkEvent> events;
+    for (int i = 0; i < 3 && events.empty(); ++i) events = forged.Deliver(copies);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].Type, LinkEvent::Kind::Closed);
+    EXPECT_EQ(events[0].Peer, forged.Peer);
+    EXPECT_EQ(events[0].Cause, DisconnectCause::DisconnectByOperationLimit);
+    EXPECT_FALSE(events[0].Why.empty());
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+         !forged.Forger.IsGone && std::chrono::steady_clock::now() < end;) {
+        forged.Forger.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(forged.Forger.Cause, DisconnectCause::DisconnectByOperationLimit);
+    EXPECT_EQ(forged.Listener->AllWaitingBytes(forged.Peer), 0u);
+}
+
 }
 }

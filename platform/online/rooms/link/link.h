@@ -32,6 +32,8 @@ struct LinkEvent {
     // What arrived; of a server's Connected event, what the client's link sent beside its handshake, if anything.
     std::vector<uint8_t> Packet = {};
     DisconnectCause Cause = DisconnectCause::None;
+    // Of a connection that the link closed itself: why, for the log.
+    std::string Why = {};
 };
 
 // Destroying a link closes its connections.
@@ -53,12 +55,19 @@ public:
     // reliably and not acknowledged; with what the link holds for each such packet besides, where it counts that.
     // Zero where the link keeps nothing waiting.
     virtual size_t WaitingBytes(PeerId /*peer*/, PeerId /*sender*/) const { return 0; }
-    // The same, of every sender together.
+    // The same, of every sender together, with what the peer itself keeps waiting in the link, where it counts that.
     virtual size_t AllWaitingBytes(PeerId /*peer*/) const { return 0; }
     // For how long the oldest of what waits for the peer has waited. A peer that takes a little of it now and then is
     // behind by as much as one that takes nothing, where what it takes is newer. A link may pass over a few packets
     // at the front that it is still sending again, as a lossy line loses them, while the peer takes all after them.
     virtual double SecondsBehind(PeerId /*peer*/) const { return 0; }
+    // What the peer's datagrams cost this end before any of them reached the caller, since the last call: one for each
+    // datagram, one more for each KB in it, and what the link walks of all that it holds for each, in the unit in which
+    // the caller counts a request's work. Zero where the link reads nothing for itself.
+    virtual double TakeWork(PeerId /*peer*/) { return 0; }
+    // Whether the last Poll that gave nothing left datagrams unread, so that the caller is behind though it heard
+    // nothing.
+    virtual bool LeftUnread() const { return false; }
     // How long a peer may keep this end waiting for a sign of life, or for an acknowledgement, before it is gone.
     virtual double TimeoutSeconds() const { return DefaultTimeoutSeconds; }
     // Sends what waits.

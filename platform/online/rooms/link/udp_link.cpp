@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstddef>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "platform/base/admission.h"
 #include "platform/base/digest.h"
 #include "platform/base/errors.h"
+#include "platform/base/pace.h"
 
 namespace Online {
 
@@ -36,6 +38,36 @@ constexpr auto KeepAliveInterval = std::chrono::milliseconds(50);
 constexpr int ListenerSocketBytes = 4 << 20;
 
 enet_uint32 ToMilliseconds(double seconds) { return static_cast<enet_uint32>(seconds * 1000); }
+
+// Of the datagrams that a call of the library reads from the socket; more may wait where it read that many.
+constexpr int LibraryDatagramsPerService = 256;
+// What the library walks of what it holds, counted as one request's work (a small request that the service relays)
+// for this many steps.
+constexpr double StepsPerWork = 256;
+
+enet_uint16 Read16(const uint8_t* data) {
+    enet_uint16 value = 0;
+    std::memcpy(&value, data, sizeof value);
+    return ENET_NET_TO_HOST_16(value);
+}
+
+enet_uint32 Read32(const uint8_t* data) {
+    enet_uint32 value = 0;
+    std::memcpy(&value, data, sizeof value);
+    return ENET_NET_TO_HOST_32(value);
+}
+
+// How far a reliable sequence number is past the last one delivered.
+enet_uint16 Past(enet_uint16 sequence, enet_uint16 delivered) { return static_cast<enet_uint16>(sequence - delivered); }
+
+// As the library judges it: whether it takes a command of that reliable sequence number (or that follows one of it),
+// while `delivered` is the last that it delivered on the channel. Past those windows, it throws the command away.
+bool IsInWindow(enet_uint16 sequence, enet_uint16 delivered) {
+    auto window = static_cast<enet_uint16>(sequence / ENET_PEER_RELIABLE_WINDOW_SIZE);
+    const auto current = static_cast<enet_uint16>(delivered / ENET_PEER_RELIABLE_WINDOW_SIZE);
+    if (sequence < delivered) window += ENET_PEER_RELIABLE_WINDOWS;
+    return window >= current && window < current + ENET_PEER_FREE_RELIABLE_WINDOWS - 1;
+}
 
 // A listener answers a request to connect that lacks the proof for its address with that proof: 0xFF 0xFF 0x50 0x52,
 // the request's connection id as it came, then the proof in network order. Either end's library would take those
@@ -194,10 +226,22 @@ public:
 
     std::optional<LinkEvent> Poll() override {
         ENetEvent event;
-        while (ServiceHost(*this, *_host, event) > 0) {
+        for (;;) {
+            if (auto closed = CloseCutOff()) return closed;
+            _datagramsRead = 0;
+            if (ServiceHost(*this, *_host, event) <= 0) break;
             if (auto translated = Translate(event)) return translated;
         }
-        return std::nullopt;
+        _leftUnread = _datagramsRead >= LibraryDatagramsPerService;
+        return CloseCutOff();
+    }
+
+    bool LeftUnread() const override { return _leftUnread; }
+
+    double TakeWork(PeerId peer) override {
+        if (!Find(peer)) return 0;
+        Door& door = _doors[SlotOf(peer)];
+        return door.ConnectId == _host->peers[SlotOf(peer)].connectID ? std::exchange(door.Work, 0) : 0;
     }
 
     void Send(PeerId peer, Bytes packet, bool reliable) override { SendToMany({&peer, 1}, packet, reliable); }
@@ -227,7 +271,10 @@ public:
         return found == queue.Senders.end() ? 0 : found->Bytes;
     }
 
-    size_t AllWaitingBytes(PeerId peer) const override { return Find(peer) ? QueueOf(peer).Bytes : 0; }
+    size_t AllWaitingBytes(PeerId peer) const override {
+        const ENetPeer* found = Find(peer);
+        return found ? QueueOf(peer).Bytes + HeldBytes(SlotOf(peer), *found) : 0;
+    }
 
     double SecondsBehind(PeerId peer) const override {
         if (!Find(peer)) return 0;
@@ -522,9 +569,288 @@ private:
         return false;
     }
 
+    // What waits in the library past a gap, as the door let it through: a reliable command (or the first of a
+    // fragmented packet, which waits until all of it has come), or an unreliable one sent after a reliable one that
+    // has not come yet. Each with what it holds.
+    struct HeldReliable {
+        enet_uint16 Sequence;
+        bool IsFragmented;
+        size_t Bytes;
+    };
+    struct HeldUnreliable {
+        enet_uint16 Reliable;  // The one that it follows.
+        enet_uint16 Sequence;
+        size_t Bytes;
+    };
+
+    // What the door knows of the connection at one of the library's places, which it tells apart by the library's
+    // connection id.
+    struct Door {
+        enet_uint32 ConnectId = 0;
+        Engine::Pace Allowance = {0, 1, 0};
+        double Work = 0;  // Not yet taken by the service.
+        // Each in the order in which the library keeps them: by how far past the last one delivered.
+        std::vector<HeldReliable> Reliable = {};
+        std::vector<HeldUnreliable> Unreliable = {};
+        size_t HeldBytes = 0;
+        // Why its datagrams are ignored until it is closed; empty while they are read.
+        std::string CutOff = {};
+    };
+
+    // A command of a datagram as the door passes it on: as it came, as a bare acknowledgement of it, or not at all.
+    enum class Pass : uint8_t { AsItCame, OnlyAcknowledged, Not };
+
+    static double SteadySeconds() {
+        return std::chrono::duration<double>(SteadyClock::now().time_since_epoch()).count();
+    }
+
+    // The door of the connection that the library holds at the place now.
+    Door& DoorOf(size_t slot, const ENetPeer& peer) {
+        Door& door = _doors[slot];
+        if (door.ConnectId != peer.connectID) {
+            door = {.ConnectId = peer.connectID,
+                    .Allowance = Engine::Pace(_admission.WorkBurst, 1 / _admission.WorkPerSecond, SteadySeconds())};
+        }
+        return door;
+    }
+
+    // Lets go of what the library has delivered since, up to `delivered` on the channel.
+    static void Prune(Door& door, enet_uint16 delivered) {
+        const auto reliable = std::ranges::find_if(door.Reliable, [&](const HeldReliable& held) {
+            return Past(held.Sequence, delivered) != 0 && Past(held.Sequence, delivered) < 0x8000;
+        });
+        for (auto each = door.Reliable.begin(); each != reliable; ++each) door.HeldBytes -= each->Bytes;
+        door.Reliable.erase(door.Reliable.begin(), reliable);
+        const auto unreliable = std::ranges::find_if(door.Unreliable, [&](const HeldUnreliable& held) {
+            return Past(held.Reliable, delivered) != 0 && Past(held.Reliable, delivered) < 0x8000;
+        });
+        for (auto each = door.Unreliable.begin(); each != unreliable; ++each) door.HeldBytes -= each->Bytes;
+        door.Unreliable.erase(door.Unreliable.begin(), unreliable);
+    }
+
+    size_t HeldBytes(size_t slot, const ENetPeer& peer) const {
+        Door& door = _doors[slot];
+        if (door.ConnectId != peer.connectID || peer.channelCount == 0) return 0;
+        Prune(door, peer.channels[0].incomingReliableSequenceNumber);
+        return door.HeldBytes;
+    }
+
+    // A datagram for one of the library's peers. Where that is a connection, the door charges its sender for what
+    // it costs, one for the datagram and one more for each KB in it (as the service counts a request), and for each
+    // step that the library walks of what it holds for the peer, a command that it acknowledges included; it leaves
+    // out what would wait past a gap beyond what the peer may keep waiting, a copy of a command that waits already
+    // (but for its acknowledgement), and commands of kinds that this end's clients never send, which the library
+    // would keep behind what waits. A sender that cannot pay is cut off. Anything else goes to the library as it came:
+    // the library throws away, in a few steps, what is not for a connection.
+    int AtTheDoor(ENetHost& host) {
+        uint8_t* const data = host.receivedData;
+        const size_t size = host.receivedDataLength;
+        const enet_uint16 field = Read16(data);
+        const size_t slot = field & ENET_PROTOCOL_MAXIMUM_PEER_ID;
+        if (slot >= _host->peerCount) return 1;
+        ENetPeer& peer = _host->peers[slot];
+        const bool isFromPeer = host.receivedAddress.host == peer.address.host &&
+                                host.receivedAddress.port == peer.address.port &&
+                                (peer.outgoingPeerID >= ENET_PROTOCOL_MAXIMUM_PEER_ID ||
+                                 ((field & ENET_PROTOCOL_HEADER_SESSION_MASK) >> ENET_PROTOCOL_HEADER_SESSION_SHIFT) ==
+                                     peer.incomingSessionID);
+        if (!isFromPeer || (field & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) != 0) return 1;
+        if (peer.state != ENET_PEER_STATE_CONNECTED || peer.channelCount == 0) return 0;
+        Door& door = DoorOf(slot, peer);
+        if (!door.CutOff.empty()) return 1;
+        const size_t headerSize = (field & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0
+                                      ? sizeof(ENetProtocolHeader)
+                                      : offsetof(ENetProtocolHeader, sentTime);
+        if (size < headerSize) return 1;
+
+        // The last reliable command delivered on the channel, as the library will have it when it comes to each.
+        enet_uint16 delivered = peer.channels[0].incomingReliableSequenceNumber;
+        Prune(door, delivered);
+        const Outbox& outbox = _outboxes[slot];
+        // What the library may walk to find what an acknowledgement is of: every command under way to the peer.
+        const double underWay =
+            static_cast<double>(outbox.PacketsInFlight + outbox.BytesInFlight / std::max<size_t>(peer.mtu, 1));
+        double steps = 0;
+        size_t stored = 0;  // Data bytes that the library will hold for this datagram.
+        size_t written = headerSize;
+        for (size_t at = headerSize; at + sizeof(ENetProtocolCommandHeader) <= size;) {
+            const uint8_t command = data[at];
+            const uint8_t number = command & ENET_PROTOCOL_COMMAND_MASK;
+            if (number >= ENET_PROTOCOL_COMMAND_COUNT) break;
+            const size_t commandSize = enet_protocol_command_size(command);
+            if (commandSize == 0 || at + commandSize > size) break;
+            size_t length = commandSize;
+            Pass pass = Pass::AsItCame;
+            if (number == ENET_PROTOCOL_COMMAND_ACKNOWLEDGE) steps += underWay;
+            if (number >= ENET_PROTOCOL_COMMAND_SEND_RELIABLE &&
+                number <= ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT &&
+                number != ENET_PROTOCOL_COMMAND_BANDWIDTH_LIMIT && number != ENET_PROTOCOL_COMMAND_THROTTLE_CONFIGURE) {
+                const size_t lengthAt =
+                    number == ENET_PROTOCOL_COMMAND_SEND_RELIABLE     ? offsetof(ENetProtocolSendReliable, dataLength)
+                    : number == ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE ? offsetof(ENetProtocolSendUnreliable, dataLength)
+                    : number == ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED
+                        ? offsetof(ENetProtocolSendUnsequenced, dataLength)
+                        : offsetof(ENetProtocolSendFragment, dataLength);
+                length += Read16(data + at + lengthAt);
+                // The library reads no further than a command that overruns the datagram, or is on no channel.
+                if (at + length > size || data[at + 1] >= peer.channelCount) break;
+                const std::optional<Pass> judged =
+                    Judge(door, peer, data + at, number, length - commandSize, delivered, steps, stored);
+                if (!judged) break;
+                pass = *judged;
+            }
+            if (pass == Pass::AsItCame) {
+                std::memmove(data + written, data + at, length);
+                written += length;
+            } else if (pass == Pass::OnlyAcknowledged) {
+                // A ping that the library acknowledges as it would the command, by its channel and sequence number.
+                data[written] = ENET_PROTOCOL_COMMAND_PING | int{ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE};
+                std::memmove(data + written + 1, data + at + 1, sizeof(ENetProtocolCommandHeader) - 1);
+                written += sizeof(ENetProtocolPing);
+            }
+            at += length;
+        }
+        host.receivedDataLength = written;
+
+        const double cost = 1 + static_cast<double>(size) / 1024 + steps / StepsPerWork;
+        if (std::isfinite(_admission.WorkBurst) && !door.Allowance.Take(SteadySeconds(), cost)) {
+            door.CutOff = "its datagrams cost the link more than a connection may";
+            _cutOff.push_back(slot);
+            return 1;
+        }
+        door.Work += cost;
+        return 0;
+    }
+
+    // A command that sends data, of that kind with `bytes` of it: how it goes on to the library, as far as its
+    // sender may keep what would wait, or nothing where the library would read no further. Counts what it makes the
+    // library walk, and what it makes it keep. `delivered` follows what the library delivers as it goes.
+    std::optional<Pass> Judge(Door& door, const ENetPeer& peer, const uint8_t* command, uint8_t number, size_t bytes,
+                              enet_uint16& delivered, double& steps, size_t& stored) {
+        // Neither has this end's client ever sent: the library would keep each behind what waits.
+        if (number == ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED ||
+            number == ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT) {
+            return Pass::Not;
+        }
+        const enet_uint16 sequence = Read16(command + offsetof(ENetProtocolCommandHeader, reliableSequenceNumber));
+        const bool isFragment = number == ENET_PROTOCOL_COMMAND_SEND_FRAGMENT;
+        // A fragment waits as the packet that it is part of, by the sequence number of the packet's first.
+        const enet_uint16 waitsAs =
+            isFragment ? Read16(command + offsetof(ENetProtocolSendFragment, startSequenceNumber)) : sequence;
+        const enet_uint16 past = Past(waitsAs, delivered);
+        if (!IsInWindow(waitsAs, delivered)) {
+            // Behind what was delivered, it is thrown away and acknowledged at once; beyond the windows, no honest
+            // sender sends it.
+            return past != 0 && past < 0x8000 ? Pass::Not : Pass::AsItCame;
+        }
+        const bool isFull =
+            _host->maximumWaitingData > 0 && peer.totalWaitingData + stored >= _host->maximumWaitingData;
+
+        if (number == ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE) {
+            const enet_uint16 unreliable =
+                Read16(command + offsetof(ENetProtocolSendUnreliable, unreliableSequenceNumber));
+            // After what was delivered last, it is delivered at once, past all that waits after the gap.
+            if (past == 0) {
+                steps += static_cast<double>(door.Unreliable.size());
+                if (unreliable <= peer.channels[0].incomingUnreliableSequenceNumber) return Pass::AsItCame;
+                if (isFull) return std::nullopt;
+                stored += bytes;
+                return Pass::AsItCame;
+            }
+            const auto later = [&](const HeldUnreliable& held) {
+                const enet_uint16 heldPast = Past(held.Reliable, delivered);
+                return heldPast > past || (heldPast == past && held.Sequence > unreliable);
+            };
+            const auto after = std::ranges::find_if(door.Unreliable, later);
+            steps += static_cast<double>(door.Unreliable.end() - after);
+            if (after != door.Unreliable.begin() && std::prev(after)->Reliable == waitsAs &&
+                std::prev(after)->Sequence == unreliable) {
+                return Pass::Not;
+            }
+            const size_t held = bytes + UdpHeldCommandBookkeepingBytes;
+            if (door.HeldBytes + held > UdpMostHeldPastAGapBytes) return Pass::Not;
+            if (isFull) return std::nullopt;
+            door.Unreliable.insert(after, {waitsAs, unreliable, held});
+            door.HeldBytes += held;
+            stored += bytes;
+            return Pass::AsItCame;
+        }
+
+        size_t packetBytes = bytes;
+        if (isFragment) {
+            const enet_uint32 fragments = Read32(command + offsetof(ENetProtocolSendFragment, fragmentCount));
+            const enet_uint32 fragment = Read32(command + offsetof(ENetProtocolSendFragment, fragmentNumber));
+            const enet_uint32 offset = Read32(command + offsetof(ENetProtocolSendFragment, fragmentOffset));
+            packetBytes = Read32(command + offsetof(ENetProtocolSendFragment, totalLength));
+            // The library refuses it, and reads no further, where these are wrong; its memory is the packet's.
+            if (bytes == 0 || fragments > ENET_PROTOCOL_MAXIMUM_FRAGMENT_COUNT || fragment >= fragments ||
+                packetBytes > _host->maximumPacketSize || packetBytes < fragments || offset >= packetBytes ||
+                bytes > packetBytes - offset) {
+                return std::nullopt;
+            }
+            packetBytes += (fragments + 31) / 32 * sizeof(enet_uint32);
+        }
+        // A copy of the last one delivered is thrown away and acknowledged; a part of a packet delivered is looked
+        // for through all that waits, and ends what the library reads.
+        if (past == 0 && isFragment) steps += static_cast<double>(door.Reliable.size());
+        if (past == 0) return isFragment ? std::nullopt : std::optional(Pass::AsItCame);
+        const auto after = std::ranges::upper_bound(
+            door.Reliable, past, {}, [&](const HeldReliable& held) { return Past(held.Sequence, delivered); });
+        // The library walks back to it from the last that waits.
+        steps += static_cast<double>(door.Reliable.end() - after);
+        const bool waits = after != door.Reliable.begin() && std::prev(after)->Sequence == waitsAs;
+        if (waits && !isFragment) return Pass::OnlyAcknowledged;
+        if (waits) return Pass::AsItCame;  // Another part of a packet that waits, or a copy of one.
+
+        // The next one due is delivered at once, with all that waited after it, unless it is the first part of a
+        // packet, which waits for the rest; it is never left out, or the gap would stay.
+        const bool isDue = past == 1;
+        const size_t held = packetBytes + UdpHeldCommandBookkeepingBytes;
+        if (!isDue && door.HeldBytes + held > UdpMostHeldPastAGapBytes) return Pass::Not;
+        if (isFull) return std::nullopt;
+        stored += packetBytes;
+        if (isDue && !isFragment) {
+            delivered = waitsAs;
+            size_t taken = 0;
+            for (; taken < door.Reliable.size() && !door.Reliable[taken].IsFragmented &&
+                   door.Reliable[taken].Sequence == static_cast<enet_uint16>(delivered + 1);
+                 ++taken) {
+                delivered = door.Reliable[taken].Sequence;
+                door.HeldBytes -= door.Reliable[taken].Bytes;
+            }
+            door.Reliable.erase(door.Reliable.begin(), door.Reliable.begin() + static_cast<std::ptrdiff_t>(taken));
+            return Pass::AsItCame;
+        }
+        door.Reliable.insert(after, {waitsAs, isFragment, held});
+        door.HeldBytes += held;
+        return Pass::AsItCame;
+    }
+
+    // Closes a connection cut off at the door, if one is, and gives its Closed event.
+    std::optional<LinkEvent> CloseCutOff() {
+        while (!_cutOff.empty()) {
+            const size_t slot = _cutOff.back();
+            _cutOff.pop_back();
+            ENetPeer& peer = _host->peers[slot];
+            if (peer.state == ENET_PEER_STATE_DISCONNECTED || peer.connectID != _doors[slot].ConnectId) continue;
+            const PeerId id = _ids[slot];
+            _ids[slot] = NoPeer;
+            _queues[slot] = {};
+            ResetOutbox(slot, NoPeer);
+            enet_peer_disconnect_now(&peer, static_cast<enet_uint32>(DisconnectCause::DisconnectByOperationLimit));
+            Forget(slot);
+            if (id != NoPeer) {
+                return LinkEvent{
+                    LinkEvent::Kind::Closed, id, {}, DisconnectCause::DisconnectByOperationLimit, _doors[slot].CutOff};
+            }
+        }
+        return std::nullopt;
+    }
+
     int Intercept(ENetHost& host) override {
+        ++_datagramsRead;
         const Addressee addressee = ReadAddressee(host.receivedData, host.receivedDataLength);
-        if (addressee.Type == Addressee::Kind::Peer) return 0;
+        if (addressee.Type == Addressee::Kind::Peer) return AtTheDoor(host);
         if (addressee.Type == Addressee::Kind::Nothing) {
             HoldIntroduction(host);
             return 1;
@@ -808,6 +1134,11 @@ private:
     // The places whose outboxes hold packets, each once.
     std::vector<size_t> _backlogged;
     std::vector<std::vector<uint8_t>> _sparePackets;
+    // By the library's places; read again as the peers' waiting bytes are asked for.
+    mutable std::vector<Door> _doors = std::vector<Door>(_host->peerCount);
+    std::vector<size_t> _cutOff;  // Places whose connections were cut off at the door, not yet closed.
+    int _datagramsRead = 0;       // In the last call of the library.
+    bool _leftUnread = false;
 };
 
 // Its thread keeps the connection alive through long frames. Whatever arrives waits in the inbox for Poll.

@@ -1,6 +1,8 @@
 // The link to a room service in another process, over UDP.
 #pragma once
 
+#include <limits>
+
 #include "platform/online/rooms/link/link.h"
 
 namespace Online {
@@ -28,6 +30,10 @@ struct UdpAdmission {
     // chooses, and it is refused where there is none; the service above keeps what is made within its own limits.
     int MostPerAddress = 0;
     int MostPerBlock = 0;
+    // What the datagrams of one connection may cost the listener, counted as ILink::TakeWork counts it: past it, the
+    // connection is closed at the door (its Closed event says why). None where infinite.
+    double WorkPerSecond = std::numeric_limits<double>::infinity();
+    double WorkBurst = std::numeric_limits<double>::infinity();
 };
 
 // What the listener counts as waiting for a peer for each packet, besides its bytes: the memory that the library's
@@ -35,6 +41,18 @@ struct UdpAdmission {
 // yet handed to the library, behind a window's worth that is, holds less. Counted by their bytes alone, small packets
 // that a receiver never takes would hold ten times what is counted.
 inline constexpr size_t UdpPacketBookkeepingBytes = 256;
+
+// The listener reads each datagram of a connection before the library does. A reliable command that arrives past a
+// gap (one due before it that has not arrived) waits in the library until the gap is filled, and so do the unreliable
+// ones sent after that gap; the library walks all of them as it takes each command. What one connection keeps waiting
+// so is held to what an honest line reorders: a window of the sender's reliable data (64 KB), in commands as small as
+// a request of the game gets, or with a fragmented request of the largest size ahead of it. Each command counts its
+// data and `UdpHeldCommandBookkeepingBytes`, the library's command and packet; it counts in
+// ILink::AllWaitingBytes, and what is past the bound is not handed to the library, as if the line had lost it. A copy
+// of one that waits is acknowledged without the walk. The walks that a datagram asks for are charged to its sender,
+// what the library would have walked for a copy included, at the door (UdpAdmission::WorkPerSecond).
+inline constexpr size_t UdpHeldCommandBookkeepingBytes = 192;
+inline constexpr size_t UdpMostHeldPastAGapBytes = 512 << 10;
 
 // Port 0 takes any free one. Throws when the address cannot be bound.
 std::unique_ptr<IUdpListener> ListenOnUdp(const std::string& host, uint16_t port, const UdpAdmission& admission,

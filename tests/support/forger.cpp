@@ -1,0 +1,152 @@
+#include "tests/support/forger.h"
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+#include "platform/base/errors.h"
+
+namespace Testing {
+
+namespace {
+
+std::vector<uint8_t> WithData(const void* command, size_t size, size_t bytes) {
+    std::vector<uint8_t> written(size + bytes, 'x');
+    std::memcpy(written.data(), command, size);
+    return written;
+}
+
+// Of the one Connection that this thread pumps, for the library's callback, which carries no pointer of ours.
+thread_local enet_uint32* pumpedProof = nullptr;
+
+// The listener's answer to a request without the proof of its address.
+int ENET_CALLBACK TakeProof(ENetHost* host, ENetEvent*) {
+    constexpr uint8_t mark[] = {0xFF, 0xFF, 0x50, 0x52};
+    if (host->receivedDataLength != 12 || std::memcmp(host->receivedData, mark, sizeof mark) != 0) return 0;
+    enet_uint32 proof = 0;
+    std::memcpy(&proof, host->receivedData + 8, sizeof proof);
+    if (pumpedProof) *pumpedProof = ENET_NET_TO_HOST_32(proof);
+    return 1;
+}
+
+}
+
+struct Forger::Connection {
+    ENetHost* Host = nullptr;
+    ENetAddress Server{};
+    ENetPeer* Peer = nullptr;
+    enet_uint32 Proof = 0;  // Arrived, not yet used.
+
+    ~Connection() {
+        if (Host) enet_host_destroy(Host);
+    }
+};
+
+Forger::Forger(uint16_t port, const std::string& from, std::vector<uint8_t> hello)
+    : _hello(std::move(hello)), _connection(std::make_unique<Connection>()) {
+    enet_initialize();
+    ENetAddress local{ENET_HOST_ANY, 0};
+    enet_address_set_host_ip(&local, from.c_str());
+    _connection->Host = enet_host_create(&local, 1, 1, 0, 0);
+    if (!_connection->Host) throw Engine::Error("The forger could not bind " + from);
+    _connection->Host->intercept = &TakeProof;
+    enet_address_set_host_ip(&_connection->Server, "127.0.0.1");
+    _connection->Server.port = port;
+    _connection->Peer = enet_host_connect(_connection->Host, &_connection->Server, 1, 0);
+}
+
+Forger::~Forger() = default;
+
+void Forger::Pump() {
+    Connection& connection = *_connection;
+    pumpedProof = &connection.Proof;
+    ENetEvent event;
+    while (!IsGone && enet_host_service(connection.Host, &event, 0) > 0) {
+        if (event.type == ENET_EVENT_TYPE_CONNECT) {
+            IsWelcomed = _hello.empty();
+            if (!_hello.empty()) {
+                enet_peer_send(connection.Peer, 0,
+                               enet_packet_create(_hello.data(), _hello.size(), ENET_PACKET_FLAG_RELIABLE));
+            }
+        } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+            IsWelcomed = true;
+            enet_packet_destroy(event.packet);
+        } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+            IsGone = true;
+            Cause = static_cast<Online::DisconnectCause>(event.data);
+        }
+    }
+    pumpedProof = nullptr;
+    if (connection.Proof != 0 && connection.Peer->state == ENET_PEER_STATE_CONNECTING) {
+        enet_peer_reset(connection.Peer);
+        connection.Peer = enet_host_connect(connection.Host, &connection.Server, 1, std::exchange(connection.Proof, 0));
+    }
+}
+
+bool Forger::AwaitWelcome(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    for (const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+         !IsWelcomed && !IsGone && Clock::now() < end;) {
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return IsWelcomed && !IsGone;
+}
+
+uint16_t Forger::LastSent() const { return _connection->Peer->channels[0].outgoingReliableSequenceNumber; }
+
+std::vector<uint8_t> Forger::Reliable(uint16_t sequence, size_t bytes) {
+    ENetProtocolSendReliable command{};
+    command.header.command = ENET_PROTOCOL_COMMAND_SEND_RELIABLE | int{ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE};
+    command.header.reliableSequenceNumber = ENET_HOST_TO_NET_16(sequence);
+    command.dataLength = ENET_HOST_TO_NET_16(static_cast<enet_uint16>(bytes));
+    return WithData(&command, sizeof command, bytes);
+}
+
+std::vector<uint8_t> Forger::Unreliable(uint16_t reliable, uint16_t sequence, size_t bytes) {
+    ENetProtocolSendUnreliable command{};
+    command.header.command = ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE;
+    command.header.reliableSequenceNumber = ENET_HOST_TO_NET_16(reliable);
+    command.unreliableSequenceNumber = ENET_HOST_TO_NET_16(sequence);
+    command.dataLength = ENET_HOST_TO_NET_16(static_cast<enet_uint16>(bytes));
+    return WithData(&command, sizeof command, bytes);
+}
+
+std::vector<uint8_t> Forger::Fragment(uint16_t start, uint32_t number, uint32_t count, uint32_t total, size_t bytes) {
+    ENetProtocolSendFragment command{};
+    command.header.command = ENET_PROTOCOL_COMMAND_SEND_FRAGMENT | int{ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE};
+    command.header.reliableSequenceNumber = ENET_HOST_TO_NET_16(static_cast<enet_uint16>(start + number));
+    command.startSequenceNumber = ENET_HOST_TO_NET_16(start);
+    command.dataLength = ENET_HOST_TO_NET_16(static_cast<enet_uint16>(bytes));
+    command.fragmentCount = ENET_HOST_TO_NET_32(count);
+    command.fragmentNumber = ENET_HOST_TO_NET_32(number);
+    command.totalLength = ENET_HOST_TO_NET_32(total);
+    command.fragmentOffset = ENET_HOST_TO_NET_32(number * static_cast<uint32_t>(bytes));
+    return WithData(&command, sizeof command, bytes);
+}
+
+int Forger::Send(std::span<const std::vector<uint8_t>> commands) {
+    const ENetPeer& peer = *_connection->Peer;
+    int datagrams = 0;
+    for (size_t first = 0; first < commands.size();) {
+        std::vector<uint8_t> datagram(sizeof(ENetProtocolHeader));
+        const enet_uint16 header =
+            ENET_HOST_TO_NET_16(peer.outgoingPeerID | (peer.outgoingSessionID << ENET_PROTOCOL_HEADER_SESSION_SHIFT) |
+                                ENET_PROTOCOL_HEADER_FLAG_SENT_TIME);
+        const enet_uint16 sentTime = ENET_HOST_TO_NET_16(enet_time_get() & 0xFFFF);
+        std::memcpy(datagram.data(), &header, sizeof header);
+        std::memcpy(datagram.data() + sizeof header, &sentTime, sizeof sentTime);
+        for (; first < commands.size() && datagram.size() + commands[first].size() <= ENET_PROTOCOL_MAXIMUM_MTU;
+             ++first) {
+            datagram.insert(datagram.end(), commands[first].begin(), commands[first].end());
+        }
+        ENetBuffer buffer{datagram.data(), datagram.size()};
+        datagrams += enet_socket_send(_connection->Host->socket, &_connection->Server, &buffer, 1) > 0;
+    }
+    return datagrams;
+}
+
+}

@@ -66,6 +66,32 @@ TEST(UdpListener, WhatWaitedForAPeerThatWentNeverReachesTheOneInItsPlace) {
     EXPECT_EQ(Text(AwaitEvent(*second, LinkEvent::Kind::Received)), "last");
 }
 
+// What a client's link is given to introduce itself with goes beside its handshake, and the listener hands it up with
+// the connection: as it was given, or nothing where it was given nothing or more than a link sends.
+TEST(UdpListener, HandsUpWhatAClientIntroducedItselfWithAsItConnects) {
+    const auto listener = ListenOnUdp(
+        "127.0.0.1", 0,
+        {.MostConnections = 4, .MostHalfOpen = 4, .HalfOpenSeconds = 5, .MostPerAddress = 8, .MostPerBlock = 8});
+    const std::string address = Engine::Format("127.0.0.1:{0}", listener->Port());
+    const struct {
+        std::optional<std::string> Introduction;
+        std::string HandedUp;
+    } cases[] = {
+        {"a sign-in", "a sign-in"},
+        {std::nullopt, ""},
+        {std::string(MaxIntroductionSize, 'x'), std::string(MaxIntroductionSize, 'x')},
+        {std::string(MaxIntroductionSize + 1, 'x'), ""},
+    };
+    for (const auto& each : cases) {
+        auto client = MakeUdpDialer()(address);
+        if (each.Introduction) client->Introduce(AsBytes(*each.Introduction));
+        client->SetKeepAlive(60);
+        client->Poll();
+        EXPECT_EQ(Text(AwaitEvent(*listener, LinkEvent::Kind::Connected)), each.HandedUp);
+        AwaitEvent(*client, LinkEvent::Kind::Connected);
+    }
+}
+
 // A listener with a client that acknowledges only when polled, since nothing keeps it alive.
 struct QuietClient {
     QuietClient() {

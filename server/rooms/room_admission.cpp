@@ -1,5 +1,6 @@
 #include "server/rooms/room_admission.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "platform/base/address.h"
@@ -75,6 +76,14 @@ void RoomAdmission::Forget(Online::PeerId id) {
     const auto found = _connectionsById.find(id);
     if (found == _connectionsById.end()) return;
     Connection& connection = found->second;
+    if (connection.Account.empty()) {
+        for (Load* load : {connection.AtAddress, connection.InBlock}) {
+            load->Work = std::max(load->Work - connection.Work, 0.0);
+            load->LastWork = std::max(load->LastWork - connection.LastWork, 0.0);
+        }
+        _unwelcomedWork += connection.Work;
+        _lastUnwelcomedWork += connection.LastWork;
+    }
     _waiting.Remove(id);
     _connections.Table.Remove(id);
     if (--connection.AtAddress->Connections == 0) _addressLoads.erase(connection.Address);

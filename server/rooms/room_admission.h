@@ -56,18 +56,13 @@ public:
                          const Engine::Admission::IsInPlay& isInPlay = {});
     // What the connection asks of the service: one call for each datagram or request, as it reaches the service or the
     // door, in the measure of WorkOf.
-    // What a connection asks before it is welcomed is nobody's at its address or block, only the service's: the
-    // refused pay at the door (Refused).
     void CountWork(Connection& connection, double work) {
-        if (connection.Account.empty()) {
-            _unwelcomedWork += work;
-            return;
-        }
         connection.Work += work;
         connection.AtAddress->Work += work;
         connection.InBlock->Work += work;
     }
-    // What connections asked before they were welcomed, in the last second measured.
+    // What connections that went without a welcome asked, in the last second measured: nobody's at their addresses
+    // or blocks, since it sheds nobody there who stays; the refused pay at the door (Refused).
     double LastUnwelcomedWork() const { return _lastUnwelcomedWork; }
     // What the connection was refused for before its welcome (a refused token, another protocol, a request malformed
     // or out of turn, too many requests) is charged to its address and its block. Names those past their pace, each
@@ -78,7 +73,8 @@ public:
     void ForgetRefusals(double now);
     // A datagram's or a request's work: one, and one more for each KB in it.
     static double WorkOf(size_t bytes) { return 1 + static_cast<double>(bytes) / 1024; }
-    // The connection holds nothing from now, and its record goes.
+    // The connection holds nothing from now, and its record goes; what it asked without a welcome goes from its
+    // address's and its block's work.
     void Forget(Online::PeerId id);
 
     size_t StrangerCount() const { return _waiting.PlaceCount(); }
@@ -155,7 +151,7 @@ private:
     Seats _roomSeats;
     std::map<Place, RoomSeat> _rooms;
     Place _lastRoomPlace = 0;
-    // What connections asked before their welcome, in the second being measured and in the last.
+    // What connections that went without a welcome asked, in the second being measured and in the last.
     double _unwelcomedWork = 0;
     double _lastUnwelcomedWork = 0;
     // The address groups and blocks whose connections were refused lately, by group or block.

@@ -280,7 +280,7 @@ void RoomService::Shed(double seconds) {
     double perAddress = std::max(_evenShare, _limits.WorkThatAnAddressKeeps * seconds);
     auto [shed, remaining] = ShedDownTo(std::max(_blockEvenShare, _limits.WorkThatABlockKeeps * seconds), perAddress);
     // Strangers at enough addresses, each within what an address keeps, would otherwise keep every newcomer out.
-    const double busyFrom = capacity * _limits.MostBusyShareForNewRooms - _admission.LastUnwelcomedWork();
+    const double busyFrom = capacity * _limits.MostBusyShareForNewRooms;
     if (remaining > busyFrom) {
         perAddress = std::max(_evenShare, _limits.WorkThatAnAddressAlwaysKeeps * seconds);
         std::tie(shed, remaining) =
@@ -311,18 +311,18 @@ void RoomService::Shed(double seconds) {
 
 // By the rule of Engine::Admission: a block over its share loses the connections of its address that asks the most, of
 // the account there that asks the most, the one that asks the most first; then so does each address over its own.
-// Only what the welcomed connections there ask counts: what those that have gone asked in that second, like what
-// was refused, frees nothing, and sheds nobody who did not ask it.
+// Only what the connections there ask counts, those waiting to authenticate among them, of no account: what those that
+// have gone asked in that second, like what was refused, frees nothing, and sheds nobody who did not ask it.
 std::pair<std::vector<PeerId>, double> RoomService::ShedDownTo(double perBlock, double perAddress) const {
     Engine::Admission work({.PerBlock = perBlock, .PerAddress = perAddress});
     std::vector<const Peer*> peers;  // By their places in `work`.
     for (const auto& [id, peer] : _peers) {
-        if (peer.Address.empty() || peer.UserId.empty()) continue;
+        if (peer.Address.empty()) continue;
         const double lastWork = peer.Admitted->LastWork;
         work.Add(peers.size(), Engine::Claimant::At(peer.Address, peer.UserId), lastWork, lastWork);
         peers.push_back(&peer);
     }
-    double remaining = 0;
+    double remaining = _admission.LastUnwelcomedWork();
     for (const auto& [group, load] : _admission.AddressLoads()) remaining += load.LastWork;
     std::vector<PeerId> shed;
     for (const Engine::Admission::Place place : work.Overflow()) {

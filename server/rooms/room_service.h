@@ -178,7 +178,7 @@ struct RoomLimits {
     // the connections welcomed there play on: a stranger who sends made-up hellos as fast as he can is refused one a
     // second at an address, and four in a block. A school whose players' tokens all expired at once is refused once
     // for each of them, as many as the address may hold, twice over; players who reconnect after a drop are welcomed,
-    // and cost nothing. What connections ask before they are welcomed counts against none of those welcomed at their
+    // and cost nothing. What connections that go without a welcome asked counts against none of those at their
     // address or block, where a busy service sheds; an account refused for want of a place is not charged here, since
     // the players who come to a shared address that a stranger fills would pay for it at the door.
     double RefusalBurstPerAddress = 64;

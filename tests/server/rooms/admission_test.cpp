@@ -1863,6 +1863,55 @@ TEST_P(BusyFromAFewAddresses, WhatConnectionsThatHaveGoneAskedShedsNoneOfThoseWh
     EXPECT_GT(held, 0);
 }
 
+// Connections that never say hello ask the time of the busy service as often as each may, from the address of two
+// players in a room. They are shed for what they ask themselves, and the players stay.
+TEST_P(BusyFromAFewAddresses, ConnectionsThatNeverSayHelloAreShedForWhatTheyAskAndThePlayersThereStay) {
+    const std::string school = "10.0.9.1";
+    _secondsPerReading = 0.001;
+    Start({.MostBusyShareForNewRooms = 0.5,
+           .BusyShareAfterShedding = 0.4,
+           .WorkThatAnAddressKeeps = 300,
+           .WorkThatAnAddressAlwaysKeeps = 300,
+           .WorkThatABlockKeeps = 300,
+           .WorkThatABlockAlwaysKeeps = 300});
+    Witness& host = Connect("C01", "1", school);
+    host.Client.CreateRoom("school", {});
+    ExpectHeard(host, {"created", "joined school"});
+    Witness& guest = Connect("C02", "1", school);
+    guest.Client.JoinRoom("school");
+    ExpectHeard(guest, {"joined school"});
+    MessagePack::Buffer buffer;
+    const Bytes encoded = Wire::Encode(buffer, Wire::AskTime{1});
+    const std::vector<uint8_t> askTime(encoded.begin(), encoded.end());
+    std::vector<std::unique_ptr<ILink>> strangers;
+    for (int i = 0; i < 8; ++i) strangers.push_back(DialFrom(school)(_address));
+    int closed = 0;
+    double busiest = 0;
+    for (const double end = _now() + 10; _now() < end && closed < 8;) {
+        for (std::unique_ptr<ILink>& stranger : strangers) {
+            if (!stranger) continue;
+            bool isClosed = false;
+            while (const auto event = stranger->Poll()) isClosed = isClosed || event->Type == LinkEvent::Kind::Closed;
+            if (isClosed) {
+                stranger.reset();
+                ++closed;
+                continue;
+            }
+            for (int i = 0; i < 50; ++i) stranger->Send(ServerPeer, askTime, true);
+        }
+        for (int round = 0; round < 1000 && _service->Service();) ++round;
+        Step();
+        busiest = std::max(busiest, _service->BusyShare());
+        if (host.Client.InRoom()) host.Raise(1, "ping", {ReceiverGroup::Others, EventCaching::DoNotCache, {}});
+    }
+    std::cout << closed << " of 8 connections that never said hello were shed; the service was at work up to "
+              << busiest * 100 << " % of a second; the players "
+              << (host.Client.InRoom() && guest.Client.InRoom() ? "stayed" : "went") << "\n";
+    EXPECT_GT(busiest, 0.5);
+    EXPECT_EQ(closed, 8);
+    EXPECT_TRUE(host.Client.InRoom() && guest.Client.InRoom());
+}
+
 class UdpAdmission : public RoomFixture {};
 INSTANTIATE_TEST_SUITE_P(, UdpAdmission, testing::Values(LinkKind::Udp), [](const auto&) { return "Udp"; });
 

@@ -1,5 +1,7 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
-
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -625,6 +627,37 @@ TEST(UdpListener, AConnectionWhoseDatagramsCostMoreThanItMayIsClosedAtTheDoor) {
     }
     EXPECT_EQ(forged.Forger.Cause, DisconnectCause::DisconnectByOperationLimit);
     EXPECT_EQ(forged.Listener->AllWaitingBytes(forged.Peer), 0u);
+}
+
+// The library reads only so many datagrams at a call. Where the listener left some unread, its caller hears that it is
+// behind, though nothing came of what it read.
+TEST(UdpListener, SaysWhenItLeftDatagramsUnreadThoughNothingCameOfThem) {
+    const auto listener = ListenOnUdp(
+        "127.0.0.1", 0,
+        {.MostConnections = 4, .MostHalfOpen = 4, .HalfOpenSeconds = 5, .MostPerAddress = 4, .MostPerBlock = 4});
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(listener->Port());
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    // Addressed to nobody, and compressed, which the listener throws away.
+    const uint8_t junk[] = {0xFF, 0xFF, 0, 0};
+    int sent = 0;
+    for (int i = 0; i < 1000; ++i) {
+        sent += sendto(socket, junk, sizeof junk, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) > 0;
+    }
+    close(socket);
+    ASSERT_EQ(sent, 1000);
+    int polls = 0;
+    do {
+        EXPECT_FALSE(listener->Poll());
+        ++polls;
+    } while (listener->LeftUnread() && polls < 100);
+    // 256 at a call.
+    EXPECT_EQ(polls, 4);
+    EXPECT_FALSE(listener->Poll());
+    EXPECT_FALSE(listener->LeftUnread());
 }
 
 }

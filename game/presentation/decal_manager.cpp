@@ -3,8 +3,8 @@
 #include "game/core/text/hash_utility.h"
 #include "game/ecs/model/game/game_context.h"
 #include "platform/assets/registry.h"
+#include "platform/base/audience.h"
 #include "platform/base/text.h"
-#include "platform/render/graphics.h"
 #include "platform/render/material.h"
 
 namespace GameCore::DecalSystem::Impl {
@@ -39,7 +39,7 @@ void DecalManager::Create(uint32_t decalId, int decalVarianceIdx, Color decalCol
     if (!_matPool.contains(quality)) return;
     // Only a picture shows a decal, so none is made while nothing is drawn, though it keeps the place of one among the
     // entities' indices.
-    if (!Graphics::HasDevice()) return _context.PassCreationIndex();
+    if (!Audience::Drawn()) return _context.PassCreationIndex();
     Ref<Material> material;
     RentMaterial(quality, material);
     GameEntity& decal = _context.CreateEntity();

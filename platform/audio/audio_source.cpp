@@ -2,7 +2,6 @@
 
 #include "platform/assets/registry.h"
 #include "platform/audio/playback.h"
-#include "platform/base/audience.h"
 #include "platform/base/loop.h"
 
 namespace Engine {
@@ -83,9 +82,5 @@ float AudioSource::Rolloff(float distance) const {
 }
 
 bool Audio::OpenDevice() { return Playback::Instance().OpenDevice(); }
-
-bool Audio::Audible() { return Audience::Heard(); }
-
-void Audio::ActAsAudible() { Audience::ActAsHeard(); }
 
 }

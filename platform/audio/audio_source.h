@@ -91,14 +91,9 @@ private:
 
 namespace Audio {
 
-// Makes sounds audible, until the engine is reset; call it before any clip is loaded. False when the machine has no
-// sound output, which is no error: everything else works without one.
+// Makes sounds heard (`Audience::Heard`), until the engine is reset; call it before any clip is loaded. False when the
+// machine has no sound output, which is no error: everything else works without one.
 bool OpenDevice();
-
-// Whether what plays can be heard: a device is open, or a test or tool has said to go on as if one were, which holds
-// until the engine is reset. What is only there to be heard may be left out while nothing can be.
-bool Audible();
-void ActAsAudible();
 
 }
 }

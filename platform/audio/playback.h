@@ -15,7 +15,6 @@ public:
 
     bool OpenDevice();
     void CloseDevice();
-    bool HasDevice() const { return _device != nullptr; }
     // Starts making the clip's samples in the background, if there is a device.
     void Prepare(AudioClip& clip) const;
 

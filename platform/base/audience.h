@@ -1,7 +1,8 @@
 // Whether anybody sees or hears what the game does: the one question behind every piece of work that is left out
 // where nothing is drawn or heard, as on a master without a screen. Each such cut asks here, and nothing else asks the
 // devices. Only the drawing and the playing themselves do, which need a device to work at all: the renderer's frames,
-// pictures and model icons (`platform/render`), and the sound output's samples and channels (`platform/audio`).
+// pictures, model icons and screen (`platform/render`), and the sound output's samples and channels (`platform/audio`).
+// Those are no cuts.
 //
 // What is left out, and what brings it back. Each cut changes only what is shown or heard: a seeded match comes out
 // the same to the bit, drawn or not.
@@ -9,11 +10,13 @@
 // Where nothing is drawn (`Drawn`):
 // - Frames between fixed steps, on the real clock: each frame then runs one step (`Loop`). Back with the next frame
 //   once a device is open.
-// - Where particles are: they only age, and go when they would have (`ParticleSystem`). Back with the next step.
+// - Where particles are: they only age, and go when they would have (`ParticleSystem`). Back with the step after a
+//   device opens.
 // - A character's pose while its solvers hold still: it rests, and its last step is posed and solved, whole, only when
 //   something reads a bone or what hangs from one (`WeaponCharacterView`, `Animator::PoseWhenRead`). Back with its
 //   next step, posed whole.
-// - The laser sight's beam, cast again for each drawn frame (`WeaponLaserUpdateSystem`). Back with the next frame.
+// - The laser sight's beam, cast again for each drawn frame (`WeaponLaserUpdateSystem`). Back with the next drawn
+//   frame.
 // - A view's colours: a recolour controller keeps them and takes no group of the shared colour texture
 //   (`DynamicRecolorController`). Back with the next colour set, or the next enable, once a device is open.
 // - Decals, muzzle flashes, hits' sparks and bullets' flights are not made at all (`DecalManager::Create`,
@@ -26,7 +29,8 @@
 //   the next one-shot.
 //
 // Where nothing is drawn and nothing is heard:
-// - A decorative prop, such as the Foundry's printer, rests (`WallPrinterControl`). Back when either device opens.
+// - A decorative prop, such as the Foundry's printer, rests (`WallPrinterControl`). Back when either device opens, by
+//   `Changed`.
 //
 // Where a device draws, but a thing may not be seen (`MayBeSeen`, or a picture that took it in lately):
 // - A particle system that no camera may see puts its frames off, and runs them when a picture takes it in, as it is

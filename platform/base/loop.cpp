@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/audience.h"
 #include "platform/base/log.h"
 
 namespace Engine {
@@ -46,7 +47,6 @@ struct LoopState {
     std::atomic<bool> anyPosted = false;
     int targetFrameRate = -1;
     double nextFrameAt = 0;
-    bool drawing = false;
     bool quitting = false;
 };
 
@@ -140,7 +140,7 @@ void WaitForFrame() {
     const int rate = loop.targetFrameRate > 0 ? loop.targetFrameRate : UncappedFrameRate;
     double period = 1.0 / rate;
     double start = std::max(loop.nextFrameAt, now);
-    if (!loop.drawing && period <= Time::FixedDelta()) {
+    if (!Audience::Drawn() && period <= Time::FixedDelta()) {
         period = Time::FixedDelta();
         // Woken on time for the next step where it falls due within a frame: a frame then runs one step, rather
         // than none or two as the frames and the steps drift apart, or as a late frame leaves the next one none.
@@ -209,8 +209,6 @@ bool Loop::RunUntil(const std::function<bool()>& done, float mostSeconds) {
 
 int Loop::TargetFrameRate() { return TheLoop().targetFrameRate; }
 void Loop::SetTargetFrameRate(int framesPerSecond) { TheLoop().targetFrameRate = framesPerSecond; }
-bool Loop::IsDrawing() { return TheLoop().drawing; }
-void Loop::SetDrawing(bool drawing) { TheLoop().drawing = drawing; }
 void Loop::Quit() { TheLoop().quitting = true; }
 bool Loop::IsQuitting() { return TheLoop().quitting; }
 

@@ -54,15 +54,11 @@ void RunFor(float seconds);
 // False when the time ran out first.
 bool RunUntil(const std::function<bool()>& done, float mostSeconds = 60);
 
-// On the real clock, Step waits so as not to exceed this. 0 and -1 leave the choice to the loop.
+// On the real clock, Step waits so as not to exceed this. 0 and -1 leave the choice to the loop. Where nothing is drawn
+// (`Audience::Drawn`), a frame shows nothing, so the loop then runs at most one for each fixed step, whatever the
+// target frame rate, and wakes as the next step falls due, so that each frame runs one.
 int TargetFrameRate();
 void SetTargetFrameRate(int framesPerSecond);
-
-// Whether frames are drawn: so while the graphics device is open. A frame that draws nothing shows nothing, so on the
-// real clock the loop then runs at most one for each fixed step, whatever the target frame rate, and wakes as the
-// next step falls due, so that each frame runs one.
-bool IsDrawing();
-void SetDrawing(bool drawing);
 
 void Quit();
 bool IsQuitting();

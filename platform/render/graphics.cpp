@@ -130,21 +130,15 @@ bool CamerasMaySee(const Bounds& bounds, int layer, float margin) {
 void OpenDevice() {
     if (drawing) throw InvalidOperationError("The graphics device is open already");
     drawing = std::make_unique<Drawing>();
-    Loop::SetDrawing(true);
     Audience::SetSight(&CamerasMaySee);
 }
 
 void CloseDevice() {
     drawing.reset();
-    Loop::SetDrawing(false);
     Audience::SetSight(nullptr);
 }
 
 bool HasDevice() { return drawing != nullptr; }
-
-bool MayBeSeen(const Renderer& renderer, float margin) {
-    return Audience::MayBeSeen(renderer.WorldBounds(), renderer.GetNode().Layer(), margin);
-}
 
 int MaxTextureSize() { return drawing ? drawing->Device.MaxTextureSize() : TextureLimitWithoutDevice; }
 

@@ -7,7 +7,6 @@ namespace Engine {
 
 class Camera;
 class CameraPass;
-class Renderer;
 struct ScenePicture;
 
 // Drawing as a whole. Without a device nothing is drawn, and all else works the same.
@@ -17,12 +16,9 @@ namespace Graphics {
 void OpenDevice();
 void CloseDevice();
 
+// For the drawing itself. Whether anything is drawn, and what may be seen, is `Audience`'s to say.
 bool HasDevice();
 
-// Whether an enabled camera may take in the renderer, grown by `margin` metres on every side, or the shadow that it
-// may cast, as things stand now. Before the frame's poses are made, it tells what must be posed for the frame's
-// picture. False without a device.
-bool MayBeSeen(const Renderer& renderer, float margin);
 int MaxTextureSize();
 
 // Every enabled camera by ascending depth, then the overlay.

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/assets/registry.h"
+#include "platform/base/audience.h"
 #include "platform/base/loop.h"
 #include "platform/render/draw_list.h"
-#include "platform/render/graphics.h"
 #include "platform/render/material.h"
 
 namespace Engine {
@@ -205,14 +205,14 @@ bool ParticleSystem::MayEmit() const { return _emitting && (_rate > 0 || (_burst
 // Emitting in world space reads the node's pose, and gravity in local space its rotation. A system that is behind
 // answers from what it was: it can only stop emitting and lose particles on the way, so the answer errs towards now.
 bool ParticleSystem::StepReadsPlace() const {
-    if (!Graphics::HasDevice()) return false;
+    if (!Audience::Drawn()) return false;
     if (_worldSpace) return MayEmit();
     return _gravity != 0 && (_emitting || !_particles.empty());
 }
 
 // Where nothing is drawn, only a picture would read where a particle is, so it only ages, and goes when it would have.
 void ParticleSystem::Step(float seconds) {
-    if (Graphics::HasDevice()) {
+    if (Audience::Drawn()) {
         for (Particle& particle : _particles) Move(particle, seconds);
     } else {
         for (Particle& particle : _particles) particle.Age += seconds;
@@ -244,7 +244,7 @@ void ParticleSystem::Emit(float age) {
     Particle particle{};
     particle.Position = outward * _radius + inBox * _box;
     particle.Heading = outward * std::sqrt(std::max(1 - along * along, 0.0f)) + Axis::Forward * along;
-    const bool drawn = Graphics::HasDevice();
+    const bool drawn = Audience::Drawn();
     if (_worldSpace && drawn) {
         particle.Position = GetTransform().TransformPoint(particle.Position);
         particle.Heading = MultiplyVector(GetTransform().LocalToWorld(), particle.Heading);

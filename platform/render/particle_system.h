@@ -22,12 +22,12 @@ ENUM_NAMES(ParticleFacing, Camera, Motion, Forward)
 
 enum class ParticleStop { Emitting, EmittingAndClear };
 
-// Emits particles along its node's forward axis and moves them on the game clock; while there is no graphics device
-// they only age, since only a picture reads where they are, and they go when they would have. A pair of numbers is a
-// range to draw from. Play, Stop and Restart also reach the active systems below the node. Frames that nothing asks
-// about are put off, and run when something does (drawing where an eye may see it, a question, a change), one by one as
-// they came, so that what is seen is what it would have been. A frame whose step reads the node's place runs at once,
-// and at most `MostOwedFrames` wait. A system that is behind is not touched by the frames.
+// Emits particles along its node's forward axis and moves them on the game clock; while nothing is drawn
+// (`Audience::Drawn`) they only age, since only a picture reads where they are, and they go when they would have. A
+// pair of numbers is a range to draw from. Play, Stop and Restart also reach the active systems below the node. Frames
+// that nothing asks about are put off, and run when something does (drawing where an eye may see it, a question, a
+// change), one by one as they came, so that what is seen is what it would have been. A frame whose step reads the
+// node's place runs at once, and at most `MostOwedFrames` wait. A system that is behind is not touched by the frames.
 class ParticleSystem : public Drawable {
 public:
     static constexpr int MostOwedFrames = 120;

@@ -3,10 +3,9 @@
 #include "platform/animation/clip_player.h"
 #include "platform/assets/registry.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/playback.h"
+#include "platform/base/audience.h"
 #include "platform/base/clock.h"
 #include "platform/base/random.h"
-#include "platform/render/graphics.h"
 
 namespace Utility {
 
@@ -18,8 +17,13 @@ void WallPrinterControl::OnAwake() {
 }
 
 void WallPrinterControl::OnEnable() {
-    const bool shown = Engine::Graphics::HasDevice() || Engine::Playback::Instance().HasDevice();
-    if (shown) {
+    Engine::Audience::Changed().Add(this, &WallPrinterControl::FollowTheAudience);
+    FollowTheAudience();
+}
+
+// A device may open after the printer was enabled, and it plays from then on.
+void WallPrinterControl::FollowTheAudience() {
+    if (Engine::Audience::Drawn() || Engine::Audience::Heard()) {
         Wake(UpdateTick);
     } else {
         Sleep(UpdateTick);
@@ -40,6 +44,7 @@ void WallPrinterControl::OnUpdate() {
 }
 
 void WallPrinterControl::OnDisable() {
+    Engine::Audience::Changed().Remove(this, &WallPrinterControl::FollowTheAudience);
     Stop();
     _delayTime = _playingTime = 0;
 }

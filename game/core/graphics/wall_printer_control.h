@@ -1,5 +1,5 @@
 // A decorative prop that plays its animation and sound again and again, with a random pause before each run. Where
-// nothing is drawn or heard it rests, since nothing else reads it.
+// nothing is drawn or heard it rests, since nothing else reads it, until a device opens.
 #pragma once
 
 #include "platform/base/random.h"
@@ -25,6 +25,7 @@ private:
     void OnUpdate() override;
     void OnDisable() override;
 
+    void FollowTheAudience();
     void Play();
     void Stop();
     void InitRandom();

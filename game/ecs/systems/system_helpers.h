@@ -35,18 +35,6 @@ Engine::Ref<T> ViewComponent(const GameEntity& entity) {
     return component;
 }
 
-// What an entity's view shares with every view of its key. An entity that holds an empty view, as what is only shown
-// does while nothing is drawn, finds it on the factory's idle specimen of the key, which is only to be read.
-template <class T>
-Engine::Ref<T> SharedViewComponent(const GameEntity& entity, IEntityViewFactory& viewFactory) {
-    if (entity.hasEntityView() && entity.entityView().Value) return ViewComponent<T>(entity);
-    Engine::Ref<T> component;
-    if (!entity.hasViewKey()) return component;
-    if (const Engine::Ref<IView> specimen = viewFactory.Specimen(entity.viewKey().Value))
-        specimen->TryGetComponent(component);
-    return component;
-}
-
 // The weapon in the character's hands; null when there is none.
 inline GameEntity* UsedWeapon(IEquipmentManager<GameEntity>& equipmentManager, GameEntity& character) {
     if (!character.hasUsedWeaponEquipment()) return nullptr;

@@ -7,6 +7,7 @@
 #include "game/settings/data/resources_data_context.h"
 #include "platform/assets/registry.h"
 #include "platform/audio/audio_source.h"
+#include "platform/base/audience.h"
 #include "platform/base/clock.h"
 #include "platform/base/preferences.h"
 #include "platform/scene/cast.h"
@@ -245,7 +246,7 @@ IAudioSourceControl* AudioManagerBase::PrepareOneShot(const std::string& clipNam
                                                       uint32_t groupIdx, const AudioConfig3D& config, bool is3d,
                                                       uint32_t maxBufferSize) {
     // Where nothing can be heard, a one-shot is neither placed nor loaded.
-    if (!Engine::Audio::Audible()) return nullptr;
+    if (!Engine::Audience::Heard()) return nullptr;
     // Asked for every sound, so by the remembered cast.
     auto* const rentable = Engine::As<IAudioTemporaryRentContract>(&GetAudioMixerGroup(mixerIdx, groupIdx));
     if (!rentable) throw std::bad_cast();

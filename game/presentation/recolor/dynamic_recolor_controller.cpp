@@ -2,10 +2,10 @@
 
 #include "game/presentation/recolor/recolor_manager.h"
 #include "platform/assets/registry.h"
+#include "platform/base/audience.h"
 #include "platform/base/format.h"
 #include "platform/base/log.h"
 #include "platform/base/loop.h"
-#include "platform/render/graphics.h"
 #include "platform/render/renderer.h"
 
 namespace Utility::Graphics::Recolor {
@@ -66,7 +66,7 @@ void DynamicRecolorController::OnEnable() {
 // Only a picture shows the colours: while nothing is drawn they are kept here, and no group, material or cell of the
 // texture is taken for them.
 bool DynamicRecolorController::TakeGroup() {
-    if (!IsActiveAndEnabled() || !Engine::Graphics::HasDevice()) return false;
+    if (!IsActiveAndEnabled() || !Audience::Drawn()) return false;
     _isGrouped = true;
     FindRenderer();
     GetMaterial();

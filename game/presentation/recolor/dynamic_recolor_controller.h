@@ -1,6 +1,7 @@
 // Recolours one renderer with colours that are set at run time. Each time it is enabled it starts with a new group, all
 // black; a frame's changes reach the texture together, after the late updates. Only a changed one is visited then.
-// While there is no graphics device it takes no group, until a colour is set or it is enabled again with one.
+// While nothing is drawn (`Engine::Audience`) it takes no group, until a colour is set or it is enabled again while
+// drawn.
 #pragma once
 
 #include <vector>
@@ -42,7 +43,7 @@ private:
     std::vector<Engine::Color> _emissionColors;
     bool _isDirty = false;
     bool _isListed = false;   // among the changed
-    bool _isGrouped = false;  // holds a group, enabled while there was a graphics device
+    bool _isGrouped = false;  // holds a group, taken while drawn
 };
 
 }

@@ -8,6 +8,7 @@
 #include "game/presentation/audio/audio_manager.h"
 #include "game/presentation/decal_manager.h"
 #include "game/settings/local/game_settings_manager.h"
+#include "platform/base/audience.h"
 #include "platform/online/phone/analytics.h"
 #include "platform/scene/scene.h"
 #include "platform/window/window.h"
@@ -26,7 +27,7 @@ protected:
     using Config = Configuration::Config<T>;
 
     Marks() {
-        Audio::ActAsAudible();
+        Audience::ActAsHeard();
         _settings.Initialize();
         _settings.SetRenderQualityLevel(High, false);
         _decals.Initialize();

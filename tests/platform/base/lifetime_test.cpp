@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "platform/base/audience.h"
 #include "platform/base/errors.h"
 #include "platform/base/loop.h"
 #include "platform/base/routine.h"
@@ -278,10 +279,12 @@ TEST(Loop, FixedStepsFollowTheClockAndAFailingHookStopsNothing) {
     EXPECT_EQ(log.Errors.size(), 2u);
 }
 
-// Frames are drawn while it lives, as while the graphics device is open.
+// Frames are drawn while it lives, as while the graphics device is open, by cameras that see nothing.
 struct Drawn {
-    explicit Drawn(bool drawing) { Loop::SetDrawing(drawing); }
-    ~Drawn() { Loop::SetDrawing(false); }
+    explicit Drawn(bool drawing) {
+        if (drawing) Audience::SetSight([](const Bounds&, int, float) { return false; });
+    }
+    ~Drawn() { Audience::SetSight(nullptr); }
 };
 
 // The frames and fixed steps of a stretch of the real clock, after the first frame, which starts it.

@@ -2,6 +2,7 @@
 
 #include "platform/assets/content.h"
 #include "platform/assets/instantiate.h"
+#include "platform/base/audience.h"
 #include "platform/base/files.h"
 #include "platform/base/loop.h"
 #include "platform/render/camera.h"
@@ -17,6 +18,10 @@
 
 namespace Engine {
 namespace {
+
+bool MayBeSeen(const Renderer& renderer, float margin) {
+    return Audience::MayBeSeen(renderer.WorldBounds(), renderer.GetNode().Layer(), margin);
+}
 
 // The sun stands in the west, 45 degrees up, so a shadow reaches as far east as its caster is high.
 constexpr const char* Yard = R"(
@@ -63,9 +68,9 @@ TEST(Window, FramesAreDrawnWhileItHasAGraphicsDevice) {
     for (const WindowMode mode : {WindowMode::None, WindowMode::Offscreen}) {
         {
             const Window window({mode, {64, 64}, "", false});
-            EXPECT_EQ(Loop::IsDrawing(), mode != WindowMode::None);
+            EXPECT_EQ(Audience::Drawn(), mode != WindowMode::None);
         }
-        EXPECT_FALSE(Loop::IsDrawing());
+        EXPECT_FALSE(Audience::Drawn());
     }
 }
 
@@ -120,10 +125,10 @@ TEST_F(Picture, NotesWhatItTakesInOrShadesAndTellsAheadWhatItMay) {
     ASSERT_FALSE(Camera::Main()->MaySee(renderer(shading).WorldBounds()));
 
     const auto expectSeen = [&](bool inViewSeen, bool behindSeen, bool shadingSeen, bool asideSeen) {
-        EXPECT_EQ(Graphics::MayBeSeen(*inView, 0), inViewSeen);
-        EXPECT_EQ(Graphics::MayBeSeen(renderer(behind), 0), behindSeen);
-        EXPECT_EQ(Graphics::MayBeSeen(renderer(shading), 0), shadingSeen);
-        EXPECT_EQ(Graphics::MayBeSeen(renderer(aside), 0), asideSeen);
+        EXPECT_EQ(MayBeSeen(*inView, 0), inViewSeen);
+        EXPECT_EQ(MayBeSeen(renderer(behind), 0), behindSeen);
+        EXPECT_EQ(MayBeSeen(renderer(shading), 0), shadingSeen);
+        EXPECT_EQ(MayBeSeen(renderer(aside), 0), asideSeen);
         // Two frames after the last picture, which no longer counts.
         Loop::StepFrames(2);
         Graphics::DrawFrame();
@@ -133,7 +138,7 @@ TEST_F(Picture, NotesWhatItTakesInOrShadesAndTellsAheadWhatItMay) {
         EXPECT_EQ(renderer(aside).SeenLately(), asideSeen);
     };
     expectSeen(true, false, true, false);
-    EXPECT_TRUE(Graphics::MayBeSeen(renderer(behind), 12)) << "within the margin";
+    EXPECT_TRUE(MayBeSeen(renderer(behind), 12)) << "within the margin";
 
     // Without shadows, what lies outside is not seen; and a note lasts into the next frame and no longer.
     const int level = Quality::Level();

@@ -3,7 +3,6 @@
 #include "game/ecs/entities/views/i_bone_tracker.h"
 #include "game/ecs/model/game/game_context.h"
 #include "platform/base/errors.h"
-#include "platform/render/graphics.h"
 #include "platform/scene/node.h"
 
 namespace GameLayer::DynamicObjects {
@@ -62,10 +61,6 @@ GameEntity& DynamicManager::CreateEffect(const std::string& key, float lifetime,
     return entity;
 }
 
-bool DynamicManager::PassEffect() {
-    if (Engine::Graphics::HasDevice()) return false;
-    _context.PassCreationIndex();
-    return true;
-}
+void DynamicManager::PassEffect() { _context.PassCreationIndex(); }
 
 }

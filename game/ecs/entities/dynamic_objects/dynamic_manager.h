@@ -23,7 +23,7 @@ public:
                              Engine::Vector3 offset) override;
     GameEntity& CreateEffect(const std::string& key, float lifetime, Engine::Transform& parentTransform,
                              Engine::Vector3 offset, Engine::Quaternion rotation) override;
-    bool PassEffect() override;
+    void PassEffect() override;
 
 private:
     GameContext& _context;

@@ -40,10 +40,9 @@ public:
     virtual TEntity& CreateEffect(const std::string& key, float lifetime, Engine::Transform& parentTransform,
                                   Engine::Vector3 offset, Engine::Quaternion rotation) = 0;
 
-    // Only a picture shows an effect or a projectile's flight, so while nothing is drawn the caller makes none when
-    // this holds; its creation index is used up all the same, so that the entities made after it keep their hashes and
-    // orders.
-    virtual bool PassEffect() = 0;
+    // Uses up the creation index of an effect or a projectile's flight that is not made, as where nothing is drawn
+    // (`Engine::Audience`), so that the entities made after it keep their hashes and orders.
+    virtual void PassEffect() = 0;
 };
 
 }

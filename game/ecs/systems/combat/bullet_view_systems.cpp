@@ -15,9 +15,7 @@ BulletViewUpdateSystem::BulletViewUpdateSystem(GameContext& context, INetworkTim
           AllOf(Kind::BulletView, Kind::Position, Kind::TargetPosition, Kind::Speed).NoneOf(Kind::Destroy)),
       _timeManager(timeManager) {}
 
-// Only the view reads where a flight is, so a flight that holds an empty view, as while nothing is drawn, stays put.
 void BulletViewUpdateSystem::Process(GameEntity& view) {
-    if (view.hasEntityView() && !view.entityView().Value) return;
     const Vector3 source = view.sourcePosition().Point;
     const Vector3 target = view.targetPosition().Point;
     const float begin = view.beginTime().Value;
@@ -26,26 +24,18 @@ void BulletViewUpdateSystem::Process(GameEntity& view) {
     view.ReplacePosition(share < 0 ? source : share <= 1 ? Engine::LerpUnclamped(source, target, share) : target);
 }
 
-BulletViewDestroySystem::BulletViewDestroySystem(GameContext& context, INetworkTimeManager& timeManager,
-                                                 IEntityViewFactory& viewFactory)
+BulletViewDestroySystem::BulletViewDestroySystem(GameContext& context, INetworkTimeManager& timeManager)
     : GameHandleSystem(context, AllOf(Kind::BulletView, Kind::EntityView, Kind::EndTime)
                                     .NoneOf(Kind::Destroy, Kind::LifetimeLimit)
                                     .AddedOrRemoved()),
-      _timeManager(timeManager),
-      _viewFactory(viewFactory) {}
+      _timeManager(timeManager) {}
 
-// A flight that nothing draws lingers as long as its key's views do.
 void BulletViewDestroySystem::Process(GameEntity& view) {
     using GameLayer::GameEntities::Views::Components::IProjectileEntityViewComponent;
     if (!(view.endTime().Value < GameTime(_timeManager))) return;
 
     float delay = 0;
-    if (!view.entityView().Value) {
-        if (const auto projectile = SharedViewComponent<IProjectileEntityViewComponent>(view, _viewFactory))
-            delay = projectile->DestroyDelay();
-    } else if (const auto projectile = ViewComponent<IProjectileEntityViewComponent>(view)) {
-        projectile->BeforeDestroy(delay);
-    }
+    if (const auto projectile = ViewComponent<IProjectileEntityViewComponent>(view)) projectile->BeforeDestroy(delay);
     if (delay > 0)
         view.AddLifetimeLimit(delay + (view.hasLifetime() ? view.lifetime().Seconds : 0));
     else

@@ -21,13 +21,12 @@ private:
 // The view may ask for time to fade out.
 class BulletViewDestroySystem final : public GameHandleSystem {
 public:
-    BulletViewDestroySystem(GameContext& context, INetworkTimeManager& timeManager, IEntityViewFactory& viewFactory);
+    BulletViewDestroySystem(GameContext& context, INetworkTimeManager& timeManager);
 
 private:
     void Process(GameEntity& view) override;
 
     INetworkTimeManager& _timeManager;
-    IEntityViewFactory& _viewFactory;
 };
 
 // An ended bullet and its view entity let go of each other.

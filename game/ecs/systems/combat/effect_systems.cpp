@@ -13,9 +13,7 @@ EffectParentingSystem::EffectParentingSystem(GameContext& context)
     : GameReactiveSystem(context, AllOf(Kind::EntityView, Kind::ParentTransform)) {}
 
 void EffectParentingSystem::Process(GameEntity& effect) {
-    const Engine::Ref<GameCore::Entities::Views::IView>& view = effect.entityView().Value;
-    if (!view) return;
-    Engine::Transform& transform = view->ViewTransform();
+    Engine::Transform& transform = effect.entityView().Value->ViewTransform();
     transform.SetParent(effect.parentTransform().Value);
     transform.SetLocalPosition(effect.hasEffectOffset() ? effect.effectOffset().Value : Vector3());
     transform.SetLocalRotation({});
@@ -29,15 +27,14 @@ void ProjectileViewControlSystem::Process(GameEntity& projectile) {
     if (const auto activation = ViewComponent<ActivationEntityView>(projectile)) activation->SetActiveState(true);
 }
 
-EffectExecuteSystem::EffectExecuteSystem(GameContext& context, IEntityViewFactory& viewFactory)
-    : GameReactiveSystem(context, AllOf(Kind::EntityView, Kind::Effect)), _viewFactory(viewFactory) {}
+EffectExecuteSystem::EffectExecuteSystem(GameContext& context)
+    : GameReactiveSystem(context, AllOf(Kind::EntityView, Kind::Effect)) {}
 
-// An effect that nothing draws plays nothing, and lasts as long as its key's views play.
 void EffectExecuteSystem::Process(GameEntity& effect) {
-    const auto view = SharedViewComponent<EffectEntityView>(effect, _viewFactory);
+    const auto view = ViewComponent<EffectEntityView>(effect);
     if (!view) return;
     if (!effect.hasLifetimeLimit()) effect.AddLifetimeLimit(view->EffectDuration());
-    if (effect.entityView().Value) view->PlayEffect();
+    view->PlayEffect();
 }
 
 }

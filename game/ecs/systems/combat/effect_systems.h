@@ -24,12 +24,10 @@ private:
 // An effect that was given no lifetime lasts as long as it plays.
 class EffectExecuteSystem final : public GameReactiveSystem {
 public:
-    EffectExecuteSystem(GameContext& context, IEntityViewFactory& viewFactory);
+    explicit EffectExecuteSystem(GameContext& context);
 
 private:
     void Process(GameEntity& effect) override;
-
-    IEntityViewFactory& _viewFactory;
 };
 
 }

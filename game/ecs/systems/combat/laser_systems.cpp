@@ -3,7 +3,7 @@
 #include "game/ecs/entities/views/view_socket.h"
 #include "game/ecs/systems/system_helpers.h"
 #include "game/gameplay/combat/interaction/interaction_manager.h"
-#include "platform/render/graphics.h"
+#include "platform/base/audience.h"
 
 namespace Entities::EntitySystems::View::Aiming {
 
@@ -44,7 +44,7 @@ WeaponLaserUpdateSystem::WeaponLaserUpdateSystem(GameContext& context, Interacti
       _interactionManager(interactionManager) {}
 
 void WeaponLaserUpdateSystem::Execute(const GameEntities& lasers) {
-    if (!Engine::Graphics::HasDevice()) return;
+    if (!Engine::Audience::Drawn()) return;
     for (GameEntity* laser : lasers) Process(*laser);
 }
 

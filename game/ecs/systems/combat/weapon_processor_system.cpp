@@ -10,6 +10,7 @@
 #include "game/gameplay/combat/items/records/i_items.h"
 #include "game/presentation/audio/audio_providers.h"
 #include "game/settings/data/resources_data_context.h"
+#include "platform/base/audience.h"
 
 namespace Entities::EntitySystems::Damage {
 
@@ -226,7 +227,7 @@ void WeaponProcessorSystem::ShowMuzzleEffect(const Burst& burst, const MuzzleEff
     if (viewKey.empty()) return DebugLog::Warning(LogCtg::Entities, "Muzzle effect must have assigned view key.");
     const auto view = ViewComponent<WeaponEntityView>(burst.Weapon);
     if (!view) return DebugLog::Warning(LogCtg::Entities, "Muzzle effect can't be created. Weapon haven't view.");
-    if (_dynamicsManager.PassEffect()) return;
+    if (!Engine::Audience::Drawn()) return _dynamicsManager.PassEffect();
     _dynamicsManager.CreateEffect(viewKey, event.Lifetime(), view->MuzzleJoint().Transform(), event.Offset());
 }
 

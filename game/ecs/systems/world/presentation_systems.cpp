@@ -9,7 +9,6 @@
 #include "game/presentation/i_decal_manager.h"
 #include "platform/base/clock.h"
 #include "platform/base/prefetch.h"
-#include "platform/render/graphics.h"
 
 namespace Entities::EntitySystems {
 
@@ -105,11 +104,6 @@ DecalFadeOutSystem::DecalFadeOutSystem(GameContext& context, IDecalManager& deca
                                     .NoneOf(Kind::Destroy)
                                     .AddedOrRemoved()),
       _decalManager(decalManager) {}
-
-void DecalFadeOutSystem::Execute(const GameEntities& decals) {
-    if (!Engine::Graphics::HasDevice()) return;
-    for (GameEntity* decal : decals) Process(*decal);
-}
 
 void DecalFadeOutSystem::Process(GameEntity& decal) {
     if (!decal.hasLifetime()) return;

@@ -88,14 +88,12 @@ private:
     IDecalManager& _decalManager;
 };
 
-// Takes a decal's alpha down to 0 over the last seconds of its life. Only the drawing reads it, so while nothing is
-// drawn the decals are left as they are; a frame that is drawn sets it again from the decal's age.
+// Takes a decal's alpha down to 0 over the last seconds of its life.
 class DecalFadeOutSystem final : public GameHandleSystem {
 public:
     DecalFadeOutSystem(GameContext& context, IDecalManager& decalManager);
 
 private:
-    void Execute(const GameEntities& decals) override;
     void Process(GameEntity& decal) override;
 
     IDecalManager& _decalManager;

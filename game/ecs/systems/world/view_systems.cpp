@@ -2,7 +2,6 @@
 
 #include "game/ecs/entities/views/characters/locomotion_character_view.h"
 #include "game/ecs/systems/system_helpers.h"
-#include "platform/render/graphics.h"
 #include "platform/scene/node.h"
 
 namespace Entities::EntitySystems {
@@ -30,10 +29,6 @@ void AddAnimation(GameEntity& entity, const IView& view) {
     if (std::vector<Engine::Ref<IIkSolverComponent>> solvers; view.GetComponents(solvers) > 0)
         entity.AddViewIks(std::move(solvers));
 }
-
-// What is only ever looked at: an effect, the flight of a projectile, a decal. While nothing is drawn, its entity holds
-// an empty view, and the systems that it meets read what the key's views share from the factory's specimen.
-bool ShownOnly(const GameEntity& entity) { return entity.isEffect() || entity.isBulletView() || entity.isDecal(); }
 
 // The view may have gone with its scene, or never have been rented.
 void DetachView(GameEntity& entity) {
@@ -79,8 +74,6 @@ void ViewManageSystem::Process(GameEntity& entity) {
 }
 
 void ViewManageSystem::CreateView(GameEntity& entity, const std::string& key) {
-    if (!Engine::Graphics::HasDevice() && ShownOnly(entity) && _viewFactory.ViewIsLoaded(key))
-        return entity.AddEntityView(Engine::Ref<IView>());
     if (Engine::Ref<IView> view; _viewFactory.TryRentView(key, view)) return ApplyView(entity, *view, key);
     StartWait(entity, key);
     _viewFactory.LoadViewAsync(key, {this, &ViewManageSystem::OnCreateSuccess},
@@ -127,9 +120,7 @@ GameEntities ViewManageSystem::EndWaits(const std::string& key) {
 
 void ViewManageSystem::OnCreateSuccess(const std::string& key) {
     for (GameEntity* entity : EndWaits(key)) {
-        if (!Engine::Graphics::HasDevice() && ShownOnly(*entity))
-            entity->AddEntityView(Engine::Ref<IView>());
-        else if (Engine::Ref<IView> view; _viewFactory.TryRentView(key, view))
+        if (Engine::Ref<IView> view; _viewFactory.TryRentView(key, view))
             Engine::Guarded([&] { ApplyView(*entity, *view, key); });
     }
 }

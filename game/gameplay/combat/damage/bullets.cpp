@@ -7,6 +7,7 @@
 #include "game/gameplay/combat/items/records/i_items.h"
 #include "game/network/session/session_controller.h"
 #include "game/presentation/i_decal_manager.h"
+#include "platform/base/audience.h"
 #include "platform/base/log.h"
 
 namespace GameLayer::DamageManagement {
@@ -37,7 +38,10 @@ void DamageManager::CreateBullet(float syncTime, float startTime, GameEntity& we
         bullet.AddLookRotation(rotation);
 
         // Only a picture shows the flight, and the bullet scans and hits alike without one.
-        if (_dynamicManager.PassEffect()) continue;
+        if (!Engine::Audience::Drawn()) {
+            _dynamicManager.PassEffect();
+            continue;
+        }
         GameEntity& view =
             _dynamicManager.CreateProjectile(projectile.BulletViewKey(), sourcePosition, spread.Direction, speed);
         bullet.UserRetain(&view);

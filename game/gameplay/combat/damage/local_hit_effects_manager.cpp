@@ -6,6 +6,7 @@
 #include "game/ecs/model/game/game_entity.h"
 #include "game/gameplay/combat/items/records/i_items.h"
 #include "game/presentation/audio/audio_providers.h"
+#include "platform/base/audience.h"
 #include "platform/base/random.h"
 
 namespace GameLayer::DamageManagement {
@@ -50,10 +51,12 @@ void LocalHitEffectsManager::OnHandledLocalDamage(GameEntity& avatar, GameEntity
 
     constexpr float NoLifetimeLimit = -1;
     const Engine::Quaternion rotation = Engine::LookRotation(hit.Normal);
-    if (!_dynamicManager.PassEffect()) {
+    if (Engine::Audience::Drawn()) {
         Engine::Transform& body = view.ViewTransform();
         _dynamicManager.CreateEffect(damaged.avatarItemInfo().Value->Info()->HitViewKey(), NoLifetimeLimit, body,
                                      body.InverseTransformPoint(hit.Point), rotation);
+    } else {
+        _dynamicManager.PassEffect();
     }
 
     const HitSound& sound = avatar.isLocallyOwned() ? HitGiven : damaged.isLocallyOwned() ? HitTaken : DistantHit;

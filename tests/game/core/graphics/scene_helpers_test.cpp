@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "game/core/graphics/camera_helpers.h"
 #include "game/core/graphics/debugger_for_contexts.h"
 #include "game/core/graphics/sound_utility.h"
@@ -9,6 +11,7 @@
 #include "platform/assets/instantiate.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
+#include "platform/base/audience.h"
 #include "platform/base/loop.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -115,21 +118,26 @@ TEST(WallPrinter, AlternatesPausesAndRuns) {
     }
 }
 
-// Nothing else reads the prop, so where nothing is drawn or heard it never runs, until it is switched on again where
-// something is.
-TEST(WallPrinter, RestsWhereNothingIsDrawnOrHeard) {
-    const auto printer = Printer();
-    const auto& animation = *printer->GetComponent<ClipPlayer>();
-    for (int second = 0; second < 6; ++second) {
-        Loop::RunFor(1);
-        ASSERT_FALSE(animation.IsPlaying()) << Time::Now();
-    }
+// Nothing else reads the prop, so where nothing is drawn or heard it never runs, until something is: a window that
+// opens after the prop was switched on wakes it, and so does a test that listens as if a sound device were open.
+TEST(WallPrinter, RestsWhereNothingIsDrawnOrHeardUntilADeviceComes) {
+    for (const bool drawn : {true, false}) {
+        const auto printer = Printer();
+        const auto& animation = *printer->GetComponent<ClipPlayer>();
+        for (int second = 0; second < 6; ++second) {
+            Loop::RunFor(1);
+            ASSERT_FALSE(animation.IsPlaying()) << Time::Now();
+        }
 
-    const Window window({WindowMode::Offscreen, {64, 64}, "", false});
-    printer->SetActive(false);
-    printer->SetActive(true);
-    Loop::RunFor(2.5f);
-    EXPECT_TRUE(animation.IsPlaying());
+        std::optional<Window> window;
+        if (drawn)
+            window.emplace(WindowOptions{WindowMode::Offscreen, {64, 64}, "", false});
+        else
+            Audience::ActAsHeard();
+        Loop::RunFor(2.5f);
+        EXPECT_TRUE(animation.IsPlaying()) << (drawn ? "drawn" : "heard");
+        printer->SetActive(false);
+    }
 }
 
 // The prop that the Foundry's walls carry: each run moves the carriage and plays the printer's sound from where it

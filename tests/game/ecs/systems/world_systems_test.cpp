@@ -258,11 +258,12 @@ TEST_F(MatchWorld, LaserSightIsCastOnlyForDrawnFrames) {
     EXPECT_LE(length, View::Aiming::WeaponLaserUpdateSystem::VisibilityRange);
 }
 
-// What is only looked at, an effect or a shot's flight, has an empty view while nothing is drawn, and lives exactly as
-// long as one with a view: the effect as long as its key's views play, the flight its key's delay after it ends.
-TEST_F(MatchWorld, EffectsAndFlightsGoWithoutViewsWhileNothingIsDrawnAndLiveAsLongAsTheirViews) {
+// What is only looked at lives as long as its view says: an effect as long as its view plays, a shot's flight its
+// view's delay after it ends.
+TEST_F(MatchWorld, EffectsAndFlightsLiveAsLongAsTheirViewsSay) {
     Begin({});
     World& world = Player(0);
+    const Engine::Window window({Engine::WindowMode::Offscreen, {64, 64}, "", false});
     const auto show = [&world] {
         GameEntity& effect = ViewedEntity(world, "hit_sparks");
         effect.SetIsEffect(true);
@@ -274,26 +275,19 @@ TEST_F(MatchWorld, EffectsAndFlightsGoWithoutViewsWhileNothingIsDrawnAndLiveAsLo
         flight.AddEndTime(world.Now() - 1);
         return std::pair<Ecs::Handle<GameEntity>, Ecs::Handle<GameEntity>>(effect, flight);
     };
-    const auto [unseenEffect, unseenFlight] = show();
-    RunFor(0.2f);
-    for (const auto& unseen : {unseenEffect, unseenFlight}) {
-        ASSERT_TRUE(unseen->hasEntityView());
-        EXPECT_FALSE(unseen->entityView().Value);
-        EXPECT_EQ(unseen->UserRetainCount(), 0);
-    }
-
-    const Engine::Window window({Engine::WindowMode::Offscreen, {64, 64}, "", false});
-    const auto [seenEffect, seenFlight] = show();
+    // The first of each loads its key's views, which the next rents at once.
+    const auto [firstEffect, firstFlight] = show();
+    ASSERT_TRUE(
+        Engine::Loop::RunUntil([&] { return firstEffect->hasEntityView() && firstFlight->hasEntityView(); }, 5));
+    const auto [effect, flight] = show();
     Step();
     Step();
-    for (const auto& seen : {seenEffect, seenFlight}) ASSERT_TRUE(seen->entityView().Value);
-    EXPECT_GT(unseenEffect->lifetimeLimit().Seconds, 0);
-    EXPECT_EQ(unseenEffect->lifetimeLimit().Seconds, seenEffect->lifetimeLimit().Seconds);
-    EXPECT_NEAR(seenFlight->lifetimeLimit().Seconds, 0.35f, 0.05f);
-    EXPECT_NEAR(unseenFlight->lifetimeLimit().Seconds, 0.35f, 0.05f);
+    for (const auto& shown : {effect, flight}) ASSERT_TRUE(shown->entityView().Value);
+    EXPECT_GT(effect->lifetimeLimit().Seconds, 0);
+    EXPECT_NEAR(flight->lifetimeLimit().Seconds, 0.35f, 0.05f);
 
-    RunFor(std::max(seenEffect->lifetimeLimit().Seconds, 0.35f) + 0.2f);
-    for (const auto& shown : {unseenEffect, unseenFlight, seenEffect, seenFlight}) EXPECT_FALSE(shown->IsEnabled());
+    RunFor(std::max(effect->lifetimeLimit().Seconds, 0.35f) + 0.2f);
+    for (const auto& shown : {effect, flight}) EXPECT_FALSE(shown->IsEnabled());
 }
 
 // Only a picture shows a decal: while nothing is drawn none is made, though the entities made after it take the indices

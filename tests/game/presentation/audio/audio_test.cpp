@@ -8,6 +8,7 @@
 #include "game/presentation/audio/background_audion_manager.h"
 #include "game/presentation/audio/ui_audio_manager.h"
 #include "game/settings/data/resources_data_context.h"
+#include "platform/base/audience.h"
 #include "platform/base/loop.h"
 #include "platform/base/preferences.h"
 #include "platform/scene/scene.h"
@@ -28,7 +29,7 @@ class GameAudio : public testing::Test, public Tracked {
 protected:
     // The tests hear what a machine with a sound device would.
     explicit GameAudio(bool audible = true) {
-        if (audible) Audio::ActAsAudible();
+        if (audible) Audience::ActAsHeard();
         Start();
     }
 

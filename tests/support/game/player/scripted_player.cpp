@@ -19,6 +19,7 @@
 #include "game/settings/local/language_manager.h"
 #include "game/ui/binding/binders/button_binder.h"
 #include "platform/audio/audio_source.h"
+#include "platform/base/audience.h"
 #include "platform/base/digest.h"
 #include "platform/base/files.h"
 #include "platform/base/json/value.h"
@@ -211,7 +212,7 @@ ScriptedPlayer::ScriptedPlayer(PlayerOptions options)
     if (_options.RealTime || !_options.Game.Server.empty()) Engine::Time::UseRealClock();
     Engine::SeedRun(_options.Seed);
     // Pictures show the game of a player who has sound, where each one-shot takes a place in the scene.
-    if (!_options.Shots.empty()) Engine::Audio::ActAsAudible();
+    if (!_options.Shots.empty()) Engine::Audience::ActAsHeard();
     ChangeRules(_options);
     _game.emplace(_options.Game);
 }

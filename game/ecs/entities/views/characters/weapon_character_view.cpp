@@ -12,8 +12,8 @@
 #include "platform/animation/ik/aim_solver.h"
 #include "platform/animation/ik/limb_solvers.h"
 #include "platform/assets/registry.h"
+#include "platform/base/audience.h"
 #include "platform/base/log.h"
-#include "platform/render/graphics.h"
 
 namespace GameLayer::GameEntities::Views::Components {
 
@@ -42,7 +42,7 @@ void WeaponCharacterView::OnAwake() {
 
 // Where a device draws, a character is posed and solved in every step; where nothing is drawn it may rest.
 void WeaponCharacterView::FollowTheDevice() {
-    const bool drawn = Graphics::HasDevice();
+    const bool drawn = Audience::Drawn();
     if (_drawn == drawn) return;
     _drawn = drawn;
     if (drawn) SolveRestedStep();

@@ -41,7 +41,7 @@ void BulletProjectileView::OnEnable() { _particleSystem->Restart(); }
 void BulletProjectileView::OnDisable() { _particleSystem->Stop(ParticleStop::EmittingAndClear); }
 
 void BulletProjectileView::BeforeDestroy(float& destroyDelay) {
-    destroyDelay = DestroyDelay();
+    destroyDelay = _destroyDelay;
     if (!_impact) return;
     _particleSystem->Stop(ParticleStop::EmittingAndClear);
     _impact->Play();

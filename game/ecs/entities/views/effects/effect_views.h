@@ -64,14 +64,11 @@ class IProjectileEntityViewComponent : public virtual GameCore::Entities::Views:
 public:
     // The projectile has arrived. With a delay above 0 its view lives that many seconds longer.
     virtual void BeforeDestroy(float& destroyDelay) = 0;
-    // The delay that BeforeDestroy gives.
-    virtual float DestroyDelay() const = 0;
 };
 
 class BulletProjectileView : public Engine::Component, public IProjectileEntityViewComponent {
 public:
     void BeforeDestroy(float& destroyDelay) override;
-    float DestroyDelay() const override { return _destroyDelay; }
 
     STORED_FIELDS(_particleSystem, _impact, _destroyDelay)
 
@@ -89,8 +86,7 @@ public:
     void CreateLine(Engine::Vector3 startPoint, Engine::Vector3 endPoint);
     void MoveLine(Engine::Vector3 newPosition, bool moveStart);
     void ResetLine();
-    void BeforeDestroy(float& destroyDelay) override { destroyDelay = DestroyDelay(); }
-    float DestroyDelay() const override { return -1; }
+    void BeforeDestroy(float& destroyDelay) override { destroyDelay = -1; }
 
     STORED_FIELDS(_lineRenderer, _lineMaterial)
 

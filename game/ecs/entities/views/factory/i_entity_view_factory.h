@@ -51,9 +51,6 @@ public:
     virtual void Clear(const std::string& key) = 0;
     // Not for a key that is loaded. Requests share one load, and the latest is answered first.
     virtual void LoadViewAsync(const std::string& key, SuccessesCallback successes, FailedCallback failed) = 0;
-    // An idle view of the key, to read what all of its views share; null unless the key is loaded. It stays in the
-    // pool, and whoever rents next may get it.
-    virtual Engine::Ref<IView> Specimen(const std::string& key) = 0;
 };
 
 }

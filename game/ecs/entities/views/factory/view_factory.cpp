@@ -85,16 +85,7 @@ bool ViewFactoryBase::TryRelease(const std::string& key) {
     return released;
 }
 
-Ref<IView> ViewFactoryBase::Specimen(const std::string& key) {
-    Ref<IView>& specimen = _specimens[key];
-    if (specimen || !ViewIsLoaded(key)) return specimen;
-    specimen = RentView(key);
-    Release(specimen);
-    return specimen;
-}
-
 void ViewFactoryBase::Clear(const std::string& key) {
-    _specimens.erase(key);
     const auto pool = _visualPools.extract(key);
     if (!pool) return DebugLog::Warning(LogCtg::Content, "Trying to clear non existed pool with key " + key);
     pool.mapped()->Dispose();

@@ -32,7 +32,6 @@ public:
     bool TryRelease(const std::string& key) final;
     void Clear(const std::string& key) final;
     void LoadViewAsync(const std::string& key, SuccessesCallback successes, FailedCallback failed) final;
-    Engine::Ref<IView> Specimen(const std::string& key) final;
 
 protected:
     explicit ViewFactoryBase(Strategy& entityViewStrategy) : _entityViewStrategy(entityViewStrategy) {}
@@ -66,7 +65,6 @@ private:
     ByKey<EntityViewAssetReference> _references;  // a reference remembers its load, and the table is not to be written
     ByKey<std::unique_ptr<Utility::Pooling::VessinComponentPool<EntityView>>> _visualPools;
     ByKey<std::vector<Request>> _inLoading;  // the latest request first
-    ByKey<Engine::Ref<IView>> _specimens;    // false once the pool has trimmed them
     // In no order, with each rent's hash beside it, so that finding a rent reads only the hashes; a rent that goes
     // takes the last one's place. The rents of views that went with their scene are dropped only once the list has
     // doubled since the last time, as looking at each rent means reading its view's life.

@@ -53,7 +53,8 @@ public:
 
     // Whether frames are drawn: a graphics device is open.
     static bool Drawn();
-    // Whether what plays can be heard: a sound device is open, or a test or tool has said to go on as if one were.
+    // Whether what plays can be heard: a sound device is open, or a test or a scripted player has said to go on as if
+    // one were.
     static bool Heard();
     // Whether a camera may take the box in before the frame's picture, so that work for that picture alone is done only
     // for what may be in it. False while nothing is drawn.

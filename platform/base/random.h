@@ -19,8 +19,9 @@ public:
     // The generator of what only shows or sounds: which footstep or hit is heard, where a damage figure drifts, a
     // colour. Where nothing is drawn or heard such a draw may be skipped, and that must never shift a draw of the
     // match, so none of them comes from Shared. It is one stream for all of them, rather than one for each owner as the
-    // particle systems keep: these draws are made by services, records and helpers that have no identity to seed from,
-    // and a skipped draw may change which sound or drift comes next, which is of no consequence where nothing is seen.
+    // particle systems keep: these draws are made by services, records and free functions that have no identity to seed
+    // from, and a skipped draw may change which sound or drift comes next, which is of no consequence where nothing is
+    // seen.
     static Random& Shown();
 
     uint64_t NextBits();

@@ -1,7 +1,9 @@
 #include "server/rooms/room_admission.h"
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
+#include <utility>
 
 #include "platform/base/address.h"
 #include "server/rooms/room_service.h"
@@ -91,12 +93,86 @@ void RoomAdmission::Forget(Online::PeerId id) {
     _connectionsById.erase(found);
 }
 
-void RoomAdmission::EndSecond() {
+RoomAdmission::Shedding RoomAdmission::EndSecond(double busyShare, double seconds) {
+    _busyShare = busyShare;
     for (auto* loads : {&_addressLoads, &_blockLoads}) {
         for (auto& [group, load] : *loads) load.LastWork = std::exchange(load.Work, 0);
     }
     for (auto& [id, connection] : _connectionsById) connection.LastWork = std::exchange(connection.Work, 0);
     _lastUnwelcomedWork = std::exchange(_unwelcomedWork, 0);
+    if (_busyShare <= _limits.MostBusyShareForNewRooms) return {};
+
+    double total = _lastUnwelcomedWork;
+    for (const auto& [group, load] : _addressLoads) total += load.LastWork;
+    const double capacity = total / _busyShare;
+    const double target = capacity * _limits.BusyShareAfterShedding;
+    _evenShare = EvenShare(_addressLoads, target);
+    _blockEvenShare = EvenShare(_blockLoads, target);
+    double perAddress = std::max(_evenShare, _limits.WorkThatAnAddressKeeps * seconds);
+    auto [shed, remaining] = ShedDownTo(std::max(_blockEvenShare, _limits.WorkThatABlockKeeps * seconds), perAddress);
+    // Strangers at enough addresses, each within what an address keeps, would otherwise keep every newcomer out.
+    const double busyFrom = capacity * _limits.MostBusyShareForNewRooms;
+    if (remaining > busyFrom) {
+        perAddress = std::max(_evenShare, _limits.WorkThatAnAddressAlwaysKeeps * seconds);
+        std::tie(shed, remaining) =
+            ShedDownTo(std::max(_blockEvenShare, _limits.WorkThatABlockAlwaysKeeps * seconds), perAddress);
+    }
+    _staysBusy = remaining > busyFrom;
+    std::map<std::string, int, std::less<>> kept;
+    for (const Online::PeerId id : shed) {
+        const Connection& connection = _connectionsById.at(id);
+        connection.AtAddress->LastWork -= connection.LastWork;
+        connection.InBlock->LastWork -= connection.LastWork;
+        kept.try_emplace(connection.Address, connection.AtAddress->Connections);
+        --kept[connection.Address];
+    }
+    // What connections that have gone asked of an address beyond its share sheds none of those there, who did not ask
+    // it; but the address connects no more than it holds, as one that was shed, so that it does not come back.
+    for (const auto& [group, load] : _addressLoads) {
+        if (!group.empty() && load.LastWork > perAddress) kept.try_emplace(group, load.Connections);
+    }
+    return {std::move(shed), {kept.begin(), kept.end()}};
+}
+
+// By the rule of Engine::Admission: a block over its share loses the connections of its address that asks the most, of
+// the account there that asks the most, the one that asks the most first; then so does each address over its own.
+// Only what the connections there ask counts, those waiting to authenticate among them, of no account: what those that
+// have gone asked in that second, like what was refused, frees nothing, and sheds nobody who did not ask it.
+std::pair<std::vector<Online::PeerId>, double> RoomAdmission::ShedDownTo(double perBlock, double perAddress) const {
+    Engine::Admission work({.PerBlock = perBlock, .PerAddress = perAddress});
+    std::vector<const Connection*> connections;  // By their places in `work`.
+    for (const auto& [id, connection] : _connectionsById) {
+        if (connection.Address.empty()) continue;
+        work.Add(connections.size(), Engine::Claimant::At(connection.Address, connection.Account), connection.LastWork,
+                 connection.LastWork);
+        connections.push_back(&connection);
+    }
+    double remaining = _lastUnwelcomedWork;
+    for (const auto& [group, load] : _addressLoads) remaining += load.LastWork;
+    std::vector<Online::PeerId> shed;
+    for (const Place place : work.Overflow()) {
+        shed.push_back(connections[place]->Id);
+        remaining -= connections[place]->LastWork;
+    }
+    return {std::move(shed), remaining};
+}
+
+bool RoomAdmission::MayOpenWhileBusy(const Connection& connection) const {
+    return !_staysBusy && connection.AtAddress->LastWork <= _evenShare &&
+           connection.InBlock->LastWork <= _blockEvenShare;
+}
+
+double RoomAdmission::EvenShare(const std::map<std::string, Load, std::less<>>& loads, double target) {
+    std::vector<double> works;
+    for (const auto& [group, load] : loads) works.push_back(load.LastWork);
+    std::ranges::sort(works);
+    double left = target;
+    for (size_t i = 0; i < works.size(); ++i) {
+        const double others = static_cast<double>(works.size() - i);
+        if (works[i] * others >= left) return left / others;
+        left -= works[i];
+    }
+    return std::numeric_limits<double>::infinity();
 }
 
 std::vector<std::pair<std::string, double>> RoomAdmission::Refused(const Connection& connection, double now) {

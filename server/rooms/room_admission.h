@@ -61,9 +61,6 @@ public:
         connection.AtAddress->Work += work;
         connection.InBlock->Work += work;
     }
-    // What connections that went without a welcome asked, in the last second measured: nobody's at their addresses
-    // or blocks, since it sheds nobody there who stays; the refused pay at the door (Refused).
-    double LastUnwelcomedWork() const { return _lastUnwelcomedWork; }
     // What the connection was refused for before its welcome (a refused token, another protocol, a request malformed
     // or out of turn, too many requests) is charged to its address and its block. Names those past their pace, each
     // with how long the link is to shut them out: until one more refusal is earned back. Nothing for one already
@@ -78,10 +75,6 @@ public:
     void Forget(Online::PeerId id);
 
     size_t StrangerCount() const { return _waiting.PlaceCount(); }
-    const std::map<std::string, Load, std::less<>>& AddressLoads() const { return _addressLoads; }
-    const std::map<std::string, Load, std::less<>>& BlockLoads() const { return _blockLoads; }
-    std::map<std::string, Load, std::less<>>& AddressLoads() { return _addressLoads; }
-    std::map<std::string, Load, std::less<>>& BlockLoads() { return _blockLoads; }
 
     // A room's place in the table of rooms, held by the connection that opened it, from its opening until it closes.
     struct RoomSeat {
@@ -106,8 +99,20 @@ public:
     // It is gone, and its seat with it.
     void Closed(Place room);
 
-    // At the end of each second measured: what each asked in it is the last second's, and a new one begins.
-    void EndSecond();
+    // What a busy service sheds: the connections to drop, and for each address that loses some, how many it keeps.
+    struct Shedding {
+        std::vector<Online::PeerId> Drop;
+        std::vector<std::pair<std::string, int>> Kept;
+    };
+    // At the end of each second measured, with the share of it that the service spent at work: what each asked in it
+    // is the last second's, and a new one begins. Where the service was busy, what the addresses that made it so asked
+    // beyond their share in those seconds is shed; the connections named count as gone from what is left.
+    Shedding EndSecond(double busyShare, double seconds);
+    // Of the last whole second.
+    double BusyShare() const { return _busyShare; }
+    // Whether the busy service may open a new room for the connection: while what the shedding leaves keeps it busy,
+    // nobody's, and else only those of the blocks and addresses within their even shares.
+    bool MayOpenWhileBusy(const Connection& connection) const;
     // Forgets the standings of accounts that hold nothing and are remembered nowhere, as far as they are kept.
     void ForgetStandings(double now);
 
@@ -124,6 +129,12 @@ private:
         Engine::Admission Table;
         std::map<std::pair<std::string, std::string>, Standing> Standings;  // By address group and account.
     };
+
+    // The connections that would be shed so that each block and each address asks no more than that, and what all
+    // would ask after that.
+    std::pair<std::vector<Online::PeerId>, double> ShedDownTo(double perBlock, double perAddress) const;
+    // The largest share that, given to each of those that ask for more, keeps their work within the target.
+    static double EvenShare(const std::map<std::string, Load, std::less<>>& loads, double target);
 
     // Which of the places of those that hold as much gives way first, the highest: an account's places at an address
     // that gave way the most often, then, of those, what has held its place there the longest (for a room, whose
@@ -156,6 +167,12 @@ private:
     double _lastUnwelcomedWork = 0;
     // The address groups and blocks whose connections were refused lately, by group or block.
     std::map<std::string, Engine::Pace, std::less<>> _refusalPaces;
+    double _busyShare = 0;
+    // While busy: the even share of work of an address and of a block, and whether what the shedding leaves keeps
+    // the service busy.
+    double _evenShare = 0;
+    double _blockEvenShare = 0;
+    bool _staysBusy = false;
 };
 
 }

@@ -261,93 +261,22 @@ void RoomService::MeasureBusyShare(double roundStart) {
     _busySeconds += now - roundStart;
     const double seconds = now - _busySince;
     if (seconds < BusyShareSeconds) return;
-    _busyShare = _busySeconds / seconds;
+    const double busyShare = _busySeconds / seconds;
     _busySince = now;
     _busySeconds = 0;
     // What each connection's datagrams cost the link before any reached the service counts as its requests do.
     for (auto& [id, peer] : _peers) _admission.CountWork(*peer.Admitted, _link.TakeWork(id));
-    _admission.EndSecond();
-    if (_busyShare > _limits.MostBusyShareForNewRooms) Shed(seconds);
+    Shed(_admission.EndSecond(busyShare, seconds));
 }
 
-void RoomService::Shed(double seconds) {
-    double total = _admission.LastUnwelcomedWork();
-    for (const auto& [group, load] : _admission.AddressLoads()) total += load.LastWork;
-    const double capacity = total / _busyShare;
-    const double target = capacity * _limits.BusyShareAfterShedding;
-    _evenShare = EvenShare(_admission.AddressLoads(), target);
-    _blockEvenShare = EvenShare(_admission.BlockLoads(), target);
-    double perAddress = std::max(_evenShare, _limits.WorkThatAnAddressKeeps * seconds);
-    auto [shed, remaining] = ShedDownTo(std::max(_blockEvenShare, _limits.WorkThatABlockKeeps * seconds), perAddress);
-    // Strangers at enough addresses, each within what an address keeps, would otherwise keep every newcomer out.
-    const double busyFrom = capacity * _limits.MostBusyShareForNewRooms;
-    if (remaining > busyFrom) {
-        perAddress = std::max(_evenShare, _limits.WorkThatAnAddressAlwaysKeeps * seconds);
-        std::tie(shed, remaining) =
-            ShedDownTo(std::max(_blockEvenShare, _limits.WorkThatABlockAlwaysKeeps * seconds), perAddress);
-    }
-    _staysBusy = remaining > busyFrom;
-    std::map<std::string, int, std::less<>> kept;
-    for (const PeerId id : shed) {
-        Peer& peer = _peers.at(id);
-        peer.Admitted->AtAddress->LastWork -= peer.Admitted->LastWork;
-        peer.Admitted->InBlock->LastWork -= peer.Admitted->LastWork;
-        kept.try_emplace(peer.Address, peer.Admitted->AtAddress->Connections);
-        --kept[peer.Address];
-    }
-    // What connections that have gone asked of an address beyond its share sheds none of those there, who did not ask
-    // it; but the address connects no more than it holds, as one that was shed, so that it does not come back.
-    for (const auto& [group, load] : _admission.AddressLoads()) {
-        if (!group.empty() && load.LastWork > perAddress) kept.try_emplace(group, load.Connections);
-    }
-    for (const auto& [group, peers] : kept) _link.HoldBack(group, peers, _limits.SecondsAShedAddressIsHeldBack);
-    for (const PeerId id : shed) {
+void RoomService::Shed(const RoomAdmission::Shedding& shedding) {
+    for (const auto& [group, kept] : shedding.Kept) _link.HoldBack(group, kept, _limits.SecondsAShedAddressIsHeldBack);
+    for (const PeerId id : shedding.Drop) {
         const auto peer = _peers.find(id);
         if (peer == _peers.end()) continue;
         Drop(peer->second, DisconnectCause::DisconnectByOperationLimit,
              "its block or its address asks more than its share of the busy service");
     }
-}
-
-// By the rule of Engine::Admission: a block over its share loses the connections of its address that asks the most, of
-// the account there that asks the most, the one that asks the most first; then so does each address over its own.
-// Only what the connections there ask counts, those waiting to authenticate among them, of no account: what those that
-// have gone asked in that second, like what was refused, frees nothing, and sheds nobody who did not ask it.
-std::pair<std::vector<PeerId>, double> RoomService::ShedDownTo(double perBlock, double perAddress) const {
-    Engine::Admission work({.PerBlock = perBlock, .PerAddress = perAddress});
-    std::vector<const Peer*> peers;  // By their places in `work`.
-    for (const auto& [id, peer] : _peers) {
-        if (peer.Address.empty()) continue;
-        const double lastWork = peer.Admitted->LastWork;
-        work.Add(peers.size(), Engine::Claimant::At(peer.Address, peer.UserId), lastWork, lastWork);
-        peers.push_back(&peer);
-    }
-    double remaining = _admission.LastUnwelcomedWork();
-    for (const auto& [group, load] : _admission.AddressLoads()) remaining += load.LastWork;
-    std::vector<PeerId> shed;
-    for (const Engine::Admission::Place place : work.Overflow()) {
-        shed.push_back(peers[place]->Id);
-        remaining -= peers[place]->Admitted->LastWork;
-    }
-    return {std::move(shed), remaining};
-}
-
-bool RoomService::MayOpenWhileBusy(const Peer& peer) const {
-    return !_staysBusy && peer.Admitted->AtAddress->LastWork <= _evenShare &&
-           peer.Admitted->InBlock->LastWork <= _blockEvenShare;
-}
-
-double RoomService::EvenShare(const std::map<std::string, RoomAdmission::Load, std::less<>>& loads, double target) {
-    std::vector<double> works;
-    for (const auto& [group, load] : loads) works.push_back(load.LastWork);
-    std::ranges::sort(works);
-    double left = target;
-    for (size_t i = 0; i < works.size(); ++i) {
-        const double others = static_cast<double>(works.size() - i);
-        if (works[i] * others >= left) return left / others;
-        left -= works[i];
-    }
-    return std::numeric_limits<double>::infinity();
 }
 
 size_t RoomService::CachedEventCount() const {
@@ -542,9 +471,9 @@ void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
         _admission.RefusedRoom(*peer.Admitted, _roundStart);
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
     }
-    if (_busyShare > _limits.MostBusyShareForNewRooms && !MayOpenWhileBusy(peer)) {
+    if (BusyShare() > _limits.MostBusyShareForNewRooms && !_admission.MayOpenWhileBusy(*peer.Admitted)) {
         _refusalWarnings.Warning(Engine::Format(
-            "Room service refused a new room: it was at work {0:F0} % of the last second", _busyShare * 100));
+            "Room service refused a new room: it was at work {0:F0} % of the last second", BusyShare() * 100));
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
     }
     if (!PacesOpening(peer.UserId, _roundStart)) {

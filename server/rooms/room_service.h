@@ -212,7 +212,7 @@ public:
     size_t CachedEventCount() const;
     size_t CachedBytes() const;
     // Of the last whole second, spent at work.
-    double BusyShare() const { return _busyShare; }
+    double BusyShare() const { return _admission.BusyShare(); }
 
 private:
     // Players meet only those of their own application and game version.
@@ -276,14 +276,8 @@ private:
     bool Take(double until, int& handled);
     bool Relay(double until, int& handled);
     void MeasureBusyShare(double roundStart);
-    // Once a second while busy: drops what the addresses that made it so asked beyond their share in those seconds.
-    void Shed(double seconds);
-    // The connections that would be shed so that each block and each address asks no more than that, and what all
-    // would ask after that.
-    std::pair<std::vector<Online::PeerId>, double> ShedDownTo(double perBlock, double perAddress) const;
-    // The largest share that, given to each of those that ask for more, keeps their work within the target.
-    static double EvenShare(const std::map<std::string, RoomAdmission::Load, std::less<>>& loads, double target);
-    bool MayOpenWhileBusy(const Peer& peer) const;
+    // Once a second while busy: drops what the unit sheds, and holds its addresses back.
+    void Shed(const RoomAdmission::Shedding& shedding);
     // With what its link sent beside its handshake.
     void Accept(Online::PeerId id, Online::Bytes introduction);
     // The account whose sign-in a connection's introduction names, where its token holds; else empty.
@@ -395,14 +389,8 @@ private:
     // What allowances are earned by, since reading the clock costs more than a small event.
     double _roundStart = 0;
     bool _isBehind = false;  // The last round stopped at its bound.
-    double _busyShare = 0;   // Of the last whole second.
     double _busySince = 0;   // When the second being measured began.
     double _busySeconds = 0;
-    // While busy: the even share of work of an address and of a block, and whether what the shedding leaves keeps
-    // the service busy.
-    double _evenShare = 0;
-    double _blockEvenShare = 0;
-    bool _staysBusy = false;
     MessagePack::Buffer _packet;
     std::vector<Online::PeerId> _receivers;
     Online::Wire::RaiseEvent _raised;  // Every event is read into this one.

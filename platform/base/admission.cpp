@@ -68,7 +68,8 @@ public:
         double most = 0;
         std::vector<const Part*> heaviest;
         // This process's own places never give way, but to one of its own of no account.
-        const bool mayTakeFromThisProcess = isOwn && _who.IsThisProcess() && _who.Account.empty();
+        const bool mayTakeFromThisProcess = (isOwn && _who.IsThisProcess() && _who.Account.empty()) ||
+                                            _table._processPlaces == ProcessPlaces::LikeAnyOther;
         for (const auto& [key, part] : scope.Parts) {
             if (depth == 0 && key.empty() && !mayTakeFromThisProcess) continue;
             if (!HasCandidate(part, spareOnly)) continue;
@@ -281,7 +282,9 @@ Admission::Verdict Admission::MakeRoom(const Claimant& who, double size, const M
     bool madeRoom = false;
     for (const AdmissionLevel level : {AdmissionLevel::Address, AdmissionLevel::Block, AdmissionLevel::Table}) {
         // This process is limited only by the table.
-        if (who.IsThisProcess() && level != AdmissionLevel::Table) continue;
+        if (who.IsThisProcess() && _processPlaces == ProcessPlaces::NeverGiveWay && level != AdmissionLevel::Table) {
+            continue;
+        }
         const Part* scope = chooser.OwnPartAt(level);
         const double limit = _limits.Of(level);
         while ((scope ? chooser.HeldOf(*scope) : 0) + size > limit) {
@@ -330,7 +333,7 @@ std::vector<Admission::Place> Admission::Overflow(const MayGiveWay& mayGiveWay) 
     };
     bring(_table, 0, _limits.Table);
     for (const auto& [block, inBlock] : _table.Parts) {
-        if (block.empty()) continue;
+        if (block.empty() && _processPlaces == ProcessPlaces::NeverGiveWay) continue;
         bring(inBlock, 1, _limits.PerBlock);
         for (const auto& [address, atAddress] : inBlock.Parts) bring(atAddress, 2, _limits.PerAddress);
     }

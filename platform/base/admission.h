@@ -19,7 +19,8 @@ namespace Engine {
 
 // Where a claim on a table comes from, from the widest to the narrowest: the block of addresses, the address group in
 // it (as Engine::AddressBlock and Engine::AddressGroup count them), and the account, where the table knows it. An
-// empty address stands for this process itself, whose places count in the table's total and never give way.
+// empty address stands for this process itself, whose places count in the table's total and, but for a table that
+// weighs them like any other's (ProcessPlaces), never give way.
 struct Claimant {
     std::string Block = {};
     std::string Address = {};
@@ -33,6 +34,11 @@ struct Claimant {
 
 // The levels at which a table is limited, from the widest.
 enum class AdmissionLevel : uint8_t { Table, Block, Address, Account };
+
+// Whether the places of this process in a table never give way and are limited only by the table's total, as in the
+// tables of a server's connections and rooms, or are weighed like anybody's, as in a room's cache, which the members
+// of a game's own service share.
+enum class ProcessPlaces : uint8_t { NeverGiveWay, LikeAnyOther };
 
 // What a table holds at most, in its own measure (places, bytes): in all, and of one block, one address and one
 // account. An account is counted wherever it connects from; over its own limit it is refused, and makes nobody else
@@ -85,7 +91,8 @@ public:
         explicit operator bool() const { return Admitted; }
     };
 
-    explicit Admission(AdmissionLimits limits = {}) : _limits(limits) {}
+    explicit Admission(AdmissionLimits limits = {}, ProcessPlaces processPlaces = ProcessPlaces::NeverGiveWay)
+        : _limits(limits), _processPlaces(processPlaces) {}
 
     // `size` is what the place takes of the table, in its measure; `rank` which of one holder's places gives way
     // first, the highest: for a connection that has had its match the longest, or a handshake that has waited the
@@ -149,6 +156,7 @@ private:
     void Count(const Holding& holding, Place place, double sign);
 
     AdmissionLimits _limits;
+    ProcessPlaces _processPlaces;
     Part _table;
     std::map<Place, Holding> _places;
     std::map<std::string, std::pair<double, size_t>, std::less<>> _accounts;  // What known accounts hold anywhere.

@@ -1,11 +1,13 @@
 #include "server/rooms/room_admission.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <tuple>
 #include <utility>
 
 #include "platform/base/address.h"
+#include "server/rooms/room.h"
 #include "server/rooms/room_service.h"
 
 namespace Server {
@@ -227,6 +229,72 @@ RoomAdmission::RoomSeat& RoomAdmission::Opened(const Connection& opener, double 
 void RoomAdmission::Closed(Place room) {
     _roomSeats.Table.Remove(room);
     _rooms.erase(room);
+}
+
+void RoomAdmission::Caches(RoomSeat& seat, const Room& room, const Connection& sender) {
+    // What accounts that hold nothing left behind goes now and then, since strangers can pass through without end.
+    if (seat.CacheHolders.size() > 2 * (room.Cache().Entries().size() + room.MemberCount()) + 64) {
+        std::erase_if(seat.CacheHolders, [&](const auto& holder) {
+            const Room::CacheShare share = room.CachedBy(holder.first);
+            return !share.IsMember && share.Held.Events == 0;
+        });
+        seat.LastCacheHolder.reset();
+    }
+    // A connection's account and address never change, so its account's holder stays as it wrote it until another
+    // connection writes it or it goes. An event is cached many times a second, and nearly always from where it was
+    // cached last, which a comparison finds for less than writing it again.
+    if (seat.LastCacheHolder == sender.Id) return;
+    Engine::Claimant& holder = seat.CacheHolders.try_emplace(sender.Account).first->second;
+    const auto keep = [](std::string& kept, std::string_view value) {
+        if (kept != value) kept.assign(value);
+    };
+    keep(holder.Block, sender.Block);
+    keep(holder.Address, sender.Address);
+    keep(holder.Account, sender.Account);
+    seat.LastCacheHolder = sender.Id;
+}
+
+RoomAdmission::CacheVerdict RoomAdmission::CacheRoomFor(const RoomSeat& seat, const Room& room,
+                                                        const Connection& sender, size_t added) const {
+    const EventCache& cache = room.Cache();
+    const bool isCountFull = cache.Entries().size() >= _limits.MaxCachedEvents;
+    if (!isCountFull && cache.SizeInBytes() + added <= _limits.MaxCachedBytes) return {.Fits = true};
+    const auto limit = static_cast<double>(isCountFull ? _limits.MaxCachedEvents : _limits.MaxCachedBytes);
+    const auto shares = room.CacheShares();
+    const size_t members = room.MemberCount();
+    size_t holders = members;
+    for (const auto& [account, share] : shares) holders += !share.IsMember && share.Held.Events > 0;
+    const double memberShare = limit / static_cast<double>(std::max<size_t>(members, 1));
+    const double departedShare = limit / static_cast<double>(std::max<size_t>(holders, 1));
+    std::vector<std::pair<double, double>> beyond(shares.size());  // Beyond its share, and in all.
+    double total = 0;
+    for (size_t place = 0; place < shares.size(); ++place) {
+        const auto& [account, share] = shares[place];
+        const bool isSender = account == sender.Account;
+        const auto held =
+            static_cast<double>(isCountFull ? share.Held.Events + isSender : share.Held.Bytes + (isSender ? added : 0));
+        // Whole bytes or events, so that the table below tells one place from none.
+        beyond[place] = {std::max(std::ceil(held - (share.IsMember ? memberShare : departedShare)), 0.0), held};
+        total += beyond[place].first;
+    }
+    // Weighed only when the cache is full, from what each holds beyond its share now. One account at a time: the
+    // table is full however little its places hold beyond their shares.
+    Engine::Admission table({.Table = total - 0.5}, Engine::ProcessPlaces::LikeAnyOther);
+    for (size_t place = 0; place < shares.size(); ++place) {
+        const std::string& account = shares[place].first;
+        if (beyond[place].second == 0) continue;
+        const auto holder = seat.CacheHolders.find(account);
+        table.Add(place, holder != seat.CacheHolders.end() ? holder->second : Engine::Claimant{{}, {}, account},
+                  beyond[place].first, beyond[place].second);
+    }
+    const Verdict verdict = table.MakeRoom(seat.CacheHolders.at(sender.Account), 0);
+    if (!verdict || verdict.GiveWay.empty()) return {};
+    return {.GivesWay = shares[verdict.GiveWay.front()].first};
+}
+
+void RoomAdmission::EvictedFromCache(RoomSeat& seat, const std::string& account) {
+    seat.CacheHolders.erase(account);
+    seat.LastCacheHolder.reset();
 }
 
 // A newcomer makes room from those of its address (or block) whose places there gave way the most often, then from

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace Server {
 
 struct RoomLimits;
+class Room;
 
 class RoomAdmission {
 public:
@@ -81,6 +83,9 @@ public:
         Engine::Admission::Place Place = 0;
         double LastRaisedAt = 0;  // When a member last raised an event, or it opened.
         double Rank = 0;          // In the table of rooms, as last reckoned.
+        // Where each account that cached in it last did so from, for when it has left.
+        std::map<std::string, Engine::Claimant, std::less<>> CacheHolders = {};
+        std::optional<Online::PeerId> LastCacheHolder = {};  // The connection that wrote one of them last.
     };
     // Whether `opener` may open a room, and whose rooms give way to it. Ranks the rooms anew by their quiet where some
     // must give way; else changes nothing. A room in play gives way only where that evens the shares.
@@ -104,6 +109,26 @@ public:
         std::vector<Online::PeerId> Drop;
         std::vector<std::pair<std::string, int>> Kept;
     };
+    // A room's cache. Each account's share of a full cache is the even share of those in the room (its limit over the
+    // members), and of an account that has left, the even share of the members and of those who left events in it.
+    // What an account holds beyond its share is its place in the cache's table, which makes room by the one rule of
+    // Engine::Admission, this process's places weighed like any other's. So an account that is within its share,
+    // present or gone, never gives way, whatever the others filled the cache with: a departed master's world stays,
+    // and the one who fills the cache pays. Of two that hold as much beyond their shares, the one that holds more in
+    // all goes first.
+    //
+    // The connection is about to cache in the room: where it caches from is kept for when it has left.
+    void Caches(RoomSeat& seat, const Room& room, const Connection& sender);
+    // Whether `added` more of the sender's, as the cache counts it, fits in the room's cache; where it does not, whose
+    // events go first, after which the cache is weighed again; where nobody's may go, the sender is refused.
+    struct CacheVerdict {
+        bool Fits = false;
+        std::string GivesWay = {};  // Empty where the sender is refused.
+    };
+    CacheVerdict CacheRoomFor(const RoomSeat& seat, const Room& room, const Connection& sender, size_t added) const;
+    // The account's events left the room's cache.
+    void EvictedFromCache(RoomSeat& seat, const std::string& account);
+
     // At the end of each second measured, with the share of it that the service spent at work: what each asked in it
     // is the last second's, and a new one begins. Where the service was busy, what the addresses that made it so asked
     // beyond their share in those seconds is shed; the connections named count as gone from what is left.

@@ -619,101 +619,28 @@ bool RoomService::MayCache(Peer& peer, size_t contentBytes) {
     return MakeRoomForAccount(peer, added) && MakeRoomInCache(peer, added);
 }
 
-namespace {
-
-constexpr std::string_view ThisProcess = "this process";
-
-// Where a connection that caches is. Those of this process, which never give way in the other tables, compete for a
-// room's cache like any other: in the game's own service everybody is.
-Engine::Claimant CacheHolder(const std::string& block, const std::string& address, const std::string& account) {
-    if (address.empty()) return {std::string(ThisProcess), std::string(ThisProcess), account};
-    return {block, address, account};
-}
-
-// The same, written over a holder in place: an event is cached many times a second, and nearly always from where it was
-// cached last, which a comparison finds for less than writing it again.
-void KeepCacheHolder(Engine::Claimant& holder, const std::string& block, const std::string& address,
-                     const std::string& account) {
-    const auto keep = [](std::string& kept, std::string_view value) {
-        if (kept != value) kept.assign(value);
-    };
-    const bool isOwn = address.empty();
-    keep(holder.Block, isOwn ? ThisProcess : std::string_view(block));
-    keep(holder.Address, isOwn ? ThisProcess : std::string_view(address));
-    keep(holder.Account, account);
-}
-
-}  // namespace
-
-// Each account's share of a full cache is the even share of those in the room (its limit over the members), and of
-// an account that has left, the even share of the members and of those who left events in it. What an account holds
-// beyond its share is its place in the cache's admission, which makes room from whoever holds the most of that, by
-// block, then address, then account, where that is more than the sender's own. So an account that is within its
-// share, present or gone, never gives way, whatever the others filled the cache with: a departed master's world
-// stays, and the one who fills the cache pays. Of two that hold as much beyond their shares, the one that holds more
-// in all goes first.
+// The unit weighs a full cache by what each account holds beyond its share; the heaviest account's events go, and
+// where it is in the room, it is dropped too.
 bool RoomService::MakeRoomInCache(Peer& peer, size_t added) {
     HostedRoom& hosted = *peer.Hosted;
-    // What accounts that hold nothing left behind goes now and then, since strangers can pass through without end.
-    if (hosted.CacheHolders.size() > 2 * (hosted.Room.Cache().Entries().size() + hosted.Members.size()) + 64) {
-        std::erase_if(hosted.CacheHolders, [&](const auto& holder) {
-            const Room::CacheShare share = hosted.Room.CachedBy(holder.first);
-            return !share.IsMember && share.Held.Events == 0;
-        });
-        hosted.LastCacheHolder.reset();
-    }
-    // A peer's account and address never change, so its account's holder stays as it wrote it until another peer
-    // writes it or it goes.
-    if (hosted.LastCacheHolder != peer.Id) {
-        KeepCacheHolder(hosted.CacheHolders.try_emplace(peer.UserId).first->second, peer.Block, peer.Address,
-                        peer.UserId);
-        hosted.LastCacheHolder = peer.Id;
-    }
+    _admission.Caches(*hosted.Seat, hosted.Room, *peer.Admitted);
     for (;;) {
-        const EventCache& cache = hosted.Room.Cache();
-        const bool isCountFull = cache.Entries().size() >= _limits.MaxCachedEvents;
-        if (!isCountFull && cache.SizeInBytes() + added <= _limits.MaxCachedBytes) return true;
-        const auto limit = static_cast<double>(isCountFull ? _limits.MaxCachedEvents : _limits.MaxCachedBytes);
-        const auto shares = hosted.Room.CacheShares();
-        size_t holders = hosted.Members.size();
-        for (const auto& [userId, share] : shares) holders += !share.IsMember && share.Held.Events > 0;
-        const double memberShare = limit / static_cast<double>(std::max<size_t>(hosted.Members.size(), 1));
-        const double departedShare = limit / static_cast<double>(std::max<size_t>(holders, 1));
-        std::vector<std::pair<double, double>> beyond(shares.size());  // Beyond its share, and in all.
-        double total = 0;
-        for (size_t place = 0; place < shares.size(); ++place) {
-            const auto& [userId, share] = shares[place];
-            const bool isSender = userId == peer.UserId;
-            const auto held = static_cast<double>(isCountFull ? share.Held.Events + isSender
-                                                              : share.Held.Bytes + (isSender ? added : 0));
-            // Whole bytes or events, so that the table below tells one place from none.
-            beyond[place] = {std::max(std::ceil(held - (share.IsMember ? memberShare : departedShare)), 0.0), held};
-            total += beyond[place].first;
-        }
-        // One account at a time: the table is full however little its places hold beyond their shares.
-        Engine::Admission admission({.Table = total - 0.5});
-        for (size_t place = 0; place < shares.size(); ++place) {
-            const std::string& userId = shares[place].first;
-            if (beyond[place].second == 0) continue;
-            const auto holder = hosted.CacheHolders.find(userId);
-            admission.Add(place, holder != hosted.CacheHolders.end() ? holder->second : CacheHolder({}, {}, userId),
-                          beyond[place].first, beyond[place].second);
-        }
-        const Engine::Admission::Verdict verdict = admission.MakeRoom(hosted.CacheHolders.at(peer.UserId), 0);
-        if (!verdict || verdict.GiveWay.empty()) {
+        const RoomAdmission::CacheVerdict verdict =
+            _admission.CacheRoomFor(*hosted.Seat, hosted.Room, *peer.Admitted, added);
+        if (verdict.Fits) return true;
+        if (verdict.GivesWay.empty()) {
             Drop(peer, DisconnectCause::DisconnectByOperationLimit,
                  "the room's cache is full, and its account holds the most of it beyond its share");
             return false;
         }
-        const std::string heaviest = shares[verdict.GiveWay.front()].first;
+        const std::string& heaviest = verdict.GivesWay;
         const auto member = std::ranges::find(hosted.Members, heaviest, &Peer::UserId);
         if (member != hosted.Members.end()) {
             Drop(**member, DisconnectCause::DisconnectByOperationLimit,
                  "the room's cache is full, and its account holds the most of it beyond its share");
         }
         hosted.Room.EvictFromCache(heaviest);
-        hosted.CacheHolders.erase(heaviest);
-        hosted.LastCacheHolder.reset();
+        _admission.EvictedFromCache(*hosted.Seat, heaviest);
     }
 }
 

@@ -232,9 +232,6 @@ private:
         bool IsBehind = false;  // At the end of the last round, requests of its members waited in the link.
         MatchRecord::MatchId Match = 0;
         RoomAdmission::RoomSeat* Seat = nullptr;  // In the table of rooms, held by the connection that opened it.
-        // Where each account that cached in it last did so from, for when it has left.
-        std::map<std::string, Engine::Claimant, std::less<>> CacheHolders = {};
-        std::optional<Online::PeerId> LastCacheHolder = {};  // The peer that wrote one of them last.
     };
 
     struct Peer {

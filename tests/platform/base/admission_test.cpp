@@ -145,6 +145,28 @@ TEST(Admission, ThisProcessMakesRoomForItsOwnOfNoAccount) {
     EXPECT_FALSE(table.MakeRoom(At("10.0.0.1")));
 }
 
+// A table that weighs this process's places like anybody's, as a room's cache does for the members of a game's own
+// service: they give way to a newcomer from elsewhere and to each other, and are shed and given up like any other.
+TEST(Admission, ThisProcessGivesWayWhereTheTableWeighsItLikeAnyOther) {
+    for (const Engine::ProcessPlaces processPlaces :
+         {Engine::ProcessPlaces::NeverGiveWay, Engine::ProcessPlaces::LikeAnyOther}) {
+        const bool isLikeAnyOther = processPlaces == Engine::ProcessPlaces::LikeAnyOther;
+        const auto fill = [&](AdmissionLimits limits) {
+            Admission table(limits, processPlaces);
+            table.Add(1, At("", "a"), 1, 1);
+            table.Add(2, At("", "a"), 1, 2);
+            table.Add(3, At("", "b"), 1, 3);
+            table.Add(4, At("10.0.0.1", "c"), 1, 4);
+            return table;
+        };
+        const Admission table = fill({.Table = 4, .PerAddress = 3});
+        EXPECT_EQ(table.MakeRoom(At("10.0.1.1", "d")).GiveWay, isLikeAnyOther ? Places{2} : Places{4});
+        EXPECT_EQ(table.MakeRoom(At("", "b")).GiveWay, isLikeAnyOther ? Places{2} : Places{});
+        EXPECT_EQ(table.GiveUp(1).GiveWay, isLikeAnyOther ? Places{2} : Places{4});
+        EXPECT_EQ(fill({.PerAddress = 2}).Overflow(), isLikeAnyOther ? Places{2} : Places{});
+    }
+}
+
 // An account whose place gave way counts, where it comes back, as holding it still; elsewhere, and for the others, it
 // holds what it holds.
 TEST(Admission, ARememberedAccountTakesNoPlaceBackFromOneThatHoldsAsMuch) {

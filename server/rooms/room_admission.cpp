@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -58,9 +59,10 @@ RoomAdmission::Verdict RoomAdmission::AdmitStranger(Connection& connection, cons
     return verdict;
 }
 
-RoomAdmission::Verdict RoomAdmission::Authenticate(Connection& connection, const std::string& account, double now,
-                                                   const Engine::Admission::IsInPlay& isInPlay) {
+RoomAdmission::Verdict RoomAdmission::Authenticate(Connection& connection, const std::string& account, double now) {
     const Engine::Claimant who = Engine::Claimant::At(connection.Address, account);
+    Recall(_connections, who, now);
+    const auto isInPlay = [&](Place place) { return IsInPlay(_connectionsById.at(place), now); };
     Verdict verdict = _connections.Table.MakeRoom(who, 1, {}, isInPlay);
     if (!verdict) {
         RefusedIn(_connections, who, now);
@@ -73,6 +75,7 @@ RoomAdmission::Verdict RoomAdmission::Authenticate(Connection& connection, const
     _waiting.Remove(connection.Id);
     _connections.Table.Add(connection.Id, who, 1, RankIn(_connections, who, now));
     connection.Account = account;
+    _byAccount.emplace(account, &connection);
     return verdict;
 }
 
@@ -90,6 +93,12 @@ void RoomAdmission::Forget(Online::PeerId id) {
     }
     _waiting.Remove(id);
     _connections.Table.Remove(id);
+    const auto [first, end] = _byAccount.equal_range(connection.Account);
+    for (auto each = first; each != end; ++each) {
+        if (each->second != &connection) continue;
+        _byAccount.erase(each);
+        break;
+    }
     if (--connection.AtAddress->Connections == 0) _addressLoads.erase(connection.Address);
     if (--connection.InBlock->Connections == 0) _blockLoads.erase(connection.Block);
     _connectionsById.erase(found);
@@ -190,18 +199,36 @@ std::vector<std::pair<std::string, double>> RoomAdmission::Refused(const Connect
     return shut;
 }
 
-void RoomAdmission::ForgetRefusals(double now) {
-    std::erase_if(_refusalPaces, [&](const auto& entry) { return entry.second.IsRested(now); });
-}
-
-RoomAdmission::Verdict RoomAdmission::RoomFor(const Connection& opener, const Engine::Admission::IsInPlay& isInPlay) {
+RoomAdmission::OpeningVerdict RoomAdmission::AskToOpen(const Connection& opener, double now) {
+    if (std::cmp_greater_equal(RoomCountOf(opener.Account), _limits.MaxRoomsPerAccount)) {
+        return {Opening::AccountHasItsRooms};
+    }
     const Engine::Claimant who = Engine::Claimant::At(opener.Address, opener.Account);
+    Recall(_roomSeats, who, now);
     Verdict verdict = _roomSeats.Table.MakeRoom(who);
     if (!verdict.GiveWay.empty()) {
         RankRoomsByQuiet();
+        // Asked only where some room must give way.
+        std::optional<std::set<Place>> inPlay;
+        const auto isInPlay = [&](Place place) {
+            if (!inPlay) {
+                inPlay.emplace();
+                for (const auto& [each, seat] : _rooms) {
+                    if (IsInPlay(seat, now)) inPlay->insert(each);
+                }
+            }
+            return inPlay->contains(place);
+        };
         verdict = _roomSeats.Table.MakeRoom(who, 1, {}, isInPlay);
     }
-    return verdict;
+    if (!verdict) {
+        RefusedIn(_roomSeats, who, now);
+        return {Opening::NoPlace, std::move(verdict)};
+    }
+    if (_busyShare > _limits.MostBusyShareForNewRooms && !MayOpenWhileBusy(opener)) return {Opening::Busy};
+    const auto pace = _openingPaces.find(opener.Account);
+    if (pace != _openingPaces.end() && !pace->second.Allows(now)) return {Opening::TooOften};
+    return {Opening::Allowed, std::move(verdict)};
 }
 
 bool RoomAdmission::RoomGivesWay(Place room, double now) {
@@ -211,11 +238,9 @@ bool RoomAdmission::RoomGivesWay(Place room, double now) {
     return true;
 }
 
-void RoomAdmission::RefusedRoom(const Connection& opener, double now) {
-    RefusedIn(_roomSeats, Engine::Claimant::At(opener.Address, opener.Account), now);
-}
-
 RoomAdmission::RoomSeat& RoomAdmission::Opened(const Connection& opener, double now) {
+    const Engine::Pace rested(_limits.RoomOpeningBurst, 1 / _limits.RoomOpeningsPerSecondPerAccount, now);
+    _openingPaces.try_emplace(opener.Account, rested).first->second.Count(now);
     const Engine::Claimant who = Engine::Claimant::At(opener.Address, opener.Account);
     const Place place = ++_lastRoomPlace;
     RoomSeat& seat = _rooms[place];
@@ -297,6 +322,54 @@ void RoomAdmission::EvictedFromCache(RoomSeat& seat, const std::string& account)
     seat.LastCacheHolder.reset();
 }
 
+void RoomAdmission::Entered(Connection& connection, RoomSeat& seat) {
+    connection.Seat = &seat;
+    seat.Members.push_back(&connection);
+}
+
+void RoomAdmission::Left(Connection& connection) {
+    std::erase(std::exchange(connection.Seat, nullptr)->Members, &connection);
+    connection.LastRaisedAt = -std::numeric_limits<double>::infinity();
+}
+
+bool RoomAdmission::IsInPlay(const Connection& connection, double now) const {
+    const double since = now - _limits.SecondsAMatchIsInPlay;
+    return connection.Seat && connection.LastRaisedAt >= since &&
+           std::ranges::any_of(connection.Seat->Members, [&](const Connection* other) {
+               return other->LastRaisedAt >= since && other->Account != connection.Account;
+           });
+}
+
+bool RoomAdmission::IsInPlay(const RoomSeat& seat, double now) const {
+    const double since = now - _limits.SecondsAMatchIsInPlay;
+    const auto raised =
+        std::ranges::find_if(seat.Members, [&](const Connection* each) { return each->LastRaisedAt >= since; });
+    return raised != seat.Members.end() && IsInPlay(**raised, now);
+}
+
+size_t RoomAdmission::RoomCountOf(const std::string& account) const {
+    std::vector<const RoomSeat*> rooms;
+    const auto [first, end] = _byAccount.equal_range(account);
+    for (auto each = first; each != end; ++each) {
+        const RoomSeat* room = each->second->Seat;
+        if (room && std::ranges::find(rooms, room) == rooms.end()) rooms.push_back(room);
+    }
+    return rooms.size();
+}
+
+void RoomAdmission::ForgetPaces(double now) {
+    std::erase_if(_openingPaces, [&](const auto& entry) { return entry.second.IsRested(now); });
+    std::erase_if(_refusalPaces, [&](const auto& entry) { return entry.second.IsRested(now); });
+}
+
+void RoomAdmission::Recall(Seats& seats, const Engine::Claimant& who, double now) {
+    const auto standing = seats.Standings.find({who.Address, who.Account});
+    if (standing == seats.Standings.end()) return;
+    if (standing->second.RememberedUntil == 0 || standing->second.RememberedUntil >= now) return;
+    seats.Table.Remember(who, -seats.Table.Remembered(who));
+    standing->second.RememberedUntil = 0;
+}
+
 // A newcomer makes room from those of its address (or block) whose places there gave way the most often, then from
 // those that have held places there the longest, and of one account's places its newest connection, or room, goes.
 // The stranger holds his places before the players who share his address come, so his go first, and players who come
@@ -312,6 +385,7 @@ double RoomAdmission::RankIn(Seats& seats, const Engine::Claimant& who, double n
 void RoomAdmission::GiveWayIn(Seats& seats, Place place, double now) {
     const Engine::Claimant* who = seats.Table.HolderOf(place);
     if (!who || who->Account.empty()) return;
+    Recall(seats, *who, now);
     auto [standing, isNew] = seats.Standings.try_emplace({who->Address, who->Account});
     if (isNew) standing->second.Since = now;
     ++standing->second.GaveWay;

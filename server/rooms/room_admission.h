@@ -4,6 +4,7 @@
 // and tells it what happened. One thread drives it, as it does the service.
 #pragma once
 
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ public:
         double LastWork = 0;
     };
 
+    struct RoomSeat;
+
     // One connection as the unit knows it, from its link's first word to its drop.
     struct Connection {
         Online::PeerId Id;
@@ -39,6 +42,9 @@ public:
         Load* AtAddress = nullptr;
         Load* InBlock = nullptr;
         double Work = 0, LastWork = 0;  // As its address's.
+        RoomSeat* Seat = nullptr;       // Of the room that it is in.
+        // When it last raised an event in the room that it is in.
+        double LastRaisedAt = -std::numeric_limits<double>::infinity();
     };
 
     // `limits` are the service's, which outlive the unit.
@@ -54,8 +60,7 @@ public:
     // Where it may, it holds the place from now, and those named no longer do; their accounts are remembered at their
     // addresses. Where it may not, a remembered account stays remembered. A connection in play gives way only where
     // that evens the shares (Engine::Admission::IsInPlay).
-    Verdict Authenticate(Connection& connection, const std::string& account, double now,
-                         const Engine::Admission::IsInPlay& isInPlay = {});
+    Verdict Authenticate(Connection& connection, const std::string& account, double now);
     // What the connection asks of the service: one call for each datagram or request, as it reaches the service or the
     // door, in the measure of WorkOf.
     void CountWork(Connection& connection, double work) {
@@ -68,8 +73,6 @@ public:
     // with how long the link is to shut them out: until one more refusal is earned back. Nothing for one already
     // welcomed, or of this process.
     std::vector<std::pair<std::string, double>> Refused(const Connection& connection, double now);
-    // Forgets the paces of refusals that have grown back whole.
-    void ForgetRefusals(double now);
     // A datagram's or a request's work: one, and one more for each KB in it.
     static double WorkOf(size_t bytes) { return 1 + static_cast<double>(bytes) / 1024; }
     // The connection holds nothing from now, and its record goes; what it asked without a welcome goes from its
@@ -86,23 +89,35 @@ public:
         // Where each account that cached in it last did so from, for when it has left.
         std::map<std::string, Engine::Claimant, std::less<>> CacheHolders = {};
         std::optional<Online::PeerId> LastCacheHolder = {};  // The connection that wrote one of them last.
+        std::vector<const Connection*> Members = {};
     };
-    // Whether `opener` may open a room, and whose rooms give way to it. Ranks the rooms anew by their quiet where some
-    // must give way; else changes nothing. A room in play gives way only where that evens the shares.
-    Verdict RoomFor(const Connection& opener, const Engine::Admission::IsInPlay& isInPlay = {});
+    // Why a connection may not open a room now, in the order asked: its account is in as many rooms as it may, the
+    // table of rooms has no place for it, the service is busy, or its account opens rooms too often.
+    enum class Opening : uint8_t { Allowed, AccountHasItsRooms, NoPlace, Busy, TooOften };
+    struct OpeningVerdict {
+        Opening Answer = Opening::Allowed;
+        Verdict Rooms = {};  // Where it is allowed: whose rooms give way to it.
+        explicit operator bool() const { return Answer == Opening::Allowed; }
+    };
+    // Whether `opener` may open a room now, and whose rooms give way to it. Where the table of rooms refuses it, an
+    // account remembered there stays so; where rooms must give way, the rooms are ranked anew by their quiet first.
+    // Else changes nothing. A room in play gives way only where that evens the shares.
+    OpeningVerdict AskToOpen(const Connection& opener, double now);
     // The room that gives way to a newcomer's, where it still holds its place: its opener's account is remembered
     // there, and the place is free from now. False where it held none.
     bool RoomGivesWay(Place room, double now);
-    // A refused opener that is remembered stays so.
-    void RefusedRoom(const Connection& opener, double now);
-    // The room holds its place from now, for the opener, until it is emptied or closed.
+    // The room holds its place from now, for the opener, until it is emptied or closed; the opening counts against
+    // its account's pace.
     RoomSeat& Opened(const Connection& opener, double now);
-    // A member raised an event in it.
-    void Raised(RoomSeat& seat, double now) { seat.LastRaisedAt = now; }
+    // A member raised an event in its room.
+    void Raised(Connection& member, double now) { member.LastRaisedAt = member.Seat->LastRaisedAt = now; }
     // Its last member left: its place is free.
     void Emptied(Place room) { _roomSeats.Table.Remove(room); }
     // It is gone, and its seat with it.
     void Closed(Place room);
+    // The connection is in the room from now, until it leaves.
+    void Entered(Connection& connection, RoomSeat& seat);
+    void Left(Connection& connection);
 
     // What a busy service sheds: the connections to drop, and for each address that loses some, how many it keeps.
     struct Shedding {
@@ -140,6 +155,8 @@ public:
     bool MayOpenWhileBusy(const Connection& connection) const;
     // Forgets the standings of accounts that hold nothing and are remembered nowhere, as far as they are kept.
     void ForgetStandings(double now);
+    // Forgets the paces of openings and of refusals that are all earned back.
+    void ForgetPaces(double now);
 
 private:
     // A table of places that fills and knows accounts, and how each account stands at each address, for the order in
@@ -165,6 +182,8 @@ private:
     // that gave way the most often, then, of those, what has held its place there the longest (for a room, whose
     // members have raised nothing for the longest).
     static double Rank(int gaveWay, double since) { return gaveWay * 1e12 - since; }
+    // An account remembered where its places gave way is forgotten there once its time is up, before it is weighed.
+    static void Recall(Seats& seats, const Engine::Claimant& who, double now);
     // The rank in `seats` of a new place of `who`.
     double RankIn(Seats& seats, const Engine::Claimant& who, double now);
     // Before the place is removed: its account is remembered at its address.
@@ -175,9 +194,15 @@ private:
     // Ranks each room anew in the table of rooms by how long its members have raised nothing, before room is made.
     void RankRoomsByQuiet();
     double RoomRank(const RoomSeat& seat, const Engine::Claimant& opener) const;
+    // Whether it plays a match: see RoomLimits::SecondsAMatchIsInPlay.
+    bool IsInPlay(const Connection& connection, double now) const;
+    bool IsInPlay(const RoomSeat& seat, double now) const;
+    // The rooms that connections of the account are in.
+    size_t RoomCountOf(const std::string& account) const;
 
     const RoomLimits& _limits;
     std::map<Online::PeerId, Connection> _connectionsById;
+    std::multimap<std::string, const Connection*, std::less<>> _byAccount;  // The authenticated.
     std::map<std::string, Load, std::less<>> _addressLoads;
     std::map<std::string, Load, std::less<>> _blockLoads;
     // The connections that have not authenticated yet, ranked by age; the authenticated ones; the rooms open, held by
@@ -192,6 +217,8 @@ private:
     double _lastUnwelcomedWork = 0;
     // The address groups and blocks whose connections were refused lately, by group or block.
     std::map<std::string, Engine::Pace, std::less<>> _refusalPaces;
+    // The accounts that opened rooms lately. One whose allowance has grown back whole is forgotten.
+    std::map<std::string, Engine::Pace, std::less<>> _openingPaces;
     double _busyShare = 0;
     // While busy: the even share of work of an address and of a block, and whether what the shedding leaves keeps
     // the service busy.

@@ -116,7 +116,7 @@ bool RoomService::Service() {
         while (_linkBehindHistory.size() > 2 && _linkBehindHistory[1].At < now - LinkBehindHistorySeconds) {
             _linkBehindHistory.pop_front();
         }
-        ForgetPaces(now);
+        _admission.ForgetPaces(now);
         if (now >= _nextStandingsUpkeep) {
             _nextStandingsUpkeep = now + StandingsUpkeepIntervalSeconds;
             _admission.ForgetStandings(_roundStart);
@@ -419,15 +419,12 @@ void RoomService::Authenticate(Peer& peer, const Wire::Hello& hello) {
         !_tokens.Verify(hello.Token, hello.UserName, hello.AppId, _clocks.UnixSeconds())) {
         return Refuse(peer, DisconnectCause::CustomAuthenticationFailed, "its token was refused");
     }
-    const RoomAdmission::Verdict verdict =
-        _admission.Authenticate(*peer.Admitted, hello.UserName, _roundStart,
-                                [this](RoomAdmission::Place place) { return IsInPlay(_peers.at(place)); });
+    const RoomAdmission::Verdict verdict = _admission.Authenticate(*peer.Admitted, hello.UserName, _roundStart);
     if (!verdict) return Drop(peer, DisconnectCause::MaxCcuReached, RefusedConnection(verdict.Full));
     for (const RoomAdmission::Place place : verdict.GiveWay) {
         Drop(_peers.at(place), DisconnectCause::MaxCcuReached, GaveWayConnection(verdict.Full));
     }
     peer.UserId = hello.UserName;
-    _accountPeers.emplace(peer.UserId, &peer);
     peer.NickName = hello.NickName;
     peer.Audience = {hello.AppId, hello.GameVersion};
     Send(peer, Wire::Welcome{});
@@ -453,33 +450,13 @@ void RoomService::JoinRandomRoom(Peer& peer, const Wire::JoinRandomRoom& search)
 void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
     if (FindRoom(peer.Audience, request.Name))
         return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::NameTaken});
-    if (std::cmp_greater_equal(RoomCountOf(peer.UserId), _limits.MaxRoomsPerAccount)) {
-        return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
-    }
-    // Asked only where some room must give way.
-    std::optional<std::set<RoomAdmission::Place>> inPlay;
-    const RoomAdmission::Verdict verdict = _admission.RoomFor(*peer.Admitted, [&](RoomAdmission::Place place) {
-        if (!inPlay) {
-            inPlay.emplace();
-            for (const HostedRoom& hosted : _rooms) {
-                if (IsInPlay(hosted)) inPlay->insert(hosted.Seat->Place);
-            }
-        }
-        return inPlay->contains(place);
-    });
-    if (!verdict) {
-        _admission.RefusedRoom(*peer.Admitted, _roundStart);
-        return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
-    }
-    if (BusyShare() > _limits.MostBusyShareForNewRooms && !_admission.MayOpenWhileBusy(*peer.Admitted)) {
+    const RoomAdmission::OpeningVerdict verdict = _admission.AskToOpen(*peer.Admitted, _roundStart);
+    if (verdict.Answer == RoomAdmission::Opening::Busy) {
         _refusalWarnings.Warning(Engine::Format(
             "Room service refused a new room: it was at work {0:F0} % of the last second", BusyShare() * 100));
-        return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
     }
-    if (!PacesOpening(peer.UserId, _roundStart)) {
-        return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
-    }
-    for (const RoomAdmission::Place place : verdict.GiveWay) {
+    if (!verdict) return Send(peer, Wire::MatchFailed{request.Code, MatchFailure::ServerFull});
+    for (const RoomAdmission::Place place : verdict.Rooms.GiveWay) {
         // What its members asked for meanwhile may have closed it already.
         const auto givesWay =
             std::ranges::find_if(_rooms, [&](const HostedRoom& hosted) { return hosted.Seat->Place == place; });
@@ -495,21 +472,6 @@ void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
     opened.Match = _matches.Open(request.Name, mode == request.Options.Properties.end() ? "" : mode->second);
     Enter(peer, opened);
     ServePutOut();
-}
-
-bool RoomService::IsInPlay(const Peer& peer) const {
-    const double since = _roundStart - _limits.SecondsAMatchIsInPlay;
-    return peer.Hosted && peer.LastRaisedAt >= since &&
-           std::ranges::any_of(peer.Hosted->Members, [&](const Peer* other) {
-               return other->LastRaisedAt >= since && other->UserId != peer.UserId;
-           });
-}
-
-bool RoomService::IsInPlay(const HostedRoom& hosted) const {
-    const double since = _roundStart - _limits.SecondsAMatchIsInPlay;
-    const auto raised =
-        std::ranges::find_if(hosted.Members, [&](const Peer* each) { return each->LastRaisedAt >= since; });
-    return raised != hosted.Members.end() && IsInPlay(**raised);
 }
 
 // The room closes between turns, once its members are gone. What they asked of it meanwhile is let go, and what they
@@ -549,8 +511,7 @@ void RoomService::RaiseEvent(Peer& peer, MessagePack::Reader& reader) {
     const EventCaching caching = event.Options.Caching;
     const bool adds = caching == EventCaching::AddToRoomCache || caching == EventCaching::AddToRoomCacheGlobal;
     if (adds && !MayCache(peer, reader.Remaining().size())) return;
-    _admission.Raised(*peer.Hosted->Seat, _roundStart);
-    peer.LastRaisedAt = _roundStart;
+    _admission.Raised(*peer.Admitted, _roundStart);
     // The next one replaces what is dropped, and relayed late it would only add to the delay of all the others.
     peer.Room->Raise(peer.Actor, event, reader.Remaining(), peer.Hosted->IsBehind || peer.IsBehind);
 }
@@ -690,6 +651,7 @@ void RoomService::Enter(Peer& peer, HostedRoom& hosted) {
     peer.InLobby = false;
     peer.Room = &hosted.Room;
     peer.Hosted = &hosted;
+    _admission.Entered(*peer.Admitted, *hosted.Seat);
     peer.Actor = hosted.Room.Enter(peer.Id, peer.UserId, peer.NickName);
     hosted.Members.push_back(&peer);
     hosted.Waiting += peer.Requests.size();
@@ -702,7 +664,7 @@ void RoomService::Enter(Peer& peer, HostedRoom& hosted) {
 void RoomService::Leave(Peer& peer) {
     HostedRoom& hosted = *std::exchange(peer.Hosted, nullptr);
     peer.Room = nullptr;
-    peer.LastRaisedAt = -std::numeric_limits<double>::infinity();
+    _admission.Left(*peer.Admitted);
     hosted.Room.Leave(peer.Actor);
     hosted.Waiting -= peer.Requests.size();
     const auto place = std::ranges::find(hosted.Members, &peer);
@@ -758,36 +720,10 @@ void RoomService::Refuse(Peer& peer, DisconnectCause cause, std::string_view why
 
 void RoomService::Forget(Peer& peer) {
     if (peer.Room) Leave(peer);
-    const auto [first, end] = _accountPeers.equal_range(peer.UserId);
-    for (auto each = first; each != end; ++each) {
-        if (each->second != &peer) continue;
-        _accountPeers.erase(each);
-        break;
-    }
     const PeerId id = peer.Id;
     _admission.Forget(id);
     _peers.erase(id);
     ++_forgottenPeers;
-}
-
-size_t RoomService::RoomCountOf(const std::string& userId) const {
-    std::vector<const Room*> rooms;
-    const auto [first, end] = _accountPeers.equal_range(userId);
-    for (auto each = first; each != end; ++each) {
-        const Room* room = each->second->Room;
-        if (room && std::find(rooms.begin(), rooms.end(), room) == rooms.end()) rooms.push_back(room);
-    }
-    return rooms.size();
-}
-
-bool RoomService::PacesOpening(const std::string& userId, double now) {
-    const Engine::Pace rested(_limits.RoomOpeningBurst, 1 / _limits.RoomOpeningsPerSecondPerAccount, now);
-    return _openingPaces.try_emplace(userId, rested).first->second.Take(now);
-}
-
-void RoomService::ForgetPaces(double now) {
-    std::erase_if(_openingPaces, [&](const auto& entry) { return entry.second.IsRested(now); });
-    _admission.ForgetRefusals(now);
 }
 
 void RoomService::DropStrangers() {

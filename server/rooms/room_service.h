@@ -250,8 +250,6 @@ private:
         bool InLobby = false;
         Server::Room* Room = nullptr;
         HostedRoom* Hosted = nullptr;  // The one of Room.
-        // When it last raised an event in the room that it is in.
-        double LastRaisedAt = -std::numeric_limits<double>::infinity();
         int Actor = Online::RoomActor;
         // What it asked for in a room, in order, until its turn.
         std::deque<std::vector<uint8_t>> Requests = {};
@@ -300,9 +298,6 @@ private:
     void JoinLobby(Peer& peer);
     void JoinRandomRoom(Peer& peer, const Online::Wire::JoinRandomRoom& search);
     void CreateRoom(Peer& peer, const Online::Wire::CreateRoom& request);
-    // Whether it plays a match: see RoomLimits::SecondsAMatchIsInPlay.
-    bool IsInPlay(const Peer& peer) const;
-    bool IsInPlay(const HostedRoom& hosted) const;
     // Its members leave it and keep their connections. What they asked for behind it waits for ServePutOut.
     void GiveWay(HostedRoom& hosted);
     // Serves what the members of rooms that gave way asked for, once the rooms that took their places are open.
@@ -337,10 +332,6 @@ private:
     void Refuse(Peer& peer, Online::DisconnectCause cause, std::string_view why);
     void Forget(Peer& peer);
     void DropStrangers();
-    size_t RoomCountOf(const std::string& userId) const;
-    // Whether the account may open a room now, by its pace; then it is counted.
-    bool PacesOpening(const std::string& userId, double now);
-    void ForgetPaces(double now);
     void PublishRoomLists();
     Online::Wire::RoomList ListRooms(const Partition& audience) const;
     HostedRoom* FindRoom(const Partition& audience, const std::string& name);
@@ -359,8 +350,6 @@ private:
     std::map<Online::PeerId, Peer> _peers;
     // Every peer forgotten so far, so that a request that forgot none needs no search for its sender afterwards.
     uint64_t _forgottenPeers = 0;
-    // The authenticated peers, by account.
-    std::multimap<std::string, const Peer*, std::less<>> _accountPeers;
     // Members of rooms that gave way, whose requests wait until the newcomer's room is open.
     std::deque<Online::PeerId> _putOut;
     bool _isServingPutOut = false;
@@ -370,8 +359,6 @@ private:
     // Entries of it dropped so far, so that a peer's own stays found while none was.
     uint64_t _holdingsDropped = 0;
     std::set<Partition> _changedLists;
-    // The accounts that opened rooms lately. One whose allowance has grown back whole is forgotten.
-    std::map<std::string, Engine::Pace, std::less<>> _openingPaces;
     double _nextUpkeep = 0;
     double _nextStandingsUpkeep = 0;
     // How long rounds have stopped with more waiting in the link, in all, and that sum at each upkeep.

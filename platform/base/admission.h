@@ -1,8 +1,8 @@
 // Who may take a place in a table of the server that can fill, and whose place gives way to a newcomer: the one rule
 // of every such table (connections, connections waiting to authenticate, handshakes, rooms, a room's cache, requests
-// waiting for work). A stranger may hold many accounts at an address, and many addresses of a block, so a table
-// counts what each block of addresses, each address in it and each account at that holds, and makes room from
-// whoever holds the most, never from one that holds no more than the newcomer's own.
+// waiting for work), told at Engine::Admission below. A stranger may hold many accounts at an address, and many
+// addresses of a block, so a table counts what each block of addresses, each address in it and each account at that
+// holds.
 #pragma once
 
 #include <array>
@@ -54,23 +54,37 @@ struct AdmissionLimits {
     double Of(AdmissionLevel level) const;
 };
 
-// Where a table is full, the newcomer's place comes from whoever holds the most beyond an even share, level by level.
-// Each level that the newcomer would overfill makes its room in turn, from the narrowest: its address, its block, the
-// whole table. Within such a level, places give way one at a time until the newcomer fits. Each comes from the part
-// of the level that holds the most (of a table its blocks, of a block its addresses, of an address its accounts),
-// where that holds more than the newcomer's own part; then from the part of that one that holds the most, down to an
-// account, whose highest-ranked place goes. Where the newcomer's own part holds the most, or as much as the most, room
-// comes from within it: the heaviest share pays first, and what one holds within its share never gives way to one
-// that holds as much. An account never makes room from itself; but where the table does not know accounts (connections
-// that have not authenticated), the places of the newcomer's own address give way to it by rank, this process's
-// included. Of parts that hold as much, the one whose next place to go has the highest rank gives way. An account
-// whose place at an address gave way may be remembered there for a while: as a newcomer there it counts as holding
-// that place still, so that a stranger who comes straight back cannot take the place that his gave way to. A place in
-// play (a player's in a match) gives way only where that evens the shares: where the part that it comes from holds
-// more than the newcomer's would with it. So at an address of accounts that hold one place each, a newcomer that holds
-// none takes the place of one that is not in play, or none: fresh accounts that a stranger brings there take each
-// other's places, never those of the players in a match, while his accounts that hold places and play in none give
-// way to the players who come after him. A value; not safe across threads.
+// The one rule of every table of the server that fills; the others point here. Where a table is full, the newcomer's
+// place comes from whoever holds the most beyond an even share, level by level. Each level that the newcomer would
+// overfill makes its room in turn, from the narrowest: its address, its block, the whole table. Within such a level,
+// places give way one at a time until the newcomer fits. Each comes from the part of the level that holds the most (of
+// a table its blocks, of a block its addresses, of an address its accounts), where that holds more than the newcomer's
+// own part; then from the part of that one that holds the most, down to an account, whose highest-ranked place goes.
+// Where the newcomer's own part holds the most, or as much as the most, room comes from within it: the heaviest share
+// pays first, and what one holds within its share never gives way to one that holds as much. An account never makes
+// room from itself; but where the table does not know accounts (connections that have not authenticated), the places of
+// the newcomer's own address give way to it by rank, this process's included. Of parts that hold as much, the one whose
+// next place to go has the highest rank gives way. So strangers of a few blocks who fill a table make room for a
+// newcomer from elsewhere, a stranger's many accounts at a shared address make room for the players there, and no
+// block, address or account takes the last place of one that holds as few. An account whose place at an address gave
+// way may be remembered there for a while: as a newcomer there it counts as holding that place still, so that a
+// stranger who comes straight back cannot take the place that his gave way to. A place in play (a player's in a match)
+// gives way only where that evens the shares: where the part that it comes from holds more than the newcomer's would
+// with it. So at an address of accounts that hold one place each, a newcomer that holds none takes the place of one
+// that is not in play, or none: fresh accounts that a stranger brings there take each other's places, never those of
+// the players in a match, while his accounts that hold places and play in none give way to the players who come after
+// him.
+//
+// For example, a table of 10 places, 6 of a block and 4 of an address, holds 3 of account a and 1 of b at 10.0.0.1,
+// 2 of c at 10.0.0.2 and 4 of d at 10.0.9.1 (tests/platform/base/admission_test.cpp plays it):
+// - e at 10.0.5.1 fits its address and its block, but the table is full: the block 10.0.0 holds the most (6 to 4), in
+//   it 10.0.0.1 (4 to 2), and there a (3 to 1), so a's highest-ranked place gives way.
+// - f at 10.0.0.2 fits its address, but its block is full: 10.0.0.1 holds more than its own address (4 to 2), and a
+//   the most there, so again a's place.
+// - b at 10.0.0.1 finds its address full: a holds more than b (3 to 1), and gives way.
+// - a at 10.0.0.1 finds its address full and holds the most there itself: it is refused.
+//
+// A value; not safe across threads.
 class Admission {
 public:
     // The table's own name of a place: a peer, a room, an event, a job.

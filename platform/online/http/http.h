@@ -52,11 +52,8 @@ private:
 // What strangers may take of a server. A connection is only read while it has a request to send, so a slow or silent
 // one holds memory and a descriptor, and never a thread.
 struct HttpLimits {
-    // Open connections; a new one beyond this closes the oldest that is still sending its request of whoever holds the
-    // most of them, as Engine::Admission chooses: of the block of addresses (an IPv4 /24, an IPv6 /48) that holds the
-    // most, and in it of the address that holds the most, or of the newcomer's own where that holds as many. One
-    // stranger may hold many addresses of a block, and then weighs as one block, not as many households of one
-    // connection each.
+    // Open connections; a new one beyond this closes, by the rule of Engine::Admission (platform/base/admission.h),
+    // one that is still sending its request: the oldest of whoever holds the most of them.
     std::size_t MaxConnections = 4096;
     // The request line and the headers, together.
     std::size_t MaxHeadBytes = 8 * 1024;
@@ -72,14 +69,13 @@ struct HttpLimits {
     std::size_t Workers = 8;
     // Whole requests waiting for a worker. They wait in turns: the blocks of addresses take turns, one request at a
     // time, and within each block its addresses, so that whoever keeps many waiting waits behind his own. Beyond this,
-    // the latest of whoever has the most waiting gives way, as Engine::Admission chooses, and is answered with 503.
+    // the latest of whoever has the most waiting gives way, by the same rule, and is answered with 503.
     std::size_t MaxWaitingRequests = 1024;
     // TLS handshakes under way from one address (an IPv4 address, or the /64 network of an IPv6 one); a new one beyond
     // this closes that address's oldest that no worker has.
     std::size_t MaxHandshakesPerAddress = 64;
     // And from one block of addresses, which a stranger who holds one holds as a few addresses' worth: a new one beyond
-    // this closes the oldest of the block's address that has the most under way, or of its own where that has as many,
-    // as Engine::Admission chooses.
+    // this closes, by the same rule, the oldest of whoever has the most under way there.
     std::size_t MaxHandshakesPerBlock = 256;
 };
 

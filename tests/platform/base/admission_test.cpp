@@ -44,6 +44,31 @@ TEST(Admission, CountsByBlockAddressAndAccountAndForgetsWhatHoldsNothing) {
     EXPECT_EQ(table.HolderOf(1), nullptr);
 }
 
+// The example that Engine::Admission's comment tells.
+TEST(Admission, EachLevelThatIsFullMakesRoomFromItsHeaviestPart) {
+    Admission table({.Table = 10, .PerBlock = 6, .PerAddress = 4});
+    Admission::Place next = 0;
+    for (int i = 0; i < 3; ++i) AddNext(table, next, At("10.0.0.1", "a"), 1);
+    AddNext(table, next, At("10.0.0.1", "b"), 1);
+    for (int i = 0; i < 2; ++i) AddNext(table, next, At("10.0.0.2", "c"), 1);
+    for (int i = 0; i < 4; ++i) AddNext(table, next, At("10.0.9.1", "d"), 1);
+
+    struct Case {
+        Claimant Who;
+        bool Admitted;
+        AdmissionLevel Full;
+    };
+    for (const auto& [who, admitted, full] : {Case{At("10.0.5.1", "e"), true, AdmissionLevel::Table},
+                                              Case{At("10.0.0.2", "f"), true, AdmissionLevel::Block},
+                                              Case{At("10.0.0.1", "b"), true, AdmissionLevel::Address},
+                                              Case{At("10.0.0.1", "a"), false, AdmissionLevel::Address}}) {
+        const Admission::Verdict verdict = table.MakeRoom(who);
+        EXPECT_EQ(verdict.Admitted, admitted) << who.Account;
+        EXPECT_EQ(verdict.Full, full) << who.Account;
+        EXPECT_EQ(verdict.GiveWay, admitted ? Places{3} : Places{}) << who.Account;
+    }
+}
+
 // A full table: the heaviest block, in it the heaviest address, there the heaviest account, and its highest rank.
 TEST(Admission, AFullTableMakesRoomFromTheHeaviestBlockAddressAndAccount) {
     Admission table({.Table = 10});

@@ -20,14 +20,14 @@ public:
 // hold only places of their own, for a short while.
 struct UdpAdmission {
     int MostConnections = 0;
-    // Handshakes and closings under way. Where they are all taken, one gives way to a new request as Engine::Admission
-    // chooses: the oldest of whoever holds the most.
+    // Handshakes and closings under way. Where they are all taken, one gives way to a new request by the rule of
+    // Engine::Admission (platform/base/admission.h): the oldest of whoever holds the most.
     int MostHalfOpen = 0;
     // One not completed in this long is let go.
     double HalfOpenSeconds = 0;
     // Connections, made or under way, from one address, and from one block of addresses (as Engine::AddressBlock
-    // counts it). At either, a handshake or closing from there gives way to a new request, as Engine::Admission
-    // chooses, and it is refused where there is none; the service above keeps what is made within its own limits.
+    // counts it). At either, a handshake or closing from there gives way to a new request by the same rule, and it is
+    // refused where there is none; the service above keeps what is made within its own limits.
     int MostPerAddress = 0;
     int MostPerBlock = 0;
     // What the datagrams of one connection may cost the listener, counted as ILink::TakeWork counts it: past it, the

@@ -580,8 +580,6 @@ bool RoomService::MayCache(Peer& peer, size_t contentBytes) {
     return MakeRoomForAccount(peer, added) && MakeRoomInCache(peer, added);
 }
 
-// The unit weighs a full cache by what each account holds beyond its share; the heaviest account's events go, and
-// where it is in the room, it is dropped too.
 bool RoomService::MakeRoomInCache(Peer& peer, size_t added) {
     HostedRoom& hosted = *peer.Hosted;
     _admission.Caches(*hosted.Seat, hosted.Room, *peer.Admitted);

@@ -20,12 +20,10 @@ namespace Server {
 // A peer that goes over a limit is dropped; everybody else plays on.
 struct RoomLimits {
     // Connections that have authenticated. Every table of the service that fills (these connections, those waiting to
-    // authenticate, the rooms) makes room by the one rule of Engine::Admission: past a limit, the newcomer takes the
-    // place of one of whoever holds the most, where that holds more than the newcomer's own, from the narrowest level
-    // that is over: its address, its block, the whole table. Else it is refused. So strangers of a few blocks who fill
-    // the service make room for a newcomer from elsewhere, and no block, address or account takes the last place of
-    // one that holds as few. As many again may wait to authenticate, a restart's crowd coming back at once; when they
-    // are all taken, a new connection takes the place of the oldest of the block that holds the most of them.
+    // authenticate, the rooms, a room's cache) is kept by the admission unit (RoomAdmission), and makes room by the one
+    // rule of Engine::Admission (platform/base/admission.h). As many again may wait to authenticate, a restart's crowd
+    // coming back at once; when they are all taken, a new connection takes the place of the oldest of the block that
+    // holds the most of them.
     int MaxConnections = 1024;
     size_t MaxRooms = 256;
     // A player may play on a few devices at once, and comes back before the service notices that the old connection
@@ -43,9 +41,7 @@ struct RoomLimits {
     // addresses of one block, and they play in far fewer rooms than that.
     int MaxRoomsPerBlock = 64;
     // Where its address, its block or the whole service holds all the rooms that it may, a newcomer's room takes the
-    // place of one of whoever holds the most of them there, by the rule of Engine::Admission: of the block that holds
-    // the most rooms, its address that holds the most, and of its accounts the one that holds the most, where that is
-    // more than the newcomer's own holds. So a block's only room never gives way while another block holds more, and
+    // place of another by that rule: so a block's only room never gives way while another block holds more, and
     // strangers who keep their rooms alive with an event now and then keep none of them for that. Of those that hold
     // as much, the room of an account whose rooms there gave way before goes first, then the one whose members have
     // raised no event for the longest. Its members leave it, hear that they did, and keep their connections.
@@ -60,25 +56,23 @@ struct RoomLimits {
     // Authenticated connections from one address (as Engine::AddressGroup counts it), and from one block of addresses
     // (as Engine::AddressBlock counts it: a stranger may hold many addresses of one block, so it holds a few
     // addresses' worth). A school, a cafe or a carrier's address may have a few dozen players behind it. Past either, a
-    // connection that authenticates takes the place of one of the account that holds the most of them there, where
-    // that account holds more than its own; else it is refused. So a stranger's accounts make room for the players who
-    // share his address, however few connections each holds, and no account can take the last place of another that
-    // holds as few.
+    // connection that authenticates takes the place of another by that rule, or is refused: so a stranger's accounts
+    // make room for the players who share his address, however few connections each holds.
     int MaxConnectionsPerAddress = 32;
     int MaxConnectionsPerBlock = 128;
     // An account whose connection gave way at an address counts there for this long as holding it still,
     // and each try to take a place again there while it is refused starts this anew: so that a stranger who comes back
     // at once does not take in turn the place that his gave way to. How often its places there gave way is kept for
     // the longer time, for as long as it holds none there: its places go first of those that hold as much (see
-    // RoomService::RankIn).
+    // RoomAdmission::Rank).
     double SecondsAPlaceThatGaveWayCounts = 120;
     double SecondsAStandingIsKept = 3600;
     // A connection is in play while it and a member of another account in its room have each raised an event within
     // this time, and a room while members of two accounts have: a client of the game raises one every second or so
     // while its match runs, and goes quiet for up to 10 s in the match's lobby before it. A place in play gives way
-    // only to a newcomer whose account (or address, or block) holds less there than the place's would without it
-    // (Engine::Admission): a player with one connection at an address, in a match, never gives way to an account that
-    // holds none there, nor a match's room to one that opened none.
+    // only to a newcomer whose account (or address, or block) holds less there than the place's would without it: a
+    // player with one connection at an address, in a match, never gives way to an account that holds none there, nor a
+    // match's room to one that opened none.
     double SecondsAMatchIsInPlay = 30;
     // Connections from one address, and from one block, that have not authenticated yet: a new one takes the place of
     // the oldest there, or of the oldest of the heaviest address of its block. One whose link named a sign-in with its
@@ -318,10 +312,8 @@ private:
     void CloseBehind(Peer& peer, std::string_view why);
     // Each drops the peer when it is the one to be refused, and says whether it may cache.
     bool MayCache(Peer& peer, size_t contentBytes);
-    // A full cache makes room from the account that holds the most beyond its share, by block, address and account,
-    // its events of before it left included: that account's events go, and it is dropped where it is in the room.
-    // An account within its share, present or gone, never gives way; where nobody else is beyond theirs as far as
-    // the sender, the sender is the one refused.
+    // Carries out the unit's verdicts on a full cache (RoomAdmission::CacheRoomFor): the events of the account named
+    // go, and it is dropped where it is in the room; where none is named, the sender is the one refused.
     bool MakeRoomInCache(Peer& peer, size_t added);
     bool MakeRoomForAccount(Peer& peer, size_t added);
     void Enter(Peer& peer, HostedRoom& room);

@@ -271,8 +271,8 @@ size_t Admission::PartCount(AdmissionLevel level, const Claimant& who) const {
     return part->Parts.size();
 }
 
-Admission::Verdict Admission::MakeRoom(const Claimant& who, double size, const MayGiveWay& mayGiveWay,
-                                       const IsInPlay& isInPlay) const {
+Admission::Verdict Admission::VerdictFor(const Claimant& who, double size, const MayGiveWay& mayGiveWay,
+                                         const IsInPlay& isInPlay) const {
     Verdict verdict;
     if (!who.Account.empty() && HeldByAccount(who.Account) + size > _limits.PerAccount) {
         verdict.Full = AdmissionLevel::Account;
@@ -303,7 +303,7 @@ Admission::Verdict Admission::MakeRoom(const Claimant& who, double size, const M
     return verdict;
 }
 
-Admission::Verdict Admission::GiveUp(double size, const MayGiveWay& mayGiveWay) const {
+Admission::Verdict Admission::VerdictToFree(double size, const MayGiveWay& mayGiveWay) const {
     Verdict verdict;
     const Claimant nowhere;
     Chooser chooser(*this, nowhere, mayGiveWay);

@@ -136,13 +136,13 @@ public:
     size_t PartCount(AdmissionLevel level = AdmissionLevel::Table, const Claimant& who = {}) const;
 
     // Whether `who` may take `size` more now, and whose places give way for it. Changes nothing.
-    Verdict MakeRoom(const Claimant& who, double size = 1, const MayGiveWay& mayGiveWay = {},
-                     const IsInPlay& isInPlay = {}) const;
+    Verdict VerdictFor(const Claimant& who, double size = 1, const MayGiveWay& mayGiveWay = {},
+                       const IsInPlay& isInPlay = {}) const;
     // Whose places give way for the table to hold `size` less where no newcomer asks: a table whose places outgrow a
     // budget of their own, or that must give up places for want of what they stand on. They come by the same rule,
     // from whoever holds the most, as for a newcomer of nowhere, and never from this process. Where less may go, all
     // that may is named, and the verdict is not admitted. Changes nothing.
-    Verdict GiveUp(double size = 1, const MayGiveWay& mayGiveWay = {}) const;
+    Verdict VerdictToFree(double size = 1, const MayGiveWay& mayGiveWay = {}) const;
     // Whose places give way for the whole table, each block and each address to hold no more than its limit again,
     // where the limits were set below what they hold, as for a service that sheds its load: from each that is over, the
     // widest first, by the same rule as for a newcomer there who holds nothing. Never this process's. Changes nothing.

@@ -48,10 +48,10 @@ RoomAdmission::Connection& RoomAdmission::Connect(Online::PeerId id, std::string
 // authenticates.
 RoomAdmission::Verdict RoomAdmission::AdmitStranger(Connection& connection, const std::string& signedInAs, double now) {
     Engine::Claimant who = Engine::Claimant::At(connection.Address, signedInAs);
-    Verdict verdict = _waiting.MakeRoom(who);
+    Verdict verdict = _waiting.VerdictFor(who);
     if (!verdict && verdict.Full == Engine::AdmissionLevel::Account) {
         who.Account.clear();
-        verdict = _waiting.MakeRoom(who);
+        verdict = _waiting.VerdictFor(who);
     }
     if (!verdict) return verdict;
     for (const Place place : verdict.GiveWay) _waiting.Remove(place);
@@ -63,7 +63,7 @@ RoomAdmission::Verdict RoomAdmission::Authenticate(Connection& connection, const
     const Engine::Claimant who = Engine::Claimant::At(connection.Address, account);
     Recall(_connections, who, now);
     const auto isInPlay = [&](Place place) { return IsInPlay(_connectionsById.at(place), now); };
-    Verdict verdict = _connections.Table.MakeRoom(who, 1, {}, isInPlay);
+    Verdict verdict = _connections.Table.VerdictFor(who, 1, {}, isInPlay);
     if (!verdict) {
         RefusedIn(_connections, who, now);
         return verdict;
@@ -205,7 +205,7 @@ RoomAdmission::OpeningVerdict RoomAdmission::AskToOpen(const Connection& opener,
     }
     const Engine::Claimant who = Engine::Claimant::At(opener.Address, opener.Account);
     Recall(_roomSeats, who, now);
-    Verdict verdict = _roomSeats.Table.MakeRoom(who);
+    Verdict verdict = _roomSeats.Table.VerdictFor(who);
     if (!verdict.GiveWay.empty()) {
         RankRoomsByQuiet();
         // Asked only where some room must give way.
@@ -219,7 +219,7 @@ RoomAdmission::OpeningVerdict RoomAdmission::AskToOpen(const Connection& opener,
             }
             return inPlay->contains(place);
         };
-        verdict = _roomSeats.Table.MakeRoom(who, 1, {}, isInPlay);
+        verdict = _roomSeats.Table.VerdictFor(who, 1, {}, isInPlay);
     }
     if (!verdict) {
         RefusedIn(_roomSeats, who, now);
@@ -279,8 +279,8 @@ void RoomAdmission::Caches(RoomSeat& seat, const Room& room, const Connection& s
     seat.LastCacheHolder = sender.Id;
 }
 
-RoomAdmission::CacheVerdict RoomAdmission::CacheRoomFor(const RoomSeat& seat, const Room& room,
-                                                        const Connection& sender, size_t added) const {
+RoomAdmission::CacheVerdict RoomAdmission::CacheVerdictFor(const RoomSeat& seat, const Room& room,
+                                                           const Connection& sender, size_t added) const {
     const EventCache& cache = room.Cache();
     const bool isCountFull = cache.Entries().size() >= _limits.MaxCachedEvents;
     if (!isCountFull && cache.SizeInBytes() + added <= _limits.MaxCachedBytes) return {.Fits = true};
@@ -312,7 +312,7 @@ RoomAdmission::CacheVerdict RoomAdmission::CacheRoomFor(const RoomSeat& seat, co
         table.Add(place, holder != seat.CacheHolders.end() ? holder->second : Engine::Claimant{{}, {}, account},
                   beyond[place].first, beyond[place].second);
     }
-    const Verdict verdict = table.MakeRoom(seat.CacheHolders.at(sender.Account), 0);
+    const Verdict verdict = table.VerdictFor(seat.CacheHolders.at(sender.Account), 0);
     if (!verdict || verdict.GiveWay.empty()) return {};
     return {.GivesWay = shares[verdict.GiveWay.front()].first};
 }

@@ -140,7 +140,7 @@ public:
         bool Fits = false;
         std::string GivesWay = {};  // Empty where the sender is refused.
     };
-    CacheVerdict CacheRoomFor(const RoomSeat& seat, const Room& room, const Connection& sender, size_t added) const;
+    CacheVerdict CacheVerdictFor(const RoomSeat& seat, const Room& room, const Connection& sender, size_t added) const;
     // The account's events left the room's cache.
     void EvictedFromCache(RoomSeat& seat, const std::string& account);
 

@@ -194,7 +194,7 @@ bool RoomService::Relay(double until, int& handled) {
                     const double cost = Cost(hosted, peer.Requests.front().size());
                     const bool checksClock = relayed % EventsBetweenClockReadings == EventsBetweenClockReadings - 1;
                     if (handled >= MaxEventsPerService || (checksClock && _clocks.Seconds() >= until)) return true;
-                    if (!MayRelayInTurn(hosted, peer, cost)) break;
+                    if (!TakeInTurn(hosted, peer, cost)) break;
                     ++handled;
                     ++relayed;
                     idle = 0;
@@ -222,25 +222,25 @@ double RoomService::Cost(const HostedRoom& hosted, size_t requestBytes) {
 
 // Out of its own share, or out of the room's allowance in its turn (or while nobody's requests wait), as far as that
 // covers it: a request that would drive the allowance far below nothing would keep everybody else's waiting after it.
-bool RoomService::MayRelayInTurn(HostedRoom& hosted, Peer& peer, double cost) const {
+bool RoomService::TakeInTurn(HostedRoom& hosted, Peer& peer, double cost) const {
     if (peer.Share.Take(_roundStart, cost)) {
         hosted.Allowance.Count(_roundStart, cost);
         return true;
     }
-    if (peer.Credit < cost || !MayRelayOutOfShare(hosted, cost)) return false;
+    if (peer.Credit < cost || !TakeOutOfShare(hosted, cost)) return false;
     peer.Credit -= cost;
     return true;
 }
 
-bool RoomService::MayRelayAtOnce(HostedRoom& hosted, Peer& peer, double cost) const {
+bool RoomService::TakeAtOnce(HostedRoom& hosted, Peer& peer, double cost) const {
     if (peer.Share.Take(_roundStart, cost)) {
         hosted.Allowance.Count(_roundStart, cost);
         return true;
     }
-    return hosted.Waiting == 0 && MayRelayOutOfShare(hosted, cost);
+    return hosted.Waiting == 0 && TakeOutOfShare(hosted, cost);
 }
 
-bool RoomService::MayRelayOutOfShare(HostedRoom& hosted, double cost) const {
+bool RoomService::TakeOutOfShare(HostedRoom& hosted, double cost) const {
     if (hosted.Allowance.Available(_roundStart) < std::min(cost, _limits.RelayBurstPerRoom)) return false;
     hosted.Allowance.Count(_roundStart, cost);
     return true;
@@ -332,8 +332,7 @@ void RoomService::Receive(Peer& peer, std::vector<uint8_t>& packet) {
         return Refuse(peer, DisconnectCause::DisconnectByOperationLimit, "too many requests");
     }
     _admission.CountWork(*peer.Admitted, RoomAdmission::WorkOf(packet.size()));
-    if (peer.Requests.empty() &&
-        (!peer.Hosted || MayRelayAtOnce(*peer.Hosted, peer, Cost(*peer.Hosted, packet.size())))) {
+    if (peer.Requests.empty() && (!peer.Hosted || TakeAtOnce(*peer.Hosted, peer, Cost(*peer.Hosted, packet.size())))) {
         if (peer.Hosted) peer.Hosted->HasTaken = true;
         Serve(peer, packet);
         return;
@@ -510,7 +509,7 @@ void RoomService::RaiseEvent(Peer& peer, MessagePack::Reader& reader) {
     Wire::DecodeInto(reader, event);
     const EventCaching caching = event.Options.Caching;
     const bool adds = caching == EventCaching::AddToRoomCache || caching == EventCaching::AddToRoomCacheGlobal;
-    if (adds && !MayCache(peer, reader.Remaining().size())) return;
+    if (adds && !MakeRoomToCache(peer, reader.Remaining().size())) return;
     _admission.Raised(*peer.Admitted, _roundStart);
     // The next one replaces what is dropped, and relayed late it would only add to the delay of all the others.
     peer.Room->Raise(peer.Actor, event, reader.Remaining(), peer.Hosted->IsBehind || peer.IsBehind);
@@ -559,7 +558,7 @@ void RoomService::DropReceiversBehind(double now) {
         }
     }
     if (waiting.Held() <= waiting.Limits().Table) return;
-    for (const Engine::Admission::Place id : waiting.GiveUp(waiting.Held() - waiting.Limits().Table).GiveWay) {
+    for (const Engine::Admission::Place id : waiting.VerdictToFree(waiting.Held() - waiting.Limits().Table).GiveWay) {
         if (const auto peer = _peers.find(id); peer != _peers.end()) {
             CloseBehind(peer->second,
                         "more waits for it in the link than for anybody else, and the link holds too much");
@@ -574,7 +573,7 @@ void RoomService::CloseBehind(Peer& peer, std::string_view why) {
     Forget(peer);
 }
 
-bool RoomService::MayCache(Peer& peer, size_t contentBytes) {
+bool RoomService::MakeRoomToCache(Peer& peer, size_t contentBytes) {
     const size_t added = EventCache::FootprintOf(contentBytes);
     // An account refused for its own share costs nobody else anything.
     return MakeRoomForAccount(peer, added) && MakeRoomInCache(peer, added);
@@ -585,7 +584,7 @@ bool RoomService::MakeRoomInCache(Peer& peer, size_t added) {
     _admission.Caches(*hosted.Seat, hosted.Room, *peer.Admitted);
     for (;;) {
         const RoomAdmission::CacheVerdict verdict =
-            _admission.CacheRoomFor(*hosted.Seat, hosted.Room, *peer.Admitted, added);
+            _admission.CacheVerdictFor(*hosted.Seat, hosted.Room, *peer.Admitted, added);
         if (verdict.Fits) return true;
         if (verdict.GivesWay.empty()) {
             Drop(peer, DisconnectCause::DisconnectByOperationLimit,

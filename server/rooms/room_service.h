@@ -279,11 +279,12 @@ private:
     bool SpendAllowance(Peer& peer, size_t bytes) const;
     // Of a request of that many bytes in the room: its bytes relayed to each member.
     static double Cost(const HostedRoom& hosted, size_t requestBytes);
-    // Whether the peer's request of that cost may be relayed now, out of its share or of its room's allowance: in
-    // the member's turn, out of its credit, or as it arrives, while nobody's requests wait. Then it is charged for.
-    bool MayRelayInTurn(HostedRoom& hosted, Peer& peer, double cost) const;
-    bool MayRelayAtOnce(HostedRoom& hosted, Peer& peer, double cost) const;
-    bool MayRelayOutOfShare(HostedRoom& hosted, double cost) const;
+    // Takes what the peer's request of that cost spends, where it may be relayed now, out of its share or of its room's
+    // allowance: in the member's turn, out of its credit, or as it arrives, while nobody's requests wait. Else false,
+    // and nothing is spent.
+    bool TakeInTurn(HostedRoom& hosted, Peer& peer, double cost) const;
+    bool TakeAtOnce(HostedRoom& hosted, Peer& peer, double cost) const;
+    bool TakeOutOfShare(HostedRoom& hosted, double cost) const;
     // Gives each member its even share of the room's allowance, as members come and go; each keeps what it had
     // earned, as far as the new share holds it, and a newcomer's starts empty.
     void ShareOut(HostedRoom& hosted);
@@ -311,8 +312,8 @@ private:
     // What still waits for it is let go, not sent.
     void CloseBehind(Peer& peer, std::string_view why);
     // Each drops the peer when it is the one to be refused, and says whether it may cache.
-    bool MayCache(Peer& peer, size_t contentBytes);
-    // Carries out the unit's verdicts on a full cache (RoomAdmission::CacheRoomFor): the events of the account named
+    bool MakeRoomToCache(Peer& peer, size_t contentBytes);
+    // Carries out the unit's verdicts on a full cache (RoomAdmission::CacheVerdictFor): the events of the account named
     // go, and it is dropped where it is in the room; where none is named, the sender is the one refused.
     bool MakeRoomInCache(Peer& peer, size_t added);
     bool MakeRoomForAccount(Peer& peer, size_t added);

@@ -496,7 +496,7 @@ private:
     // At its address's or its block's most, a handshake under way gives way to the newcomer's, as the unit chooses;
     // false where a worker has each that would.
     bool MakeRoomForHandshake(const Engine::Claimant& who) {
-        const Engine::Admission::Verdict verdict = _handshakes.MakeRoom(
+        const Engine::Admission::Verdict verdict = _handshakes.VerdictFor(
             who, 1, [this](Engine::Admission::Place key) { return _connections.at(key).Now != Stage::Handshaking; });
         for (const Engine::Admission::Place key : verdict.GiveWay) Close(_connections.find(key));
         return verdict.Admitted;
@@ -571,7 +571,7 @@ private:
         for (const auto may : {&IsUnfinished, +[](Stage stage) { return stage == Stage::Answering; }}) {
             const auto mayGiveWay = [&](Engine::Admission::Place key) { return may(_connections.at(key).Now); };
             const Engine::Admission::Verdict verdict =
-                who ? _open.MakeRoom(*who, 1, mayGiveWay) : _open.GiveUp(1, mayGiveWay);
+                who ? _open.VerdictFor(*who, 1, mayGiveWay) : _open.VerdictToFree(1, mayGiveWay);
             if (!verdict) continue;
             for (const Engine::Admission::Place key : verdict.GiveWay) Close(_connections.find(key));
             return true;
@@ -635,7 +635,7 @@ private:
         Engine::Admission::Verdict verdict;
         {
             const std::scoped_lock lock(_mutex);
-            verdict = _waiting.MakeRoom(who);
+            verdict = _waiting.VerdictFor(who);
             for (const Engine::Admission::Place place : verdict.GiveWay) {
                 _jobs.Take(place);
                 _waiting.Remove(place);
@@ -772,8 +772,8 @@ private:
     void KeepWithinBudget() {
         for (const Stage stage : {Stage::Receiving, Stage::Answering}) {
             while (_held > _limits.MaxBufferedBytes) {
-                const Engine::Admission::Verdict verdict =
-                    _open.GiveUp(1, [&](Engine::Admission::Place key) { return _connections.at(key).Now == stage; });
+                const Engine::Admission::Verdict verdict = _open.VerdictToFree(
+                    1, [&](Engine::Admission::Place key) { return _connections.at(key).Now == stage; });
                 if (!verdict) break;
                 Close(_connections.find(verdict.GiveWay.front()));
             }

@@ -62,7 +62,7 @@ TEST(Admission, EachLevelThatIsFullMakesRoomFromItsHeaviestPart) {
                                               Case{At("10.0.0.2", "f"), true, AdmissionLevel::Block},
                                               Case{At("10.0.0.1", "b"), true, AdmissionLevel::Address},
                                               Case{At("10.0.0.1", "a"), false, AdmissionLevel::Address}}) {
-        const Admission::Verdict verdict = table.MakeRoom(who);
+        const Admission::Verdict verdict = table.VerdictFor(who);
         EXPECT_EQ(verdict.Admitted, admitted) << who.Account;
         EXPECT_EQ(verdict.Full, full) << who.Account;
         EXPECT_EQ(verdict.GiveWay, admitted ? Places{3} : Places{}) << who.Account;
@@ -78,7 +78,7 @@ TEST(Admission, AFullTableMakesRoomFromTheHeaviestBlockAddressAndAccount) {
     table.Add(++next, At("10.0.0.2", "other"), 1, 100);  // the block's 6th place, the highest rank of all
     for (int i = 0; i < 4; ++i) AddNext(table, next, At("10.9.9." + std::to_string(i), std::to_string(i)), 1);
 
-    const Admission::Verdict verdict = table.MakeRoom(At("10.5.5.5", "newcomer"));
+    const Admission::Verdict verdict = table.VerdictFor(At("10.5.5.5", "newcomer"));
     ASSERT_TRUE(verdict);
     EXPECT_EQ(verdict.Full, AdmissionLevel::Table);
     // The block 10.0.0 holds 6 of 10; in it 10.0.0.1 holds 3 to the 3 of 10.0.0.2, and of two that hold as much the
@@ -86,9 +86,9 @@ TEST(Admission, AFullTableMakesRoomFromTheHeaviestBlockAddressAndAccount) {
     EXPECT_EQ(verdict.GiveWay, Places{5});
 
     // Whoever already holds the most pays for its own newcomer: from the block 10.0.0, at its own address.
-    EXPECT_EQ(table.MakeRoom(At("10.0.0.2", "third")).GiveWay, Places{5});
-    EXPECT_EQ(table.MakeRoom(At("10.0.0.1", "light")).Full, AdmissionLevel::Table);
-    EXPECT_FALSE(table.MakeRoom(At("10.0.0.1", "light")));
+    EXPECT_EQ(table.VerdictFor(At("10.0.0.2", "third")).GiveWay, Places{5});
+    EXPECT_EQ(table.VerdictFor(At("10.0.0.1", "light")).Full, AdmissionLevel::Table);
+    EXPECT_FALSE(table.VerdictFor(At("10.0.0.1", "light")));
 }
 
 TEST(Admission, AnAccountAtAFullAddressTakesThePlaceOfOneThatHoldsMoreThanItsOwn) {
@@ -114,14 +114,14 @@ TEST(Admission, AnAccountAtAFullAddressTakesThePlaceOfOneThatHoldsMoreThanItsOwn
             }
         }
         for (int i = 0; i < each.own; ++i) AddNext(table, next, At("10.0.0.1", "own"), 1);
-        const auto verdict = table.MakeRoom(At("10.0.0.1", "own"));
+        const auto verdict = table.VerdictFor(At("10.0.0.1", "own"));
         EXPECT_EQ(verdict.Admitted, each.admitted) << each.what;
         if (!verdict) continue;
         ASSERT_EQ(verdict.GiveWay.size(), 1u) << each.what;
         EXPECT_EQ(verdict.Full, AdmissionLevel::Address);
         EXPECT_NE(table.HolderOf(verdict.GiveWay[0])->Account, "own") << each.what;
         // Elsewhere the address's places do not count.
-        EXPECT_TRUE(table.MakeRoom(At("10.0.0.2", "own")).GiveWay.empty());
+        EXPECT_TRUE(table.VerdictFor(At("10.0.0.2", "own")).GiveWay.empty());
     }
 }
 
@@ -129,10 +129,10 @@ TEST(Admission, AnAccountIsLimitedWhereverItIsAndMakesNobodyGiveWayForIt) {
     Admission table({.PerAccount = 2});
     table.Add(1, At("10.0.0.1", "a"));
     table.Add(2, At("192.168.7.1", "a"));
-    const auto verdict = table.MakeRoom(At("172.16.0.1", "a"));
+    const auto verdict = table.VerdictFor(At("172.16.0.1", "a"));
     EXPECT_FALSE(verdict);
     EXPECT_EQ(verdict.Full, AdmissionLevel::Account);
-    EXPECT_TRUE(table.MakeRoom(At("10.0.0.1", "b")));
+    EXPECT_TRUE(table.VerdictFor(At("10.0.0.1", "b")));
 }
 
 // Connections that have not authenticated have no account: at a full address the highest-ranked of them goes, the
@@ -141,12 +141,12 @@ TEST(Admission, PlacesOfNoAccountGiveWayToEachOtherByRank) {
     Admission table({.Table = 6, .PerAddress = 3});
     for (Admission::Place place = 1; place <= 3; ++place) table.Add(place, At("10.0.0.1"), 1, 10 - place);
     table.Add(4, At("10.1.0.1"), 1, 100);
-    EXPECT_EQ(table.MakeRoom(At("10.0.0.1")).GiveWay, Places{1});
-    EXPECT_EQ(table.MakeRoom(At("10.0.0.1")).Full, AdmissionLevel::Address);
+    EXPECT_EQ(table.VerdictFor(At("10.0.0.1")).GiveWay, Places{1});
+    EXPECT_EQ(table.VerdictFor(At("10.0.0.1")).Full, AdmissionLevel::Address);
     table.Add(5, At("10.2.0.1"), 1, 100);
     table.Add(6, At("10.3.0.1"), 1, 100);
     // The table is full, and the block 10.0.0 holds the most of it.
-    EXPECT_EQ(table.MakeRoom(At("10.4.0.1")).GiveWay, Places{1});
+    EXPECT_EQ(table.VerdictFor(At("10.4.0.1")).GiveWay, Places{1});
 }
 
 TEST(Admission, ThisProcessNeverGivesWayAndIsLimitedOnlyByTheTable) {
@@ -154,11 +154,11 @@ TEST(Admission, ThisProcessNeverGivesWayAndIsLimitedOnlyByTheTable) {
     table.Add(1, At("", "a"));
     table.Add(2, At("", "b"));
     table.Add(3, At("10.0.0.1", "c"));
-    EXPECT_EQ(table.MakeRoom(At("10.1.0.1", "d")).GiveWay, Places{3});
+    EXPECT_EQ(table.VerdictFor(At("10.1.0.1", "d")).GiveWay, Places{3});
     table.Remove(3);
-    EXPECT_TRUE(table.MakeRoom(At("", "e")).GiveWay.empty());
+    EXPECT_TRUE(table.VerdictFor(At("", "e")).GiveWay.empty());
     table.Add(3, At("", "c"));
-    EXPECT_FALSE(table.MakeRoom(At("10.1.0.1", "d")));
+    EXPECT_FALSE(table.VerdictFor(At("10.1.0.1", "d")));
 }
 
 // Connections of this process that have not authenticated give way to each other, and to nobody else.
@@ -166,8 +166,8 @@ TEST(Admission, ThisProcessMakesRoomForItsOwnOfNoAccount) {
     Admission table({.Table = 2});
     table.Add(1, At(""), 1, 2);
     table.Add(2, At(""), 1, 1);
-    EXPECT_EQ(table.MakeRoom(At("")).GiveWay, Places{1});
-    EXPECT_FALSE(table.MakeRoom(At("10.0.0.1")));
+    EXPECT_EQ(table.VerdictFor(At("")).GiveWay, Places{1});
+    EXPECT_FALSE(table.VerdictFor(At("10.0.0.1")));
 }
 
 // A table that weighs this process's places like anybody's, as a room's cache does for the members of a game's own
@@ -185,9 +185,9 @@ TEST(Admission, ThisProcessGivesWayWhereTheTableWeighsItLikeAnyOther) {
             return table;
         };
         const Admission table = fill({.Table = 4, .PerAddress = 3});
-        EXPECT_EQ(table.MakeRoom(At("10.0.1.1", "d")).GiveWay, isLikeAnyOther ? Places{2} : Places{4});
-        EXPECT_EQ(table.MakeRoom(At("", "b")).GiveWay, isLikeAnyOther ? Places{2} : Places{});
-        EXPECT_EQ(table.GiveUp(1).GiveWay, isLikeAnyOther ? Places{2} : Places{4});
+        EXPECT_EQ(table.VerdictFor(At("10.0.1.1", "d")).GiveWay, isLikeAnyOther ? Places{2} : Places{4});
+        EXPECT_EQ(table.VerdictFor(At("", "b")).GiveWay, isLikeAnyOther ? Places{2} : Places{});
+        EXPECT_EQ(table.VerdictToFree(1).GiveWay, isLikeAnyOther ? Places{2} : Places{4});
         EXPECT_EQ(fill({.PerAddress = 2}).Overflow(), isLikeAnyOther ? Places{2} : Places{});
     }
 }
@@ -201,8 +201,8 @@ TEST(Admission, ARememberedAccountTakesNoPlaceBackFromOneThatHoldsAsMuch) {
     table.Add(3, At("10.0.0.1", "c"), 1, 5);
     table.Remember(At("10.0.0.1", "s"), 1);
     EXPECT_EQ(table.Remembered(At("10.0.0.1", "s")), 1);
-    EXPECT_FALSE(table.MakeRoom(At("10.0.0.1", "s")));
-    EXPECT_EQ(table.MakeRoom(At("10.0.0.1", "t")).GiveWay, Places{3});
+    EXPECT_FALSE(table.VerdictFor(At("10.0.0.1", "s")));
+    EXPECT_EQ(table.VerdictFor(At("10.0.0.1", "t")).GiveWay, Places{3});
     EXPECT_EQ(table.Held(AdmissionLevel::Address, At("10.0.0.1")), 3);
     EXPECT_EQ(table.PartCount(AdmissionLevel::Address, At("10.0.0.1")), 3u);
     EXPECT_EQ(table.PartCount(), 1u);
@@ -210,7 +210,7 @@ TEST(Admission, ARememberedAccountTakesNoPlaceBackFromOneThatHoldsAsMuch) {
     table.Add(4, At("10.0.0.2", "b"));
     table.Add(5, At("10.0.0.1", "b"), 1, 9);
     table.Remove(1);
-    EXPECT_EQ(table.MakeRoom(At("10.0.0.1", "s")).GiveWay, Places{5});
+    EXPECT_EQ(table.VerdictFor(At("10.0.0.1", "s")).GiveWay, Places{5});
     table.Remember(At("10.0.0.1", "s"), -1);
     EXPECT_EQ(table.Remembered(At("10.0.0.1", "s")), 0);
 }
@@ -222,14 +222,14 @@ TEST(Admission, PassesOverPlacesThatMayNotGiveWay) {
     table.Add(3, At("10.0.0.2", "b"), 1, 3);
     table.Add(4, At("10.1.0.1", "c"), 1, 4);
     const auto idle = [](Admission::Place place) { return place != 2 && place != 3; };
-    EXPECT_EQ(table.MakeRoom(At("10.2.0.1", "d"), 1, idle).GiveWay, Places{1});
+    EXPECT_EQ(table.VerdictFor(At("10.2.0.1", "d"), 1, idle).GiveWay, Places{1});
     // The block 10.0.0 has nothing that may give way: the next that holds more than the newcomer's does.
     const auto onlyFour = [](Admission::Place place) { return place == 4; };
-    EXPECT_EQ(table.MakeRoom(At("10.2.0.1", "d"), 1, onlyFour).GiveWay, Places{4});
+    EXPECT_EQ(table.VerdictFor(At("10.2.0.1", "d"), 1, onlyFour).GiveWay, Places{4});
     // But never one that holds no more than the newcomer's own.
     table.Add(5, At("10.2.0.1", "d"));
     table.Remove(1);
-    EXPECT_FALSE(table.MakeRoom(At("10.2.0.1", "d"), 1, onlyFour));
+    EXPECT_FALSE(table.VerdictFor(At("10.2.0.1", "d"), 1, onlyFour));
 }
 
 // A place in play gives way only where that evens the shares: where the part that it comes from holds more than the
@@ -273,7 +273,7 @@ TEST(Admission, APlaceInPlayGivesWayOnlyWhereThatEvensTheShares) {
         }
         table.Remember(At("10.0.0.1", each.newcomer), each.remembered);
         const auto isInPlay = [&](Admission::Place place) { return inPlay.contains(place); };
-        const auto verdict = table.MakeRoom(At("10.0.0.1", each.newcomer), 1, {}, isInPlay);
+        const auto verdict = table.VerdictFor(At("10.0.0.1", each.newcomer), 1, {}, isInPlay);
         EXPECT_EQ(verdict.Admitted, !each.giveWay.empty()) << each.what;
         EXPECT_EQ(verdict.GiveWay, each.giveWay) << each.what;
         if (!verdict) {
@@ -285,9 +285,9 @@ TEST(Admission, APlaceInPlayGivesWayOnlyWhereThatEvensTheShares) {
     block.Add(1, At("10.0.0.1", "a"), 1, 2);
     block.Add(2, At("10.0.0.2", "b"), 1, 1);
     const auto first = [](Admission::Place place) { return place == 1; };
-    EXPECT_EQ(block.MakeRoom(At("10.0.0.3", "c"), 1, {}, first).GiveWay, Places{2});
-    EXPECT_EQ(block.MakeRoom(At("10.0.0.3", "c")).GiveWay, Places{1});
-    EXPECT_FALSE(block.MakeRoom(At("10.0.0.3", "c"), 1, {}, [](Admission::Place) { return true; }));
+    EXPECT_EQ(block.VerdictFor(At("10.0.0.3", "c"), 1, {}, first).GiveWay, Places{2});
+    EXPECT_EQ(block.VerdictFor(At("10.0.0.3", "c")).GiveWay, Places{1});
+    EXPECT_FALSE(block.VerdictFor(At("10.0.0.3", "c"), 1, {}, [](Admission::Place) { return true; }));
 }
 
 // Room made with nobody asking, as for a budget that the places outgrow: from the heaviest block, address and account
@@ -301,16 +301,16 @@ TEST(Admission, GivesUpPlacesFromTheHeaviestWhereNobodyAsks) {
     for (int i = 0; i < 2; ++i) AddNext(table, next, At("10.1.0.1"), 1);
     // 10.0.0 holds 4, and in it 10.0.0.1 holds 2, its latest first; then its three addresses hold one each, and the
     // latest of them goes; then 10.0.0 and 10.1.0 hold as much, and the one whose next place ranks higher gives way.
-    EXPECT_EQ(table.GiveUp(3).GiveWay, (Places{8, 7, 10}));
-    EXPECT_TRUE(table.GiveUp(6));
-    EXPECT_EQ(table.GiveUp(6).GiveWay.size(), 6u);
+    EXPECT_EQ(table.VerdictToFree(3).GiveWay, (Places{8, 7, 10}));
+    EXPECT_TRUE(table.VerdictToFree(6));
+    EXPECT_EQ(table.VerdictToFree(6).GiveWay.size(), 6u);
 
     const auto onlyTheFirstBlock = [](Admission::Place place) { return place >= 5 && place <= 8; };
-    const Admission::Verdict tooLittle = table.GiveUp(5, onlyTheFirstBlock);
+    const Admission::Verdict tooLittle = table.VerdictToFree(5, onlyTheFirstBlock);
     EXPECT_FALSE(tooLittle);
     EXPECT_EQ(tooLittle.GiveWay, (Places{8, 7, 6, 5}));
-    EXPECT_TRUE(Admission().GiveUp(0));
-    EXPECT_FALSE(Admission().GiveUp(1));
+    EXPECT_TRUE(Admission().VerdictToFree(0));
+    EXPECT_FALSE(Admission().VerdictToFree(1));
 }
 
 // A cache in bytes: what an account holds within its share stays, whoever fills the rest, and the filler pays.
@@ -325,19 +325,19 @@ TEST(Admission, WhatHoldsItsShareStaysAndTheFillerPays) {
     }
     // The strangers' block holds the most, and it is the filler's own, so the room comes from within it: from those
     // who hold four events, where the filler holds three, and never from the master's.
-    const auto verdict = cache.MakeRoom(At("10.7.7.10", "s10"), 250);
+    const auto verdict = cache.VerdictFor(At("10.7.7.10", "s10"), 250);
     ASSERT_TRUE(verdict);
     ASSERT_EQ(verdict.GiveWay.size(), 1u);
     EXPECT_EQ(cache.Held(AdmissionLevel::Address, *cache.HolderOf(verdict.GiveWay[0])), 1000);
     EXPECT_EQ(cache.HolderOf(verdict.GiveWay[0])->Block, "10.7.7.0/24");
     // One that holds as much as the most pays itself.
-    EXPECT_FALSE(cache.MakeRoom(At("10.7.7.3", "s3"), 250));
+    EXPECT_FALSE(cache.VerdictFor(At("10.7.7.3", "s3"), 250));
     // Room for more than a place: several give way, in order, until it fits.
-    const auto large = cache.MakeRoom(At("10.8.0.1", "late"), 1000);
+    const auto large = cache.VerdictFor(At("10.8.0.1", "late"), 1000);
     ASSERT_TRUE(large);
     EXPECT_EQ(large.GiveWay.size(), 4u);
     // One that already holds the most is refused.
-    EXPECT_FALSE(cache.MakeRoom(At("10.7.7.3", "s3"), 20'000));
+    EXPECT_FALSE(cache.VerdictFor(At("10.7.7.3", "s3"), 20'000));
 }
 
 }

@@ -950,10 +950,10 @@ private:
         // a flood from many addresses of a few blocks makes way for itself, and not for a slow player's elsewhere. One
         // place let go is one less at the address, in the block and among the handshakes alike.
         const Engine::Admission::Verdict atAddress =
-            _places.MakeRoom(who, 1, [this](Engine::Admission::Place slot) { return _seen[slot].IsUnsettled; });
+            _places.VerdictFor(who, 1, [this](Engine::Admission::Place slot) { return _seen[slot].IsUnsettled; });
         if (!atAddress) return false;
         for (const Engine::Admission::Place slot : atAddress.GiveWay) LetGo(slot);
-        const Engine::Admission::Verdict amongHandshakes = _unsettled.MakeRoom(who);
+        const Engine::Admission::Verdict amongHandshakes = _unsettled.VerdictFor(who);
         if (!amongHandshakes) return false;
         for (const Engine::Admission::Place slot : amongHandshakes.GiveWay) LetGo(slot);
         return true;

@@ -189,13 +189,17 @@ double RoomAdmission::EvenShare(const std::map<std::string, Load, std::less<>>& 
 std::vector<std::pair<std::string, double>> RoomAdmission::Refused(const Connection& connection, double now) {
     std::vector<std::pair<std::string, double>> shut;
     if (!connection.Account.empty() || connection.Address.empty()) return shut;
+    // Past the block's pace, only the refused address is shut, for as long as the block owes: the players at the
+    // block's other addresses, who were refused nothing, connect as before.
+    double wait = 0;
     for (const auto& [groupOrBlock, burst, perSecond] :
          {std::tuple{&connection.Address, _limits.RefusalBurstPerAddress, _limits.RefusalsPerSecondPerAddress},
           std::tuple{&connection.Block, _limits.RefusalBurstPerBlock, _limits.RefusalsPerSecondPerBlock}}) {
         Engine::Pace& pace = _refusalPaces.try_emplace(*groupOrBlock, burst, 1 / perSecond, now).first->second;
         pace.Count(now);
-        if (!pace.Allows(now)) shut.emplace_back(*groupOrBlock, pace.AllowedFrom() - now);
+        if (!pace.Allows(now)) wait = std::max(wait, pace.AllowedFrom() - now);
     }
+    if (wait > 0) shut.emplace_back(connection.Address, wait);
     return shut;
 }
 

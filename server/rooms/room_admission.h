@@ -69,9 +69,9 @@ public:
         connection.InBlock->Work += work;
     }
     // What the connection was refused for before its welcome (a refused token, another protocol, a request malformed
-    // or out of turn, too many requests) is charged to its address and its block. Names those past their pace, each
-    // with how long the link is to shut them out: until one more refusal is earned back. Nothing for one already
-    // welcomed, or of this process.
+    // or out of turn, too many requests) is charged to its address and its block. Where either is past its pace,
+    // names the connection's address, with how long the link is to shut it out: until one more refusal is earned back
+    // at both. Nothing for one already welcomed, or of this process.
     std::vector<std::pair<std::string, double>> Refused(const Connection& connection, double now);
     // A datagram's or a request's work: one, and one more for each KB in it.
     static double WorkOf(size_t bytes) { return 1 + static_cast<double>(bytes) / 1024; }

@@ -168,13 +168,14 @@ struct RoomLimits {
     double SecondsAShedAddressIsHeldBack = 30;
     // What the service refuses a connection for before it is welcomed (a made-up or expired token, another protocol,
     // a request malformed or out of turn) is charged to its address and to its block. Past either pace, the link
-    // refuses their new requests before the handshake (ILink::ShutOut) until one more refusal is earned back, and
-    // the connections welcomed there play on: a stranger who sends made-up hellos as fast as he can is refused one a
-    // second at an address, and four in a block. A school whose players' tokens all expired at once is refused once
-    // for each of them, as many as the address may hold, twice over; players who reconnect after a drop are welcomed,
-    // and cost nothing. What connections that go without a welcome asked counts against none of those at their
-    // address or block, where a busy service sheds; an account refused for want of a place is not charged here, since
-    // the players who come to a shared address that a stranger fills would pay for it at the door.
+    // refuses the new requests of that address before the handshake (ILink::ShutOut) until one more refusal is earned
+    // back at both, and the connections welcomed there play on, and the block's other addresses connect as before: a
+    // stranger who sends made-up hellos as fast as he can is refused one a second at an address, and four in a block. A
+    // school whose players' tokens all expired at once is refused once for each of them, as many as the address may
+    // hold, twice over; players who reconnect after a drop are welcomed, and cost nothing. What connections that go
+    // without a welcome asked counts against none of those at their address or block, where a busy service sheds; an
+    // account refused for want of a place is not charged here, since the players who come to a shared address that a
+    // stranger fills would pay for it at the door.
     double RefusalBurstPerAddress = 64;
     double RefusalsPerSecondPerAddress = 1;
     double RefusalBurstPerBlock = 256;

@@ -1807,6 +1807,57 @@ TEST_P(BusyFromAFewAddresses, WhatIsRefusedAtASharedAddressCostsThePlayersThereN
     }
 }
 
+// A stranger at four addresses of a block makes the service refuse him as fast as it will, 16 loops of hellos with
+// made-up tokens at each, each dialing again as soon as it is refused, and so spends the block's pace of refusals as
+// well as his addresses'. Players at another address of that block, who were never refused, come in meanwhile.
+TEST_P(AdmissionInTime, PlayersAtAnotherAddressOfAStrangersBlockAreNotRefusedAtTheDoorForHim) {
+    Start({});
+    MessagePack::Buffer buffer;
+    const Bytes encoded =
+        Wire::Encode(buffer, Wire::Hello{Wire::ProtocolVersion, "app", "1", "BAD", "a made-up token", ""});
+    const std::vector<uint8_t> madeUp(encoded.begin(), encoded.end());
+    std::vector<std::pair<std::string, std::unique_ptr<ILink>>> loops;
+    for (int address = 2; address <= 5; ++address) {
+        for (int i = 0; i < 16; ++i) loops.emplace_back(Engine::Format("10.0.9.{0}", address), nullptr);
+    }
+    int dials = 0;
+    const auto attack = [&] {
+        for (auto& [from, loop] : loops) {
+            bool isClosed = !loop;
+            while (loop && !isClosed) {
+                const auto event = loop->Poll();
+                if (!event) break;
+                isClosed = event->Type == LinkEvent::Kind::Closed;
+            }
+            if (!isClosed) continue;
+            ++dials;
+            loop = DialFrom(from)(_address);
+            loop->Send(ServerPeer, madeUp, true);
+        }
+    };
+    const auto runUntil = [&](double seconds, const std::function<bool()>& done) {
+        for (const double end = _now() + seconds; !done();) {
+            if (_now() > end) return false;
+            attack();
+            for (int round = 0; round < 1000 && _service->Service();) ++round;
+            Step();
+        }
+        return true;
+    };
+    runUntil(5, [] { return false; });
+    int welcomed = 0;
+    for (int i = 0; i < 12; ++i) {
+        const std::string id = Engine::Format("{0:X}", 0xC00 + i);
+        Witness& player = Make(id, _tokens.Issue(id, "app", Today + 1), "10.0.9.1");
+        player.Client.ConnectToBestRegion();
+        runUntil(5, [&] { return !player.Heard.empty(); });
+        welcomed += !player.Heard.empty() && player.Take()[0] == "master server";
+    }
+    std::cout << welcomed << " of 12 players at another address of the stranger's block were welcomed; he dialed "
+              << dials << " times\n";
+    EXPECT_GE(welcomed, 11);
+}
+
 // Two players in a room share an address with a stranger whose accounts each connect, raise a burst of events, and
 // leave at once, again and again, keeping the service busy. What his connections asked before they went sheds
 // neither player, who asked little; his address is held back at what it holds instead, so that he does not come back.

@@ -331,12 +331,21 @@ void RoomAdmission::Entered(Connection& connection, RoomSeat& seat) {
     seat.Members.push_back(&connection);
 }
 
-void RoomAdmission::Left(Connection& connection) {
+void RoomAdmission::Left(Connection& connection, double now) {
+    const double since = now - _limits.SecondsAMatchIsInPlay;
+    RoomSeat& seat = *connection.Seat;
+    if (PlaysInItsRoom(connection, now) || (connection.LastRaisedAt >= since && seat.LeftInPlayAt >= since)) {
+        connection.LeftPlayAt = seat.LeftInPlayAt = now;
+    }
     std::erase(std::exchange(connection.Seat, nullptr)->Members, &connection);
     connection.LastRaisedAt = -std::numeric_limits<double>::infinity();
 }
 
 bool RoomAdmission::IsInPlay(const Connection& connection, double now) const {
+    return connection.LeftPlayAt >= now - _limits.SecondsAMatchIsInPlay || PlaysInItsRoom(connection, now);
+}
+
+bool RoomAdmission::PlaysInItsRoom(const Connection& connection, double now) const {
     const double since = now - _limits.SecondsAMatchIsInPlay;
     return connection.Seat && connection.LastRaisedAt >= since &&
            std::ranges::any_of(connection.Seat->Members, [&](const Connection* other) {
@@ -348,7 +357,7 @@ bool RoomAdmission::IsInPlay(const RoomSeat& seat, double now) const {
     const double since = now - _limits.SecondsAMatchIsInPlay;
     const auto raised =
         std::ranges::find_if(seat.Members, [&](const Connection* each) { return each->LastRaisedAt >= since; });
-    return raised != seat.Members.end() && IsInPlay(**raised, now);
+    return raised != seat.Members.end() && PlaysInItsRoom(**raised, now);
 }
 
 size_t RoomAdmission::RoomCountOf(const std::string& account) const {

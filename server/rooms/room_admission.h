@@ -45,6 +45,8 @@ public:
         RoomSeat* Seat = nullptr;       // Of the room that it is in.
         // When it last raised an event in the room that it is in.
         double LastRaisedAt = -std::numeric_limits<double>::infinity();
+        // When it last left a room in which it played a match.
+        double LeftPlayAt = -std::numeric_limits<double>::infinity();
     };
 
     // `limits` are the service's, which outlive the unit.
@@ -86,6 +88,8 @@ public:
         Engine::Admission::Place Place = 0;
         double LastRaisedAt = 0;  // When a member last raised an event, or it opened.
         double Rank = 0;          // In the table of rooms, as last reckoned.
+        // When a member last left it while it played a match there, so that the last of a match to leave did too.
+        double LeftInPlayAt = -std::numeric_limits<double>::infinity();
         // Where each account that cached in it last did so from, for when it has left.
         std::map<std::string, Engine::Claimant, std::less<>> CacheHolders = {};
         std::optional<Online::PeerId> LastCacheHolder = {};  // The connection that wrote one of them last.
@@ -117,7 +121,7 @@ public:
     void Closed(Place room);
     // The connection is in the room from now, until it leaves.
     void Entered(Connection& connection, RoomSeat& seat);
-    void Left(Connection& connection);
+    void Left(Connection& connection, double now);
 
     // What a busy service sheds: the connections to drop, and for each address that loses some, how many it keeps.
     struct Shedding {
@@ -196,6 +200,8 @@ private:
     double RoomRank(const RoomSeat& seat, const Engine::Claimant& opener) const;
     // Whether it plays a match: see RoomLimits::SecondsAMatchIsInPlay.
     bool IsInPlay(const Connection& connection, double now) const;
+    // Whether it plays a match in the room that it is in now.
+    bool PlaysInItsRoom(const Connection& connection, double now) const;
     bool IsInPlay(const RoomSeat& seat, double now) const;
     // The rooms that connections of the account are in.
     size_t RoomCountOf(const std::string& account) const;

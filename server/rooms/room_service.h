@@ -69,7 +69,9 @@ struct RoomLimits {
     double SecondsAStandingIsKept = 3600;
     // A connection is in play while it and a member of another account in its room have each raised an event within
     // this time, and a room while members of two accounts have: a client of the game raises one every second or so
-    // while its match runs, and goes quiet for up to 10 s in the match's lobby before it. A place in play gives way
+    // while its match runs, and goes quiet for up to 10 s in the match's lobby before it. A connection stays in play
+    // for as long again after it left a room where it was so: the game leaves its room at a match's result, and its
+    // player goes on to his next match from the menu. A place in play gives way
     // only to a newcomer whose account (or address, or block) holds less there than the place's would without it: a
     // player with one connection at an address, in a match, never gives way to an account that holds none there, nor a
     // match's room to one that opened none.

@@ -960,6 +960,21 @@ TEST_P(FreshAccountsAtASharedAddress, ThePlayersWhoCameFirstKeepTheirPlacesAndTh
     EXPECT_GE(Kept(), 11);
 }
 
+// The players' match ends while his accounts take each other's places: they leave their room, as the game does at its
+// result, and sit between two matches for a few seconds while his next accounts come. A player who was playing a match
+// a moment ago is no spare place either.
+TEST_P(FreshAccountsAtASharedAddress, ThePlayersBetweenTwoMatchesKeepTheirPlaces) {
+    EXPECT_EQ(SeatPlayers(), 12);
+    PlayFor(1);
+    BringAccounts(32);
+    for (Witness* player : _players) player->Client.LeaveRoom();
+    BringAccounts(10);
+    const auto kept = std::ranges::count_if(_players, [](Witness* each) { return each->Client.IsConnected(); });
+    std::cout << kept << " of the 12 players between two matches kept their connections while the stranger's next 10 "
+              << "accounts came\n";
+    EXPECT_GE(kept, 11);
+}
+
 // His 32 accounts hold the address first, in rooms; the players come all the same, and then his next 32 accounts take
 // the places of his first ones, never a player's.
 TEST_P(FreshAccountsAtASharedAddress, ThePlayersWhoCameAfterTheStrangerKeepTheirPlacesFromHisNextAccounts) {

@@ -1502,6 +1502,24 @@ protected:
     // The players come from addresses of their own, or all from `playersAt`.
     void ExpectTheOthersServed(const Server::RoomLimits& limits, int addresses, int perAddress,
                                const std::string& playersAt = {});
+
+    // Where each address and block keeps little of a service that is busy at half of a second.
+    std::pair<Witness&, Witness&> TwoPlayersInARoomOfAServiceThatIsSoonBusy(const std::string& address) {
+        _secondsPerReading = 0.001;
+        Start({.MostBusyShareForNewRooms = 0.5,
+               .BusyShareAfterShedding = 0.4,
+               .WorkThatAnAddressKeeps = 300,
+               .WorkThatAnAddressAlwaysKeeps = 300,
+               .WorkThatABlockKeeps = 300,
+               .WorkThatABlockAlwaysKeeps = 300});
+        Witness& host = Connect("C01", "1", address);
+        host.Client.CreateRoom("school", {});
+        ExpectHeard(host, {"created", "joined school"});
+        Witness& guest = Connect("C02", "1", address);
+        guest.Client.JoinRoom("school");
+        ExpectHeard(guest, {"joined school"});
+        return {host, guest};
+    }
 };
 INSTANTIATE_TEST_SUITE_P(, BusyFromAFewAddresses, testing::Values(LinkKind::Memory),
                          [](const auto&) { return "Memory"; });
@@ -1878,19 +1896,7 @@ TEST_P(AdmissionInTime, PlayersAtAnotherAddressOfAStrangersBlockAreNotRefusedAtT
 // neither player, who asked little; his address is held back at what it holds instead, so that he does not come back.
 TEST_P(BusyFromAFewAddresses, WhatConnectionsThatHaveGoneAskedShedsNoneOfThoseWhoStay) {
     const std::string school = "10.0.9.1";
-    _secondsPerReading = 0.001;
-    Start({.MostBusyShareForNewRooms = 0.5,
-           .BusyShareAfterShedding = 0.4,
-           .WorkThatAnAddressKeeps = 300,
-           .WorkThatAnAddressAlwaysKeeps = 300,
-           .WorkThatABlockKeeps = 300,
-           .WorkThatABlockAlwaysKeeps = 300});
-    Witness& host = Connect("C01", "1", school);
-    host.Client.CreateRoom("school", {});
-    ExpectHeard(host, {"created", "joined school"});
-    Witness& guest = Connect("C02", "1", school);
-    guest.Client.JoinRoom("school");
-    ExpectHeard(guest, {"joined school"});
+    auto [host, guest] = TwoPlayersInARoomOfAServiceThatIsSoonBusy(school);
     std::vector<Witness*> strangers;
     for (int i = 0; i < 8; ++i) {
         const std::string id = Engine::Format("{0:X}", 0x700 + i);
@@ -1933,19 +1939,7 @@ TEST_P(BusyFromAFewAddresses, WhatConnectionsThatHaveGoneAskedShedsNoneOfThoseWh
 // players in a room. They are shed for what they ask themselves, and the players stay.
 TEST_P(BusyFromAFewAddresses, ConnectionsThatNeverSayHelloAreShedForWhatTheyAskAndThePlayersThereStay) {
     const std::string school = "10.0.9.1";
-    _secondsPerReading = 0.001;
-    Start({.MostBusyShareForNewRooms = 0.5,
-           .BusyShareAfterShedding = 0.4,
-           .WorkThatAnAddressKeeps = 300,
-           .WorkThatAnAddressAlwaysKeeps = 300,
-           .WorkThatABlockKeeps = 300,
-           .WorkThatABlockAlwaysKeeps = 300});
-    Witness& host = Connect("C01", "1", school);
-    host.Client.CreateRoom("school", {});
-    ExpectHeard(host, {"created", "joined school"});
-    Witness& guest = Connect("C02", "1", school);
-    guest.Client.JoinRoom("school");
-    ExpectHeard(guest, {"joined school"});
+    auto [host, guest] = TwoPlayersInARoomOfAServiceThatIsSoonBusy(school);
     MessagePack::Buffer buffer;
     const Bytes encoded = Wire::Encode(buffer, Wire::AskTime{1});
     const std::vector<uint8_t> askTime(encoded.begin(), encoded.end());

@@ -38,7 +38,8 @@ struct Forger::Connection {
     ENetHost* Host = nullptr;
     ENetAddress Server{};
     ENetPeer* Peer = nullptr;
-    enet_uint32 Proof = 0;  // Arrived, not yet used.
+    enet_uint32 Proof = 0;    // Arrived, not yet used.
+    enet_uint32 Carried = 0;  // By the request under way.
 
     ~Connection() {
         if (Host) enet_host_destroy(Host);
@@ -82,7 +83,8 @@ void Forger::Pump() {
     pumpedProof = nullptr;
     if (connection.Proof != 0 && connection.Peer->state == ENET_PEER_STATE_CONNECTING) {
         enet_peer_reset(connection.Peer);
-        connection.Peer = enet_host_connect(connection.Host, &connection.Server, 1, std::exchange(connection.Proof, 0));
+        connection.Carried = std::exchange(connection.Proof, 0);
+        connection.Peer = enet_host_connect(connection.Host, &connection.Server, 1, connection.Carried);
     }
 }
 
@@ -147,6 +149,24 @@ int Forger::Send(std::span<const std::vector<uint8_t>> commands) {
         datagrams += enet_socket_send(_connection->Host->socket, &_connection->Server, &buffer, 1) > 0;
     }
     return datagrams;
+}
+
+uint32_t Forger::Proof() const { return _connection->Carried; }
+
+bool Forger::SendDatagram(std::span<const uint8_t> bytes) {
+    ENetBuffer buffer{const_cast<uint8_t*>(bytes.data()), bytes.size()};
+    return enet_socket_send(_connection->Host->socket, &_connection->Server, &buffer, 1) > 0;
+}
+
+std::vector<uint8_t> Forger::SignIn(uint32_t connectId, uint32_t proof, std::span<const uint8_t> signIn) {
+    constexpr uint8_t mark[] = {0xFF, 0xFF, 0x53, 0x49};
+    const enet_uint32 sent = ENET_HOST_TO_NET_32(proof);
+    std::vector<uint8_t> datagram(sizeof mark + sizeof connectId + sizeof sent);
+    std::memcpy(datagram.data(), mark, sizeof mark);
+    std::memcpy(datagram.data() + sizeof mark, &connectId, sizeof connectId);
+    std::memcpy(datagram.data() + sizeof mark + sizeof connectId, &sent, sizeof sent);
+    datagram.insert(datagram.end(), signIn.begin(), signIn.end());
+    return datagram;
 }
 
 }

@@ -40,6 +40,14 @@ public:
     // The commands, in their order, as many to a datagram as the largest holds. Gives the datagrams sent.
     int Send(std::span<const std::vector<uint8_t>> commands);
 
+    // The proof of its address that its request to connect carried; 0 before the listener gave it one.
+    uint32_t Proof() const;
+    // Bytes of its own making, as one datagram from its socket to the listener. Whether it went.
+    bool SendDatagram(std::span<const uint8_t> bytes);
+    // A datagram of the sign-in that a client's link sends beside its request to connect: the mark, the request's
+    // connection id, the proof, and then the sign-in.
+    static std::vector<uint8_t> SignIn(uint32_t connectId, uint32_t proof, std::span<const uint8_t> signIn);
+
     bool IsWelcomed = false, IsGone = false;
     Online::DisconnectCause Cause = Online::DisconnectCause::None;
 

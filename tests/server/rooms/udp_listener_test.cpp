@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <time.h>
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "platform/base/format.h"
 #include "platform/online/rooms/link/memory_link.h"
 #include "platform/online/rooms/link/udp_link.h"
+#include "server/rooms/room_service.h"
 #include "tests/support/faulty_relay.h"
 #include "tests/support/forger.h"
 
@@ -658,6 +660,88 @@ TEST(UdpListener, SaysWhenItLeftDatagramsUnreadThoughNothingCameOfThem) {
     EXPECT_EQ(polls, 4);
     EXPECT_FALSE(listener->Poll());
     EXPECT_FALSE(listener->LeftUnread());
+}
+
+// Of this thread, in seconds: what a listener's work costs, whatever else the machine is doing.
+double ProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Reads all that came; gives the processor time that it took.
+double SecondsToRead(IUdpListener& listener) {
+    const double start = ProcessorSeconds();
+    do {
+        while (listener.Poll()) {
+        }
+    } while (listener.LeftUnread());
+    return ProcessorSeconds() - start;
+}
+
+// A stranger who got the proof of his address sends sign-ins with it from one socket, each naming a handshake that he
+// never began, while players at other addresses connect with theirs. With the service's places, each costs the listener
+// about what a datagram that it throws away unread costs: the two are sent in turn, in batches of the same datagrams
+// but for the mark, and timed on this thread's processor clock, so that a busy machine slows both alike.
+TEST(UdpListener, SignInsThatNameNoHandshakeCostAboutWhatDatagramsThrownAwayCost) {
+    const auto listener = ListenOnUdp("127.0.0.1", 0, Server::RoomLimits{}.Admission());
+    Testing::Forger stranger(listener->Port(), "127.0.5.1");
+    bool isConnected = false;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         !(stranger.IsWelcomed && isConnected) && std::chrono::steady_clock::now() < end;) {
+        if (const auto event = listener->Poll(); event && event->Type == LinkEvent::Kind::Connected) isConnected = true;
+        stranger.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(stranger.IsWelcomed && isConnected);
+    ASSERT_NE(stranger.Proof(), 0u);
+    const std::vector<uint8_t> signIn(200, 'x');
+    uint32_t madeUp = 1;
+    const auto sendSignIns = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            madeUp = madeUp * 1664525 + 1013904223;
+            stranger.SendDatagram(Testing::Forger::SignIn(madeUp, stranger.Proof(), signIn));
+        }
+    };
+
+    const std::string address = Engine::Format("127.0.0.1:{0}", listener->Port());
+    std::vector<std::string> introduced;
+    std::vector<std::unique_ptr<ILink>> players;
+    for (int i = 0; i < 8; ++i) {
+        introduced.push_back(Engine::Format("the sign-in of player {0}", i));
+        players.push_back(MakeUdpDialer(DefaultTimeoutSeconds, Engine::Format("127.0.6.{0}", i + 1))(address));
+        players.back()->Introduce(AsBytes(introduced.back()));
+        players.back()->SetKeepAlive(60);
+        players.back()->Poll();
+    }
+    std::vector<std::string> handedUp;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         handedUp.size() < players.size() && std::chrono::steady_clock::now() < end;) {
+        sendSignIns(50);
+        while (const auto event = listener->Poll()) {
+            if (event->Type == LinkEvent::Kind::Connected) handedUp.push_back(Text(*event));
+        }
+        for (const auto& player : players) player->Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::ranges::sort(handedUp);
+    EXPECT_EQ(handedUp, introduced);
+
+    // Compressed, and addressed to nobody.
+    std::vector<uint8_t> thrownAway = Testing::Forger::SignIn(0, stranger.Proof(), signIn);
+    thrownAway[2] = thrownAway[3] = 0;
+    double signInSeconds = 0, thrownAwaySeconds = 0;
+    constexpr int Rounds = 20, Batch = 200;
+    for (int round = 0; round < Rounds; ++round) {
+        sendSignIns(Batch);
+        signInSeconds += SecondsToRead(*listener);
+        for (int i = 0; i < Batch; ++i) stranger.SendDatagram(thrownAway);
+        thrownAwaySeconds += SecondsToRead(*listener);
+    }
+    std::cout << Engine::Format("{0} sign-ins naming no handshake took {1:F1} µs each, as many thrown away {2:F1} µs\n",
+                                Rounds * Batch, signInSeconds / (Rounds * Batch) * 1e6,
+                                thrownAwaySeconds / (Rounds * Batch) * 1e6);
+    EXPECT_LT(signInSeconds, 2 * thrownAwaySeconds);
 }
 
 }

@@ -11,10 +11,12 @@
 #include <cstddef>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 #include "platform/base/address.h"
 #include "platform/base/admission.h"
@@ -81,7 +83,7 @@ constexpr int64_t ProofPeriodSeconds = 30;
 // 0xFF 0xFF 0x53 0x49, that request's connection id as it sent it, the proof in network order, then the introduction.
 // The listener keeps it with the handshake that the request began, where that is under way from the same address and
 // port with that id, and hands it up as the connection is made; it ignores any other, as the library of an older
-// listener does.
+// listener does. It finds that handshake by its address, port and id, so that one that names none costs a glance.
 constexpr uint8_t IntroductionMark[] = {0xFF, 0xFF, 0x53, 0x49};
 constexpr size_t IntroductionHeaderSize = sizeof IntroductionMark + 2 * sizeof(enet_uint32);
 // A client takes no more proofs than this for one connection, so that answers that never satisfy cannot keep it from
@@ -849,6 +851,7 @@ private:
 
     int Intercept(ENetHost& host) override {
         ++_datagramsRead;
+        SurveyPlaced();
         const Addressee addressee = ReadAddressee(host.receivedData, host.receivedDataLength);
         if (addressee.Type == Addressee::Kind::Peer) return AtTheDoor(host);
         if (addressee.Type == Addressee::Kind::Nothing) {
@@ -887,8 +890,8 @@ private:
         enet_socket_send(_host->socket, &_host->receivedAddress, &buffer, 1);
     }
 
-    // Checked as cheaply as a request to connect, before the handshake that it names is looked for. The first one
-    // that comes for a handshake holds.
+    // The handshake that it names is looked up first, and the proof checked only for one that is under way and holds
+    // none yet, so that any other costs a glance. The first one that comes for a handshake holds.
     void HoldIntroduction(const ENetHost& host) {
         const uint8_t* data = host.receivedData;
         const size_t size = host.receivedDataLength;
@@ -901,38 +904,51 @@ private:
         std::memcpy(&proof, data + sizeof IntroductionMark + sizeof connectId, sizeof proof);
         proof = ENET_NET_TO_HOST_32(proof);
         const ENetAddress& from = host.receivedAddress;
+        const std::optional<size_t> slot = PlaceOf(from, connectId);
+        if (!slot || _host->peers[*slot].state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT) return;
+        Introduction& held = _introductions[*slot];
+        if (held.IsOf(_host->peers[*slot])) return;
         const int64_t period = ProofPeriod();
         if (proof != ProofFor(from, period) && proof != ProofFor(from, period - 1)) return;
-        for (size_t slot = 0, count = _introductions.size(); slot < count; ++slot) {
-            const ENetPeer& peer = _host->peers[slot];
-            if (peer.state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || peer.connectID != connectId ||
-                peer.address.host != from.host || peer.address.port != from.port) {
-                continue;
-            }
-            Introduction& held = _introductions[slot];
-            if (!held.IsOf(peer))
-                held = {from.host, from.port, connectId, {data + IntroductionHeaderSize, data + size}};
-            return;
-        }
+        held = {from.host, from.port, connectId, {data + IntroductionHeaderSize, data + size}};
     }
 
-    // A proven request to connect. The library finds it a place, if one is free, and starts the handshake.
+    // The place of the library's that holds a handshake or connection from that address and port with that id, where
+    // the tables know of one.
+    std::optional<size_t> PlaceOf(const ENetAddress& from, enet_uint32 connectId) const {
+        const auto found = _placeOf.find({from.host, from.port, connectId});
+        if (found == _placeOf.end()) return std::nullopt;
+        const ENetPeer& peer = _host->peers[found->second];
+        const bool isThere = peer.state != ENET_PEER_STATE_DISCONNECTED && peer.address.host == from.host &&
+                             peer.address.port == from.port && peer.connectID == connectId;
+        return isThere ? std::optional(found->second) : std::nullopt;
+    }
+
+    // The library has given the place to the request that the listener let through last, or has left it free.
+    void SurveyPlaced() {
+        if (const std::optional<size_t> slot = std::exchange(_placed, std::nullopt)) Survey(*slot, SteadyClock::now());
+    }
+
+    // A proven request to connect. The library finds it a place, if one is free, and starts the handshake: in the
+    // first place that is free, which the listener surveys as the next datagram comes.
     bool Admits(const ENetAddress& from, enet_uint32 connectId) {
+        // The library knows it already: a request sent again, as where its answer was lost, costs a look-up.
+        if (PlaceOf(from, connectId)) return true;
         const auto now = SteadyClock::now();
         const ENetPeer* const peers = _host->peers;
         const Seen* const seen = _seen.data();
-        bool isSentAgain = false;
-        // A flood asks this at each request, so the places that hold nothing, and held nothing, cost a glance.
+        std::optional<size_t> free;
+        // A flood of new requests asks this at each, so the places that hold nothing, and held nothing, cost a glance.
         for (size_t slot = 0, count = _seen.size(); slot < count; ++slot) {
             const ENetPeer& peer = peers[slot];
-            if (peer.state == ENET_PEER_STATE_DISCONNECTED && !seen[slot].IsHeld) continue;
+            if (peer.state == ENET_PEER_STATE_DISCONNECTED && !seen[slot].IsHeld) {
+                if (!free) free = slot;
+                continue;
+            }
             Survey(slot, now);
-            isSentAgain =
-                isSentAgain || (peer.state != ENET_PEER_STATE_DISCONNECTED && peer.address.host == from.host &&
-                                peer.address.port == from.port && peer.connectID == connectId);
+            if (!free && peer.state == ENET_PEER_STATE_DISCONNECTED) free = slot;
         }
-        // The library knows it already.
-        if (isSentAgain) return true;
+        if (PlaceOf(from, connectId)) return true;
         const Engine::Claimant who = Engine::Claimant::At(GroupOf(from.host));
         // Refused before its handshake, it costs the listener no more than its proof did.
         if (!_shutOut.empty() && (IsShutOut(who.Address, now) || IsShutOut(who.Block, now))) return false;
@@ -952,10 +968,15 @@ private:
         const Engine::Admission::Verdict atAddress =
             _places.VerdictFor(who, 1, [this](Engine::Admission::Place slot) { return _seen[slot].IsUnsettled; });
         if (!atAddress) return false;
-        for (const Engine::Admission::Place slot : atAddress.GiveWay) LetGo(slot);
+        const auto letGo = [&](Engine::Admission::Place slot) {
+            LetGo(slot);
+            free = std::min(free.value_or(slot), static_cast<size_t>(slot));
+        };
+        for (const Engine::Admission::Place slot : atAddress.GiveWay) letGo(slot);
         const Engine::Admission::Verdict amongHandshakes = _unsettled.VerdictFor(who);
         if (!amongHandshakes) return false;
-        for (const Engine::Admission::Place slot : amongHandshakes.GiveWay) LetGo(slot);
+        for (const Engine::Admission::Place slot : amongHandshakes.GiveWay) letGo(slot);
+        _placed = free;
         return true;
     }
 
@@ -972,9 +993,9 @@ private:
 
     // Brings both tables up to what the library holds at the place: nothing, a connection made, or one unsettled (a
     // handshake under way, or a connection that this end closed and whose other end has not acknowledged it yet,
-    // which a peer that never answers would make last until it timed out). The library tells nobody when it gives a
-    // place to a request, so each request looks at every place; what is kept of the place's address spares a flood
-    // the cost of writing it out again at each.
+    // which a peer that never answers would make last until it timed out), and the index of the places by address,
+    // port and id. The library tells nobody when a handshake's place is let go, so each new request looks at every
+    // place; what is kept of the place's address spares a flood the cost of writing it out again at each.
     void Survey(size_t slot, SteadyClock::time_point now) {
         const ENetPeer& peer = _host->peers[slot];
         Seen& seen = _seen[slot];
@@ -993,6 +1014,7 @@ private:
             seen.Port = peer.address.port;
             seen.ConnectId = peer.connectID;
             seen.IsHeld = true;
+            _placeOf[{seen.Host, seen.Port, seen.ConnectId}] = slot;
             _places.Add(slot, seen.Who, 1, RankAt(now));
             isNew = true;
         }
@@ -1031,6 +1053,12 @@ private:
 
     void Forget(size_t slot) {
         Seen& seen = _seen[slot];
+        // Where the library gave a place that it let go without a word to the same request again, the index has the
+        // newer place already.
+        if (const auto indexed = seen.IsHeld ? _placeOf.find({seen.Host, seen.Port, seen.ConnectId}) : _placeOf.end();
+            indexed != _placeOf.end() && indexed->second == slot) {
+            _placeOf.erase(indexed);
+        }
         seen.IsHeld = seen.IsUnsettled = false;
         _places.Remove(slot);
         _unsettled.Remove(slot);
@@ -1108,6 +1136,11 @@ private:
         Engine::Claimant Who = {};
     };
     std::vector<Seen> _seen = std::vector<Seen>(_host->peerCount);
+    // The places that _seen holds, by address, port and connection id.
+    std::map<std::tuple<enet_uint32, enet_uint16, enet_uint32>, size_t> _placeOf;
+    // The place that the library gives the request let through last, if it has room: surveyed as the next datagram
+    // comes, since the library tells nobody.
+    std::optional<size_t> _placed;
     // What came beside the handshake under way at each of the library's places, and whose handshake that was.
     struct Introduction {
         enet_uint32 Host = 0;

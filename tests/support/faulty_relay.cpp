@@ -126,7 +126,13 @@ void FaultyRelay::Run(std::stop_token stop) {
         const auto bytes = buffer.begin() + static_cast<ptrdiff_t>(size);
         return !held.empty() && std::search(buffer.begin(), bytes, held.begin(), held.end()) != bytes;
     };
+    int64_t toServerCount = 0, toPlayersCount = 0;
     const auto hold = [&](int socket, const sockaddr_in& to, size_t size, bool toServer) {
+        const int64_t number = ++(toServer ? toServerCount : toPlayersCount);
+        if (std::ranges::count(toServer ? _faults.LostToServer : _faults.LostToPlayers, number) > 0) {
+            ++_counts.Lost;
+            return;
+        }
         if (dice.NextDouble() < _faults.LossShare) {
             ++_counts.Lost;
             return;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Testing {
 
@@ -24,6 +25,8 @@ struct LinkFaults {
     // None where empty.
     std::string HeldToPlayersHolding = {};
     double HoldingSeconds = 0;
+    // The datagrams of these numbers are lost, counted from 1 in each direction over all players together.
+    std::vector<int64_t> LostToServer = {}, LostToPlayers = {};
 };
 
 // What passed, counted from the start. Read it once the players have gone.

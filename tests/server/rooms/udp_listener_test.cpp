@@ -96,6 +96,32 @@ TEST(UdpListener, HandsUpWhatAClientIntroducedItselfWithAsItConnects) {
     }
 }
 
+// Where the sign-in behind a client's request is lost, and so are the listener's answers to the request for a while,
+// the client's library sends its request again, and its link the sign-in behind it: the listener hands the connection
+// up with that.
+TEST(UdpListener, ASignInLostWithTheAnswerToItsRequestComesAgainBehindTheRequestSentAgain) {
+    const auto listener = ListenOnUdp(
+        "127.0.0.1", 0,
+        {.MostConnections = 4, .MostHalfOpen = 4, .HalfOpenSeconds = 5, .MostPerAddress = 4, .MostPerBlock = 4});
+    // Towards the listener: the request, the one with the proof, and then the sign-in. Towards the client: the proof,
+    // and the first two answers to the request, so that the client sends it again before it hears one.
+    Testing::FaultyRelay relay(listener->Port(), {.LostToServer = {3}, .LostToPlayers = {2, 3}});
+    auto client = MakeUdpDialer()(relay.Address());
+    client->Introduce(AsBytes("a sign-in"));
+    client->SetKeepAlive(60);
+    std::optional<LinkEvent> connected;
+    bool isClientConnected = false;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+         !(connected && isClientConnected) && std::chrono::steady_clock::now() < end;) {
+        if (const auto event = client->Poll()) isClientConnected = event->Type == LinkEvent::Kind::Connected;
+        if (auto event = listener->Poll(); event && event->Type == LinkEvent::Kind::Connected) connected = event;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(connected && isClientConnected);
+    EXPECT_EQ(Text(*connected), "a sign-in");
+    EXPECT_EQ(relay.Counts().Lost, 3);
+}
+
 // A listener with a client that acknowledges only when polled, since nothing keeps it alive.
 struct QuietClient {
     QuietClient() {

@@ -13,6 +13,12 @@
 
 namespace Server {
 
+namespace {
+
+const RoomAdmission::CacheHoldings NoHoldings;
+
+}
+
 RoomAdmission::RoomAdmission(const RoomLimits& limits)
     : _limits(limits),
       _waiting({.Table = static_cast<double>(limits.MaxConnections),
@@ -242,13 +248,14 @@ bool RoomAdmission::RoomGivesWay(Place room, double now) {
     return true;
 }
 
-RoomAdmission::RoomSeat& RoomAdmission::Opened(const Connection& opener, double now) {
+RoomAdmission::RoomSeat& RoomAdmission::Opened(const Connection& opener, const Room& room, double now) {
     const Engine::Pace rested(_limits.RoomOpeningBurst, 1 / _limits.RoomOpeningsPerSecondPerAccount, now);
     _openingPaces.try_emplace(opener.Account, rested).first->second.Count(now);
     const Engine::Claimant who = Engine::Claimant::At(opener.Address, opener.Account);
     const Place place = ++_lastRoomPlace;
     RoomSeat& seat = _rooms[place];
     seat.Place = place;
+    seat.Room = &room;
     seat.LastRaisedAt = now;
     seat.Rank = RoomRank(seat, who);
     _roomSeats.Table.Add(place, who, 1, seat.Rank);
@@ -257,10 +264,28 @@ RoomAdmission::RoomSeat& RoomAdmission::Opened(const Connection& opener, double 
 
 void RoomAdmission::Closed(Place room) {
     _roomSeats.Table.Remove(room);
+    for (auto holding = _cachesHolding.begin(); holding != _cachesHolding.end();) {
+        holding->second.erase(room);
+        if (!holding->second.empty()) {
+            ++holding;
+            continue;
+        }
+        const auto [first, end] = _byAccount.equal_range(holding->first);
+        for (auto each = first; each != end; ++each) _connectionsById.at(each->second->Id).CachesHolding = nullptr;
+        holding = _cachesHolding.erase(holding);
+    }
     _rooms.erase(room);
 }
 
-void RoomAdmission::Caches(RoomSeat& seat, const Room& room, const Connection& sender) {
+void RoomAdmission::Caches(RoomSeat& seat, const Room& room, Connection& sender) {
+    if (!sender.CachesHolding) sender.CachesHolding = &_cachesHolding[sender.Account];
+    // As the account caches in one more room, those that no longer hold any of its events leave its holdings, so that
+    // a stranger who passes through rooms does not make each of his events walk them all.
+    if (CacheHoldings& rooms = *sender.CachesHolding; rooms.try_emplace(seat.Place, &seat).second) {
+        std::erase_if(rooms, [&](const auto& held) {
+            return held.second != &seat && held.second->Room->CachedBy(sender.Account).Held.Bytes == 0;
+        });
+    }
     // What accounts that hold nothing left behind goes now and then, since strangers can pass through without end.
     if (seat.CacheHolders.size() > 2 * (room.Cache().Entries().size() + room.MemberCount()) + 64) {
         std::erase_if(seat.CacheHolders, [&](const auto& holder) {
@@ -324,6 +349,67 @@ RoomAdmission::CacheVerdict RoomAdmission::CacheVerdictFor(const RoomSeat& seat,
 void RoomAdmission::EvictedFromCache(RoomSeat& seat, const std::string& account) {
     seat.CacheHolders.erase(account);
     seat.LastCacheHolder.reset();
+    if (const auto holding = _cachesHolding.find(account); holding != _cachesHolding.end()) {
+        holding->second.erase(seat.Place);
+    }
+}
+
+RoomAdmission::AccountCacheVerdict RoomAdmission::AccountCacheVerdictFor(const Connection& sender, size_t added) const {
+    const CacheHoldings* holdings = sender.CachesHolding;
+    if (!holdings) {
+        const auto found = _cachesHolding.find(sender.Account);
+        holdings = found == _cachesHolding.end() ? &NoHoldings : &found->second;
+    }
+    const auto heldIn = [&](const RoomSeat& seat) { return seat.Room->CachedBy(sender.Account).Held.Bytes; };
+    // Its own room counts, also before the account has cached there.
+    size_t held = holdings->contains(sender.Seat->Place) ? 0 : heldIn(*sender.Seat);
+    for (const auto& [place, seat] : *holdings) held += heldIn(*seat);
+    const auto fits = [&] { return held + added <= _limits.MaxCachedBytesPerAccount; };
+    AccountCacheVerdict verdict;
+    for (auto left = holdings->begin(); left != holdings->end() && !fits(); ++left) {
+        const Room& room = *left->second->Room;
+        const size_t bytes = room.CachedBy(sender.Account).Held.Bytes;
+        if (bytes == 0 || room.HasMember(sender.Account)) continue;
+        held -= bytes;
+        verdict.LetGo.push_back(left->first);
+    }
+    verdict.Fits = fits();
+    return verdict;
+}
+
+size_t RoomAdmission::MostWaitingFor(const RoomSeat& seat, double timeoutSeconds) const {
+    const auto members = static_cast<double>(std::max<size_t>(seat.Members.size(), 1));
+    const double relayed = (_limits.RelayBurstPerRoom + _limits.RelayBytesPerSecondPerRoom * timeoutSeconds) / members;
+    return static_cast<size_t>(relayed + _limits.CacheBurst + _limits.CacheBytesPerSecond * timeoutSeconds);
+}
+
+// What waits for a receiver would reach it later still, and hold the link's memory meanwhile. A sender is judged by
+// what it sends, and a receiver by what it takes, whatever the others do.
+std::vector<Online::PeerId> RoomAdmission::VerdictForReceiversBehind(const MeasureWaiting& measure,
+                                                                     double timeoutSeconds) const {
+    std::vector<Online::PeerId> behind;
+    for (const auto& [place, seat] : _rooms) {
+        const size_t most = MostWaitingFor(seat, timeoutSeconds);
+        for (const Connection* member : seat.Members) {
+            const Waiting waiting = measure(member->Id);
+            if (waiting.Seconds - waiting.SecondsTheServiceWasBehind >= timeoutSeconds || waiting.Bytes > most) {
+                behind.push_back(member->Id);
+            }
+        }
+    }
+    return behind;
+}
+
+std::vector<Online::PeerId> RoomAdmission::VerdictForTheLinksBound(const MeasureWaiting& measure) const {
+    Engine::Admission waiting({.Table = static_cast<double>(_limits.MaxBytesWaitingInTheLink)});
+    for (const auto& [id, connection] : _connectionsById) {
+        if (const Waiting each = measure(id); each.Bytes > 0) {
+            waiting.Add(id, Engine::Claimant::At(connection.Address, connection.Account),
+                        static_cast<double>(each.Bytes), each.Seconds);
+        }
+    }
+    if (waiting.Held() <= waiting.Limits().Table) return {};
+    return waiting.VerdictToFree(waiting.Held() - waiting.Limits().Table).GiveWay;
 }
 
 void RoomAdmission::Entered(Connection& connection, RoomSeat& seat) {

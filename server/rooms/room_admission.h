@@ -4,6 +4,7 @@
 // and tells it what happened. One thread drives it, as it does the service.
 #pragma once
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -32,6 +33,8 @@ public:
     };
 
     struct RoomSeat;
+    // The rooms whose caches hold events of an account, by their places: the oldest first.
+    using CacheHoldings = std::map<Place, const RoomSeat*>;
 
     // One connection as the unit knows it, from its link's first word to its drop.
     struct Connection {
@@ -47,6 +50,9 @@ public:
         double LastRaisedAt = -std::numeric_limits<double>::infinity();
         // When it last left a room in which it played a match.
         double LeftPlayAt = -std::numeric_limits<double>::infinity();
+        // Its account's entry of the rooms that hold its events, once it has cached; the unit resets it as the entry
+        // goes.
+        CacheHoldings* CachesHolding = nullptr;
     };
 
     // `limits` are the service's, which outlive the unit.
@@ -86,6 +92,7 @@ public:
     // A room's place in the table of rooms, held by the connection that opened it, from its opening until it closes.
     struct RoomSeat {
         Engine::Admission::Place Place = 0;
+        const Server::Room* Room = nullptr;
         double LastRaisedAt = 0;  // When a member last raised an event, or it opened.
         double Rank = 0;          // In the table of rooms, as last reckoned.
         // When a member last left it while it played a match there, so that the last of a match to leave did too.
@@ -111,13 +118,13 @@ public:
     // there, and the place is free from now. False where it held none.
     bool RoomGivesWay(Place room, double now);
     // The room holds its place from now, for the opener, until it is emptied or closed; the opening counts against
-    // its account's pace.
-    RoomSeat& Opened(const Connection& opener, double now);
+    // its account's pace. The room outlives its seat.
+    RoomSeat& Opened(const Connection& opener, const Room& room, double now);
     // A member raised an event in its room.
     void Raised(Connection& member, double now) { member.LastRaisedAt = member.Seat->LastRaisedAt = now; }
     // Its last member left: its place is free.
     void Emptied(Place room) { _roomSeats.Table.Remove(room); }
-    // It is gone, and its seat with it.
+    // It is gone, and its seat with it, also from the rooms that hold each account's events.
     void Closed(Place room);
     // The connection is in the room from now, until it leaves.
     void Entered(Connection& connection, RoomSeat& seat);
@@ -136,8 +143,9 @@ public:
     // and the one who fills the cache pays. Of two that hold as much beyond their shares, the one that holds more in
     // all goes first.
     //
-    // The connection is about to cache in the room: where it caches from is kept for when it has left.
-    void Caches(RoomSeat& seat, const Room& room, const Connection& sender);
+    // The connection is about to cache in the room: where it caches from is kept for when it has left, and the room
+    // is among those that hold its account's events.
+    void Caches(RoomSeat& seat, const Room& room, Connection& sender);
     // Whether `added` more of the sender's, as the cache counts it, fits in the room's cache; where it does not, whose
     // events go first, after which the cache is weighed again; where nobody's may go, the sender is refused.
     struct CacheVerdict {
@@ -145,8 +153,38 @@ public:
         std::string GivesWay = {};  // Empty where the sender is refused.
     };
     CacheVerdict CacheVerdictFor(const RoomSeat& seat, const Room& room, const Connection& sender, size_t added) const;
+    // Whether `added` more of the sender's, as the cache counts it, fits in what its account's events may take in the
+    // caches of all rooms together (RoomLimits::MaxCachedBytesPerAccount), and where it does not, the rooms that the
+    // account has left whose caches let its events go first, the oldest rooms first: strangers who keep open the rooms
+    // that a player played in cannot make what he left there cost him his next room. Where even that is not enough,
+    // they go all the same, and the sender is refused. Changes nothing; it is asked before the room's own cache is
+    // weighed.
+    struct AccountCacheVerdict {
+        bool Fits = false;
+        std::vector<Place> LetGo = {};  // Rooms, by their places.
+    };
+    AccountCacheVerdict AccountCacheVerdictFor(const Connection& sender, size_t added) const;
     // The account's events left the room's cache.
     void EvictedFromCache(RoomSeat& seat, const std::string& account);
+
+    // What waits in the link for a connection, as the link measures it.
+    struct Waiting {
+        size_t Bytes = 0;
+        double Seconds = 0;  // For how long the oldest of it has waited.
+        // Of that time, how long the service was behind in taking what arrived, a receiver's receipts among it.
+        double SecondsTheServiceWasBehind = 0;
+    };
+    using MeasureWaiting = std::function<Waiting(Online::PeerId)>;
+    // The members of rooms to drop, in the order of their rooms and of their entries: those that have not taken what
+    // their rooms sent them within the link's time-out, less the time in which the service was behind (that time is
+    // the service's, not the receiver's), and those for whom more waits than their rooms' allowance and the caches'
+    // could have sent them in that time (see RoomLimits::MaxWaitingBytesPerSenderBeforeUnreliable). Changes nothing.
+    std::vector<Online::PeerId> VerdictForReceiversBehind(const MeasureWaiting& measure, double timeoutSeconds) const;
+    // Where more waits in the link for all connections together than it may hold
+    // (RoomLimits::MaxBytesWaitingInTheLink), those whose waiting bytes give way, by the one rule of Engine::Admission:
+    // of the block, the address and the account that hold the most, the longest behind first; never this process's own.
+    // Changes nothing.
+    std::vector<Online::PeerId> VerdictForTheLinksBound(const MeasureWaiting& measure) const;
 
     // At the end of each second measured, with the share of it that the service spent at work: what each asked in it
     // is the last second's, and a new one begins. Where the service was busy, what the addresses that made it so asked
@@ -205,6 +243,9 @@ private:
     bool IsInPlay(const RoomSeat& seat, double now) const;
     // The rooms that connections of the account are in.
     size_t RoomCountOf(const std::string& account) const;
+    // What may wait in the link for a member of the room, by what the room and the caches may send it within the
+    // link's time-out.
+    size_t MostWaitingFor(const RoomSeat& seat, double timeoutSeconds) const;
 
     const RoomLimits& _limits;
     std::map<Online::PeerId, Connection> _connectionsById;
@@ -217,6 +258,8 @@ private:
     Seats _connections;
     Seats _roomSeats;
     std::map<Place, RoomSeat> _rooms;
+    // By account, of every account that has cached in a room still open.
+    std::map<std::string, CacheHoldings, std::less<>> _cachesHolding;
     Place _lastRoomPlace = 0;
     // What connections that went without a welcome asked, in the second being measured and in the last.
     double _unwelcomedWork = 0;

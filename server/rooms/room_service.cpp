@@ -466,7 +466,7 @@ void RoomService::CreateRoom(Peer& peer, const Wire::CreateRoom& request) {
         {peer.Audience, Room(_link, request.Name, request.Options, _limits.MaxWaitingBytesPerSenderBeforeUnreliable)});
     HostedRoom& opened = _rooms.back();
     opened.Allowance = Engine::Pace(_limits.RelayBurstPerRoom, 1 / _limits.RelayBytesPerSecondPerRoom, _roundStart);
-    opened.Seat = &_admission.Opened(*peer.Admitted, _roundStart);
+    opened.Seat = &_admission.Opened(*peer.Admitted, opened.Room, _roundStart);
     const auto mode = request.Options.Properties.find(MatchModeProperty);
     opened.Match = _matches.Open(request.Name, mode == request.Options.Properties.end() ? "" : mode->second);
     Enter(peer, opened);
@@ -515,55 +515,26 @@ void RoomService::RaiseEvent(Peer& peer, MessagePack::Reader& reader) {
     peer.Room->Raise(peer.Actor, event, reader.Remaining(), peer.Hosted->IsBehind || peer.IsBehind);
 }
 
-// Whatever its members send it within their allowances, the room's allowance bounds what reaches each of them, and the
-// cache's what it is sent as it enters rooms: a receiver holds more only where it has not taken what it was sent
-// within the link's time-out.
-size_t RoomService::MostWaitingFor(const HostedRoom& hosted) const {
-    const double seconds = _link.TimeoutSeconds();
-    const auto members = static_cast<double>(std::max<size_t>(hosted.Members.size(), 1));
-    const double relayed = (_limits.RelayBurstPerRoom + _limits.RelayBytesPerSecondPerRoom * seconds) / members;
-    return static_cast<size_t>(relayed + _limits.CacheBurst + _limits.CacheBytesPerSecond * seconds);
-}
-
 double RoomService::SecondsTheLinkWasBehindSince(double since) const {
     const auto later = std::ranges::lower_bound(_linkBehindHistory, since, {}, &LinkBehindSample::At);
     return later == _linkBehindHistory.end() ? 0 : _secondsTheLinkWasBehind - later->SecondsBehind;
 }
 
 void RoomService::DropReceiversBehind(double now) {
-    const double seconds = _link.TimeoutSeconds();
-    std::vector<Peer*> behind;
-    for (HostedRoom& hosted : _rooms) {
-        const size_t most = MostWaitingFor(hosted);
-        for (Peer* member : hosted.Members) {
-            const double late = _link.SecondsBehind(member->Id);
-            if (late - SecondsTheLinkWasBehindSince(now - late) >= seconds ||
-                _link.AllWaitingBytes(member->Id) > most) {
-                behind.push_back(member);
-            }
+    const auto measure = [&](PeerId id) {
+        const double late = _link.SecondsBehind(id);
+        return RoomAdmission::Waiting{_link.AllWaitingBytes(id), late, SecondsTheLinkWasBehindSince(now - late)};
+    };
+    const auto closeBehind = [&](const std::vector<PeerId>& verdict, std::string_view why) {
+        for (const PeerId id : verdict) {
+            if (const auto peer = _peers.find(id); peer != _peers.end()) CloseBehind(peer->second, why);
         }
-    }
-    // What waits for it would reach it later still, and hold the link's memory meanwhile.
-    for (Peer* member : behind) {
-        CloseBehind(*member, "it has not taken what its room sent it within the link's time-out");
-    }
-
-    // Every receiver within the time-out together: past the bound, those who hold the most give way, by block, address
-    // and account, and the longest behind of them first; never this process's own.
-    Engine::Admission waiting({.Table = static_cast<double>(_limits.MaxBytesWaitingInTheLink)});
-    for (const auto& [id, peer] : _peers) {
-        if (const size_t bytes = _link.AllWaitingBytes(id); bytes > 0) {
-            waiting.Add(id, Engine::Claimant::At(peer.Address, peer.UserId), static_cast<double>(bytes),
-                        _link.SecondsBehind(id));
-        }
-    }
-    if (waiting.Held() <= waiting.Limits().Table) return;
-    for (const Engine::Admission::Place id : waiting.VerdictToFree(waiting.Held() - waiting.Limits().Table).GiveWay) {
-        if (const auto peer = _peers.find(id); peer != _peers.end()) {
-            CloseBehind(peer->second,
-                        "more waits for it in the link than for anybody else, and the link holds too much");
-        }
-    }
+    };
+    closeBehind(_admission.VerdictForReceiversBehind(measure, _link.TimeoutSeconds()),
+                "it has not taken what its room sent it within the link's time-out");
+    // Measured anew, since the departures of those dropped were told to the others.
+    closeBehind(_admission.VerdictForTheLinksBound(measure),
+                "more waits for it in the link than for anybody else, and the link holds too much");
 }
 
 void RoomService::CloseBehind(Peer& peer, std::string_view why) {
@@ -602,34 +573,18 @@ bool RoomService::MakeRoomInCache(Peer& peer, size_t added) {
     }
 }
 
-// An account past its share of all caches first lets go of what it left in the rooms that it has left, oldest rooms
-// first: strangers who keep open the rooms that a player played in cannot make what he left there cost him his next
-// room.
 bool RoomService::MakeRoomForAccount(Peer& peer, size_t added) {
-    if (!peer.CachesHolding || peer.HoldingsDroppedSeen != _holdingsDropped) {
-        peer.CachesHolding = &_cachesHolding[peer.UserId];
-        peer.HoldingsDroppedSeen = _holdingsDropped;
+    const RoomAdmission::AccountCacheVerdict verdict = _admission.AccountCacheVerdictFor(*peer.Admitted, added);
+    for (const RoomAdmission::Place place : verdict.LetGo) {
+        HostedRoom& left =
+            *std::ranges::find(_rooms, place, [](const HostedRoom& hosted) { return hosted.Seat->Place; });
+        left.Room.EvictFromCache(peer.UserId);
+        _admission.EvictedFromCache(*left.Seat, peer.UserId);
     }
-    std::set<const Room*>& rooms = *peer.CachesHolding;
-    rooms.insert(peer.Room);
-    size_t held = 0;
-    for (auto next = rooms.begin(); next != rooms.end();) {
-        const size_t bytes = (*next)->CachedBy(peer.UserId).Held.Bytes;
-        held += bytes;
-        next = bytes == 0 && *next != peer.Room ? rooms.erase(next) : std::next(next);
-    }
-    for (auto left = _rooms.begin(); left != _rooms.end() && held + added > _limits.MaxCachedBytesPerAccount; ++left) {
-        Room& room = left->Room;
-        if (!rooms.contains(&room) || room.HasMember(peer.UserId)) continue;
-        held -= room.CachedBy(peer.UserId).Held.Bytes;
-        room.EvictFromCache(peer.UserId);
-        rooms.erase(&room);
-    }
-    if (held + added > _limits.MaxCachedBytesPerAccount) {
+    if (!verdict.Fits) {
         Drop(peer, DisconnectCause::DisconnectByOperationLimit, "its account's events take too much of the caches");
-        return false;
     }
-    return true;
+    return verdict.Fits;
 }
 
 void RoomService::Enter(Peer& peer, HostedRoom& hosted) {
@@ -686,15 +641,6 @@ void RoomService::CloseEmptyRooms() {
         }
         isWorthTrimming = isWorthTrimming || room->Room.Cache().SizeInBytes() > CacheBytesWorthTrimming;
         _admission.Closed(room->Seat->Place);
-        for (auto holding = _cachesHolding.begin(); holding != _cachesHolding.end();) {
-            holding->second.erase(&room->Room);
-            if (!holding->second.empty()) {
-                ++holding;
-                continue;
-            }
-            holding = _cachesHolding.erase(holding);
-            ++_holdingsDropped;
-        }
         room = _rooms.erase(room);
     }
     // The allocator keeps what is freed for later, and a cache's many small blocks seldom leave it on their own.

@@ -259,9 +259,6 @@ private:
         // Its room gave way, and it has asked nothing outside rooms since: what it sent to the room before it heard of
         // that is let go.
         bool IsPutOutOfItsRoom = false;
-        // Its account's entry of _cachesHolding, as found while _holdingsDropped was as seen then.
-        std::set<const Server::Room*>* CachesHolding = nullptr;
-        uint64_t HoldingsDroppedSeen = 0;
     };
 
     // Each stops at the bound, and says whether it did.
@@ -302,13 +299,11 @@ private:
     void ServePutOut();
     void JoinRoom(Peer& peer, const std::string& name);
     void RaiseEvent(Peer& peer, MessagePack::Reader& reader);
-    // What may wait in the link for a member of the room, by what the room and the caches may send it within the
-    // link's time-out.
-    size_t MostWaitingFor(const HostedRoom& hosted) const;
-    // Drops each member that has not taken what its room sent it within the link's time-out, or holds more than
-    // its room could have sent it in that time. What a receiver sends back to say that it took something waits behind
-    // whatever else arrived: the time in which the service was behind in taking that is the service's, not the
-    // receiver's, and is not counted. `now` is the service's clock.
+    // Drops the receivers that the unit finds behind (RoomAdmission::VerdictForReceiversBehind), then those that give
+    // way where the link holds too much for all of them (RoomAdmission::VerdictForTheLinksBound), from what the link
+    // reports waiting for each. What a receiver sends back to say that it took something waits behind whatever else
+    // arrived: the time in which the service was behind in taking that is the service's, not the receiver's, and is
+    // reported with it. `now` is the service's clock.
     void DropReceiversBehind(double now);
     // Of the time since then, on the service's clock, as far back as it remembers.
     double SecondsTheLinkWasBehindSince(double since) const;
@@ -319,6 +314,8 @@ private:
     // Carries out the unit's verdicts on a full cache (RoomAdmission::CacheVerdictFor): the events of the account named
     // go, and it is dropped where it is in the room; where none is named, the sender is the one refused.
     bool MakeRoomInCache(Peer& peer, size_t added);
+    // Carries out the unit's verdict on the caches of all rooms (RoomAdmission::AccountCacheVerdictFor): the rooms
+    // named let go of the account's events, and where that is not enough, the sender is dropped.
     bool MakeRoomForAccount(Peer& peer, size_t added);
     void Enter(Peer& peer, HostedRoom& room);
     void Leave(Peer& peer);
@@ -350,10 +347,6 @@ private:
     std::deque<Online::PeerId> _putOut;
     bool _isServingPutOut = false;
     std::list<HostedRoom> _rooms;  // Oldest first.
-    // The rooms whose caches hold events that an account sent.
-    std::map<std::string, std::set<const Server::Room*>, std::less<>> _cachesHolding;
-    // Entries of it dropped so far, so that a peer's own stays found while none was.
-    uint64_t _holdingsDropped = 0;
     std::set<Partition> _changedLists;
     double _nextUpkeep = 0;
     double _nextStandingsUpkeep = 0;

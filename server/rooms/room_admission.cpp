@@ -62,7 +62,17 @@ RoomAdmission::Verdict RoomAdmission::AdmitStranger(Connection& connection, cons
     if (!verdict) return verdict;
     for (const Place place : verdict.GiveWay) _waiting.Remove(place);
     _waiting.Add(connection.Id, who, 1, Rank(0, now));
+    connection.WaitingSince = now;
     return verdict;
+}
+
+std::vector<Online::PeerId> RoomAdmission::VerdictForStrangersPastTheirTime(double now) const {
+    const double deadline = now - _limits.SecondsToAuthenticate;
+    std::vector<Online::PeerId> late;
+    for (const auto& [id, connection] : _connectionsById) {
+        if (connection.Account.empty() && connection.WaitingSince < deadline) late.push_back(id);
+    }
+    return late;
 }
 
 RoomAdmission::Verdict RoomAdmission::Authenticate(Connection& connection, const std::string& account, double now) {

@@ -42,6 +42,7 @@ public:
         std::string Address;       // Its group; empty for a connection of this process.
         std::string Block;         // Its group's block; empty with it.
         std::string Account = {};  // Empty until authenticated.
+        double WaitingSince = 0;   // When it was let wait to authenticate.
         Load* AtAddress = nullptr;
         Load* InBlock = nullptr;
         double Work = 0, LastWork = 0;  // As its address's.
@@ -88,6 +89,9 @@ public:
     void Forget(Online::PeerId id);
 
     size_t StrangerCount() const { return _waiting.PlaceCount(); }
+    // The connections that have waited to authenticate for longer than they may (RoomLimits::SecondsToAuthenticate).
+    // Changes nothing.
+    std::vector<Online::PeerId> VerdictForStrangersPastTheirTime(double now) const;
 
     // A room's place in the table of rooms, held by the connection that opened it, from its opening until it closes.
     struct RoomSeat {

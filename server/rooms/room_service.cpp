@@ -295,7 +295,7 @@ void RoomService::Accept(PeerId id, Bytes introduction) {
     const double now = _clocks.Seconds();
     const auto pace = [&](double burst, double perSecond) { return Engine::Pace(burst, 1 / perSecond, _roundStart); };
     Peer& peer = _peers
-                     .emplace(id, Peer{id, now, pace(_limits.RequestBurst, _limits.RequestsPerSecond),
+                     .emplace(id, Peer{id, pace(_limits.RequestBurst, _limits.RequestsPerSecond),
                                        pace(_limits.ByteBurst, _limits.BytesPerSecond),
                                        pace(_limits.CacheBurst, _limits.CacheBytesPerSecond)})
                      .first->second;
@@ -670,12 +670,7 @@ void RoomService::Forget(Peer& peer) {
 }
 
 void RoomService::DropStrangers() {
-    const double deadline = _clocks.Seconds() - _limits.SecondsToAuthenticate;
-    std::vector<PeerId> late;
-    for (const auto& [id, peer] : _peers) {
-        if (peer.UserId.empty() && peer.ConnectedAt < deadline) late.push_back(id);
-    }
-    for (const PeerId id : late) {
+    for (const PeerId id : _admission.VerdictForStrangersPastTheirTime(_clocks.Seconds())) {
         Drop(_peers.at(id), DisconnectCause::ServerTimeout, "it did not authenticate in time");
     }
 }

@@ -233,7 +233,6 @@ private:
 
     struct Peer {
         Online::PeerId Id;
-        double ConnectedAt;
         // What it may send, in requests and in bytes, and what the caches of the rooms that it enters may send it.
         Engine::Pace RequestPace;
         Engine::Pace BytePace;
@@ -324,6 +323,7 @@ private:
     // A drop for what the peer sent: before it was welcomed, it is charged to its address and block as a refusal.
     void Refuse(Peer& peer, Online::DisconnectCause cause, std::string_view why);
     void Forget(Peer& peer);
+    // Drops the connections that the unit finds past their time to authenticate.
     void DropStrangers();
     void PublishRoomLists();
     Online::Wire::RoomList ListRooms(const Partition& audience) const;

@@ -1,6 +1,6 @@
-// The admission unit's verdicts on what the service holds for its connections: what waits in the link for receivers,
-// and what an account's events take in the caches of all rooms. Each question is asked of the unit alone, with what
-// the link or the rooms would report.
+// The admission unit's verdicts on what the service holds for its connections: their time to authenticate, what waits
+// in the link for receivers, and what an account's events take in the caches of all rooms. Each question is asked of
+// the unit alone, with what the link or the rooms would report.
 
 #include "server/rooms/room_admission.h"
 
@@ -61,6 +61,19 @@ protected:
     std::list<Room> _rooms;
     std::map<const Room*, RoomAdmission::RoomSeat*> _seats;
 };
+
+// A connection may wait 30 s to authenticate; once it has, it no longer waits.
+TEST_F(Verdicts, AStrangerGoesOnceItHasWaitedLongerThanItMayToAuthenticate) {
+    std::vector<RoomAdmission::Connection*> connections;
+    for (const auto& [id, at] : {std::pair<PeerId, double>{1, 0}, {2, 0}, {3, 5}}) {
+        connections.push_back(&_unit.Connect(id, "10.0.0.1"));
+        EXPECT_TRUE(_unit.AdmitStranger(*connections.back(), {}, at));
+    }
+    EXPECT_TRUE(_unit.Authenticate(*connections[1], "A2", 1));
+    EXPECT_EQ(_unit.VerdictForStrangersPastTheirTime(30), std::vector<PeerId>{});
+    EXPECT_EQ(_unit.VerdictForStrangersPastTheirTime(31), std::vector<PeerId>{1});
+    EXPECT_EQ(_unit.VerdictForStrangersPastTheirTime(36), (std::vector<PeerId>{1, 3}));
+}
 
 // What a receiver's link reports waiting for it, against the link's time-out of 10 s. The time in which the service was
 // behind in taking what arrived is the service's, and what waits beyond what its room and the caches could have sent

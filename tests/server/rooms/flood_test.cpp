@@ -889,7 +889,7 @@ TEST(Served, CommandsKeptWaitingPastAGapCostTheirSenderAndNotThePlayersBesideHim
 
     std::atomic<bool> attacks = true, holds = false;
     std::atomic<int> sent = 0;
-    std::atomic<double> floodSeconds = 0;
+    std::atomic<double> floodSeconds = 0, goneAfter = -1;
     Forger forger(service.Port(), "127.0.3.1", HelloOf(tokens, "F01"));
     ASSERT_TRUE(forger.AwaitWelcome());
     std::jthread attack([&] {
@@ -900,6 +900,7 @@ TEST(Served, CommandsKeptWaitingPastAGapCostTheirSenderAndNotThePlayersBesideHim
         for (double next = start; attacks; next += 1 / DatagramsPerSecond) {
             while (attacks && Now() < next) {
                 forger.Pump();
+                if (forger.IsGone && goneAfter < 0) goneAfter = Now() - start;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             sent += forger.Send(copies);
@@ -920,7 +921,8 @@ TEST(Served, CommandsKeptWaitingPastAGapCostTheirSenderAndNotThePlayersBesideHim
               << floodSeconds << " s of 682 copies of a command kept waiting, " << Percentile(beside, 0.5) << " ms and "
               << Percentile(beside, 0.99) << " ms, " << beside.size() << " of " << expected << " heard, and " << gone
               << " of 24 were dropped; the stranger "
-              << (forger.IsGone ? Engine::Format("was dropped ({0})", static_cast<int>(forger.Cause))
+              << (forger.IsGone ? Engine::Format("was dropped ({0}) {1:F1} s after he began to send them",
+                                                 static_cast<int>(forger.Cause), goneAfter.load())
                                 : std::string("stayed"))
               << std::endl;
     EXPECT_GE(sent, 0.9 * DatagramsPerSecond * floodSeconds) << "The attack did not reach its rate";

@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -526,8 +527,9 @@ struct ForgedClient {
                                                             .MostHalfOpen = 4,
                                                             .HalfOpenSeconds = 5,
                                                             .MostPerAddress = 4,
-                                                            .MostPerBlock = 4})
-        : Listener(ListenOnUdp("127.0.0.1", 0, admission)), Forger(Listener->Port(), "127.0.0.1") {
+                                                            .MostPerBlock = 4},
+                          double timeout = DefaultTimeoutSeconds)
+        : Listener(ListenOnUdp("127.0.0.1", 0, admission, timeout)), Forger(Listener->Port(), "127.0.0.1") {
         for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
              (Peer == ServerPeer || !Forger.IsWelcomed) && std::chrono::steady_clock::now() < end;) {
             if (const auto event = Listener->Poll(); event && event->Type == LinkEvent::Kind::Connected)
@@ -622,6 +624,76 @@ TEST(UdpListener, WhatAConnectionKeepsWaitingPastAGapIsBounded) {
         EXPECT_GT(held, UdpMostHeldPastAGapBytes / 2);
         EXPECT_FALSE(forged.Forger.IsGone);
     }
+}
+
+// An honest line fills its gaps with its sender's resend within a few round trips, and its sender gives up once the
+// link's time-out has passed. A connection that keeps a gap open longer, or stays at its bound past a gap, is closed at
+// the door with its reason; one that fills each gap in time stays, however long it has had gaps one after another.
+TEST(UdpListener, AConnectionThatKeepsAGapOpenForLongerThanAnHonestLineIsClosedAtTheDoor) {
+    using Testing::Forger;
+    constexpr double Timeout = 2;
+    const auto past = [](uint16_t from, uint16_t to) {
+        std::vector<std::vector<uint8_t>> commands;
+        for (uint32_t sequence = from; sequence <= to; ++sequence) {
+            commands.push_back(Forger::Reliable(static_cast<uint16_t>(sequence), 0));
+        }
+        return commands;
+    };
+    struct Holder {
+        std::string Name;
+        std::vector<std::vector<uint8_t>> Commands;  // Sent at once, past a gap.
+        double FewestSeconds, MostSeconds;           // Until it is closed.
+        std::string Why;
+    };
+    const Holder holders[] = {
+        {"a few commands", past(3, 12), Timeout, Timeout + 2, "longer than the link's time-out"},
+        // Half as much again as it may keep, so that what is past the bound is left out.
+        {"as much as it may", past(3, 4200), UdpMostSecondsAtTheBound, UdpMostSecondsAtTheBound + 2,
+         "as much waiting past a gap"},
+    };
+    for (const Holder& holder : holders) {
+        SCOPED_TRACE(holder.Name);
+        // The link's time-out is the longer of the two, or the first rule would close the second.
+        ForgedClient forged(
+            {.MostConnections = 4, .MostHalfOpen = 4, .HalfOpenSeconds = 5, .MostPerAddress = 4, .MostPerBlock = 4},
+            holder.FewestSeconds == Timeout ? Timeout : UdpMostSecondsAtTheBound + 3);
+        ASSERT_NE(forged.Peer, ServerPeer);
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<LinkEvent> events;
+        for (size_t at = 0; at < holder.Commands.size(); at += 600) {
+            const auto part =
+                std::span(holder.Commands).subspan(at, std::min<size_t>(600, holder.Commands.size() - at));
+            EXPECT_TRUE(forged.Deliver(part, 0.02).empty());
+        }
+        EXPECT_GT(forged.Listener->AllWaitingBytes(forged.Peer), 0u);
+        while (events.empty() && std::chrono::steady_clock::now() < start + std::chrono::seconds(10)) {
+            events = forged.Deliver({}, 0.05);
+        }
+        const std::chrono::duration<double> held = std::chrono::steady_clock::now() - start;
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].Type, LinkEvent::Kind::Closed);
+        EXPECT_EQ(events[0].Cause, DisconnectCause::DisconnectByOperationLimit);
+        EXPECT_THAT(events[0].Why, testing::HasSubstr(holder.Why));
+        EXPECT_GT(held.count(), holder.FewestSeconds);
+        EXPECT_LT(held.count(), holder.MostSeconds);
+        EXPECT_EQ(forged.Listener->AllWaitingBytes(forged.Peer), 0u);
+    }
+
+    // Gaps one after another, each filled well within the time-out, for longer than the time-out in all.
+    ForgedClient forged(
+        {.MostConnections = 4, .MostHalfOpen = 4, .HalfOpenSeconds = 5, .MostPerAddress = 4, .MostPerBlock = 4},
+        Timeout);
+    ASSERT_NE(forged.Peer, ServerPeer);
+    size_t heard = 0;
+    for (uint16_t gap = 1; gap < 1 + 4 * 20; gap += 20) {
+        heard += Received(forged.Deliver(past(static_cast<uint16_t>(gap + 1), static_cast<uint16_t>(gap + 19)),
+                                         Timeout * 0.6))
+                     .size();
+        heard += Received(forged.Deliver(past(gap, gap), 0.05)).size();
+    }
+    EXPECT_EQ(heard, 4u * 20);
+    EXPECT_FALSE(forged.Forger.IsGone);
+    EXPECT_EQ(forged.Listener->AllWaitingBytes(forged.Peer), 0u);
 }
 
 // Copies of what waits past a gap would each make the library walk all of it: the sender pays for that walk, and is

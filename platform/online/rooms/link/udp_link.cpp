@@ -295,6 +295,7 @@ public:
         if (const auto now = SteadyClock::now(); now >= _nextSweep) {
             _nextSweep = now + HalfOpenSweepInterval;
             SweepUnsettled(now);
+            SweepDoors();
         }
     }
 
@@ -578,11 +579,13 @@ private:
         enet_uint16 Sequence;
         bool IsFragmented;
         size_t Bytes;
+        double Since;  // When it came, in SteadySeconds.
     };
     struct HeldUnreliable {
         enet_uint16 Reliable;  // The one that it follows.
         enet_uint16 Sequence;
         size_t Bytes;
+        double Since;
     };
 
     // What the door knows of the connection at one of the library's places, which it tells apart by the library's
@@ -595,6 +598,11 @@ private:
         std::vector<HeldReliable> Reliable = {};
         std::vector<HeldUnreliable> Unreliable = {};
         size_t HeldBytes = 0;
+        // When the oldest of what it holds came; infinite while it holds nothing.
+        double OldestSince = std::numeric_limits<double>::infinity();
+        // Since when it has been at its bound, leaving out what it sent past the gap; infinite while it has not been
+        // since it last held no more than half of it.
+        double FullSince = std::numeric_limits<double>::infinity();
         // Why its datagrams are ignored until it is closed; empty while they are read.
         std::string CutOff = {};
     };
@@ -616,18 +624,69 @@ private:
         return door;
     }
 
-    // Lets go of what the library has delivered since, up to `delivered` on the channel.
-    static void Prune(Door& door, enet_uint16 delivered) {
+    // Lets go of what the library has delivered since, up to `delivered` on the channel. Gives the steps that it took
+    // to find the oldest of what is left, where it let go of anything.
+    static size_t Prune(Door& door, enet_uint16 delivered) {
         const auto reliable = std::ranges::find_if(door.Reliable, [&](const HeldReliable& held) {
             return Past(held.Sequence, delivered) != 0 && Past(held.Sequence, delivered) < 0x8000;
         });
-        for (auto each = door.Reliable.begin(); each != reliable; ++each) door.HeldBytes -= each->Bytes;
-        door.Reliable.erase(door.Reliable.begin(), reliable);
         const auto unreliable = std::ranges::find_if(door.Unreliable, [&](const HeldUnreliable& held) {
             return Past(held.Reliable, delivered) != 0 && Past(held.Reliable, delivered) < 0x8000;
         });
+        if (reliable == door.Reliable.begin() && unreliable == door.Unreliable.begin()) return 0;
+        for (auto each = door.Reliable.begin(); each != reliable; ++each) door.HeldBytes -= each->Bytes;
+        door.Reliable.erase(door.Reliable.begin(), reliable);
         for (auto each = door.Unreliable.begin(); each != unreliable; ++each) door.HeldBytes -= each->Bytes;
         door.Unreliable.erase(door.Unreliable.begin(), unreliable);
+        return FindOldest(door);
+    }
+
+    // What is held is kept in the library's order, not by when it came. Gives the steps taken.
+    static size_t FindOldest(Door& door) {
+        door.OldestSince = std::numeric_limits<double>::infinity();
+        for (const HeldReliable& held : door.Reliable) door.OldestSince = std::min(door.OldestSince, held.Since);
+        for (const HeldUnreliable& held : door.Unreliable) door.OldestSince = std::min(door.OldestSince, held.Since);
+        return door.Reliable.size() + door.Unreliable.size();
+    }
+
+    // Cuts the connection off where it has kept what waits past a gap for longer than an honest line does: an honest
+    // line fills a gap with its sender's own resend, within a few round trips, and past the link's time-out its
+    // sender has given up on the command that it keeps missing. Tells whether it did.
+    bool CutOffOverstayed(size_t slot, Door& door, enet_uint16 delivered, double now) {
+        // A packet that is due, whose parts are still coming, waits for no gap.
+        size_t pastAGap = door.HeldBytes;
+        if (!door.Reliable.empty() && door.Reliable.front().IsFragmented &&
+            Past(door.Reliable.front().Sequence, delivered) == 1) {
+            pastAGap -= door.Reliable.front().Bytes;
+        }
+        if (pastAGap <= UdpMostHeldPastAGapBytes / 2) door.FullSince = std::numeric_limits<double>::infinity();
+        if (now - door.OldestSince > _timeout) {
+            CutOff(slot, door, "it kept a gap in what it sent open for longer than the link's time-out");
+        } else if (now - door.FullSince > UdpMostSecondsAtTheBound) {
+            CutOff(slot, door, "it kept as much waiting past a gap in what it sent as it may, for too long");
+        }
+        return !door.CutOff.empty();
+    }
+
+    void CutOff(size_t slot, Door& door, std::string_view why) {
+        door.CutOff = why;
+        _cutOff.push_back(slot);
+    }
+
+    // A connection that holds something past a gap and goes quiet is judged all the same.
+    void SweepDoors() {
+        const double now = SteadySeconds();
+        for (size_t slot = 0, count = _doors.size(); slot < count; ++slot) {
+            Door& door = _doors[slot];
+            const ENetPeer& peer = _host->peers[slot];
+            if (door.HeldBytes == 0 || !door.CutOff.empty() || door.ConnectId != peer.connectID ||
+                peer.state != ENET_PEER_STATE_CONNECTED || peer.channelCount == 0) {
+                continue;
+            }
+            const enet_uint16 delivered = peer.channels[0].incomingReliableSequenceNumber;
+            Prune(door, delivered);
+            CutOffOverstayed(slot, door, delivered, now);
+        }
     }
 
     size_t HeldBytes(size_t slot, const ENetPeer& peer) const {
@@ -667,12 +726,12 @@ private:
 
         // The last reliable command delivered on the channel, as the library will have it when it comes to each.
         enet_uint16 delivered = peer.channels[0].incomingReliableSequenceNumber;
-        Prune(door, delivered);
+        const double now = SteadySeconds();
         const Outbox& outbox = _outboxes[slot];
         // What the library may walk to find what an acknowledgement is of: every command under way to the peer.
         const double underWay =
             static_cast<double>(outbox.PacketsInFlight + outbox.BytesInFlight / std::max<size_t>(peer.mtu, 1));
-        double steps = 0;
+        double steps = static_cast<double>(Prune(door, delivered));
         size_t stored = 0;  // Data bytes that the library will hold for this datagram.
         size_t written = headerSize;
         for (size_t at = headerSize; at + sizeof(ENetProtocolCommandHeader) <= size;) {
@@ -697,7 +756,7 @@ private:
                 // The library reads no further than a command that overruns the datagram, or is on no channel.
                 if (at + length > size || data[at + 1] >= peer.channelCount) break;
                 const std::optional<Pass> judged =
-                    Judge(door, peer, data + at, number, length - commandSize, delivered, steps, stored);
+                    Judge(door, peer, data + at, number, length - commandSize, delivered, now, steps, stored);
                 if (!judged) break;
                 pass = *judged;
             }
@@ -715,20 +774,25 @@ private:
         host.receivedDataLength = written;
 
         const double cost = 1 + static_cast<double>(size) / 1024 + steps / StepsPerWork;
-        if (std::isfinite(_admission.WorkBurst) && !door.Allowance.Take(SteadySeconds(), cost)) {
-            door.CutOff = "its datagrams cost the link more than a connection may";
-            _cutOff.push_back(slot);
+        if (std::isfinite(_admission.WorkBurst) && !door.Allowance.Take(now, cost)) {
+            CutOff(slot, door, "its datagrams cost the link more than a connection may");
             return 1;
         }
         door.Work += cost;
-        return 0;
+        return CutOffOverstayed(slot, door, delivered, now) ? 1 : 0;
+    }
+
+    // What is past the bound is not handed on, as if the line had lost it; the connection is then at its bound.
+    static Pass LeaveOut(Door& door, double now) {
+        door.FullSince = std::min(door.FullSince, now);
+        return Pass::Not;
     }
 
     // A command that sends data, of that kind with `bytes` of it: how it goes on to the library, as far as its
     // sender may keep what would wait, or nothing where the library would read no further. Counts what it makes the
     // library walk, and what it makes it keep. `delivered` follows what the library delivers as it goes.
     std::optional<Pass> Judge(Door& door, const ENetPeer& peer, const uint8_t* command, uint8_t number, size_t bytes,
-                              enet_uint16& delivered, double& steps, size_t& stored) {
+                              enet_uint16& delivered, double now, double& steps, size_t& stored) {
         // Neither has this end's client ever sent: the library would keep each behind what waits.
         if (number == ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED ||
             number == ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT) {
@@ -770,10 +834,11 @@ private:
                 return Pass::Not;
             }
             const size_t held = bytes + UdpHeldCommandBookkeepingBytes;
-            if (door.HeldBytes + held > UdpMostHeldPastAGapBytes) return Pass::Not;
+            if (door.HeldBytes + held > UdpMostHeldPastAGapBytes) return LeaveOut(door, now);
             if (isFull) return std::nullopt;
-            door.Unreliable.insert(after, {waitsAs, unreliable, held});
+            door.Unreliable.insert(after, {waitsAs, unreliable, held, now});
             door.HeldBytes += held;
+            door.OldestSince = std::min(door.OldestSince, now);
             stored += bytes;
             return Pass::AsItCame;
         }
@@ -808,7 +873,7 @@ private:
         // packet, which waits for the rest; it is never left out, or the gap would stay.
         const bool isDue = past == 1;
         const size_t held = packetBytes + UdpHeldCommandBookkeepingBytes;
-        if (!isDue && door.HeldBytes + held > UdpMostHeldPastAGapBytes) return Pass::Not;
+        if (!isDue && door.HeldBytes + held > UdpMostHeldPastAGapBytes) return LeaveOut(door, now);
         if (isFull) return std::nullopt;
         stored += packetBytes;
         if (isDue && !isFragment) {
@@ -821,10 +886,12 @@ private:
                 door.HeldBytes -= door.Reliable[taken].Bytes;
             }
             door.Reliable.erase(door.Reliable.begin(), door.Reliable.begin() + static_cast<std::ptrdiff_t>(taken));
+            if (taken > 0) steps += static_cast<double>(FindOldest(door));
             return Pass::AsItCame;
         }
-        door.Reliable.insert(after, {waitsAs, isFragment, held});
+        door.Reliable.insert(after, {waitsAs, isFragment, held, now});
         door.HeldBytes += held;
+        door.OldestSince = std::min(door.OldestSince, now);
         return Pass::AsItCame;
     }
 

@@ -1,7 +1,8 @@
 // What the room service lets each connection, address, block and account have of it: its tables (connections, those
-// waiting to authenticate, rooms), how each account stands at each address, the work that each asks of the service.
-// It answers with verdicts and keeps its own books; the service carries the verdicts out (drops, rooms that give way)
-// and tells it what happened. One thread drives it, as it does the service.
+// waiting to authenticate, rooms), how each account stands at each address, the work that each asks of the service,
+// what each account's events take in the rooms' caches; and, from what the link measures, what waits there for each.
+// It answers with verdicts and keeps its own books; the service carries the verdicts out (drops, rooms that give way,
+// events let go) and tells it what happened. One thread drives it, as it does the service.
 #pragma once
 
 #include <functional>

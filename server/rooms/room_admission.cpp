@@ -202,21 +202,49 @@ double RoomAdmission::EvenShare(const std::map<std::string, Load, std::less<>>& 
     return std::numeric_limits<double>::infinity();
 }
 
-std::vector<std::pair<std::string, double>> RoomAdmission::Refused(const Connection& connection, double now) {
-    std::vector<std::pair<std::string, double>> shut;
-    if (!connection.Account.empty() || connection.Address.empty()) return shut;
-    // Past the block's pace, only the refused address is shut, for as long as the block owes: the players at the
-    // block's other addresses, who were refused nothing, connect as before.
+RoomAdmission::ShutOuts RoomAdmission::Refused(const Connection& connection, double now) {
+    if (!connection.Account.empty() || connection.Address.empty()) return {};
+    return Charge(connection.Address, now);
+}
+
+RoomAdmission::ShutOuts RoomAdmission::RefusedAPlace(const Connection& connection, const std::string& account,
+                                                     double now) {
+    if (!connection.Account.empty() || connection.Address.empty()) return {};
+    // Only as far as its pace allows: while the door is open, an account refused again and again owes no more for it
+    // than its next one, and it passes the door again within one of its intervals.
+    if (!account.empty()) {
+        _placeRefusalPaces
+            .try_emplace(account, _limits.RefusalBurstPerAccount, 1 / _limits.RefusalsPerSecondPerAccount, now)
+            .first->second.Take(now);
+    }
+    return Charge(connection.Address, now);
+}
+
+RoomAdmission::DoorVerdict RoomAdmission::AtTheShutDoor(const std::string& addressGroup, const std::string& account,
+                                                        double work, double now) {
+    _unwelcomedWork += work;
+    if (!account.empty()) {
+        const auto pace = _placeRefusalPaces.find(account);
+        if (pace == _placeRefusalPaces.end() || pace->second.Allows(now)) return {true};
+    }
+    if (addressGroup.empty()) return {};
+    return {false, Charge(addressGroup, now, true)};
+}
+
+// Past the block's pace, only the refused address is shut, for as long as the block owes: the players at the block's
+// other addresses, who were refused nothing, connect as before.
+RoomAdmission::ShutOuts RoomAdmission::Charge(const std::string& address, double now, bool isAtTheDoor) {
     double wait = 0;
+    const std::string block = Engine::AddressBlock(address);
     for (const auto& [groupOrBlock, burst, perSecond] :
-         {std::tuple{&connection.Address, _limits.RefusalBurstPerAddress, _limits.RefusalsPerSecondPerAddress},
-          std::tuple{&connection.Block, _limits.RefusalBurstPerBlock, _limits.RefusalsPerSecondPerBlock}}) {
+         {std::tuple{&address, _limits.RefusalBurstPerAddress, _limits.RefusalsPerSecondPerAddress},
+          std::tuple{&block, _limits.RefusalBurstPerBlock, _limits.RefusalsPerSecondPerBlock}}) {
         Engine::Pace& pace = _refusalPaces.try_emplace(*groupOrBlock, burst, 1 / perSecond, now).first->second;
-        pace.Count(now);
+        if (!isAtTheDoor || pace.AllowedFrom() - now < burst / perSecond) pace.Count(now);
         if (!pace.Allows(now)) wait = std::max(wait, pace.AllowedFrom() - now);
     }
-    if (wait > 0) shut.emplace_back(connection.Address, wait);
-    return shut;
+    if (wait > 0) return {{address, wait}};
+    return {};
 }
 
 RoomAdmission::OpeningVerdict RoomAdmission::AskToOpen(const Connection& opener, double now) {
@@ -469,6 +497,7 @@ size_t RoomAdmission::RoomCountOf(const std::string& account) const {
 void RoomAdmission::ForgetPaces(double now) {
     std::erase_if(_openingPaces, [&](const auto& entry) { return entry.second.IsRested(now); });
     std::erase_if(_refusalPaces, [&](const auto& entry) { return entry.second.IsRested(now); });
+    std::erase_if(_placeRefusalPaces, [&](const auto& entry) { return entry.second.IsRested(now); });
 }
 
 void RoomAdmission::Recall(Seats& seats, const Engine::Claimant& who, double now) {

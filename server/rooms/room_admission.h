@@ -82,7 +82,23 @@ public:
     // or out of turn, too many requests) is charged to its address and its block. Where either is past its pace,
     // names the connection's address, with how long the link is to shut it out: until one more refusal is earned back
     // at both. Nothing for one already welcomed, or of this process.
-    std::vector<std::pair<std::string, double>> Refused(const Connection& connection, double now);
+    using ShutOuts = std::vector<std::pair<std::string, double>>;
+    ShutOuts Refused(const Connection& connection, double now);
+    // The connection, not welcomed yet, was refused a place (MaxCcuReached) as `account`, or as none where that is
+    // empty: charged as Refused charges it, and to the account, whose refusals for want of a place have a pace of their
+    // own (RoomLimits::RefusalBurstPerAccount), counted only while within it: past it, the account does not pass a
+    // shut door (AtTheShutDoor) until one more is earned back.
+    ShutOuts RefusedAPlace(const Connection& connection, const std::string& account, double now);
+    // Whether a request from the address group, at the door that the link shuts to it, passes for the sign-in that it
+    // names: that of `account` (empty where none holds), while the account's refusals for want of a place are within
+    // their pace. One that does not pass is charged as a refusal, though its address and block then owe no more than
+    // one burst of their pace beyond it, so that a stranger who keeps at it keeps his own door shut a while longer,
+    // and no more. Checking it counts `work` as a connection's that went without a welcome.
+    struct DoorVerdict {
+        bool Passes = false;
+        ShutOuts ShutOut = {};
+    };
+    DoorVerdict AtTheShutDoor(const std::string& addressGroup, const std::string& account, double work, double now);
     // A datagram's or a request's work: one, and one more for each KB in it.
     static double WorkOf(size_t bytes) { return 1 + static_cast<double>(bytes) / 1024; }
     // The connection holds nothing from now, and its record goes; what it asked without a welcome goes from its
@@ -269,8 +285,13 @@ private:
     // What connections that went without a welcome asked, in the second being measured and in the last.
     double _unwelcomedWork = 0;
     double _lastUnwelcomedWork = 0;
+    // Charges a refusal to the address group and its block, at the door no further than a burst beyond the pace.
+    ShutOuts Charge(const std::string& address, double now, bool isAtTheDoor = false);
+
     // The address groups and blocks whose connections were refused lately, by group or block.
     std::map<std::string, Engine::Pace, std::less<>> _refusalPaces;
+    // The accounts refused a place lately.
+    std::map<std::string, Engine::Pace, std::less<>> _placeRefusalPaces;
     // The accounts that opened rooms lately. One whose allowance has grown back whole is forgotten.
     std::map<std::string, Engine::Pace, std::less<>> _openingPaces;
     double _busyShare = 0;

@@ -89,7 +89,13 @@ RoomService::RoomService(ILink& link, RoomTokens tokens, RoomServiceClocks clock
       _tokens(std::move(tokens)),
       _clocks(std::move(clocks)),
       _limits(limits),
-      _matches(std::move(matches)) {}
+      _matches(std::move(matches)) {
+    _link.CheckAtTheDoor([this](const std::string& addressGroup, Bytes introduction) {
+        return PassesTheShutDoor(addressGroup, introduction);
+    });
+}
+
+RoomService::~RoomService() { _link.CheckAtTheDoor({}); }
 
 bool RoomService::Service() {
     const double roundStart = _roundStart = _clocks.Seconds();
@@ -302,14 +308,25 @@ void RoomService::Accept(PeerId id, Bytes introduction) {
     peer.Admitted = &_admission.Connect(id, _link.AddressGroupOf(id));
     peer.Address = peer.Admitted->Address;
     peer.Block = peer.Admitted->Block;
-    const RoomAdmission::Verdict verdict = _admission.AdmitStranger(*peer.Admitted, SignedInAs(introduction), now);
+    // This process's own connections wait as none: their places are limited by the table alone, and give way to
+    // each other.
+    const std::string signedInAs = peer.Address.empty() ? std::string() : SignedInAs(introduction);
+    const RoomAdmission::Verdict verdict = _admission.AdmitStranger(*peer.Admitted, signedInAs, now);
     for (const RoomAdmission::Place place : verdict.GiveWay) {
         Drop(_peers.at(place), DisconnectCause::MaxCcuReached, GaveWayWaiting(verdict.Full));
     }
     if (!verdict) {
-        return Drop(peer, DisconnectCause::MaxCcuReached,
-                    "the server has its most connections waiting to authenticate, and none of them may give way");
+        return RefuseAPlace(
+            peer, signedInAs,
+            "the server has its most connections waiting to authenticate, and none of them may give way");
     }
+}
+
+bool RoomService::PassesTheShutDoor(const std::string& addressGroup, Bytes introduction) {
+    const RoomAdmission::DoorVerdict verdict = _admission.AtTheShutDoor(
+        addressGroup, SignedInAs(introduction), RoomAdmission::WorkOf(introduction.size()), _roundStart);
+    ShutOut(verdict.ShutOut);
+    return verdict.Passes;
 }
 
 // Read only as far as its size allows, and checked as the greeting is: an account whose token holds, or none.
@@ -419,7 +436,7 @@ void RoomService::Authenticate(Peer& peer, const Wire::Hello& hello) {
         return Refuse(peer, DisconnectCause::CustomAuthenticationFailed, "its token was refused");
     }
     const RoomAdmission::Verdict verdict = _admission.Authenticate(*peer.Admitted, hello.UserName, _roundStart);
-    if (!verdict) return Drop(peer, DisconnectCause::MaxCcuReached, RefusedConnection(verdict.Full));
+    if (!verdict) return RefuseAPlace(peer, hello.UserName, RefusedConnection(verdict.Full));
     for (const RoomAdmission::Place place : verdict.GiveWay) {
         Drop(_peers.at(place), DisconnectCause::MaxCcuReached, GaveWayConnection(verdict.Full));
     }
@@ -655,10 +672,17 @@ void RoomService::Drop(Peer& peer, DisconnectCause cause, std::string_view why) 
 }
 
 void RoomService::Refuse(Peer& peer, DisconnectCause cause, std::string_view why) {
-    for (const auto& [groupOrBlock, seconds] : _admission.Refused(*peer.Admitted, _roundStart)) {
-        _link.ShutOut(groupOrBlock, seconds);
-    }
+    ShutOut(_admission.Refused(*peer.Admitted, _roundStart));
     Drop(peer, cause, why);
+}
+
+void RoomService::RefuseAPlace(Peer& peer, const std::string& account, std::string_view why) {
+    ShutOut(_admission.RefusedAPlace(*peer.Admitted, account, _roundStart));
+    Drop(peer, DisconnectCause::MaxCcuReached, why);
+}
+
+void RoomService::ShutOut(const RoomAdmission::ShutOuts& shutOuts) {
+    for (const auto& [groupOrBlock, seconds] : shutOuts) _link.ShutOut(groupOrBlock, seconds);
 }
 
 void RoomService::Forget(Peer& peer) {

@@ -175,13 +175,21 @@ struct RoomLimits {
     // stranger who sends made-up hellos as fast as he can is refused one a second at an address, and four in a block. A
     // school whose players' tokens all expired at once is refused once for each of them, as many as the address may
     // hold, twice over; players who reconnect after a drop are welcomed, and cost nothing. What connections that go
-    // without a welcome asked counts against none of those at their address or block, where a busy service sheds; an
-    // account refused for want of a place is not charged here, since the players who come to a shared address that a
-    // stranger fills would pay for it at the door.
+    // without a welcome asked counts against none of those at their address or block, where a busy service sheds.
+    // A request whose link named a sign-in whose token holds passes the shut door (ILink::CheckAtTheDoor): a player
+    // who shares the address of a stranger who keeps it shut comes in, new or after a drop, as before; one that names
+    // a made-up sign-in is refused there, and charged, though an address and a block then owe no more than one burst
+    // beyond the pace. A connection refused for want of a place (MaxCcuReached) is charged here too, and to its
+    // account at a pace of its own: past `RefusalBurstPerAccount`, an account passes a shut door no more often than
+    // `RefusalsPerSecondPerAccount`, so that a stranger's accounts that come straight back each time they are refused
+    // cost the service a few connections a second, while a player who tries again, as the game does after its
+    // "Connection lost" box, is let through at least that often, and comes in once a place is his.
     double RefusalBurstPerAddress = 64;
     double RefusalsPerSecondPerAddress = 1;
     double RefusalBurstPerBlock = 256;
     double RefusalsPerSecondPerBlock = 4;
+    double RefusalBurstPerAccount = 8;
+    double RefusalsPerSecondPerAccount = 0.25;
 
     // What a UDP listener for the service takes.
     Online::UdpAdmission Admission() const;
@@ -197,6 +205,9 @@ public:
     // Writes down in `matches` every room that it hosts, for the backend that pays their results.
     RoomService(Online::ILink& link, RoomTokens tokens, RoomServiceClocks clocks, RoomLimits limits = {},
                 MatchRecord matches = {});
+    RoomService(const RoomService&) = delete;
+    RoomService& operator=(const RoomService&) = delete;
+    ~RoomService();
 
     // Handles what has arrived and sends the answers: requests outside rooms at once, and those in rooms by turns. True
     // when it stopped at the round's bound with more to do.
@@ -270,6 +281,8 @@ private:
     void Accept(Online::PeerId id, Online::Bytes introduction);
     // The account whose sign-in a connection's introduction names, where its token holds; else empty.
     std::string SignedInAs(Online::Bytes introduction) const;
+    // The link's question at a door that it shuts to the address group (Online::DoorCheck).
+    bool PassesTheShutDoor(const std::string& addressGroup, Online::Bytes introduction);
     void Receive(Peer& peer, std::vector<uint8_t>& packet);
     // False when the peer is gone.
     bool Serve(Peer& peer, Online::Bytes packet);
@@ -322,6 +335,10 @@ private:
     void Drop(Peer& peer, Online::DisconnectCause cause, std::string_view why);
     // A drop for what the peer sent: before it was welcomed, it is charged to its address and block as a refusal.
     void Refuse(Peer& peer, Online::DisconnectCause cause, std::string_view why);
+    // A drop of a peer not yet welcomed for want of a place, as that account or none: charged as a refusal, and to
+    // the account.
+    void RefuseAPlace(Peer& peer, const std::string& account, std::string_view why);
+    void ShutOut(const RoomAdmission::ShutOuts& shutOuts);
     void Forget(Peer& peer);
     // Drops the connections that the unit finds past their time to authenticate.
     void DropStrangers();

@@ -256,11 +256,12 @@ private:
 
 // Seconds from asking to connect until the service has welcomed the player; none when it did not within the time.
 // `via` stands for the service's address, as a relay's; the player greets the service `slowness` seconds after its
-// link connected.
+// link connected, which goes out from the local address `from` where one is given.
 std::optional<double> TimeToConnect(uint16_t port, const Server::RoomTokens& tokens, const std::string& id,
-                                    const std::string& via = {}, double slowness = 0, bool introduces = true) {
+                                    const std::string& via = {}, double slowness = 0, bool introduces = true,
+                                    const std::string& from = {}) {
     const std::string address = via.empty() ? Engine::Format("127.0.0.1:{0}", port) : via;
-    Dialer dial = MakeUdpDialer();
+    Dialer dial = MakeUdpDialer(DefaultTimeoutSeconds, from);
     if (slowness > 0 || !introduces) {
         dial = [dial, slowness, introduces](const std::string& to) -> std::unique_ptr<ILink> {
             return std::make_unique<HeldLink>(dial(to), slowness, introduces);
@@ -490,6 +491,86 @@ TEST(Served, ConnectionsThatNeverAuthenticateFromAPlayersOwnAddressLeaveHimHisPl
             << "the flood did not reach the rate that the attack needs";
         EXPECT_GE(welcomed, Tries - 1);
     }
+}
+
+// Over UDP, on the real clock: a stranger keeps the door of a player's address shut, with 16 loops of hellos with
+// made-up tokens, half of which name a made-up sign-in beside their handshake, each dialing again as soon as it is
+// closed. Players there, each on a link of his own as after a drop, are welcomed a few round trips later than
+// beside an open door, and an older client, which names no sign-in, waits at the door as before. The made-up sign-ins
+// are refused at the door, and reach the service no more than the pace lets through before the door shuts.
+TEST(Served, APlayerWhoseSignInHoldsPassesTheDoorThatAStrangerKeepsShut) {
+    constexpr int Players = 8;
+    constexpr double DialSeconds = 1;
+    const Server::RoomTokens tokens = Server::RoomTokens::WithRandomKey();
+    const Server::RoomLimits limits;
+    const ServerThread server(tokens);
+    const std::string school = "127.0.0.60", address = Engine::Format("127.0.0.1:{0}", server.Port());
+    const auto timesToConnect = [&](const std::string& prefix) {
+        std::vector<double> times;
+        for (int player = 1; player <= Players; ++player) {
+            const auto time =
+                TimeToConnect(server.Port(), tokens, Engine::Format("{0}{1:X}", prefix, player), {}, 0, true, school);
+            if (time) times.push_back(*time * 1000);
+        }
+        std::ranges::sort(times);
+        return times;
+    };
+    const std::vector<double> open = timesToConnect("A");
+
+    std::atomic<bool> attacks = true;
+    std::atomic<int64_t> dials = 0, reachedSignedIn = 0, reachedBare = 0;
+    std::vector<std::jthread> loops;
+    for (int i = 0; i < 16; ++i) {
+        loops.emplace_back([&, signsIn = i % 2 == 1] {
+            MessagePack::Buffer buffer;
+            const Bytes hello =
+                Wire::Encode(buffer, Wire::Hello{Wire::ProtocolVersion, "app", "1", "BAD", "a made-up token", ""});
+            const std::vector<uint8_t> madeUp(hello.begin(), hello.end());
+            const Bytes signIn = Wire::EncodeFields(buffer, Wire::SignIn{"app", "BAD", "a made-up token"});
+            const std::vector<uint8_t> madeUpSignIn(signIn.begin(), signIn.end());
+            while (attacks) {
+                const auto link = MakeUdpDialer(DialSeconds, school)(address);
+                if (signsIn) link->Introduce(madeUpSignIn);
+                ++dials;
+                for (std::optional<LinkEvent> event; !event || event->Type != LinkEvent::Kind::Closed;) {
+                    event = link->Poll();
+                    if (!event) std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    if (!event || event->Type != LinkEvent::Kind::Connected) continue;
+                    ++(signsIn ? reachedSignedIn : reachedBare);
+                    link->Send(ServerPeer, madeUp, true);
+                    link->Flush();
+                }
+            }
+        });
+    }
+    for (const double end = Seconds() + 10; reachedSignedIn + reachedBare < limits.RefusalBurstPerAddress;) {
+        ASSERT_LT(Seconds(), end) << "his loops reached the service " << reachedSignedIn + reachedBare << " times";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Long enough for each loop to have dialed at the shut door.
+    std::this_thread::sleep_for(std::chrono::duration<double>(2 * DialSeconds));
+    const int64_t signedInBefore = reachedSignedIn, bareBefore = reachedBare, dialsBefore = dials;
+    const double start = Seconds();
+    const std::vector<double> shut = timesToConnect("B");
+    const bool olderComes = TimeToConnect(server.Port(), tokens, "C1", {}, 0, false, school).has_value();
+    const double seconds = Seconds() - start;
+    attacks = false;
+    loops.clear();
+    const auto median = [](const std::vector<double>& times) { return times.empty() ? 0 : times[times.size() / 2]; };
+    const auto most = [](const std::vector<double>& times) { return times.empty() ? 0 : times.back(); };
+    std::cout << Engine::Format(
+        "Beside an open door, {0} of {1} players welcomed in {2:F1} ms at the median, {3:F1} at the most; at the "
+        "door that the stranger keeps shut, {4} of {1} in {5:F1} ms, {6:F1} at the most, and an older client {7}; in "
+        "those {8:F1} s he dialed {9} times, and reached the service {10} times with a made-up sign-in and {11} "
+        "without\n",
+        open.size(), Players, median(open), most(open), shut.size(), median(shut), most(shut),
+        olderComes ? "came in" : "did not", seconds, dials - dialsBefore, reachedSignedIn - signedInBefore,
+        reachedBare - bareBefore);
+    EXPECT_EQ(open.size(), size_t{Players});
+    EXPECT_EQ(shut.size(), size_t{Players});
+    EXPECT_FALSE(olderComes);
+    EXPECT_EQ(reachedSignedIn - signedInBefore, 0);
+    EXPECT_GE(dials - dialsBefore, 16 * seconds / (2 * DialSeconds)) << "his loops did not dial as often as they may";
 }
 
 // Requests cut short, with flags and commands changed, or with made-up proofs, are ignored or answered, and the
@@ -1732,14 +1813,14 @@ TEST_P(BusyFromAFewAddresses, WhatIsRefusedAtASharedAddressCostsThePlayersThereN
         // His loops of made-up hellos: each dials again once it has heard that it is closed.
         std::vector<std::unique_ptr<ILink>> loops;
         std::unique_ptr<ILink> silent;
-        int dials = 0, heardConnected = 0;
+        int dials = 0, heardConnected = 0, refusedAPlace = 0;
         std::vector<std::pair<std::string, Witness*>> accounts;
         bool attacks = false;
         const auto attack = [&] {
             if (!attacks) return;
             if (each.HasAccounts) {
                 for (auto& [id, account] : accounts) {
-                    account->Take();
+                    refusedAPlace += std::ranges::count(account->Take(), "disconnected MaxCcuReached");
                     if (account->Client.State() != ClientState::Disconnected) continue;
                     ++dials;
                     account->Client.ConnectToBestRegion();
@@ -1809,33 +1890,57 @@ TEST_P(BusyFromAFewAddresses, WhatIsRefusedAtASharedAddressCostsThePlayersThereN
         }
         const double start = _now();
         attacks = true;
+        refusedAPlace = 0;
         std::optional<double> firstDropped;
-        double busiest = 0, nextPing = start;
+        double busiest = 0, nextPing = start, pingedAt = start;
+        // On the game's clock, from each ping until the other member of the room has heard it.
+        std::vector<double> pingMs;
+        // The busy share of each second, from the second after he began.
+        std::vector<double> busyShares;
         runUntil(15, [&] {
+            if (_now() >= start + 1 + static_cast<double>(busyShares.size()))
+                busyShares.push_back(_service->BusyShare());
             busiest = std::max(busiest, _service->BusyShare());
             const bool pings = _now() >= nextPing;
-            if (pings) nextPing += 0.25;
+            if (pings) {
+                nextPing += 0.25;
+                pingedAt = _now();
+            }
             for (Witness* player : players) {
                 if (pings && player->Client.InRoom()) {
                     player->Raise(1, "ping", {ReceiverGroup::Others, EventCaching::DoNotCache, {}});
                 }
-                player->Take();
+                for (const std::string& line : player->Take()) {
+                    if (line.ends_with(">ping")) pingMs.push_back((_now() - pingedAt) * 1000);
+                }
                 if (!player->Client.IsConnected() && !firstDropped) firstDropped = _now() - start;
             }
             return false;
         });
+        std::ranges::sort(pingMs);
+        const double pingP99 = pingMs.empty() ? 0 : pingMs[pingMs.size() * 99 / 100];
+        std::ranges::sort(busyShares);
+        const double busyMedian = busyShares[busyShares.size() / 2];
         const auto dropped = std::ranges::count_if(players, [](Witness* each) { return !each->Client.IsConnected(); });
         std::cout << each.Name << ": " << dropped << " of 12 players dropped";
         if (firstDropped) std::cout << ", the first " << *firstDropped << " s after he started";
         std::cout << "; " << rooms << " of 6 rooms had opened; he dialed " << dials << " times in 15 s, "
-                  << heardConnected << " of them connected; the service was at work up to " << busiest * 100
-                  << " % of a second\n";
+                  << heardConnected << " of them connected";
+        if (each.HasAccounts) std::cout << ", and " << refusedAPlace << " were refused a place";
+        std::cout << "; the service was at work up to " << busiest * 100 << " % of a second, " << busyMedian * 100
+                  << " % at the median, and a ping took " << pingP99 << " ms at the 99th percentile\n";
         EXPECT_LE(dropped, 1);
-        // He is refused at the door past his address's pace; his accounts, refused a place, are not.
+        // He is refused at the door past his address's pace, and his accounts refused a place past theirs.
         if (each.IsShutOut && !each.HasAccounts) {
             EXPECT_LE(heardConnected, limits.RefusalBurstPerAddress + 15 * limits.RefusalsPerSecondPerAddress + 16);
+        } else if (each.HasAccounts) {
+            EXPECT_GT(dials, 1000);
+            EXPECT_LE(refusedAPlace, limits.RefusalBurstPerAddress +
+                                         static_cast<double>(accounts.size()) *
+                                             (limits.RefusalBurstPerAccount + 15 * limits.RefusalsPerSecondPerAccount));
+            EXPECT_LT(busyMedian, limits.MostBusyShareForNewRooms);
         } else {
-            EXPECT_GT(heardConnected + (each.HasAccounts ? dials : 0), 1000);
+            EXPECT_GT(heardConnected, 1000);
         }
     }
 }
@@ -1889,6 +1994,142 @@ TEST_P(AdmissionInTime, PlayersAtAnotherAddressOfAStrangersBlockAreNotRefusedAtT
     std::cout << welcomed << " of 12 players at another address of the stranger's block were welcomed; he dialed "
               << dials << " times\n";
     EXPECT_GE(welcomed, 11);
+}
+
+// A stranger keeps the door of a shared address shut: 16 loops of hellos with made-up tokens, half of which name a
+// made-up sign-in beside their handshake, each dialing again as soon as it is closed. A player there who comes anew,
+// or who lost his connection, names a sign-in whose token holds, and passes the shut door; a client that names none
+// waits at it, as before. What the stranger's made-up sign-ins are refused there is charged to his address, so that
+// while he goes on, none of his loops reaches the service, where the pace let one through each second.
+TEST_P(AdmissionInTime, APlayerWhoseSignInHoldsPassesTheDoorThatAStrangerKeepsShut) {
+    const Server::RoomLimits limits;
+    const std::string school = "10.0.9.1";
+    MessagePack::Buffer buffer;
+    const auto copy = [](Bytes bytes) { return std::vector<uint8_t>(bytes.begin(), bytes.end()); };
+    const std::vector<uint8_t> madeUp =
+        copy(Wire::Encode(buffer, Wire::Hello{Wire::ProtocolVersion, "app", "1", "BAD", "a made-up token", ""}));
+    const std::vector<uint8_t> madeUpSignIn = copy(Wire::EncodeFields(buffer, Wire::SignIn{"app", "BAD", "made up"}));
+    Witness& reconnecting = Connect("C01", "1", school);
+
+    struct Loop {
+        std::unique_ptr<ILink> Link;
+        bool SignsIn;
+        int Dials = 0, Connected = 0;
+    };
+    std::vector<Loop> loops;
+    for (int i = 0; i < 16; ++i) loops.push_back({nullptr, i % 2 == 1});
+    const auto attack = [&] {
+        for (Loop& loop : loops) {
+            bool isClosed = !loop.Link;
+            while (loop.Link && !isClosed) {
+                const auto event = loop.Link->Poll();
+                if (!event) break;
+                loop.Connected += event->Type == LinkEvent::Kind::Connected;
+                isClosed = event->Type == LinkEvent::Kind::Closed;
+            }
+            if (!isClosed) continue;
+            ++loop.Dials;
+            loop.Link = DialFrom(school)(_address);
+            if (loop.SignsIn) loop.Link->Introduce(madeUpSignIn);
+            loop.Link->Send(ServerPeer, madeUp, true);
+        }
+    };
+    const auto runUntil = [&](double seconds, const std::function<bool()>& done) {
+        for (const double end = _now() + seconds; !done();) {
+            if (_now() > end) return false;
+            attack();
+            for (int round = 0; round < 1000 && _service->Service();) ++round;
+            Step();
+        }
+        return true;
+    };
+    const auto reached = [&](bool signsIn) {
+        int connected = 0;
+        for (const Loop& loop : loops) connected += loop.SignsIn == signsIn ? loop.Connected : 0;
+        return connected;
+    };
+    // Long enough for what his first burst overran to be earned back.
+    runUntil(30, [] { return false; });
+    const int signedInBefore = reached(true), bareBefore = reached(false);
+    EXPECT_LE(signedInBefore + bareBefore,
+              limits.RefusalBurstPerAddress + 30 * limits.RefusalsPerSecondPerAddress + 16);
+
+    // Each is given a second of the game's clock.
+    const auto comes = [&](Witness& player) {
+        player.Client.ConnectToBestRegion();
+        runUntil(1, [&] { return !player.Heard.empty(); });
+        return player.Take();
+    };
+    reconnecting.Client.Disconnect();
+    runUntil(1, [&] { return !reconnecting.Heard.empty(); });
+    reconnecting.Take();
+    EXPECT_EQ(comes(reconnecting), std::vector<std::string>{"master server"}) << "a player who lost his connection";
+    for (int i = 0; i < 4; ++i) {
+        const std::string id = Engine::Format("{0:X}", 0xC10 + i);
+        EXPECT_EQ(comes(Make(id, _tokens.Issue(id, "app", Today + 1), school)),
+                  std::vector<std::string>{"master server"})
+            << "a new player";
+    }
+    const std::string older = "C20";
+    Witness& old = _witnesses.emplace_back(
+        RoomServerSettings{"app", {{"here", "eu", _address}}},
+        [dial = DialFrom(school)](const std::string& to) -> std::unique_ptr<ILink> {
+            return std::make_unique<HeldLink>(dial(to), 0, false);
+        },
+        _now);
+    old.Client.SetAuthValues({{"username", older}, {"token", _tokens.Issue(older, "app", Today + 1)}});
+    EXPECT_NE(comes(old), std::vector<std::string>{"master server"}) << "an older client, which names no sign-in";
+
+    runUntil(10, [] { return false; });
+    const int signedIn = reached(true) - signedInBefore, bare = reached(false) - bareBefore;
+    int dials = 0;
+    for (const Loop& loop : loops) dials += loop.Dials;
+    std::cout << "The stranger dialed " << dials << " times; in the last 10 s, his loops that name a made-up sign-in "
+              << "reached the service " << signedIn << " times, and those that name none " << bare << " times\n";
+    EXPECT_EQ(signedIn, 0);
+    // Each made-up sign-in refused at the door is charged, and keeps it shut for those that name none too.
+    EXPECT_LE(bare, 1);
+}
+
+// A player on as many devices as an account may be tries a fifth again as soon as it is refused a place, for 20 s, far
+// more often than the game does after its "Connection lost" box: his refusals shut his address's door, and his
+// account passes it at its own pace. Once one of his devices leaves, the fifth comes in within that pace, and another
+// player there comes in meanwhile.
+TEST_P(AdmissionInTime, APlayerRefusedAPlaceWhoTriesAgainIsNeverShutOut) {
+    const Server::RoomLimits limits;
+    const std::string home = "10.0.9.1";
+    std::vector<Witness*> devices;
+    for (int i = 0; i < limits.MaxConnectionsPerAccount; ++i) devices.push_back(&Connect("C01", "1", home));
+    Witness& fifth = Make("C01", _tokens.Issue("C01", "app", Today + 1), home);
+    std::map<std::string, int> refusals;
+    const auto runFor = [&](double seconds, const std::function<bool()>& done) {
+        for (const double end = _now() + seconds; _now() < end && !done();) {
+            for (const std::string& line : fifth.Take()) ++refusals[line];
+            if (fifth.Client.State() == ClientState::Disconnected) fifth.Client.ConnectToBestRegion();
+            Step();
+        }
+    };
+    runFor(20, [] { return false; });
+    std::cout << "In 20 s he was refused a place " << refusals["disconnected MaxCcuReached"]
+              << " times, and at the door " << refusals["disconnected ClientTimeout"] << " times\n";
+    EXPECT_GT(refusals["disconnected ClientTimeout"], 0) << "the door never shut";
+    EXPECT_LE(refusals["disconnected MaxCcuReached"],
+              limits.RefusalBurstPerAddress + 20 * limits.RefusalsPerSecondPerAccount + 1);
+
+    Witness& neighbour = Make("C02", _tokens.Issue("C02", "app", Today + 1), home);
+    neighbour.Client.ConnectToBestRegion();
+    runFor(1, [&] { return !neighbour.Heard.empty(); });
+    EXPECT_EQ(neighbour.Take(), std::vector<std::string>{"master server"});
+
+    devices.back()->Client.Disconnect();
+    const double left = _now();
+    bool welcomed = false;
+    runFor(1 / limits.RefusalsPerSecondPerAccount + 1, [&] {
+        welcomed = welcomed || std::ranges::count(fifth.Heard, "master server") > 0;
+        return welcomed;
+    });
+    std::cout << "He came in " << _now() - left << " s after his other device left\n";
+    EXPECT_TRUE(welcomed);
 }
 
 // Two players in a room share an address with a stranger whose accounts each connect, raise a burst of events, and

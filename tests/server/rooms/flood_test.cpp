@@ -83,6 +83,7 @@ public:
         _link->HoldBack(group, most, seconds);
     }
     void ShutOut(const std::string& groupOrBlock, double seconds) override { _link->ShutOut(groupOrBlock, seconds); }
+    void CheckAtTheDoor(DoorCheck check) override { _link->CheckAtTheDoor(std::move(check)); }
     uint16_t Port() const override { return _link->Port(); }
     void Wait(double seconds) override { _link->Wait(seconds); }
 

@@ -24,6 +24,12 @@ inline constexpr size_t MaxIntroductionSize = 1024;
 // Monotonic seconds.
 using TimeSource = std::function<double()>;
 
+// Whether a request to connect from that address group (as ILink::AddressGroupOf writes it), at a door shut to it
+// (ILink::ShutOut), passes for what its client's link introduced itself with (ILink::Introduce). Asked by a server's
+// link on the thread that polls it, at most once for each request that it refused at that door; what the answer
+// costs, and what it refuses, the one who answers charges to the address.
+using DoorCheck = std::function<bool(const std::string& addressGroup, Bytes introduction)>;
+
 struct LinkEvent {
     enum class Kind : uint8_t { Connected, Received, Closed };
 
@@ -97,6 +103,10 @@ public:
     // play on: so that what the service refuses from there costs it no more than a glance. A later call for the same
     // text replaces it.
     virtual void ShutOut(const std::string& /*groupOrBlock*/, double /*seconds*/) {}
+    // At a shut door, a server's link lets through a request whose introduction the check passes, and refuses the
+    // others as before; one that introduces nothing is refused unasked. None, the default, refuses them all. The
+    // caller keeps what the check uses alive until it sets another, or none.
+    virtual void CheckAtTheDoor(DoorCheck /*check*/) {}
 };
 
 // Starts connecting to a server. The outcome is the link's first event.

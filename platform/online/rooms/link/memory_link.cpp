@@ -38,29 +38,45 @@ public:
         if (IsServer()) _shared->Server = nullptr;
     }
 
+    // At a shut door, the request waits for what the client introduces itself with, which comes before it is first
+    // polled or sends anything, as it would come beside the handshake.
     void ConnectToServer(const std::string& group) {
         End* server = _shared->Server;
         if (!server) return PushClosed(ServerPeer, DisconnectCause::ExceptionOnConnect);
-        if (server->HoldsBack(group) || server->ShutsOut(group)) {
-            return PushClosed(ServerPeer, DisconnectCause::ClientTimeout);
+        if (server->HoldsBack(group)) return PushClosed(ServerPeer, DisconnectCause::ClientTimeout);
+        if (server->ShutsOut(group)) {
+            _atTheDoor = group;
+            return;
         }
-
-        const PeerId id = ++_shared->LastPeer;
-        Peer& ours = _peers[ServerPeer] = {server, id};
-        Peer& theirs = server->_peers[id] = {this, ServerPeer, 0, group};
-        ours.Back = &theirs;
-        theirs.Back = &ours;
-        _inbox.Push({LinkEvent::Kind::Connected, ServerPeer});
-        server->_inbox.Push({LinkEvent::Kind::Connected, id});
+        Join(*server, group, {});
     }
 
     std::optional<LinkEvent> Poll() override {
+        RefuseAtTheDoor();
         if (_inbox.Empty()) ExchangeSignsOfLife();
         if (_inbox.Empty()) return std::nullopt;
         return _inbox.Take();
     }
 
+    void Introduce(Bytes introduction) override {
+        if (introduction.size() > MaxIntroductionSize) return;
+        if (!_atTheDoor) {
+            const auto server = _peers.find(ServerPeer);
+            if (server != _peers.end()) server->second.Other->_inbox.Introduce(server->second.OurId, introduction);
+            return;
+        }
+        End* server = _shared->Server;
+        const std::string group = *std::exchange(_atTheDoor, std::nullopt);
+        if (!server || !server->_check || !server->_check(group, introduction)) {
+            return PushClosed(ServerPeer, DisconnectCause::ClientTimeout);
+        }
+        Join(*server, group, introduction);
+    }
+
+    void CheckAtTheDoor(DoorCheck check) override { _check = std::move(check); }
+
     void Send(PeerId peer, Bytes packet, bool) override {
+        RefuseAtTheDoor();
         const auto found = _peers.find(peer);
         if (found == _peers.end()) return;
         const Peer& remote = found->second;
@@ -142,6 +158,15 @@ private:
             }
             return event;
         }
+        // What the peer introduced itself with goes with its Connected event, where that is still to be taken.
+        void Introduce(PeerId peer, Bytes introduction) {
+            for (size_t i = _next; i < _events.size(); ++i) {
+                LinkEvent& event = _events[i];
+                if (event.Type != LinkEvent::Kind::Connected || event.Peer != peer) continue;
+                event.Packet.assign(introduction.begin(), introduction.end());
+                return;
+            }
+        }
 
     private:
         static constexpr size_t MostTakenKept = 64;
@@ -185,6 +210,21 @@ private:
 
     void PushClosed(PeerId peer, DisconnectCause cause) { _inbox.Push({LinkEvent::Kind::Closed, peer, {}, cause}); }
 
+    void Join(End& server, const std::string& group, Bytes introduction) {
+        const PeerId id = ++_shared->LastPeer;
+        Peer& ours = _peers[ServerPeer] = {&server, id};
+        Peer& theirs = server._peers[id] = {this, ServerPeer, 0, group};
+        ours.Back = &theirs;
+        theirs.Back = &ours;
+        _inbox.Push({LinkEvent::Kind::Connected, ServerPeer});
+        server._inbox.Push({LinkEvent::Kind::Connected, id, {introduction.begin(), introduction.end()}});
+    }
+
+    // A request at a shut door that introduced nothing is refused, as a listener on the network ignores it.
+    void RefuseAtTheDoor() {
+        if (std::exchange(_atTheDoor, std::nullopt)) PushClosed(ServerPeer, DisconnectCause::ClientTimeout);
+    }
+
     void ExchangeSignsOfLife() {
         // Both ends stand still during a long frame, so it must not count as the other's silence.
         const double now = _shared->Now();
@@ -209,6 +249,9 @@ private:
     std::map<std::string, std::pair<double, int>, std::less<>> _heldBack;
     // By address group or block: until when.
     std::map<std::string, double, std::less<>> _shutOut;
+    DoorCheck _check;
+    // Of a client's request at a shut door, until it introduces itself: the address group that it comes from.
+    std::optional<std::string> _atTheDoor;
     Inbox _inbox;
     double _lastPoll;
 };

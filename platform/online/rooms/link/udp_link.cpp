@@ -89,6 +89,15 @@ constexpr size_t IntroductionHeaderSize = sizeof IntroductionMark + 2 * sizeof(e
 // A client takes no more proofs than this for one connection, so that answers that never satisfy cannot keep it from
 // failing in time.
 constexpr int MostProofsPerConnection = 4;
+// At a shut door (ILink::ShutOut), a proven request is refused, and its client's introduction follows it. Where the
+// door's check passes that, the listener answers with a proof again, as if the request had lacked one: the client then
+// asks again at once, with a connection id of its own choosing, and that request from the same address and port
+// passes the door. The library sends the first again later, should the answer be lost, and that passes too. A
+// refused request waits so for its introduction, and a pass for its request, each for a while, and an address keeps
+// no more than a few at once, its oldest giving way.
+constexpr auto KnockWaitsForItsIntroduction = std::chrono::seconds(1);
+constexpr auto PassWaitsForItsRequest = std::chrono::seconds(3);
+constexpr int MostKnocksPerAddress = 16;
 // How often a listener looks for handshakes and closings that have lasted too long.
 constexpr auto HalfOpenSweepInterval = std::chrono::milliseconds(100);
 
@@ -341,6 +350,8 @@ public:
         const std::chrono::duration<double> shut(std::min(seconds, 1e9));
         _shutOut[groupOrBlock] = now + std::chrono::duration_cast<SteadyClock::duration>(shut);
     }
+
+    void CheckAtTheDoor(DoorCheck check) override { _check = std::move(check); }
 
     std::string AddressGroupOf(PeerId id) const override {
         const ENetPeer* peer = Find(id);
@@ -972,7 +983,8 @@ private:
         proof = ENET_NET_TO_HOST_32(proof);
         const ENetAddress& from = host.receivedAddress;
         const std::optional<size_t> slot = PlaceOf(from, connectId);
-        if (!slot || _host->peers[*slot].state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT) return;
+        if (!slot) return AskAtTheDoor(from, connectId, proof, {data + IntroductionHeaderSize, data + size});
+        if (_host->peers[*slot].state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT) return;
         Introduction& held = _introductions[*slot];
         if (held.IsOf(_host->peers[*slot])) return;
         const int64_t period = ProofPeriod();
@@ -1017,8 +1029,12 @@ private:
         }
         if (PlaceOf(from, connectId)) return true;
         const Engine::Claimant who = Engine::Claimant::At(GroupOf(from.host));
-        // Refused before its handshake, it costs the listener no more than its proof did.
-        if (!_shutOut.empty() && (IsShutOut(who.Address, now) || IsShutOut(who.Block, now))) return false;
+        // Refused before its handshake, it costs the listener no more than its proof did, but for its introduction's
+        // check.
+        if (!_shutOut.empty() && (IsShutOut(who.Address, now) || IsShutOut(who.Block, now)) &&
+            !PassesTheShutDoor(from, connectId, now)) {
+            return false;
+        }
         if (const auto held = _heldBack.empty() ? _heldBack.end() : _heldBack.find(who.Address);
             held != _heldBack.end()) {
             if (now >= held->second.Until) {
@@ -1045,6 +1061,45 @@ private:
         for (const Engine::Admission::Place slot : amongHandshakes.GiveWay) letGo(slot);
         _placed = free;
         return true;
+    }
+
+    // A proven request at a shut door: whether a pass awaits it at its address and port; else it is noted, for its
+    // introduction.
+    bool PassesTheShutDoor(const ENetAddress& from, enet_uint32 connectId, SteadyClock::time_point now) {
+        const Knocker key{from.host, from.port};
+        if (const auto knock = _knocks.find(key); knock != _knocks.end() && knock->second.Passes) {
+            const bool passes = now < knock->second.Until;
+            _knocks.erase(knock);
+            if (passes) return true;
+        }
+        if (!_check) return false;
+        auto first = _knocks.lower_bound({from.host, 0});
+        int atAddress = 0;
+        auto oldest = _knocks.end();
+        for (auto each = first; each != _knocks.end() && each->first.first == from.host; ++each) {
+            ++atAddress;
+            if (oldest == _knocks.end() || each->second.Until < oldest->second.Until) oldest = each;
+        }
+        if (atAddress >= MostKnocksPerAddress && !_knocks.contains(key)) _knocks.erase(oldest);
+        _knocks[key] = {connectId, now + KnockWaitsForItsIntroduction, false};
+        return false;
+    }
+
+    // An introduction that names no handshake, where it follows a request refused at a shut door, is asked about
+    // once, and its client asked to come again where it passes. Any other costs a glance.
+    void AskAtTheDoor(const ENetAddress& from, enet_uint32 connectId, enet_uint32 proof, Bytes introduction) {
+        if (_knocks.empty()) return;
+        const auto knock = _knocks.find({from.host, from.port});
+        if (knock == _knocks.end() || knock->second.Passes || knock->second.ConnectId != connectId) return;
+        const int64_t period = ProofPeriod();
+        if (proof != ProofFor(from, period) && proof != ProofFor(from, period - 1)) return;
+        const auto now = SteadyClock::now();
+        if (now >= knock->second.Until || !_check || !_check(GroupOf(from.host), introduction)) {
+            _knocks.erase(knock);
+            return;
+        }
+        knock->second = {connectId, now + PassWaitsForItsRequest, true};
+        AnswerWithProof(connectId, ProofFor(from, period));
     }
 
     bool IsShutOut(const std::string& groupOrBlock, SteadyClock::time_point now) const {
@@ -1109,6 +1164,7 @@ private:
     }
 
     void SweepUnsettled(SteadyClock::time_point now) {
+        std::erase_if(_knocks, [&](const auto& knock) { return now >= knock.second.Until; });
         const auto longest = std::chrono::duration_cast<SteadyClock::duration>(
             std::chrono::duration<double>(_admission.HalfOpenSeconds));
         for (size_t slot = 0, count = _seen.size(); slot < count; ++slot) {
@@ -1189,6 +1245,16 @@ private:
     std::map<std::string, HeldBack, std::less<>> _heldBack;
     // By address group or block: until when.
     std::map<std::string, SteadyClock::time_point, std::less<>> _shutOut;
+    DoorCheck _check;
+    // At a shut door, by address and port: a request refused there, until its introduction comes, or one whose
+    // introduction passed, until it is asked again.
+    using Knocker = std::pair<enet_uint32, enet_uint16>;
+    struct Knock {
+        enet_uint32 ConnectId = 0;  // Of the refused request, as it came.
+        SteadyClock::time_point Until = {};
+        bool Passes = false;
+    };
+    std::map<Knocker, Knock> _knocks;
     double _timeout;
     // By the library's peers; NoPeer where there is none, or one that this end has closed.
     std::vector<PeerId> _ids = std::vector<PeerId>(_host->peerCount, NoPeer);

@@ -627,11 +627,13 @@ TEST(UdpListener, WhatAConnectionKeepsWaitingPastAGapIsBounded) {
 }
 
 // An honest line fills its gaps with its sender's resend within a few round trips, and its sender gives up once the
-// link's time-out has passed. A connection that keeps a gap open longer, or stays at its bound past a gap, is closed at
+// link's time-out has passed. A connection that keeps a gap open for longer, whatever it holds past it, is closed at
 // the door with its reason; one that fills each gap in time stays, however long it has had gaps one after another.
-TEST(UdpListener, AConnectionThatKeepsAGapOpenForLongerThanAnHonestLineIsClosedAtTheDoor) {
+TEST(UdpListener, AConnectionThatKeepsAGapOpenForLongerThanTheTimeoutIsClosedAtTheDoor) {
     using Testing::Forger;
     constexpr double Timeout = 2;
+    const Online::UdpAdmission Admission{
+        .MostConnections = 4, .MostHalfOpen = 4, .HalfOpenSeconds = 5, .MostPerAddress = 4, .MostPerBlock = 4};
     const auto past = [](uint16_t from, uint16_t to) {
         std::vector<std::vector<uint8_t>> commands;
         for (uint32_t sequence = from; sequence <= to; ++sequence) {
@@ -642,21 +644,15 @@ TEST(UdpListener, AConnectionThatKeepsAGapOpenForLongerThanAnHonestLineIsClosedA
     struct Holder {
         std::string Name;
         std::vector<std::vector<uint8_t>> Commands;  // Sent at once, past a gap.
-        double FewestSeconds, MostSeconds;           // Until it is closed.
-        std::string Why;
     };
     const Holder holders[] = {
-        {"a few commands", past(3, 12), Timeout, Timeout + 2, "longer than the link's time-out"},
+        {"a few commands", past(3, 12)},
         // Half as much again as it may keep, so that what is past the bound is left out.
-        {"as much as it may", past(3, 4200), UdpMostSecondsAtTheBound, UdpMostSecondsAtTheBound + 2,
-         "as much waiting past a gap"},
+        {"as much as it may", past(3, 4200)},
     };
     for (const Holder& holder : holders) {
         SCOPED_TRACE(holder.Name);
-        // The link's time-out is the longer of the two, or the first rule would close the second.
-        ForgedClient forged(
-            {.MostConnections = 4, .MostHalfOpen = 4, .HalfOpenSeconds = 5, .MostPerAddress = 4, .MostPerBlock = 4},
-            holder.FewestSeconds == Timeout ? Timeout : UdpMostSecondsAtTheBound + 3);
+        ForgedClient forged(Admission, Timeout);
         ASSERT_NE(forged.Peer, ServerPeer);
         const auto start = std::chrono::steady_clock::now();
         std::vector<LinkEvent> events;
@@ -673,16 +669,14 @@ TEST(UdpListener, AConnectionThatKeepsAGapOpenForLongerThanAnHonestLineIsClosedA
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].Type, LinkEvent::Kind::Closed);
         EXPECT_EQ(events[0].Cause, DisconnectCause::DisconnectByOperationLimit);
-        EXPECT_THAT(events[0].Why, testing::HasSubstr(holder.Why));
-        EXPECT_GT(held.count(), holder.FewestSeconds);
-        EXPECT_LT(held.count(), holder.MostSeconds);
+        EXPECT_THAT(events[0].Why, testing::HasSubstr("longer than the link's time-out"));
+        EXPECT_GT(held.count(), Timeout);
+        EXPECT_LT(held.count(), Timeout + 2);
         EXPECT_EQ(forged.Listener->AllWaitingBytes(forged.Peer), 0u);
     }
 
     // Gaps one after another, each filled well within the time-out, for longer than the time-out in all.
-    ForgedClient forged(
-        {.MostConnections = 4, .MostHalfOpen = 4, .HalfOpenSeconds = 5, .MostPerAddress = 4, .MostPerBlock = 4},
-        Timeout);
+    ForgedClient forged(Admission, Timeout);
     ASSERT_NE(forged.Peer, ServerPeer);
     size_t heard = 0;
     for (uint16_t gap = 1; gap < 1 + 4 * 20; gap += 20) {

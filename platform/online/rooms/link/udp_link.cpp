@@ -611,9 +611,6 @@ private:
         size_t HeldBytes = 0;
         // When the oldest of what it holds came; infinite while it holds nothing.
         double OldestSince = std::numeric_limits<double>::infinity();
-        // Since when it has been at its bound, leaving out what it sent past the gap; infinite while it has not been
-        // since it last held no more than half of it.
-        double FullSince = std::numeric_limits<double>::infinity();
         // Why its datagrams are ignored until it is closed; empty while they are read.
         std::string CutOff = {};
     };
@@ -660,23 +657,12 @@ private:
         return door.Reliable.size() + door.Unreliable.size();
     }
 
-    // Cuts the connection off where it has kept what waits past a gap for longer than an honest line does: an honest
-    // line fills a gap with its sender's own resend, within a few round trips, and past the link's time-out its
-    // sender has given up on the command that it keeps missing. Tells whether it did.
-    bool CutOffOverstayed(size_t slot, Door& door, enet_uint16 delivered, double now) {
-        // A packet that is due, whose parts are still coming, waits for no gap.
-        size_t pastAGap = door.HeldBytes;
-        if (!door.Reliable.empty() && door.Reliable.front().IsFragmented &&
-            Past(door.Reliable.front().Sequence, delivered) == 1) {
-            pastAGap -= door.Reliable.front().Bytes;
-        }
-        if (pastAGap <= UdpMostHeldPastAGapBytes / 2) door.FullSince = std::numeric_limits<double>::infinity();
-        if (now - door.OldestSince > _timeout) {
-            CutOff(slot, door, "it kept a gap in what it sent open for longer than the link's time-out");
-        } else if (now - door.FullSince > UdpMostSecondsAtTheBound) {
-            CutOff(slot, door, "it kept as much waiting past a gap in what it sent as it may, for too long");
-        }
-        return !door.CutOff.empty();
+    // Cuts the connection off where a command has waited past a gap for longer than the link's time-out, by when its
+    // sender, were it honest, would have given up on the one that it keeps missing. Tells whether it did.
+    bool CutOffOverstayed(size_t slot, Door& door, double now) {
+        if (now - door.OldestSince <= _timeout) return false;
+        CutOff(slot, door, "it kept a gap in what it sent open for longer than the link's time-out");
+        return true;
     }
 
     void CutOff(size_t slot, Door& door, std::string_view why) {
@@ -694,9 +680,8 @@ private:
                 peer.state != ENET_PEER_STATE_CONNECTED || peer.channelCount == 0) {
                 continue;
             }
-            const enet_uint16 delivered = peer.channels[0].incomingReliableSequenceNumber;
-            Prune(door, delivered);
-            CutOffOverstayed(slot, door, delivered, now);
+            Prune(door, peer.channels[0].incomingReliableSequenceNumber);
+            CutOffOverstayed(slot, door, now);
         }
     }
 
@@ -790,13 +775,7 @@ private:
             return 1;
         }
         door.Work += cost;
-        return CutOffOverstayed(slot, door, delivered, now) ? 1 : 0;
-    }
-
-    // What is past the bound is not handed on, as if the line had lost it; the connection is then at its bound.
-    static Pass LeaveOut(Door& door, double now) {
-        door.FullSince = std::min(door.FullSince, now);
-        return Pass::Not;
+        return CutOffOverstayed(slot, door, now) ? 1 : 0;
     }
 
     // A command that sends data, of that kind with `bytes` of it: how it goes on to the library, as far as its
@@ -845,7 +824,7 @@ private:
                 return Pass::Not;
             }
             const size_t held = bytes + UdpHeldCommandBookkeepingBytes;
-            if (door.HeldBytes + held > UdpMostHeldPastAGapBytes) return LeaveOut(door, now);
+            if (door.HeldBytes + held > UdpMostHeldPastAGapBytes) return Pass::Not;
             if (isFull) return std::nullopt;
             door.Unreliable.insert(after, {waitsAs, unreliable, held, now});
             door.HeldBytes += held;
@@ -884,7 +863,7 @@ private:
         // packet, which waits for the rest; it is never left out, or the gap would stay.
         const bool isDue = past == 1;
         const size_t held = packetBytes + UdpHeldCommandBookkeepingBytes;
-        if (!isDue && door.HeldBytes + held > UdpMostHeldPastAGapBytes) return LeaveOut(door, now);
+        if (!isDue && door.HeldBytes + held > UdpMostHeldPastAGapBytes) return Pass::Not;
         if (isFull) return std::nullopt;
         stored += packetBytes;
         if (isDue && !isFragment) {

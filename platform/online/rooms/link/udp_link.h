@@ -50,17 +50,14 @@ inline constexpr size_t UdpPacketBookkeepingBytes = 256;
 // data and `UdpHeldCommandBookkeepingBytes`, the library's command and packet; it counts in
 // ILink::AllWaitingBytes, and what is past the bound is not handed to the library, as if the line had lost it. A copy
 // of one that waits is acknowledged without the walk. The walks that a datagram asks for are charged to its sender,
-// what the library would have walked for a copy included, at the door (UdpAdmission::WorkPerSecond).
+// what the library would have walked for a copy included, at the door (UdpAdmission::WorkPerSecond). And nothing
+// waits so for longer than the link's time-out: an honest line fills a gap with its sender's own resend within a few
+// round trips, and its sender's library gives up on a command once the wait between two of its tries reaches the
+// time-out. On a line of 0.3 s it tries again some 0.5, 1.5, 3.5 and 7.5 s after the first, so that a gap outlasts 10 s
+// only where five tries in a row were lost. Past it the connection is closed at the door, and its Closed event says
+// why.
 inline constexpr size_t UdpHeldCommandBookkeepingBytes = 192;
 inline constexpr size_t UdpMostHeldPastAGapBytes = 512 << 10;
-// An honest line fills a gap with its sender's own resend within a few round trips, and its sender gives up on a
-// command once the wait between two tries reaches the link's time-out. A connection is closed at the door (its Closed
-// event says why) once a command has waited past a gap for longer than the link's time-out, or once it has been at
-// UdpMostHeldPastAGapBytes for longer than this many seconds, since it last held no more than half of it. A player's
-// line keeps at most some 50 KB a second waiting while a gap lasts, so that it comes to the bound only where a gap
-// lasts the time-out, which takes five losses in a row of one datagram; only a line that kept over 85 KB a second
-// could be closed sooner so.
-inline constexpr double UdpMostSecondsAtTheBound = 4;
 
 // Port 0 takes any free one. Throws when the address cannot be bound.
 std::unique_ptr<IUdpListener> ListenOnUdp(const std::string& host, uint16_t port, const UdpAdmission& admission,

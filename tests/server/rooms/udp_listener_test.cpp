@@ -521,6 +521,70 @@ TEST(Links, AnAddressOrABlockShutOutConnectsNoMoreForAWhileAndWhatItHoldsPlaysOn
     EXPECT_EQ(firstEvent("10.1.2.3"), LinkEvent::Kind::Connected);
 }
 
+// At a shut door, over either link, a request that introduces itself is let through where the door's check passes
+// what it introduced, and is then handed up with it; one that the check refuses, and one that introduces nothing, are
+// refused as before. The check is asked once for each request refused there, and never about one that introduced
+// nothing.
+TEST(Links, AShutDoorLetsThroughWhatItsCheckPassesAndAsksOnceForEachRequest) {
+    struct Case {
+        const char* Introduction;
+        bool Connects;
+    };
+    const Case cases[] = {{"good", true}, {"bad", false}, {"", false}};
+    std::vector<std::string> asked;
+    const DoorCheck check = [&](const std::string& group, Bytes introduction) {
+        asked.push_back(group + " " + std::string(introduction.begin(), introduction.end()));
+        return asked.back().ends_with(" good");
+    };
+
+    const auto listener = ListenOnUdp(
+        "127.0.0.1", 0,
+        {.MostConnections = 8, .MostHalfOpen = 8, .HalfOpenSeconds = 5, .MostPerAddress = 8, .MostPerBlock = 8});
+    listener->CheckAtTheDoor(check);
+    listener->ShutOut("127.0.0.7", 60);
+    const std::string address = Engine::Format("127.0.0.1:{0}", listener->Port());
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.Introduction);
+        asked.clear();
+        // Within one time-out of the library's request, which it does not send again meanwhile.
+        const auto link = MakeUdpDialer(0.4, "127.0.0.7")(address);
+        if (*each.Introduction) link->Introduce(AsBytes(each.Introduction));
+        std::optional<LinkEvent> heard, handedUp;
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+             std::chrono::steady_clock::now() < end && !heard;) {
+            if (auto event = listener->Poll(); event && event->Type == LinkEvent::Kind::Connected) handedUp = event;
+            heard = link->Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(heard);
+        EXPECT_EQ(heard->Type == LinkEvent::Kind::Connected, each.Connects);
+        for (int i = 0; i < 100 && each.Connects && !handedUp; ++i) {
+            if (auto event = listener->Poll(); event && event->Type == LinkEvent::Kind::Connected) handedUp = event;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(handedUp ? Text(*handedUp) : "", each.Connects ? each.Introduction : "");
+        EXPECT_EQ(asked, *each.Introduction ? std::vector<std::string>{std::string("127.0.0.7 ") + each.Introduction}
+                                            : std::vector<std::string>{});
+    }
+
+    MemoryNetwork network([] { return 0.0; });
+    const auto server = network.Listen();
+    server->CheckAtTheDoor(check);
+    server->ShutOut("10.1.2.3", 60);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.Introduction);
+        asked.clear();
+        const auto link = network.MakeDialer("10.1.2.3")("");
+        if (*each.Introduction) link->Introduce(AsBytes(each.Introduction));
+        EXPECT_EQ(link->Poll()->Type == LinkEvent::Kind::Connected, each.Connects);
+        const std::optional<LinkEvent> handedUp = server->Poll();
+        EXPECT_EQ(handedUp && handedUp->Type == LinkEvent::Kind::Connected ? Text(*handedUp) : "",
+                  each.Connects ? each.Introduction : "");
+        EXPECT_EQ(asked, *each.Introduction ? std::vector<std::string>{std::string("10.1.2.3 ") + each.Introduction}
+                                            : std::vector<std::string>{});
+    }
+}
+
 // A listener with a connection that writes datagrams of its own making: the forger pumps as the listener polls.
 struct ForgedClient {
     explicit ForgedClient(Online::UdpAdmission admission = {.MostConnections = 4,

@@ -920,6 +920,7 @@ protected:
     struct Stranger {
         std::string Id;
         Witness* Client = nullptr;
+        std::string From = {};  // The school's address where empty.
     };
 
     void SetUp() override {
@@ -935,18 +936,20 @@ protected:
     // On the same client each time, so that what the test keeps stays as it is.
     void Come(Stranger& stranger) {
         if (!stranger.Client) {
-            stranger.Client = &Make(stranger.Id, _tokens.Issue(stranger.Id, "app", Today + 1), School);
+            stranger.Client = &Make(stranger.Id, _tokens.Issue(stranger.Id, "app", Today + 1),
+                                    stranger.From.empty() ? School : stranger.From);
             stranger.Client->Client.SetGameVersion("1");  // The hosts', whose rooms he joins.
         }
         stranger.Client->Client.ConnectToBestRegion();
     }
 
-    // His next accounts, one every half second, while everybody goes on.
-    void BringAccounts(int count) {
+    // His next accounts, one every half second (or as often as asked), while everybody goes on; each from where
+    // `from` says, given how many he brought before it, or else from the school's address.
+    void BringAccounts(int count, const std::function<std::string(size_t)>& from = {}, double seconds = 0.5) {
         for (int i = 0; i < count; ++i) {
             const std::string id = Engine::Format("{0:X}", 0x700 + _strangers.size());
-            Come(_strangers.emplace_back(Stranger{id}));
-            PlayFor(0.5);
+            Come(_strangers.emplace_back(Stranger{id, nullptr, from ? from(_strangers.size()) : std::string()}));
+            PlayFor(seconds);
         }
     }
 
@@ -1071,6 +1074,27 @@ TEST_P(FreshAccountsAtASharedAddress, ThePlayersWhoCameAfterTheStrangerKeepTheir
               << " were playing before his next 32 accounts came and " << Kept() << " after, beside "
               << StrangersConnected() << " of his connections in rooms; he came back " << _comebacks << " times\n";
     EXPECT_GE(seated, 11);
+    EXPECT_GE(Kept(), 11);
+}
+
+// The players come first, to an address of a block where a stranger holds many more: he fills what the block may
+// hold with accounts of one connection each, at a few of them at each of his addresses, and then brings more fresh
+// accounts there. The school's address holds the most of the block, but a player in a match never gives way to an
+// account that holds nothing.
+class FreshAccountsInTheSchoolsBlock : public FreshAccountsAtASharedAddress {};
+INSTANTIATE_TEST_SUITE_P(, FreshAccountsInTheSchoolsBlock, testing::Values(LinkKind::Memory),
+                         [](const auto&) { return "Memory"; });
+
+TEST_P(FreshAccountsInTheSchoolsBlock, ThePlayersInAMatchKeepTheirPlacesFromAStrangerAtManyAddressesOfTheirBlock) {
+    EXPECT_EQ(SeatPlayers(), 12);
+    PlayFor(1);
+    const int addresses = 29;
+    const auto spread = [&](size_t brought) { return Engine::Format("127.0.0.{0}", 100 + brought % addresses); };
+    BringAccounts(Server::RoomLimits{}.MaxConnectionsPerBlock - 12 + 32, spread, 0.1);
+    PlayFor(2);
+    std::cout << Kept() << " of the 12 players who came first kept their connections and their room, beside "
+              << StrangersConnected() << " of the stranger's connections in rooms at " << addresses
+              << " other addresses of their block; he came back " << _comebacks << " times\n";
     EXPECT_GE(Kept(), 11);
 }
 

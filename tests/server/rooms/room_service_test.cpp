@@ -567,6 +567,39 @@ TEST_P(Relay, AReceiverThatDoesNotTakeWhatItIsSentIsTheOneThatGoes) {
     }
 }
 
+// A connection outside rooms is sent the answers to what it asks and the lists of rooms, and may ask the time as often
+// as its allowance lets it; where it does not take them, they wait in the link as a member's would. It is judged as a
+// member is: once something has waited for it the link's time-out, it goes. Disabled while it fails: only the members
+// of rooms are judged so, and what waits for a connection outside them is bounded only by what waits for all
+// connections together (RoomLimits::MaxBytesWaitingInTheLink), which one connection that asks the time 6,000 times a
+// second, each answer counted at some 280 bytes, fills in about 150 s.
+TEST_P(Relay, DISABLED_AConnectionOutsideRoomsThatDoesNotTakeWhatItIsSentGoesAsAMemberWould) {
+    struct Case {
+        std::string Name;
+        Backlog Waiting;
+        bool IsDropped;
+    };
+    const Case cases[] = {
+        {"what it takes within 9 s", {4 << 20, 9}, false},
+        {"a little that waited the link's time-out", {1000, DefaultTimeoutSeconds}, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.Name);
+        _witnesses.clear();
+        Start({});
+        Witness& receiver = Connect("A3", "1", "10.0.0.3");
+        receiver.Client.JoinLobby();
+        Await([&] { return !receiver.Heard.empty(); });
+        receiver.Take();
+        _network->SetBacklog("10.0.0.3", each.Waiting);
+        for (const double end = _virtualTime + 1; _virtualTime < end;) Step();
+        const std::vector<std::string> heard = each.IsDropped
+                                                   ? std::vector<std::string>{"disconnected DisconnectByOperationLimit"}
+                                                   : std::vector<std::string>{};
+        EXPECT_EQ(receiver.Take(), heard);
+    }
+}
+
 // What a receiver sends back to say that it took something waits behind whatever else arrived: while strangers keep
 // the service from taking all of it, the time that the receiver seems behind is the service's, and only the rest of it
 // counts against the receiver.

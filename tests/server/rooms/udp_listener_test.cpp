@@ -900,5 +900,46 @@ TEST(UdpListener, SignInsThatNameNoHandshakeCostAboutWhatDatagramsThrownAwayCost
     EXPECT_LT(signInSeconds, 2 * thrownAwaySeconds);
 }
 
+// How long the listener takes to read that many datagrams of those commands, each as it comes, over what the door
+// charged for them: the time of a unit of a connection's allowance.
+double SecondsPerWork(ForgedClient& forged, const std::function<std::vector<std::vector<uint8_t>>()>& next,
+                      int datagrams) {
+    double seconds = 0;
+    for (int i = 0; i < datagrams; ++i) {
+        forged.Forger.Send(next());
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        const auto start = std::chrono::steady_clock::now();
+        while (forged.Listener->Poll()) {
+        }
+        forged.Listener->Flush();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        forged.Forger.Pump();
+    }
+    return seconds / forged.Listener->TakeWork(forged.Peer);
+}
+
+// Each command that the library acknowledges makes it queue and send an acknowledgement, and a copy of a command
+// delivered already, which a line sends where an acknowledgement was lost, is only acknowledged. A datagram of 682
+// such copies is charged as any datagram of 4 KB, and should cost the listener no more for that charge than an
+// honest player's events do. Disabled while it fails: the door charges for the datagram and its bytes, not for the
+// acknowledgements that its commands ask for, and the copies cost about three times as much for each unit of the
+// connection's allowance (47 against 16 us on the dev build).
+TEST(UdpListener, DISABLED_CopiesThatTheLibraryOnlyAcknowledgesCostWhatTheyAreCharged) {
+    ForgedClient forged;
+    ASSERT_NE(forged.Peer, ServerPeer);
+    uint16_t sequence = 1;
+    double honest = 0, copies = 0;
+    // In turns, so that the machine's load weighs on both alike.
+    for (int turn = 0; turn < 5; ++turn) {
+        honest += SecondsPerWork(
+            forged, [&] { return std::vector<std::vector<uint8_t>>{Testing::Forger::Reliable(sequence++, 200)}; }, 100);
+        const std::vector<std::vector<uint8_t>> copied(682, Testing::Forger::Reliable(sequence - 1, 0));
+        copies += SecondsPerWork(
+            forged, [&] { return copied; }, 100);
+    }
+    std::cout << "A unit of the allowance took " << honest / 5 * 1e6 << " us of a player's events, and "
+              << copies / 5 * 1e6 << " us of copies that are only acknowledged\n";
+    EXPECT_LT(copies, 2 * honest);
+}
 }
 }

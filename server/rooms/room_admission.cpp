@@ -464,33 +464,20 @@ void RoomAdmission::Entered(Connection& connection, RoomSeat& seat) {
     seat.Members.push_back(&connection);
 }
 
-void RoomAdmission::Left(Connection& connection, double now) {
-    const double since = now - _limits.SecondsAMatchIsInPlay;
-    RoomSeat& seat = *connection.Seat;
-    if (PlaysInItsRoom(connection, now) || (connection.LastRaisedAt >= since && seat.LeftInPlayAt >= since)) {
-        connection.LeftPlayAt = seat.LeftInPlayAt = now;
-    }
+void RoomAdmission::Left(Connection& connection) {
     std::erase(std::exchange(connection.Seat, nullptr)->Members, &connection);
-    connection.LastRaisedAt = -std::numeric_limits<double>::infinity();
 }
 
-bool RoomAdmission::IsInPlay(const Connection& connection, double now) const {
-    return connection.LeftPlayAt >= now - _limits.SecondsAMatchIsInPlay || PlaysInItsRoom(connection, now);
+// What it earned stays with it as it leaves: the game leaves its room at a match's result, and its player goes on to
+// his next match from the menu.
+void RoomAdmission::Raised(Connection& member, double now) {
+    member.Seat->LastRaisedAt = now;
+    const double earned = std::max(member.PlaysUntil, now) + 1 / _limits.EventsPerSecondInPlay;
+    member.PlaysUntil = std::min(earned, now + _limits.SecondsAMatchIsInPlay);
 }
 
-bool RoomAdmission::PlaysInItsRoom(const Connection& connection, double now) const {
-    const double since = now - _limits.SecondsAMatchIsInPlay;
-    return connection.Seat && connection.LastRaisedAt >= since &&
-           std::ranges::any_of(connection.Seat->Members, [&](const Connection* other) {
-               return other->LastRaisedAt >= since && other->Account != connection.Account;
-           });
-}
-
-bool RoomAdmission::IsInPlay(const RoomSeat& seat, double now) const {
-    const double since = now - _limits.SecondsAMatchIsInPlay;
-    const auto raised =
-        std::ranges::find_if(seat.Members, [&](const Connection* each) { return each->LastRaisedAt >= since; });
-    return raised != seat.Members.end() && PlaysInItsRoom(**raised, now);
+bool RoomAdmission::IsInPlay(const RoomSeat& seat, double now) {
+    return std::ranges::any_of(seat.Members, [&](const Connection* each) { return IsInPlay(*each, now); });
 }
 
 size_t RoomAdmission::RoomCountOf(const std::string& account) const {
@@ -521,7 +508,7 @@ void RoomAdmission::Recall(Seats& seats, const Engine::Claimant& who, double now
 // those that have held places there the longest, and of one account's places its newest connection, or room, goes.
 // The stranger holds his places before the players who share his address come, so his go first, and players who come
 // after each other do not take each other's; an account of his that comes back later comes back first in line. A
-// place in play passes its turn to a newcomer that would hold as much with it (see RoomLimits::SecondsAMatchIsInPlay),
+// place in play passes its turn to a newcomer that would hold as much with it (see RoomLimits::EventsPerSecondInPlay),
 // so that the fresh accounts that he brings after the players take his own places, never those of players in a match.
 double RoomAdmission::RankIn(Seats& seats, const Engine::Claimant& who, double now) {
     auto [standing, isNew] = seats.Standings.try_emplace({who.Address, who.Account});

@@ -48,10 +48,8 @@ public:
         Load* InBlock = nullptr;
         double Work = 0, LastWork = 0;  // As its address's.
         RoomSeat* Seat = nullptr;       // Of the room that it is in.
-        // When it last raised an event in the room that it is in.
-        double LastRaisedAt = -std::numeric_limits<double>::infinity();
-        // When it last left a room in which it played a match.
-        double LeftPlayAt = -std::numeric_limits<double>::infinity();
+        // Until when it plays a match, as far as the events that it raised in rooms earned it (see Raised).
+        double PlaysUntil = -std::numeric_limits<double>::infinity();
         // Its account's entry of the rooms that hold its events, once it has cached; the unit resets it as the entry
         // goes.
         CacheHoldings* CachesHolding = nullptr;
@@ -116,8 +114,6 @@ public:
         const Server::Room* Room = nullptr;
         double LastRaisedAt = 0;  // When a member last raised an event, or it opened.
         double Rank = 0;          // In the table of rooms, as last reckoned.
-        // When a member last left it while it played a match there, so that the last of a match to leave did too.
-        double LeftInPlayAt = -std::numeric_limits<double>::infinity();
         // Where each account that cached in it last did so from, for when it has left.
         std::map<std::string, Engine::Claimant, std::less<>> CacheHolders = {};
         std::optional<Online::PeerId> LastCacheHolder = {};  // The connection that wrote one of them last.
@@ -141,15 +137,15 @@ public:
     // The room holds its place from now, for the opener, until it is emptied or closed; the opening counts against
     // its account's pace. The room outlives its seat.
     RoomSeat& Opened(const Connection& opener, const Room& room, double now);
-    // A member raised an event in its room.
-    void Raised(Connection& member, double now) { member.LastRaisedAt = member.Seat->LastRaisedAt = now; }
+    // A member raised an event in its room; it plays a match a little longer (RoomLimits::EventsPerSecondInPlay).
+    void Raised(Connection& member, double now);
     // Its last member left: its place is free.
     void Emptied(Place room) { _roomSeats.Table.Remove(room); }
     // It is gone, and its seat with it, also from the rooms that hold each account's events.
     void Closed(Place room);
     // The connection is in the room from now, until it leaves.
     void Entered(Connection& connection, RoomSeat& seat);
-    void Left(Connection& connection, double now);
+    void Left(Connection& connection);
 
     // What a busy service sheds: the connections to drop, and for each address that loses some, how many it keeps.
     struct Shedding {
@@ -257,11 +253,10 @@ private:
     // Ranks each room anew in the table of rooms by how long its members have raised nothing, before room is made.
     void RankRoomsByQuiet();
     double RoomRank(const RoomSeat& seat, const Engine::Claimant& opener) const;
-    // Whether it plays a match: see RoomLimits::SecondsAMatchIsInPlay.
-    bool IsInPlay(const Connection& connection, double now) const;
-    // Whether it plays a match in the room that it is in now.
-    bool PlaysInItsRoom(const Connection& connection, double now) const;
-    bool IsInPlay(const RoomSeat& seat, double now) const;
+    // Whether it plays a match (see RoomLimits::EventsPerSecondInPlay): while it has earned more than a second ahead,
+    // so that an event now and then plays none. A room, while a member in it does.
+    static bool IsInPlay(const Connection& connection, double now) { return connection.PlaysUntil > now + 1; }
+    static bool IsInPlay(const RoomSeat& seat, double now);
     // The rooms that connections of the account are in.
     size_t RoomCountOf(const std::string& account) const;
     // What may wait in the link for a member of the room, by what the room and the caches may send it within the

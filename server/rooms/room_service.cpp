@@ -633,7 +633,7 @@ void RoomService::Enter(Peer& peer, HostedRoom& hosted) {
 void RoomService::Leave(Peer& peer) {
     HostedRoom& hosted = *std::exchange(peer.Hosted, nullptr);
     peer.Room = nullptr;
-    _admission.Left(*peer.Admitted, _roundStart);
+    _admission.Left(*peer.Admitted);
     hosted.Room.Leave(peer.Actor);
     hosted.Waiting -= peer.Requests.size();
     const auto place = std::ranges::find(hosted.Members, &peer);

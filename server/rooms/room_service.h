@@ -67,14 +67,16 @@ struct RoomLimits {
     // RoomAdmission::Rank).
     double SecondsAPlaceThatGaveWayCounts = 120;
     double SecondsAStandingIsKept = 3600;
-    // A connection is in play while it and a member of another account in its room have each raised an event within
-    // this time, and a room while members of two accounts have: a client of the game raises one every second or so
-    // while its match runs, and goes quiet for up to 10 s in the match's lobby before it. A connection stays in play
-    // for as long again after it left a room where it was so: the game leaves its room at a match's result, and its
-    // player goes on to his next match from the menu. A place in play gives way
-    // only to a newcomer whose account (or address, or block) holds less there than the place's would without it: a
-    // player with one connection at an address, in a match, never gives way to an account that holds none there, nor a
-    // match's room to one that opened none.
+    // A connection plays a match while it raises events in its room faster than this: each event that it raises earns
+    // it 1 / EventsPerSecondInPlay s in play, up to SecondsAMatchIsInPlay ahead, and it is in play while it has more
+    // than a second of that ahead, which it keeps as it leaves the room. A room is in play while a member in it is.
+    // While its match runs, a client of the game raises some hundred events a second for each character that it moves
+    // (the master also those of the bots), so that a second of play fills what it may earn, which lasts it through a
+    // death, a quiet moment and the menu between two matches; in the lobby before a match it raises a few. A place in
+    // play gives way only to a newcomer whose account (or address, or block) holds less there than the place's would
+    // without it: a player with one connection at an address, in a match, with other players or alone with the game's
+    // bots, never gives way to an account that holds none there, nor a match's room to one that opened none.
+    double EventsPerSecondInPlay = 4;
     double SecondsAMatchIsInPlay = 30;
     // Connections from one address, and from one block, that have not authenticated yet: a new one takes the place of
     // the oldest there, or of the oldest of the heaviest address of its block. One whose link named a sign-in with its

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <map>
 
 #include "platform/base/random.h"
@@ -910,17 +911,19 @@ TEST_P(Admission, AStrangersManyAccountsOfOneConnectionEachMakeRoomForThePlayers
     EXPECT_GE(kept, 11);
 }
 
-// Behind one address, twelve players play a match in a room of their own, each raising an event every quarter of a
-// second, and a stranger brings fresh accounts of one connection each there, made beforehand elsewhere, one every half
-// second; each of his connections joins a room hosted at another block, whose host raises events in it as the players
-// do, stays idle there, and connects again at once where it is dropped. A player in a match never gives way to an
-// account that holds nothing at the address.
+// Behind one address, twelve players play a match in a room of their own, or each a match of his own with the game's
+// bots, raising events at a match's pace (a client raises some hundred a second for each character that it moves, and
+// these eight every quarter of a second), and a stranger brings fresh accounts of one connection each there, made
+// beforehand elsewhere, one every half second; each of his connections joins a room hosted at another block, whose
+// host raises events in it, stays idle there or raises an event now and then, and connects again at once where it is
+// dropped. A player in a match never gives way to an account that holds nothing at the address.
 class FreshAccountsAtASharedAddress : public RoomFixture {
 protected:
     struct Stranger {
         std::string Id;
         Witness* Client = nullptr;
         std::string From = {};  // The school's address where empty.
+        double NextRaise = 0;
     };
 
     void SetUp() override {
@@ -953,28 +956,34 @@ protected:
         }
     }
 
-    // One step of everybody: his connections go into rooms and come back where dropped, and the players in the room
-    // raise their events.
+    // One step of everybody: his connections go into rooms, raise their events there if he has them do so, and come
+    // back where dropped, and the players in their rooms raise theirs.
     void Play() {
+        const RaiseEventOptions others{ReceiverGroup::Others, EventCaching::DoNotCache, {}};
         for (size_t i = 0; i < _strangers.size(); ++i) {
-            Witness& client = *_strangers[i].Client;
+            Stranger& stranger = _strangers[i];
+            Witness& client = *stranger.Client;
             for (const std::string& line : client.Take()) {
                 if (line == "master server") client.Client.JoinRoom(Engine::Format("s{0}", i % 4));
             }
+            if (_strangerRaisesEvery > 0 && client.Client.InRoom() && _now() >= stranger.NextRaise) {
+                stranger.NextRaise = _now() + _strangerRaisesEvery;
+                client.Raise(1, "here", others);
+            }
             if (client.Client.State() == ClientState::Disconnected) {
                 ++_comebacks;
-                Come(_strangers[i]);
+                Come(stranger);
             }
         }
         if (_now() >= _nextRaise) {
             _nextRaise = _now() + 0.25;
             for (Witness* player : _players) {
                 if (!IsSeated(*player)) continue;
-                player->Raise(1, "move", {ReceiverGroup::Others, EventCaching::DoNotCache, {}});
+                for (int event = 0; event < 8; ++event) player->Raise(1, "move", others);
                 player->Take();
             }
             for (Witness* host : _hosts) {
-                host->Raise(1, "move", {ReceiverGroup::Others, EventCaching::DoNotCache, {}});
+                for (int event = 0; event < 8; ++event) host->Raise(1, "move", others);
                 host->Take();
             }
         }
@@ -993,20 +1002,26 @@ protected:
         PlayUntil([&, until = _now() + seconds] { return _now() >= until; });
     }
 
-    static bool IsSeated(const Witness& player) {
-        return player.Client.InRoom() && player.Client.CurrentRoom()->Name() == "match";
+    bool IsSeated(const Witness& player) const {
+        return player.Client.InRoom() && player.Client.CurrentRoom()->Name() == _seats.at(&player);
     }
 
-    // The players come one after the other, and go into their room; how many were welcomed and got into it.
-    int SeatPlayers() {
+    // Where the players play: together, or each in a room of his own, as the master of a match with the game's bots,
+    // who run on his client and whose events he raises.
+    enum class Match { Together, AloneWithBots };
+
+    // The players come one after the other, and go into their rooms; how many were welcomed and got into them.
+    int SeatPlayers(Match match = Match::Together) {
         int seated = 0;
         for (int i = 0; i < 12; ++i) {
             const std::string id = Engine::Format("{0:X}", 0xC00 + i);
             Witness& player = *_players.emplace_back(&Make(id, _tokens.Issue(id, "app", Today + 1), School));
+            const std::string room = match == Match::Together ? "match" : "bots " + id;
+            _seats[&player] = room;
             player.Client.SetGameVersion("1");
             player.Client.ConnectToBestRegion();
             if (!PlayUntil([&] { return !player.Heard.empty(); }) || player.Take()[0] != "master server") continue;
-            i == 0 ? player.Client.CreateRoom("match", {}) : player.Client.JoinRoom("match");
+            i == 0 || match == Match::AloneWithBots ? player.Client.CreateRoom(room, {}) : player.Client.JoinRoom(room);
             seated += PlayUntil([&] { return IsSeated(player) || !player.Client.IsConnected(); }) && IsSeated(player);
             player.Take();
         }
@@ -1014,7 +1029,7 @@ protected:
     }
 
     int Kept() const {
-        return static_cast<int>(std::ranges::count_if(_players, [](Witness* each) { return IsSeated(*each); }));
+        return static_cast<int>(std::ranges::count_if(_players, [&](Witness* each) { return IsSeated(*each); }));
     }
 
     int StrangersConnected() const {
@@ -1026,6 +1041,8 @@ protected:
     std::vector<Stranger> _strangers;
     std::vector<Witness*> _players;
     std::vector<Witness*> _hosts;
+    std::map<const Witness*, std::string> _seats;  // The room that each player plays in.
+    double _strangerRaisesEvery = 0;               // Seconds; never where 0.
     int _comebacks = 0;
     double _nextRaise = 0;
 };
@@ -1041,6 +1058,19 @@ TEST_P(FreshAccountsAtASharedAddress, ThePlayersWhoCameFirstKeepTheirPlacesAndTh
     std::cout << Kept() << " of the 12 players who came first kept their connections and their room, beside "
               << StrangersConnected() << " of the stranger's connections in rooms; he came back " << _comebacks
               << " times\n";
+    EXPECT_GE(Kept(), 11);
+}
+
+// Each player plays a match alone with the game's bots: nobody else raises events in his room, and he raises those of
+// his bots and his own. That is a match all the same.
+TEST_P(FreshAccountsAtASharedAddress, ThePlayersInMatchesAloneWithBotsKeepTheirPlacesAndTheirRooms) {
+    EXPECT_EQ(SeatPlayers(Match::AloneWithBots), 12);
+    PlayFor(1);
+    BringAccounts(32);
+    PlayFor(2);
+    std::cout << Kept() << " of the 12 players in matches alone with bots kept their connections and their rooms, "
+              << "beside " << StrangersConnected() << " of the stranger's connections in rooms; he came back "
+              << _comebacks << " times\n";
     EXPECT_GE(Kept(), 11);
 }
 
@@ -1072,6 +1102,23 @@ TEST_P(FreshAccountsAtASharedAddress, ThePlayersWhoCameAfterTheStrangerKeepTheir
     PlayFor(2);
     std::cout << seated << " of the 12 players who came after the stranger were welcomed and played, " << keptBefore
               << " were playing before his next 32 accounts came and " << Kept() << " after, beside "
+              << StrangersConnected() << " of his connections in rooms; he came back " << _comebacks << " times\n";
+    EXPECT_GE(seated, 11);
+    EXPECT_GE(Kept(), 11);
+}
+
+// His 32 accounts hold the address first, in rooms with his hosts, and each raises an event there every 25 s, as no
+// match would: that plays no match, and the players who come after him take their places.
+TEST_P(FreshAccountsAtASharedAddress, AStrangersAccountsThatRaiseAnEventNowAndThenMakeRoomForThePlayers) {
+    _strangerRaisesEvery = 25;
+    BringAccounts(32);
+    ASSERT_TRUE(PlayUntil([&] { return StrangersConnected() == 32; }))
+        << "the stranger's connections did not all get into rooms";
+    PlayFor(1);
+    const int seated = SeatPlayers();
+    PlayFor(2);
+    std::cout << seated << " of the 12 players who came after the stranger's accounts that raise an event every "
+              << _strangerRaisesEvery << " s were welcomed and played, and " << Kept() << " kept their room, beside "
               << StrangersConnected() << " of his connections in rooms; he came back " << _comebacks << " times\n";
     EXPECT_GE(seated, 11);
     EXPECT_GE(Kept(), 11);
@@ -1361,10 +1408,12 @@ TEST_P(AdmissionInTime, ARoomThatGivesWayLeavesItsPlaceToTheNewcomerWhateverItsM
         std::vector<std::string> Honest;  // Each opens a room of its own before the newcomer comes.
         std::string Newcomer;
     };
-    // Its requests wait for the room's allowance.
+    // Its requests wait for the room's allowance. What it raises plays no match, so that its room gives way by the
+    // tables alone.
     const auto slow = [](Server::RoomLimits limits) {
         limits.RelayBytesPerSecondPerRoom = 16;
         limits.RelayBurstPerRoom = 4096;
+        limits.EventsPerSecondInPlay = std::numeric_limits<double>::infinity();
         return limits;
     };
     const std::vector<Case> cases = {
@@ -1506,9 +1555,10 @@ TEST_P(RoomsAtASharedAddress, EightAccountsOfFourConnectionsEachMakeRoomForThePl
     ExpectRoomsMadeForThePlayers(8, 4);
 }
 
-// Twelve players at the address play a match in a room that one of them opened. Then a stranger's sixteen fresh
-// accounts there open a room each, one every half second, and raise an event in it at every step, livelier than the
-// match; each whose room gave way opens it again. The match keeps its room: his rooms give way to each other.
+// Twelve players at the address play a match in a room that one of them opened, each raising eight events every
+// quarter of a second. Then a stranger's sixteen fresh accounts there open a room each, one every half second, and
+// raise an event in it at every step; each whose room gave way opens it again. The match keeps its room: his rooms
+// give way to each other, or his last is refused.
 TEST_P(RoomsAtASharedAddress, AMatchKeepsItsRoomFromFreshAccountsWhoseRoomsAreLivelier) {
     const Server::RoomLimits limits;
     const std::string school = "10.0.3.8";
@@ -1534,7 +1584,7 @@ TEST_P(RoomsAtASharedAddress, AMatchKeepsItsRoomFromFreshAccountsWhoseRoomsAreLi
             if (_now() >= nextRaise) {
                 nextRaise = _now() + 0.25;
                 for (Witness* player : players) {
-                    if (player->Client.InRoom()) player->Raise(1, "move", others);
+                    for (int event = 0; event < 8 && player->Client.InRoom(); ++event) player->Raise(1, "move", others);
                     player->Take();
                 }
             }

@@ -40,7 +40,7 @@ protected:
     }
 
     void Leave(RoomAdmission::Connection& connection, Room& room, int actor) {
-        _unit.Left(connection, 0);
+        _unit.Left(connection);
         room.Leave(actor);
     }
 
@@ -144,7 +144,7 @@ TEST_F(Verdicts, AnAccountPastItsCachesLetsGoOfWhatItLeftTheOldestRoomsFirst) {
         held = room.CachedBy("P").Held.Bytes;
         if (number == 2) Enter(otherDevice, room);
         Leave(player, room, actor);
-        _unit.Left(stranger, 0);  // He keeps it open.
+        _unit.Left(stranger);  // He keeps it open.
     }
     Room& next = Open(player);
     Enter(player, next);

@@ -229,8 +229,8 @@ RoomAdmission::ShutOuts RoomAdmission::RefusedAPlace(const Connection& connectio
     return Charge(connection.Address, now);
 }
 
-RoomAdmission::DoorVerdict RoomAdmission::AtTheShutDoor(const std::string& addressGroup, const std::string& account,
-                                                        double work, double now) {
+RoomAdmission::DoorVerdict RoomAdmission::AdmitAtTheShutDoor(const std::string& addressGroup,
+                                                             const std::string& account, double work, double now) {
     _unwelcomedWork += work;
     if (!account.empty()) {
         const auto pace = _placeRefusalPaces.find(account);
@@ -434,15 +434,21 @@ size_t RoomAdmission::MostWaitingFor(const RoomSeat& seat, double timeoutSeconds
 // what it sends, and a receiver by what it takes, whatever the others do.
 std::vector<Online::PeerId> RoomAdmission::VerdictForReceiversBehind(const MeasureWaiting& measure,
                                                                      double timeoutSeconds) const {
+    const auto isLate = [&](const Waiting& waiting) {
+        return waiting.Seconds - waiting.SecondsTheServiceWasBehind >= timeoutSeconds;
+    };
     std::vector<Online::PeerId> behind;
     for (const auto& [place, seat] : _rooms) {
         const size_t most = MostWaitingFor(seat, timeoutSeconds);
         for (const Connection* member : seat.Members) {
             const Waiting waiting = measure(member->Id);
-            if (waiting.Seconds - waiting.SecondsTheServiceWasBehind >= timeoutSeconds || waiting.Bytes > most) {
-                behind.push_back(member->Id);
-            }
+            if (isLate(waiting) || waiting.Bytes > most) behind.push_back(member->Id);
         }
+    }
+    // Outside rooms, a connection is sent the answers to what it asks, as often as its allowance lets it ask, and the
+    // lists of rooms: what it leaves waiting for the link's time-out is its own as much as a member's is.
+    for (const auto& [id, connection] : _connectionsById) {
+        if (!connection.Seat && isLate(measure(id))) behind.push_back(id);
     }
     return behind;
 }

@@ -85,18 +85,19 @@ public:
     // The connection, not welcomed yet, was refused a place (MaxCcuReached) as `account`, or as none where that is
     // empty: charged as Refused charges it, and to the account, whose refusals for want of a place have a pace of their
     // own (RoomLimits::RefusalBurstPerAccount), counted only while within it: past it, the account does not pass a
-    // shut door (AtTheShutDoor) until one more is earned back.
+    // shut door (AdmitAtTheShutDoor) until one more is earned back.
     ShutOuts RefusedAPlace(const Connection& connection, const std::string& account, double now);
-    // Whether a request from the address group, at the door that the link shuts to it, passes for the sign-in that it
-    // names: that of `account` (empty where none holds), while the account's refusals for want of a place are within
-    // their pace. One that does not pass is charged as a refusal, though its address and block then owe no more than
-    // one burst of their pace beyond it, so that a stranger who keeps at it keeps his own door shut a while longer,
-    // and no more. Checking it counts `work` as a connection's that went without a welcome.
+    // A request from the address group knocked at the door that the link shuts to it: whether it passes for the
+    // sign-in that it names, that of `account` (empty where none holds), while the account's refusals for want of a
+    // place are within their pace. One that does not pass is charged as a refusal, though its address and block then
+    // owe no more than one burst of their pace beyond it, so that a stranger who keeps at it keeps his own door shut a
+    // while longer, and no more. Either way, the check counts `work` as a connection's that went without a welcome.
     struct DoorVerdict {
         bool Passes = false;
         ShutOuts ShutOut = {};
     };
-    DoorVerdict AtTheShutDoor(const std::string& addressGroup, const std::string& account, double work, double now);
+    DoorVerdict AdmitAtTheShutDoor(const std::string& addressGroup, const std::string& account, double work,
+                                   double now);
     // A datagram's or a request's work: one, and one more for each KB in it.
     static double WorkOf(size_t bytes) { return 1 + static_cast<double>(bytes) / 1024; }
     // The connection holds nothing from now, and its record goes; what it asked without a welcome goes from its
@@ -192,10 +193,11 @@ public:
         double SecondsTheServiceWasBehind = 0;
     };
     using MeasureWaiting = std::function<Waiting(Online::PeerId)>;
-    // The members of rooms to drop, in the order of their rooms and of their entries: those that have not taken what
-    // their rooms sent them within the link's time-out, less the time in which the service was behind (that time is
-    // the service's, not the receiver's), and those for whom more waits than their rooms' allowance and the caches'
-    // could have sent them in that time (see RoomLimits::MaxWaitingBytesPerSenderBeforeUnreliable). Changes nothing.
+    // The receivers to drop, the members of rooms first, in the order of their rooms and of their entries: those that
+    // have not taken what they were sent within the link's time-out, less the time in which the service was behind
+    // (that time is the service's, not the receiver's), in a room or outside rooms, and the members for whom more
+    // waits than their rooms' allowance and the caches' could have sent them in that time (see
+    // RoomLimits::MaxWaitingBytesPerSenderBeforeUnreliable). Changes nothing.
     std::vector<Online::PeerId> VerdictForReceiversBehind(const MeasureWaiting& measure, double timeoutSeconds) const;
     // Where more waits in the link for all connections together than it may hold
     // (RoomLimits::MaxBytesWaitingInTheLink), those whose waiting bytes give way, by the one rule of Engine::Admission:

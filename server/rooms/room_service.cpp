@@ -91,7 +91,7 @@ RoomService::RoomService(ILink& link, RoomTokens tokens, RoomServiceClocks clock
       _limits(limits),
       _matches(std::move(matches)) {
     _link.CheckAtTheDoor([this](const std::string& addressGroup, Bytes introduction) {
-        return PassesTheShutDoor(addressGroup, introduction);
+        return AdmitAtTheShutDoor(addressGroup, introduction);
     });
 }
 
@@ -322,8 +322,8 @@ void RoomService::Accept(PeerId id, Bytes introduction) {
     }
 }
 
-bool RoomService::PassesTheShutDoor(const std::string& addressGroup, Bytes introduction) {
-    const RoomAdmission::DoorVerdict verdict = _admission.AtTheShutDoor(
+bool RoomService::AdmitAtTheShutDoor(const std::string& addressGroup, Bytes introduction) {
+    const RoomAdmission::DoorVerdict verdict = _admission.AdmitAtTheShutDoor(
         addressGroup, SignedInAs(introduction), RoomAdmission::WorkOf(introduction.size()), _roundStart);
     ShutOut(verdict.ShutOut);
     return verdict.Passes;
@@ -548,7 +548,7 @@ void RoomService::DropReceiversBehind(double now) {
         }
     };
     closeBehind(_admission.VerdictForReceiversBehind(measure, _link.TimeoutSeconds()),
-                "it has not taken what its room sent it within the link's time-out");
+                "it has not taken what it was sent within the link's time-out");
     // Measured anew, since the departures of those dropped were told to the others.
     closeBehind(_admission.VerdictForTheLinksBound(measure),
                 "more waits for it in the link than for anybody else, and the link holds too much");

@@ -283,8 +283,9 @@ private:
     void Accept(Online::PeerId id, Online::Bytes introduction);
     // The account whose sign-in a connection's introduction names, where its token holds; else empty.
     std::string SignedInAs(Online::Bytes introduction) const;
-    // The link's question at a door that it shuts to the address group (Online::DoorCheck).
-    bool PassesTheShutDoor(const std::string& addressGroup, Online::Bytes introduction);
+    // Answers the link's question at a door that it shuts to the address group (Online::DoorCheck), charging the
+    // address for the check and for what does not pass (RoomAdmission::AdmitAtTheShutDoor).
+    bool AdmitAtTheShutDoor(const std::string& addressGroup, Online::Bytes introduction);
     void Receive(Peer& peer, std::vector<uint8_t>& packet);
     // False when the peer is gone.
     bool Serve(Peer& peer, Online::Bytes packet);

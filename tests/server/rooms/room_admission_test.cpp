@@ -77,33 +77,33 @@ TEST_F(Verdicts, AStrangerGoesOnceItHasWaitedLongerThanItMayToAuthenticate) {
 
 // What a receiver's link reports waiting for it, against the link's time-out of 10 s. The time in which the service was
 // behind in taking what arrived is the service's, and what waits beyond what its room and the caches could have sent
-// it in that time is its own: a room of two may send each member 41 MB, and the caches 14 MB.
-TEST_F(Verdicts, AReceiverIsBehindByWhatItLeftWaitingItselfAndOnlyInARoom) {
+// it in that time is its own: a room of two may send each member 41 MB, and the caches 14 MB. A connection in the
+// lobby is judged by the time-out alone, as what it is sent there is bounded by what it asks.
+TEST_F(Verdicts, AReceiverIsBehindByWhatItLeftWaitingItself) {
     constexpr size_t RoomOfTwoSends = 55 << 20;
     struct Case {
         std::string Name;
         Waiting Measured;
-        bool IsBehind;
+        std::vector<PeerId> Behind;
     };
     const Case cases[] = {
-        {"takes what it is sent", {64 << 10, 0.1, 0}, false},
-        {"the oldest waited the time-out", {1000, 10, 0}, true},
-        {"the service was behind for a little of it", {1000, 10, 0.5}, false},
-        {"the service was behind for most of 30 s", {1000, 30, 20.5}, false},
-        {"as much as its room could have sent it", {RoomOfTwoSends, 1, 0}, false},
-        {"more than its room could have sent it", {RoomOfTwoSends + 1, 1, 0}, true},
+        {"takes what it is sent", {64 << 10, 0.1, 0}, {}},
+        {"the oldest waited the time-out", {1000, 10, 0}, {2, 3}},
+        {"the service was behind for a little of it", {1000, 10, 0.5}, {}},
+        {"the service was behind for most of 30 s", {1000, 30, 20.5}, {}},
+        {"as much as its room could have sent it", {RoomOfTwoSends, 1, 0}, {}},
+        {"more than its room could have sent it", {RoomOfTwoSends + 1, 1, 0}, {2}},
     };
     RoomAdmission::Connection& sender = Welcome(1, "10.0.0.1", "A1");
     RoomAdmission::Connection& receiver = Welcome(2, "10.0.0.2", "A2");
-    Welcome(3, "10.0.0.3", "A3");  // In the lobby, where the link's bound alone judges it.
+    Welcome(3, "10.0.0.3", "A3");  // In the lobby.
     Room& room = Open(sender);
     Enter(sender, room);
     Enter(receiver, room);
     for (const Case& each : cases) {
         SCOPED_TRACE(each.Name);
         const auto measure = [&](PeerId id) { return id == 1 ? Waiting{} : each.Measured; };
-        EXPECT_EQ(_unit.VerdictForReceiversBehind(measure, 10),
-                  each.IsBehind ? std::vector<PeerId>{2} : std::vector<PeerId>{});
+        EXPECT_EQ(_unit.VerdictForReceiversBehind(measure, 10), each.Behind);
     }
 }
 

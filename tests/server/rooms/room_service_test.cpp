@@ -569,11 +569,10 @@ TEST_P(Relay, AReceiverThatDoesNotTakeWhatItIsSentIsTheOneThatGoes) {
 
 // A connection outside rooms is sent the answers to what it asks and the lists of rooms, and may ask the time as often
 // as its allowance lets it; where it does not take them, they wait in the link as a member's would. It is judged as a
-// member is: once something has waited for it the link's time-out, it goes. Disabled while it fails: only the members
-// of rooms are judged so, and what waits for a connection outside them is bounded only by what waits for all
-// connections together (RoomLimits::MaxBytesWaitingInTheLink), which one connection that asks the time 6,000 times a
-// second, each answer counted at some 280 bytes, fills in about 150 s.
-TEST_P(Relay, DISABLED_AConnectionOutsideRoomsThatDoesNotTakeWhatItIsSentGoesAsAMemberWould) {
+// member is: once something has waited for it the link's time-out, it goes. Were it judged only by what waits for all
+// connections together (RoomLimits::MaxBytesWaitingInTheLink), one connection that asks the time 6,000 times a second,
+// each answer counted at some 280 bytes, would fill that in about 150 s.
+TEST_P(Relay, AConnectionOutsideRoomsThatDoesNotTakeWhatItIsSentGoesAsAMemberWould) {
     struct Case {
         std::string Name;
         Backlog Waiting;

@@ -79,16 +79,7 @@ RoomAdmission::Verdict RoomAdmission::Authenticate(Connection& connection, const
     const Engine::Claimant who = Engine::Claimant::At(connection.Address, account);
     Recall(_connections, who, now);
     const auto isInPlay = [&](Place place) { return IsInPlay(_connectionsById.at(place), now); };
-    // Where the address of a player in a match holds the most of its block, the shares of the block are evened from
-    // it; but only an account that holds more than the newcomer's would with it gives up a place in play, so that
-    // fresh accounts at many addresses of a school's block never take the places of its players in a match.
-    const double own =
-        _connections.Table.Held(Engine::AdmissionLevel::Account, who) + _connections.Table.Remembered(who);
-    const auto mayGiveWay = [&](Place place) {
-        const Engine::Claimant& holder = *_connections.Table.HolderOf(place);
-        return !isInPlay(place) || _connections.Table.Held(Engine::AdmissionLevel::Account, holder) > own + 1;
-    };
-    Verdict verdict = _connections.Table.VerdictFor(who, 1, mayGiveWay, isInPlay);
+    Verdict verdict = _connections.Table.VerdictFor(who, 1, {}, isInPlay);
     if (!verdict) {
         RefusedIn(_connections, who, now);
         return verdict;

@@ -67,7 +67,7 @@ public:
     // Whether the connection may take a place among the authenticated as the account, and whose places give way to it.
     // Where it may, it holds the place from now, and those named no longer do; their accounts are remembered at their
     // addresses. Where it may not, a remembered account stays remembered. A connection in play gives way only where
-    // that evens the shares (Engine::Admission::IsInPlay), and where its account holds more than the newcomer's would.
+    // that evens the shares (Engine::Admission::IsInPlay).
     Verdict Authenticate(Connection& connection, const std::string& account, double now);
     // What the connection asks of the service: one call for each datagram or request, as it reaches the service or the
     // door, in the measure of WorkOf.

@@ -920,11 +920,10 @@ double SecondsPerWork(ForgedClient& forged, const std::function<std::vector<std:
 
 // Each command that the library acknowledges makes it queue and send an acknowledgement, and a copy of a command
 // delivered already, which a line sends where an acknowledgement was lost, is only acknowledged. A datagram of 682
-// such copies is charged as any datagram of 4 KB, and should cost the listener no more for that charge than an
-// honest player's events do. Disabled while it fails: the door charges for the datagram and its bytes, not for the
-// acknowledgements that its commands ask for, and the copies cost about three times as much for each unit of the
-// connection's allowance (47 against 16 us on the dev build).
-TEST(UdpListener, DISABLED_CopiesThatTheLibraryOnlyAcknowledgesCostWhatTheyAreCharged) {
+// such copies is charged for its acknowledgements besides its 4 KB, and costs the listener no more for that charge
+// than an honest player's events do. Charged as any datagram of 4 KB, they cost about three times as much for each
+// unit of the connection's allowance (47 against 16 us on the dev build).
+TEST(UdpListener, CopiesThatTheLibraryOnlyAcknowledgesCostWhatTheyAreCharged) {
     ForgedClient forged;
     ASSERT_NE(forged.Peer, ServerPeer);
     uint16_t sequence = 1;

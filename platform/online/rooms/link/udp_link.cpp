@@ -46,6 +46,9 @@ constexpr int LibraryDatagramsPerService = 256;
 // What the library walks of what it holds, counted as one request's work (a small request that the service relays)
 // for this many steps.
 constexpr double StepsPerWork = 256;
+// What the library's acknowledgement of a command costs it, in those steps: it keeps a record of each until it sends
+// it back, in datagrams of its own. A copy of a command that it only acknowledges costs that and hardly more.
+constexpr double StepsPerAcknowledgement = 4;
 
 enet_uint16 Read16(const uint8_t* data) {
     enet_uint16 value = 0;
@@ -694,7 +697,8 @@ private:
 
     // A datagram for one of the library's peers. Where that is a connection, the door charges its sender for what
     // it costs, one for the datagram and one more for each KB in it (as the service counts a request), and for each
-    // step that the library walks of what it holds for the peer, a command that it acknowledges included; it leaves
+    // step that the library walks of what it holds for the peer, a command that it acknowledges included, and for
+    // each acknowledgement that the library is to send back (StepsPerAcknowledgement); it leaves
     // out what would wait past a gap beyond what the peer may keep waiting, a copy of a command that waits already
     // (but for its acknowledgement), and commands of kinds that this end's clients never send, which the library
     // would keep behind what waits. A sender that cannot pay is cut off. Anything else goes to the library as it came:
@@ -755,6 +759,9 @@ private:
                     Judge(door, peer, data + at, number, length - commandSize, delivered, now, steps, stored);
                 if (!judged) break;
                 pass = *judged;
+            }
+            if (pass != Pass::Not && (command & ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE) != 0) {
+                steps += StepsPerAcknowledgement;
             }
             if (pass == Pass::AsItCame) {
                 std::memmove(data + written, data + at, length);

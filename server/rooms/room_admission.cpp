@@ -469,6 +469,11 @@ void RoomAdmission::Left(Connection& connection) {
 // his next match from the menu.
 void RoomAdmission::Raised(Connection& member, double now) {
     member.Seat->LastRaisedAt = now;
+    if (std::isnan(member.LobbyUntil)) {
+        auto& first = _connections.Standings.try_emplace({member.Address, member.Account}).first->second.FirstRaisedAt;
+        if (std::isnan(first)) first = now;
+        member.LobbyUntil = first + _limits.SecondsAFirstLobbyIsInPlay;
+    }
     const double earned = std::max(member.PlaysUntil, now) + 1 / _limits.EventsPerSecondInPlay;
     member.PlaysUntil = std::min(earned, now + _limits.SecondsAMatchIsInPlay);
 }

@@ -48,8 +48,10 @@ public:
         Load* InBlock = nullptr;
         double Work = 0, LastWork = 0;  // As its address's.
         RoomSeat* Seat = nullptr;       // Of the room that it is in.
-        // Until when it plays a match, as far as the events that it raised in rooms earned it (see Raised).
+        // Until when it plays a match, as far as the events that it raised in rooms earned it (see Raised), and until
+        // when its account's first lobby at its address lasts, once it has raised an event (NaN before).
         double PlaysUntil = -std::numeric_limits<double>::infinity();
+        double LobbyUntil = std::numeric_limits<double>::quiet_NaN();
         // Its account's entry of the rooms that hold its events, once it has cached; the unit resets it as the entry
         // goes.
         CacheHoldings* CachesHolding = nullptr;
@@ -228,6 +230,8 @@ private:
             int GaveWay = 0;             // How often one of its places there gave way.
             double RememberedUntil = 0;  // While it counts there as holding the places that gave way.
             double KeptUntil = 0;        // After it holds nothing there.
+            // When it first raised an event there (NaN before), from which its first lobby there lasts.
+            double FirstRaisedAt = std::numeric_limits<double>::quiet_NaN();
         };
         Engine::Admission Table;
         std::map<std::pair<std::string, std::string>, Standing> Standings;  // By address group and account.
@@ -256,8 +260,11 @@ private:
     void RankRoomsByQuiet();
     double RoomRank(const RoomSeat& seat, const Engine::Claimant& opener) const;
     // Whether it plays a match (see RoomLimits::EventsPerSecondInPlay): while it has earned more than a second ahead,
-    // so that an event now and then plays none. A room, while a member in it does.
-    static bool IsInPlay(const Connection& connection, double now) { return connection.PlaysUntil > now + 1; }
+    // so that an event now and then plays none, or its account's first lobby at its address lasts. A room, while a
+    // member in it does.
+    static bool IsInPlay(const Connection& connection, double now) {
+        return connection.PlaysUntil > now + 1 || connection.LobbyUntil > now;
+    }
     static bool IsInPlay(const RoomSeat& seat, double now);
     // The rooms that connections of the account are in.
     size_t RoomCountOf(const std::string& account) const;

@@ -78,6 +78,12 @@ struct RoomLimits {
     // bots, never gives way to an account that holds none there, nor a match's room to one that opened none.
     double EventsPerSecondInPlay = 4;
     double SecondsAMatchIsInPlay = 30;
+    // In the lobby before a match its client raises too few events to earn a place in play: some 10 to 25 in 25 s,
+    // up to 10 s apart. So an account's connections at an address are in play, too, for this long after its first
+    // event there, whatever they raise: a player's first lobby there. An account has it once at each address, for as
+    // long as its standing there is kept (SecondsAStandingIsKept), so that a stranger's fresh accounts have a minute
+    // each and no more, and his accounts that came back do not.
+    double SecondsAFirstLobbyIsInPlay = 60;
     // Connections from one address, and from one block, that have not authenticated yet: a new one takes the place of
     // the oldest there, or of the oldest of the heaviest address of its block. One whose link named a sign-in with its
     // handshake waits as that account's (as many as MaxConnectionsPerAccount), and gives way only where its account

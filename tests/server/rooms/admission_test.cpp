@@ -977,9 +977,11 @@ protected:
         }
         if (_now() >= _nextRaise) {
             _nextRaise = _now() + 0.25;
+            const bool playersRaise = _now() >= _nextPlayersRaise;
+            if (playersRaise) _nextPlayersRaise = _now() + _playersRaiseEvery;
             for (Witness* player : _players) {
                 if (!IsSeated(*player)) continue;
-                for (int event = 0; event < 8; ++event) player->Raise(1, "move", others);
+                for (int event = 0; event < _playersRaise && playersRaise; ++event) player->Raise(1, "move", others);
                 player->Take();
             }
             for (Witness* host : _hosts) {
@@ -999,7 +1001,7 @@ protected:
     }
 
     void PlayFor(double seconds) {
-        PlayUntil([&, until = _now() + seconds] { return _now() >= until; });
+        for (const double until = _now() + seconds; _now() < until;) Play();
     }
 
     bool IsSeated(const Witness& player) const {
@@ -1043,6 +1045,10 @@ protected:
     std::vector<Witness*> _hosts;
     std::map<const Witness*, std::string> _seats;  // The room that each player plays in.
     double _strangerRaisesEvery = 0;               // Seconds; never where 0.
+    // The players raise this many events at a time, every so many seconds (a multiple of a quarter).
+    int _playersRaise = 8;
+    double _playersRaiseEvery = 0.25;
+    double _nextPlayersRaise = 0;
     int _comebacks = 0;
     double _nextRaise = 0;
 };
@@ -1107,14 +1113,34 @@ TEST_P(FreshAccountsAtASharedAddress, ThePlayersWhoCameAfterTheStrangerKeepTheir
     EXPECT_GE(Kept(), 11);
 }
 
+// The players sit in their first lobby, where their clients raise an event now and then, while his 32 fresh accounts
+// come: a player's first lobby at the address is in play, whatever he raises in it.
+TEST_P(FreshAccountsAtASharedAddress, ThePlayersInTheirFirstLobbyKeepTheirPlaces) {
+    _playersRaise = 2;
+    _playersRaiseEvery = 5;
+    EXPECT_EQ(SeatPlayers(), 12);
+    PlayFor(1);
+    BringAccounts(32);
+    PlayFor(2);
+    std::cout << Kept() << " of the 12 players in their first lobby kept their connections and their room, beside "
+              << StrangersConnected() << " of the stranger's connections in rooms; he came back " << _comebacks
+              << " times\n";
+    EXPECT_GE(Kept(), 11);
+}
+
 // His 32 accounts hold the address first, in rooms with his hosts, and each raises an event there every 25 s, as no
-// match would: that plays no match, and the players who come after him take their places.
-TEST_P(FreshAccountsAtASharedAddress, AStrangersAccountsThatRaiseAnEventNowAndThenMakeRoomForThePlayers) {
+// match would; the players come a minute later. His accounts had their first lobby, and now play no match: the players
+// take their places.
+class QuietAccountsAtASharedAddress : public FreshAccountsAtASharedAddress {};
+INSTANTIATE_TEST_SUITE_P(, QuietAccountsAtASharedAddress, testing::Values(LinkKind::Memory),
+                         [](const auto&) { return "Memory"; });
+
+TEST_P(QuietAccountsAtASharedAddress, AStrangersAccountsThatRaiseAnEventNowAndThenMakeRoomForThePlayers) {
     _strangerRaisesEvery = 25;
     BringAccounts(32);
     ASSERT_TRUE(PlayUntil([&] { return StrangersConnected() == 32; }))
         << "the stranger's connections did not all get into rooms";
-    PlayFor(1);
+    PlayFor(Server::RoomLimits{}.SecondsAFirstLobbyIsInPlay + 1);
     const int seated = SeatPlayers();
     PlayFor(2);
     std::cout << seated << " of the 12 players who came after the stranger's accounts that raise an event every "
@@ -1448,6 +1474,7 @@ TEST_P(AdmissionInTime, ARoomThatGivesWayLeavesItsPlaceToTheNewcomerWhateverItsM
         limits.RelayBytesPerSecondPerRoom = 16;
         limits.RelayBurstPerRoom = 4096;
         limits.EventsPerSecondInPlay = std::numeric_limits<double>::infinity();
+        limits.SecondsAFirstLobbyIsInPlay = 0;
         return limits;
     };
     const std::vector<Case> cases = {

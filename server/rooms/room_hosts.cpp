@@ -32,7 +32,13 @@ Online::UdpAdmission RoomLimits::Admission() const {
             MaxConnectionsPerAddress + MaxStrangersPerAddress + MaxHalfOpenPerAddress,
             MaxConnectionsPerBlock + MaxStrangersPerBlock + MaxHalfOpenPerBlock,
             RequestsPerSecond,
-            RequestBurst};
+            RequestBurst,
+            NewRequestsPerSecondPerAddress,
+            NewRequestBurstPerAddress,
+            NewRequestsPerSecondPerBlock,
+            NewRequestBurstPerBlock,
+            ModestRequestsPerSecond,
+            ModestRequestBurst};
 }
 
 EmbeddedRoomService::EmbeddedRoomService(RoomTokens tokens, RoomLimits limits, MatchRecord matches)

@@ -97,6 +97,23 @@ struct RoomLimits {
     // one block, besides the connections above. A new request takes the place of the oldest there.
     int MaxHalfOpenPerAddress = 16;
     int MaxHalfOpenPerBlock = 64;
+    // Over UDP: new requests to connect, each with the proof of its address, from one address and from one block. Each
+    // begins a handshake, which costs the link about what a dozen datagrams that it reads do (some 17 µs of its thread
+    // on the release build, with these places), so that one socket could otherwise keep the link busy whole. Past
+    // either, a request is refused at the door for the cost of a glance. An address may ask 2,000 a second, some 3 %
+    // of the link's thread: twice the silent connections a second at a player's own address beside which he must keep
+    // his place. A block may ask four addresses' worth, as for its rooms, above what a flood of unfinished handshakes
+    // from a block and a player there who connects again and again ask together. A player's request takes one, two
+    // at a shut door, and one more only where his library sends it again after it was lost.
+    double NewRequestsPerSecondPerAddress = 2000;
+    double NewRequestBurstPerAddress = 256;
+    double NewRequestsPerSecondPerBlock = 8000;
+    double NewRequestBurstPerBlock = 1024;
+    // An address that asks no more than this is refused only for its own requests, never for its block's: a class
+    // of 12 behind one address that comes back together, five times over, and then one of them every few seconds, so
+    // that a stranger at a few addresses of a block keeps none of its other addresses' players out.
+    double ModestRequestsPerSecond = 8;
+    double ModestRequestBurst = 64;
     // A client that runs fifteen bots sends about 2000 a second, and catches up in a burst after a long frame.
     double RequestsPerSecond = 6000;
     double RequestBurst = 30000;

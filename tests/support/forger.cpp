@@ -153,6 +153,30 @@ int Forger::Send(std::span<const std::vector<uint8_t>> commands) {
 
 uint32_t Forger::Proof() const { return _connection->Carried; }
 
+std::vector<uint8_t> Forger::Request(uint32_t connectId, uint32_t proof) {
+    // Addressed to no peer yet, with the time sent.
+    const enet_uint16 header[] = {
+        ENET_HOST_TO_NET_16(int{ENET_PROTOCOL_MAXIMUM_PEER_ID} | ENET_PROTOCOL_HEADER_FLAG_SENT_TIME),
+        ENET_HOST_TO_NET_16(enet_time_get() & 0xFFFF)};
+    ENetProtocolConnect command{};
+    command.header.command = ENET_PROTOCOL_COMMAND_CONNECT | int{ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE};
+    command.header.channelID = 0xFF;
+    command.header.reliableSequenceNumber = ENET_HOST_TO_NET_16(1);
+    command.incomingSessionID = command.outgoingSessionID = 0xFF;
+    command.mtu = ENET_HOST_TO_NET_32(ENET_HOST_DEFAULT_MTU);
+    command.windowSize = ENET_HOST_TO_NET_32(ENET_PROTOCOL_MAXIMUM_WINDOW_SIZE);
+    command.channelCount = ENET_HOST_TO_NET_32(1);
+    command.packetThrottleInterval = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_INTERVAL);
+    command.packetThrottleAcceleration = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_ACCELERATION);
+    command.packetThrottleDeceleration = ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_DECELERATION);
+    command.connectID = connectId;
+    command.data = ENET_HOST_TO_NET_32(proof);
+    std::vector<uint8_t> datagram(sizeof header + sizeof command);
+    std::memcpy(datagram.data(), header, sizeof header);
+    std::memcpy(datagram.data() + sizeof header, &command, sizeof command);
+    return datagram;
+}
+
 bool Forger::SendDatagram(std::span<const uint8_t> bytes) {
     ENetBuffer buffer{const_cast<uint8_t*>(bytes.data()), bytes.size()};
     return enet_socket_send(_connection->Host->socket, &_connection->Server, &buffer, 1) > 0;

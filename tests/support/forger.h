@@ -42,6 +42,8 @@ public:
 
     // The proof of its address that its request to connect carried; 0 before the listener gave it one.
     uint32_t Proof() const;
+    // A request to connect as the library writes it, with `proof` as its data.
+    static std::vector<uint8_t> Request(uint32_t connectId, uint32_t proof);
     // Bytes of its own making, as one datagram from its socket to the listener. Whether it went.
     bool SendDatagram(std::span<const uint8_t> bytes);
     // A datagram of the sign-in that a client's link sends beside its request to connect: the mark, the request's

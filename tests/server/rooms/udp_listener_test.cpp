@@ -8,6 +8,7 @@
 #include <time.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -940,5 +941,133 @@ TEST(UdpListener, CopiesThatTheLibraryOnlyAcknowledgesCostWhatTheyAreCharged) {
               << copies / 5 * 1e6 << " us of copies that are only acknowledged\n";
     EXPECT_LT(copies, 2 * honest);
 }
+
+// Strangers at 127.0.9.1 and on, each connected, so that each holds the proof of his address.
+std::vector<std::unique_ptr<Testing::Forger>> ProvenStrangers(IUdpListener& listener, int count) {
+    std::vector<std::unique_ptr<Testing::Forger>> strangers;
+    for (int i = 0; i < count; ++i) {
+        strangers.push_back(std::make_unique<Testing::Forger>(listener.Port(), Engine::Format("127.0.9.{0}", i + 1)));
+    }
+    int connected = 0;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         connected < count && std::chrono::steady_clock::now() < end;) {
+        if (const auto event = listener.Poll(); event && event->Type == LinkEvent::Kind::Connected) ++connected;
+        for (const auto& stranger : strangers) stranger->Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(connected, count);
+    return strangers;
+}
+
+// A stranger who got the proof of his address sends new requests to connect with it as fast as his socket can, each
+// with an id of its own, from one address and then from 16 addresses of one block, while 8 players at other blocks,
+// and 12 behind one address of his block, connect at once and exchange a packet each with the listener. With the
+// service's places, a request then costs the listener about what a datagram that it throws away unread costs: the two
+// are sent in turn, in batches of the same datagrams but for one flag, and timed on this thread's processor clock, so
+// that a busy machine slows both alike. The paces earn back a hundredth as fast as the service's do, so that what they
+// let through is small beside the flood on any build; ROOM_PACE_SLOWER_BY sets another ratio (1 gives the service's,
+// whose cost the release build measures).
+TEST(UdpListener, NewRequestsFromAStrangerWithHisProofCostAboutWhatDatagramsThrownAwayCost) {
+    const char* slowerBy = std::getenv("ROOM_PACE_SLOWER_BY");
+    const double slower = slowerBy ? std::atof(slowerBy) : 100;
+    Server::RoomLimits limits;
+    limits.NewRequestsPerSecondPerAddress /= slower;
+    limits.NewRequestsPerSecondPerBlock /= slower;
+    limits.ModestRequestsPerSecond /= slower;
+    for (const int addresses : {1, 16}) {
+        SCOPED_TRACE(Engine::Format("from {0} addresses", addresses));
+        const auto listener = ListenOnUdp("127.0.0.1", 0, limits.Admission());
+        const auto strangers = ProvenStrangers(*listener, addresses);
+        uint32_t connectId = 1;
+        const auto sendRequests = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                Testing::Forger& stranger = *strangers[size_t(i) % strangers.size()];
+                connectId = connectId * 1664525 + 1013904223;
+                stranger.SendDatagram(Testing::Forger::Request(connectId, stranger.Proof()));
+            }
+        };
+
+        const std::string address = Engine::Format("127.0.0.1:{0}", listener->Port());
+        std::vector<std::unique_ptr<ILink>> players;
+        sendRequests(2000);
+        for (int i = 0; i < 20; ++i) {
+            const std::string from = i < 8 ? Engine::Format("127.0.6.{0}", i + 1) : "127.0.9.100";
+            players.push_back(MakeUdpDialer(DefaultTimeoutSeconds, from)(address));
+            players.back()->SetKeepAlive(60);
+        }
+        std::set<PeerId> heard;
+        int answered = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             answered < int(players.size()) && std::chrono::steady_clock::now() < end;) {
+            sendRequests(50);
+            while (const auto event = listener->Poll()) {
+                if (event->Type == LinkEvent::Kind::Received && heard.insert(event->Peer).second) {
+                    listener->Send(event->Peer, AsBytes("answer"), true);
+                }
+            }
+            listener->Flush();
+            for (const auto& player : players) {
+                while (const auto event = player->Poll()) {
+                    if (event->Type == LinkEvent::Kind::Connected) player->Send(ServerPeer, AsBytes("hello"), true);
+                    if (event->Type == LinkEvent::Kind::Received) ++answered;
+                }
+                player->Flush();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const double playersSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(heard.size(), players.size());
+        EXPECT_EQ(answered, int(players.size()));
+
+        // Compressed, and so addressed to nobody.
+        std::vector<uint8_t> thrownAway = Testing::Forger::Request(1, strangers[0]->Proof());
+        thrownAway[0] |= 0x40;
+        double requestSeconds = 0, thrownAwaySeconds = 0;
+        constexpr int Rounds = 20, Batch = 500;
+        for (int round = 0; round < Rounds; ++round) {
+            sendRequests(Batch);
+            requestSeconds += SecondsToRead(*listener);
+            for (int i = 0; i < Batch; ++i) strangers[size_t(i) % strangers.size()]->SendDatagram(thrownAway);
+            thrownAwaySeconds += SecondsToRead(*listener);
+        }
+        std::cout << Engine::Format(
+            "From {0} addresses, {1} new requests with a proof took {2:F1} µs each, as many thrown away {3:F1} µs; "
+            "beside them, {4} of {5} players connected and heard their answers in {6:F0} ms\n",
+            addresses, Rounds * Batch, requestSeconds / (Rounds * Batch) * 1e6,
+            thrownAwaySeconds / (Rounds * Batch) * 1e6, answered, players.size(), playersSeconds * 1000);
+        EXPECT_LT(requestSeconds, 2 * thrownAwaySeconds);
+    }
+}
+
+// At a door shut to a stranger's address (ILink::ShutOut), his new requests with his proof are refused before the
+// listener looks at its places, so that each costs it far less than one that begins a handshake does: batches of
+// each, with the service's places and no pace, are timed on this thread's processor clock.
+TEST(UdpListener, RequestsAtAShutDoorAreRefusedBeforeTheListenerLooksAtItsPlaces) {
+    Server::RoomLimits limits;
+    limits.NewRequestsPerSecondPerAddress = limits.NewRequestsPerSecondPerBlock =
+        std::numeric_limits<double>::infinity();
+    const auto listener = ListenOnUdp("127.0.0.1", 0, limits.Admission());
+    const auto strangers = ProvenStrangers(*listener, 1);
+    Testing::Forger& stranger = *strangers[0];
+    uint32_t connectId = 1;
+    const auto secondsFor = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            connectId = connectId * 1664525 + 1013904223;
+            stranger.SendDatagram(Testing::Forger::Request(connectId, stranger.Proof()));
+        }
+        return SecondsToRead(*listener);
+    };
+    constexpr int Rounds = 10, Batch = 200;
+    double openSeconds = 0, shutSeconds = 0;
+    for (int round = 0; round < Rounds; ++round) openSeconds += secondsFor(Batch);
+    listener->ShutOut("127.0.9.1", 60);
+    for (int round = 0; round < Rounds; ++round) shutSeconds += secondsFor(Batch);
+    std::cout << Engine::Format("{0} new requests took {1:F1} µs each at an open door, and {2:F1} µs at a shut one\n",
+                                Rounds * Batch, openSeconds / (Rounds * Batch) * 1e6,
+                                shutSeconds / (Rounds * Batch) * 1e6);
+    EXPECT_LT(shutSeconds, openSeconds / 3);
+}
+
 }
 }

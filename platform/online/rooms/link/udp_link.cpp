@@ -922,8 +922,11 @@ private:
             HoldIntroduction(host);
             return 1;
         }
-        const int64_t period = ProofPeriod();
         const ENetAddress& from = host.receivedAddress;
+        // Only a proven request is charged, so nobody can spend another's pace; one from an address that has spent
+        // it is refused before its proof is checked. A request sent again, which the library would ignore, is too.
+        if (IsPacedOut(from.host)) return 1;
+        const int64_t period = ProofPeriod();
         const bool isProven = addressee.Data != 0 && (addressee.Data == ProofFor(from, period) ||
                                                       addressee.Data == ProofFor(from, period - 1));
         if (!isProven) {
@@ -999,7 +1002,15 @@ private:
     bool Admits(const ENetAddress& from, enet_uint32 connectId) {
         // The library knows it already: a request sent again, as where its answer was lost, costs a look-up.
         if (PlaceOf(from, connectId)) return true;
+        if (!TakeRequest(from.host)) return false;
         const auto now = SteadyClock::now();
+        const Engine::Claimant who = Engine::Claimant::At(GroupOf(from.host));
+        // Refused before its handshake, it costs the listener no more than its proof did, but for its introduction's
+        // check.
+        if (!_shutOut.empty() && (IsShutOut(who.Address, now) || IsShutOut(who.Block, now)) &&
+            !PassesTheShutDoor(from, connectId, now)) {
+            return false;
+        }
         const ENetPeer* const peers = _host->peers;
         const Seen* const seen = _seen.data();
         std::optional<size_t> free;
@@ -1014,13 +1025,6 @@ private:
             if (!free && peer.state == ENET_PEER_STATE_DISCONNECTED) free = slot;
         }
         if (PlaceOf(from, connectId)) return true;
-        const Engine::Claimant who = Engine::Claimant::At(GroupOf(from.host));
-        // Refused before its handshake, it costs the listener no more than its proof did, but for its introduction's
-        // check.
-        if (!_shutOut.empty() && (IsShutOut(who.Address, now) || IsShutOut(who.Block, now)) &&
-            !PassesTheShutDoor(from, connectId, now)) {
-            return false;
-        }
         if (const auto held = _heldBack.empty() ? _heldBack.end() : _heldBack.find(who.Address);
             held != _heldBack.end()) {
             if (now >= held->second.Until) {
@@ -1047,6 +1051,68 @@ private:
         for (const Engine::Admission::Place slot : amongHandshakes.GiveWay) letGo(slot);
         _placed = free;
         return true;
+    }
+
+    // Charges a new proven request to its address and its block (UdpAdmission::NewRequestsPerSecondPerAddress):
+    // false, with nothing charged, where it is refused. Looked up by the address as it came, so that a refusal costs
+    // a glance.
+    bool TakeRequest(enet_uint32 host) {
+        if (!_pacesAddresses && !_pacesBlocks) return true;
+        const double now = SteadySeconds();
+        auto address = _requestsOf.find(host);
+        if (address == _requestsOf.end()) {
+            address = _requestsOf
+                          .emplace(host, RequestPaces{PaceOf(_admission.ModestRequestsPerSecond,
+                                                             _admission.ModestRequestBurst, now),
+                                                      PaceOf(_admission.NewRequestsPerSecondPerAddress,
+                                                             _admission.NewRequestBurstPerAddress, now)})
+                          .first;
+        }
+        if (_pacesAddresses && !address->second.Most.Allows(now)) return false;
+        Engine::Pace* block = nullptr;
+        if (_pacesBlocks) {
+            const enet_uint32 blockOf = host & ENET_HOST_TO_NET_32(0xFFFFFF00);
+            auto found = _requestsOfBlock.find(blockOf);
+            if (found == _requestsOfBlock.end()) {
+                found = _requestsOfBlock
+                            .emplace(blockOf, PaceOf(_admission.NewRequestsPerSecondPerBlock,
+                                                     _admission.NewRequestBurstPerBlock, now))
+                            .first;
+            }
+            block = &found->second;
+        }
+        const bool isModest = !_limitsModest || address->second.Modest.Take(now);
+        if (block && !isModest && !block->Allows(now)) return false;
+        if (_pacesAddresses) address->second.Most.Count(now);
+        if (block) block->Count(now);
+        return true;
+    }
+
+    // Whether a new request from there would be refused for what the address or its block has asked.
+    bool IsPacedOut(enet_uint32 host) const {
+        if (_requestsOf.empty()) return false;
+        const auto address = _requestsOf.find(host);
+        if (address == _requestsOf.end()) return false;
+        const double now = SteadySeconds();
+        if (_pacesAddresses && !address->second.Most.Allows(now)) return true;
+        if (!_pacesBlocks || !_limitsModest || address->second.Modest.Allows(now)) return false;
+        const auto block = _requestsOfBlock.find(host & ENET_HOST_TO_NET_32(0xFFFFFF00));
+        return block != _requestsOfBlock.end() && !block->second.Allows(now);
+    }
+
+    // A pace of UdpAdmission's new requests; one that is not limited is never asked, and stays rested.
+    static bool IsLimited(double perSecond, double burst) { return std::isfinite(perSecond) && std::isfinite(burst); }
+    static Engine::Pace PaceOf(double perSecond, double burst, double now) {
+        return IsLimited(perSecond, burst) ? Engine::Pace(burst, 1 / perSecond, now) : Engine::Pace(0, 1, now);
+    }
+
+    // What has earned back all that it was charged is as new, and forgotten.
+    void ForgetRestedRequests() {
+        const double now = SteadySeconds();
+        std::erase_if(_requestsOf, [&](const auto& address) {
+            return address.second.Modest.IsRested(now) && address.second.Most.IsRested(now);
+        });
+        std::erase_if(_requestsOfBlock, [&](const auto& block) { return block.second.IsRested(now); });
     }
 
     // A proven request at a shut door: whether a pass awaits it at its address and port; else it is noted, for its
@@ -1150,6 +1216,7 @@ private:
     }
 
     void SweepUnsettled(SteadyClock::time_point now) {
+        ForgetRestedRequests();
         std::erase_if(_knocks, [&](const auto& knock) { return now >= knock.second.Until; });
         const auto longest = std::chrono::duration_cast<SteadyClock::duration>(
             std::chrono::duration<double>(_admission.HalfOpenSeconds));
@@ -1232,6 +1299,18 @@ private:
     // By address group or block: until when.
     std::map<std::string, SteadyClock::time_point, std::less<>> _shutOut;
     DoorCheck _check;
+    // What new proven requests each address, and each block of addresses (its first three bytes as they came), has
+    // asked lately; nothing where neither is paced.
+    struct RequestPaces {
+        Engine::Pace Modest;
+        Engine::Pace Most;
+    };
+    const bool _pacesAddresses =
+        IsLimited(_admission.NewRequestsPerSecondPerAddress, _admission.NewRequestBurstPerAddress);
+    const bool _pacesBlocks = IsLimited(_admission.NewRequestsPerSecondPerBlock, _admission.NewRequestBurstPerBlock);
+    const bool _limitsModest = IsLimited(_admission.ModestRequestsPerSecond, _admission.ModestRequestBurst);
+    std::map<enet_uint32, RequestPaces> _requestsOf;
+    std::map<enet_uint32, Engine::Pace> _requestsOfBlock;
     // At a shut door, by address and port: a request refused there, until its introduction comes, or one whose
     // introduction passed, until it is asked again.
     using Knocker = std::pair<enet_uint32, enet_uint16>;

@@ -34,6 +34,19 @@ struct UdpAdmission {
     // connection is closed at the door (its Closed event says why). None where infinite.
     double WorkPerSecond = std::numeric_limits<double>::infinity();
     double WorkBurst = std::numeric_limits<double>::infinity();
+    // New requests to connect that carry their proof, from one address and from one block: each begins a handshake,
+    // for which the listener looks at every place, and the library at every one of its own, and answers. So each is
+    // charged to its address and its block before anything is looked at, and refused where either has asked as much
+    // as it may, for the cost of a glance; so is one refused at a shut door. A request sent again that the library
+    // knows already costs a look-up, and is not charged. None where infinite.
+    double NewRequestsPerSecondPerAddress = std::numeric_limits<double>::infinity();
+    double NewRequestBurstPerAddress = std::numeric_limits<double>::infinity();
+    double NewRequestsPerSecondPerBlock = std::numeric_limits<double>::infinity();
+    double NewRequestBurstPerBlock = std::numeric_limits<double>::infinity();
+    // An address that asks no more than this is refused only for what it asked itself, never for what its block
+    // asked: so that a stranger at a few addresses of a block keeps none of its other addresses' players out.
+    double ModestRequestsPerSecond = 0;
+    double ModestRequestBurst = 0;
 };
 
 // What the listener counts as waiting for a peer for each packet, besides its bytes: the memory that the library's

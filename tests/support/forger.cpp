@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <thread>
 #include <utility>
@@ -130,17 +131,35 @@ std::vector<uint8_t> Forger::Fragment(uint16_t start, uint32_t number, uint32_t 
     return WithData(&command, sizeof command, bytes);
 }
 
-int Forger::Send(std::span<const std::vector<uint8_t>> commands) {
+std::vector<uint8_t> Forger::Ping(uint16_t sequence) {
+    ENetProtocolPing command{};
+    command.header.command = ENET_PROTOCOL_COMMAND_PING | int{ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE};
+    command.header.channelID = 0xFF;
+    command.header.reliableSequenceNumber = ENET_HOST_TO_NET_16(sequence);
+    return WithData(&command, sizeof command, 0);
+}
+
+std::vector<uint8_t> Forger::Acknowledgement(uint16_t sequence) {
+    ENetProtocolAcknowledge command{};
+    command.header.command = ENET_PROTOCOL_COMMAND_ACKNOWLEDGE;
+    command.header.channelID = 0;
+    command.receivedReliableSequenceNumber = ENET_HOST_TO_NET_16(sequence);
+    command.receivedSentTime = ENET_HOST_TO_NET_16(static_cast<enet_uint16>(enet_time_get() & 0xFFFF));
+    return WithData(&command, sizeof command, 0);
+}
+
+int Forger::Send(std::span<const std::vector<uint8_t>> commands, bool withSentTime) {
     const ENetPeer& peer = *_connection->Peer;
     int datagrams = 0;
     for (size_t first = 0; first < commands.size();) {
-        std::vector<uint8_t> datagram(sizeof(ENetProtocolHeader));
+        std::vector<uint8_t> datagram(withSentTime ? sizeof(ENetProtocolHeader)
+                                                   : offsetof(ENetProtocolHeader, sentTime));
         const enet_uint16 header =
             ENET_HOST_TO_NET_16(peer.outgoingPeerID | (peer.outgoingSessionID << ENET_PROTOCOL_HEADER_SESSION_SHIFT) |
-                                ENET_PROTOCOL_HEADER_FLAG_SENT_TIME);
+                                (withSentTime ? ENET_PROTOCOL_HEADER_FLAG_SENT_TIME : 0));
         const enet_uint16 sentTime = ENET_HOST_TO_NET_16(enet_time_get() & 0xFFFF);
         std::memcpy(datagram.data(), &header, sizeof header);
-        std::memcpy(datagram.data() + sizeof header, &sentTime, sizeof sentTime);
+        if (withSentTime) std::memcpy(datagram.data() + sizeof header, &sentTime, sizeof sentTime);
         for (; first < commands.size() && datagram.size() + commands[first].size() <= ENET_PROTOCOL_MAXIMUM_MTU;
              ++first) {
             datagram.insert(datagram.end(), commands[first].begin(), commands[first].end());

@@ -36,9 +36,14 @@ public:
     static std::vector<uint8_t> Unreliable(uint16_t reliable, uint16_t sequence, size_t bytes);
     // One part of a packet of `total` bytes in `count` parts, the first of which has the sequence number `start`.
     static std::vector<uint8_t> Fragment(uint16_t start, uint32_t number, uint32_t count, uint32_t total, size_t bytes);
+    // A ping, which asks for nothing but its acknowledgement.
+    static std::vector<uint8_t> Ping(uint16_t sequence);
+    // An acknowledgement of the listener's reliable command of `sequence`, as if sent now.
+    static std::vector<uint8_t> Acknowledgement(uint16_t sequence);
 
-    // The commands, in their order, as many to a datagram as the largest holds. Gives the datagrams sent.
-    int Send(std::span<const std::vector<uint8_t>> commands);
+    // The commands, in their order, as many to a datagram as the largest holds, each datagram with the time that it
+    // was sent, or without it as a datagram of bare acknowledgements goes. Gives the datagrams sent.
+    int Send(std::span<const std::vector<uint8_t>> commands, bool withSentTime = true);
 
     // The proof of its address that its request to connect carried; 0 before the listener gave it one.
     uint32_t Proof() const;

@@ -658,6 +658,26 @@ TEST(UdpListener, WhatArrivesPastAGapInAnyOrderIsDeliveredOnceInOrder) {
     EXPECT_EQ(forged.Listener->AllWaitingBytes(forged.Peer), 0u);
 }
 
+// Without the time that it was sent, a datagram is read by the library only as far as its first command that asks for
+// an acknowledgement: what follows neither waits nor is acknowledged, and when it comes again it is taken as new.
+TEST(UdpListener, ADatagramWithoutItsSentTimeIsReadNoFurtherThanTheLibraryReadsIt) {
+    ForgedClient forged;
+    ASSERT_NE(forged.Peer, ServerPeer);
+    const auto numbered = [](uint16_t sequence) {
+        std::vector<uint8_t> command = Testing::Forger::Reliable(sequence, 4);
+        const std::string text = Engine::Format("{0:D4}", sequence);
+        std::memcpy(command.data() + command.size() - 4, text.data(), 4);
+        return command;
+    };
+    const std::vector<std::vector<uint8_t>> past = {numbered(2), numbered(3)};
+    forged.Forger.Send(past, false);
+    EXPECT_TRUE(forged.Deliver({}).empty());
+    EXPECT_EQ(forged.Listener->AllWaitingBytes(forged.Peer), 4 + UdpHeldCommandBookkeepingBytes);
+    const std::vector<std::vector<uint8_t>> again = {numbered(3), numbered(1)};
+    EXPECT_EQ(Received(forged.Deliver(again)), (std::vector<std::string>{"0001", "0002", "0003"}));
+    EXPECT_EQ(forged.Listener->AllWaitingBytes(forged.Peer), 0u);
+}
+
 // What a connection keeps waiting past a gap, whatever it sends there, is held to what an honest line reorders, and
 // counted as what waits for it.
 TEST(UdpListener, WhatAConnectionKeepsWaitingPastAGapIsBounded) {
@@ -901,45 +921,62 @@ TEST(UdpListener, SignInsThatNameNoHandshakeCostAboutWhatDatagramsThrownAwayCost
     EXPECT_LT(signInSeconds, 2 * thrownAwaySeconds);
 }
 
-// How long the listener takes to read that many datagrams of those commands, each as it comes, over what the door
-// charged for them: the time of a unit of a connection's allowance.
+// The processor time that the listener takes to read that many datagrams of those commands, each as it comes, over
+// what the door charged for them: the time of a unit of a connection's allowance.
 double SecondsPerWork(ForgedClient& forged, const std::function<std::vector<std::vector<uint8_t>>()>& next,
                       int datagrams) {
     double seconds = 0;
     for (int i = 0; i < datagrams; ++i) {
         forged.Forger.Send(next());
         std::this_thread::sleep_for(std::chrono::microseconds(500));
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ProcessorSeconds();
         while (forged.Listener->Poll()) {
         }
         forged.Listener->Flush();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += ProcessorSeconds() - start;
         forged.Forger.Pump();
     }
     return seconds / forged.Listener->TakeWork(forged.Peer);
 }
 
-// Each command that the library acknowledges makes it queue and send an acknowledgement, and a copy of a command
-// delivered already, which a line sends where an acknowledgement was lost, is only acknowledged. A datagram of 682
-// such copies is charged for its acknowledgements besides its 4 KB, and costs the listener no more for that charge
-// than an honest player's events do. Charged as any datagram of 4 KB, they cost about three times as much for each
-// unit of the connection's allowance (47 against 16 us on the dev build).
-TEST(UdpListener, CopiesThatTheLibraryOnlyAcknowledgesCostWhatTheyAreCharged) {
+// Each command that asks for an acknowledgement makes the library queue one and send it, up to 32 to a datagram; a
+// copy of a command delivered already, which a line sends where an acknowledgement was lost, is only acknowledged, and
+// so is a ping. A datagram of 4 KB of either, or of acknowledgements, or of anything else that the library reads and
+// throws away, costs the listener no more for each unit of what the door charges than an honest player's events do.
+// The kinds are timed in turns on this thread's processor clock, so that a busy machine weighs on each alike.
+TEST(UdpListener, WhatTheLibraryOnlyAcknowledgesOrThrowsAwayCostsWhatItIsCharged) {
+    using Testing::Forger;
     ForgedClient forged;
     ASSERT_NE(forged.Peer, ServerPeer);
     uint16_t sequence = 1;
-    double honest = 0, copies = 0;
-    // In turns, so that the machine's load weighs on both alike.
-    for (int turn = 0; turn < 5; ++turn) {
-        honest += SecondsPerWork(
-            forged, [&] { return std::vector<std::vector<uint8_t>>{Testing::Forger::Reliable(sequence++, 200)}; }, 100);
-        const std::vector<std::vector<uint8_t>> copied(682, Testing::Forger::Reliable(sequence - 1, 0));
-        copies += SecondsPerWork(
-            forged, [&] { return copied; }, 100);
+    const auto many = [](size_t count, std::vector<uint8_t> command) {
+        return std::vector<std::vector<uint8_t>>(count, std::move(command));
+    };
+    struct Kind {
+        std::string Name;
+        std::function<std::vector<std::vector<uint8_t>>()> Datagram;
+        double Seconds = 0;
+    };
+    std::vector<Kind> kinds = {
+        {"a player's events", [&] { return std::vector<std::vector<uint8_t>>{Forger::Reliable(sequence++, 200)}; }},
+        {"copies of the command delivered last", [&] { return many(682, Forger::Reliable(sequence - 1, 0)); }},
+        {"pings", [&] { return many(1023, Forger::Ping(sequence)); }},
+        {"acknowledgements of nothing under way", [&] { return many(511, Forger::Acknowledgement(sequence)); }},
+        {"unreliable commands behind the last delivered",
+         [&] { return many(511, Forger::Unreliable(static_cast<uint16_t>(sequence - 1), 0, 0)); }},
+    };
+    constexpr int Turns = 5;
+    for (int turn = 0; turn < Turns; ++turn) {
+        for (Kind& kind : kinds) kind.Seconds += SecondsPerWork(forged, kind.Datagram, 100) / Turns;
     }
-    std::cout << "A unit of the allowance took " << honest / 5 * 1e6 << " us of a player's events, and "
-              << copies / 5 * 1e6 << " us of copies that are only acknowledged\n";
-    EXPECT_LT(copies, 2 * honest);
+    for (const Kind& kind : kinds) {
+        std::cout << Engine::Format("A unit of the allowance took {0:F1} us of {1}\n", kind.Seconds * 1e6, kind.Name);
+    }
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.Name);
+        EXPECT_LT(kind.Seconds, 2 * kinds[0].Seconds);
+    }
+    EXPECT_FALSE(forged.Forger.IsGone);
 }
 
 // Strangers at 127.0.9.1 and on, each connected, so that each holds the proof of his address.

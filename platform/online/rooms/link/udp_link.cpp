@@ -719,9 +719,10 @@ private:
         if (peer.state != ENET_PEER_STATE_CONNECTED || peer.channelCount == 0) return 0;
         Door& door = DoorOf(slot, peer);
         if (!door.CutOff.empty()) return 1;
-        const size_t headerSize = (field & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0
-                                      ? sizeof(ENetProtocolHeader)
-                                      : offsetof(ENetProtocolHeader, sentTime);
+        // Without the time that it was sent, the library acknowledges nothing: it reads no further than the first
+        // command that asks for an acknowledgement.
+        const bool hasSentTime = (field & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0;
+        const size_t headerSize = hasSentTime ? sizeof(ENetProtocolHeader) : offsetof(ENetProtocolHeader, sentTime);
         if (size < headerSize) return 1;
 
         // The last reliable command delivered on the channel, as the library will have it when it comes to each.
@@ -760,9 +761,9 @@ private:
                 if (!judged) break;
                 pass = *judged;
             }
-            if (pass != Pass::Not && (command & ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE) != 0) {
-                steps += StepsPerAcknowledgement;
-            }
+            const bool asksAcknowledgement = (command & ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE) != 0;
+            // A copy that was never to be acknowledged asks the library for nothing.
+            if (pass == Pass::OnlyAcknowledged && !asksAcknowledgement) pass = Pass::Not;
             if (pass == Pass::AsItCame) {
                 std::memmove(data + written, data + at, length);
                 written += length;
@@ -773,6 +774,9 @@ private:
                 written += sizeof(ENetProtocolPing);
             }
             at += length;
+            if (pass == Pass::Not || !asksAcknowledgement) continue;
+            if (!hasSentTime) break;
+            steps += StepsPerAcknowledgement;
         }
         host.receivedDataLength = written;
 

@@ -943,7 +943,9 @@ double SecondsPerWork(ForgedClient& forged, const std::function<std::vector<std:
 // copy of a command delivered already, which a line sends where an acknowledgement was lost, is only acknowledged, and
 // so is a ping. A datagram of 4 KB of either, or of acknowledgements, or of anything else that the library reads and
 // throws away, costs the listener no more for each unit of what the door charges than an honest player's events do.
-// The kinds are timed in turns on this thread's processor clock, so that a busy machine weighs on each alike.
+// The kinds are timed in turns on this thread's processor clock, so that a busy machine weighs on each alike. Charged
+// only for their datagram and its bytes, copies and pings cost two to three times what a player's events cost, and
+// each kind charged as it is now, at most some 1.1 times, on either build.
 TEST(UdpListener, WhatTheLibraryOnlyAcknowledgesOrThrowsAwayCostsWhatItIsCharged) {
     using Testing::Forger;
     ForgedClient forged;
@@ -974,7 +976,7 @@ TEST(UdpListener, WhatTheLibraryOnlyAcknowledgesOrThrowsAwayCostsWhatItIsCharged
     }
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.Name);
-        EXPECT_LT(kind.Seconds, 2 * kinds[0].Seconds);
+        EXPECT_LT(kind.Seconds, 1.5 * kinds[0].Seconds);
     }
     EXPECT_FALSE(forged.Forger.IsGone);
 }

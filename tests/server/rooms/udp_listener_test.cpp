@@ -820,21 +820,23 @@ TEST(UdpListener, SaysWhenItLeftDatagramsUnreadThoughNothingCameOfThem) {
     to.sin_family = AF_INET;
     to.sin_port = htons(listener->Port());
     inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-    // Addressed to nobody, and compressed, which the listener throws away.
+    // Addressed to nobody, and compressed, which the listener throws away. Few enough that a socket's receive buffer
+    // of the system's default size holds them all, where the system grants the listener no more.
     const uint8_t junk[] = {0xFF, 0xFF, 0, 0};
+    constexpr int Count = 300;
     int sent = 0;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < Count; ++i) {
         sent += sendto(socket, junk, sizeof junk, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) > 0;
     }
     close(socket);
-    ASSERT_EQ(sent, 1000);
+    ASSERT_EQ(sent, Count);
     int polls = 0;
     do {
         EXPECT_FALSE(listener->Poll());
         ++polls;
     } while (listener->LeftUnread() && polls < 100);
     // 256 at a call.
-    EXPECT_EQ(polls, 4);
+    EXPECT_EQ(polls, 2);
     EXPECT_FALSE(listener->Poll());
     EXPECT_FALSE(listener->LeftUnread());
 }

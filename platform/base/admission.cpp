@@ -65,6 +65,10 @@ public:
             const auto found = scope.Parts.find(_path[depth]);
             if (found != scope.Parts.end()) own = &found->second;
         }
+        // Of the newcomer's own block, no place in play gives way to even its addresses: a stranger may hold many
+        // addresses of a block, and so would make each shared address of it as light as his. Blocks in the table, and
+        // accounts at an address, are still evened.
+        if (isOwn && depth == 1 && _isInPlay && *_isInPlay) spareOnly = true;
         double most = 0;
         std::vector<const Part*> heaviest;
         // This process's own places never give way, but to one of its own of no account.

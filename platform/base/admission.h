@@ -73,7 +73,10 @@ struct AdmissionLimits {
 // with it. So at an address of accounts that hold one place each, a newcomer that holds none takes the place of one
 // that is not in play, or none: fresh accounts that a stranger brings there take each other's places, never those of
 // the players in a match, while his accounts that hold places and play in none give way to the players who come after
-// him.
+// him. Of the newcomer's own block, no place in play gives way to even its addresses, since a stranger may hold many
+// addresses of a block and each would make a shared address of it as light as his own: the place comes from one not in
+// play anywhere in the block, or the newcomer is refused. The table's blocks are still evened, in play or not, so that
+// strangers of a few blocks who play cannot fill the whole table against a newcomer of another.
 //
 // For example, a table of 10 places, 6 of a block and 4 of an address, holds 3 of account a and 1 of b at 10.0.0.1,
 // 2 of c at 10.0.0.2 and 4 of d at 10.0.9.1 (tests/platform/base/admission_test.cpp plays it):

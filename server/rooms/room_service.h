@@ -73,9 +73,9 @@ struct RoomLimits {
     // While its match runs, a client of the game raises some hundred events a second for each character that it moves
     // (the master also those of the bots), so that a second of play fills what it may earn, which lasts it through a
     // death, a quiet moment and the menu between two matches; in the lobby before a match it raises a few. A place in
-    // play gives way only to a newcomer whose account (or address, or block) holds less there than the place's would
-    // without it: a player with one connection at an address, in a match, with other players or alone with the game's
-    // bots, never gives way to an account that holds none there, nor a match's room to one that opened none.
+    // play gives way only where that evens the shares, and never to even the addresses of a block (see
+    // Engine::Admission): a player with one connection at an address, in a match, with other players or alone with the
+    // game's bots, never gives way to an account that holds none there, nor a match's room to one that opened none.
     double EventsPerSecondInPlay = 4;
     double SecondsAMatchIsInPlay = 30;
     // In the lobby before a match its client raises too few events to earn a place in play: some 10 to 25 in 25 s,

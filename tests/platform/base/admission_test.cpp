@@ -280,14 +280,23 @@ TEST(Admission, APlaceInPlayGivesWayOnlyWhereThatEvensTheShares) {
             EXPECT_EQ(verdict.Full, AdmissionLevel::Address) << each.what;
         }
     }
-    // So for addresses in a block, and where nothing is in play the rule is as before.
-    Admission block({.PerBlock = 2});
-    block.Add(1, At("10.0.0.1", "a"), 1, 2);
-    block.Add(2, At("10.0.0.2", "b"), 1, 1);
-    const auto first = [](Admission::Place place) { return place == 1; };
-    EXPECT_EQ(block.VerdictFor(At("10.0.0.3", "c"), 1, {}, first).GiveWay, Places{2});
-    EXPECT_EQ(block.VerdictFor(At("10.0.0.3", "c")).GiveWay, Places{1});
-    EXPECT_FALSE(block.VerdictFor(At("10.0.0.3", "c"), 1, {}, [](Admission::Place) { return true; }));
+    // Of a block's addresses, none gives up a place in play, though it holds the most: a place not in play goes from
+    // wherever in the block, or none. Where nothing is in play the rule is as before, and the table's blocks are
+    // still evened, in play or not.
+    Admission block({.Table = 4, .PerBlock = 4});
+    block.Add(1, At("10.0.0.1", "a"), 1, 4);
+    block.Add(2, At("10.0.0.1", "b"), 1, 3);
+    block.Add(3, At("10.0.0.1", "c"), 1, 2);
+    block.Add(4, At("10.0.0.2", "d"), 1, 1);
+    const auto school = [](Admission::Place place) { return place <= 3; };
+    const auto all = [](Admission::Place) { return true; };
+    EXPECT_EQ(block.VerdictFor(At("10.0.0.2", "e"), 1, {}, school).GiveWay, Places{4});
+    EXPECT_EQ(block.VerdictFor(At("10.0.0.3", "e"), 1, {}, school).GiveWay, Places{4});
+    EXPECT_EQ(block.VerdictFor(At("10.0.0.3", "e")).GiveWay, Places{1});
+    const auto refused = block.VerdictFor(At("10.0.0.3", "e"), 1, {}, all);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.Full, AdmissionLevel::Block);
+    EXPECT_EQ(block.VerdictFor(At("10.0.1.1", "e"), 1, {}, all).GiveWay, Places{1});
 }
 
 // Room made with nobody asking, as for a budget that the places outgrow: from the heaviest block, address and account

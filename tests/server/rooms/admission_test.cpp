@@ -1153,14 +1153,12 @@ TEST_P(QuietAccountsAtASharedAddress, AStrangersAccountsThatRaiseAnEventNowAndTh
 // The players come first, to an address of a block where a stranger holds many more: he fills what the block may
 // hold with accounts of one connection each, at a few of them at each of his addresses, and then brings more fresh
 // accounts there. The school's address holds the most of the block, but a player in a match never gives way to an
-// account that holds nothing. Disabled while it fails: a place in play gives way where that evens the shares of the
-// block's addresses, and 5 of the 12 keep theirs.
+// account that holds nothing: his fresh accounts take the places of his own that play no match.
 class FreshAccountsInTheSchoolsBlock : public FreshAccountsAtASharedAddress {};
 INSTANTIATE_TEST_SUITE_P(, FreshAccountsInTheSchoolsBlock, testing::Values(LinkKind::Memory),
                          [](const auto&) { return "Memory"; });
 
-TEST_P(FreshAccountsInTheSchoolsBlock,
-       DISABLED_ThePlayersInAMatchKeepTheirPlacesFromAStrangerAtManyAddressesOfTheirBlock) {
+TEST_P(FreshAccountsInTheSchoolsBlock, ThePlayersInAMatchKeepTheirPlacesFromAStrangerAtManyAddressesOfTheirBlock) {
     EXPECT_EQ(SeatPlayers(), 12);
     PlayFor(1);
     const int addresses = 29;
@@ -1670,13 +1668,13 @@ TEST_P(RoomsAtASharedAddress, AMatchKeepsItsRoomFromFreshAccountsWhoseRoomsAreLi
     EXPECT_EQ(_service->RoomCount(), static_cast<size_t>(limits.MaxRoomsPerAddress));
 }
 
-// Twelve players at a school play three matches, each in a room that one of them opened. A stranger holds the rest of
-// what the school's block may open, a room at each of 61 other addresses of it, and then brings fresh accounts at 16
-// more, each opening a room and raising an event in it at every step, and opening it again where it gave way. The
-// school's address holds the most rooms of the block, but a match's room never gives way to an account that opened
-// none. Disabled while it fails: a room in play gives way where that evens the shares of the block's addresses, and
-// the school's rooms go.
-TEST_P(RoomsAtASharedAddress, DISABLED_MatchesKeepTheirRoomsFromFreshAccountsAtManyAddressesOfTheirBlock) {
+// Twelve players at a school play three matches, each in a room that one of them opened, each raising eight events
+// every quarter of a second. A stranger holds the rest of what the school's block may open, a room at each of 61 other
+// addresses of it, and then brings fresh accounts at 16 more, each opening a room and raising an event in it at every
+// step, and opening it again where it gave way. The school's address holds the most rooms of the block, but a match's
+// room never gives way to an account that opened none: all the block's rooms are in play, so his newcomers are
+// refused.
+TEST_P(RoomsAtASharedAddress, MatchesKeepTheirRoomsFromFreshAccountsAtManyAddressesOfTheirBlock) {
     const Server::RoomLimits limits;
     const std::string school = "10.0.3.8";
     const RaiseEventOptions others{ReceiverGroup::Others, EventCaching::DoNotCache, {}};
@@ -1702,7 +1700,7 @@ TEST_P(RoomsAtASharedAddress, DISABLED_MatchesKeepTheirRoomsFromFreshAccountsAtM
             if (_now() >= nextRaise) {
                 nextRaise = _now() + 0.25;
                 for (Witness* player : players) {
-                    if (player->Client.InRoom()) player->Raise(1, "move", others);
+                    for (int event = 0; event < 8 && player->Client.InRoom(); ++event) player->Raise(1, "move", others);
                     player->Take();
                 }
             }

@@ -80,10 +80,7 @@ RoomAdmission::Verdict RoomAdmission::Authenticate(Connection& connection, const
     Recall(_connections, who, now);
     const auto isInPlay = [&](Place place) { return IsInPlay(_connectionsById.at(place), now); };
     Verdict verdict = _connections.Table.VerdictFor(who, 1, {}, isInPlay);
-    if (!verdict) {
-        RefusedIn(_connections, who, now);
-        return verdict;
-    }
+    if (!verdict) return verdict;
     for (const Place place : verdict.GiveWay) {
         GiveWayIn(_connections, place, now);
         _connections.Table.Remove(place);
@@ -269,10 +266,7 @@ RoomAdmission::OpeningVerdict RoomAdmission::AskToOpen(const Connection& opener,
         };
         verdict = _roomSeats.Table.VerdictFor(who, 1, {}, isInPlay);
     }
-    if (!verdict) {
-        RefusedIn(_roomSeats, who, now);
-        return {Opening::NoPlace, std::move(verdict)};
-    }
+    if (!verdict) return {Opening::NoPlace, std::move(verdict)};
     if (_busyShare > _limits.MostBusyShareForNewRooms && !MayOpenWhileBusy(opener)) return {Opening::Busy};
     const auto pace = _openingPaces.find(opener.Account);
     if (pace != _openingPaces.end() && !pace->second.Allows(now)) return {Opening::TooOften};
@@ -526,12 +520,6 @@ void RoomAdmission::GiveWayIn(Seats& seats, Place place, double now) {
     if (isNew) standing->second.Since = now;
     ++standing->second.GaveWay;
     if (standing->second.RememberedUntil < now) seats.Table.Remember(*who, 1);
-    standing->second.RememberedUntil = now + _limits.SecondsAPlaceThatGaveWayCounts;
-}
-
-void RoomAdmission::RefusedIn(Seats& seats, const Engine::Claimant& who, double now) {
-    const auto standing = seats.Standings.find({who.Address, who.Account});
-    if (standing == seats.Standings.end() || standing->second.RememberedUntil < now) return;
     standing->second.RememberedUntil = now + _limits.SecondsAPlaceThatGaveWayCounts;
 }
 

@@ -68,8 +68,8 @@ public:
     Verdict AdmitStranger(Connection& connection, const std::string& signedInAs, double now);
     // Whether the connection may take a place among the authenticated as the account, and whose places give way to it.
     // Where it may, it holds the place from now, and those named no longer do; their accounts are remembered at their
-    // addresses. Where it may not, a remembered account stays remembered. A connection in play gives way only where
-    // that evens the shares (Engine::Admission::IsInPlay).
+    // addresses. Where it may not, a remembered account stays remembered for no longer than before. A connection in
+    // play gives way only where that evens the shares (Engine::Admission::IsInPlay).
     Verdict Authenticate(Connection& connection, const std::string& account, double now);
     // What the connection asks of the service: one call for each datagram or request, as it reaches the service or the
     // door, in the measure of WorkOf.
@@ -131,8 +131,8 @@ public:
         explicit operator bool() const { return Answer == Opening::Allowed; }
     };
     // Whether `opener` may open a room now, and whose rooms give way to it. Where the table of rooms refuses it, an
-    // account remembered there stays so; where rooms must give way, the rooms are ranked anew by their quiet first.
-    // Else changes nothing. A room in play gives way only where that evens the shares.
+    // account remembered there stays so for no longer than before; where rooms must give way, the rooms are ranked anew
+    // by their quiet first. Else changes nothing. A room in play gives way only where that evens the shares.
     OpeningVerdict AskToOpen(const Connection& opener, double now);
     // The room that gives way to a newcomer's, where it still holds its place: its opener's account is remembered
     // there, and the place is free from now. False where it held none.
@@ -253,8 +253,6 @@ private:
     double RankIn(Seats& seats, const Engine::Claimant& who, double now);
     // Before the place is removed: its account is remembered at its address.
     void GiveWayIn(Seats& seats, Place place, double now);
-    // A refused account that is remembered there stays so.
-    void RefusedIn(Seats& seats, const Engine::Claimant& who, double now);
     void ForgetStandings(Seats& seats, double now);
     // Ranks each room anew in the table of rooms by how long its members have raised nothing, before room is made.
     void RankRoomsByQuiet();

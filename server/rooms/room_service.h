@@ -60,9 +60,10 @@ struct RoomLimits {
     // make room for the players who share his address, however few connections each holds.
     int MaxConnectionsPerAddress = 32;
     int MaxConnectionsPerBlock = 128;
-    // An account whose connection gave way at an address counts there for this long as holding it still,
-    // and each try to take a place again there while it is refused starts this anew: so that a stranger who comes back
-    // at once does not take in turn the place that his gave way to. How often its places there gave way is kept for
+    // An account whose connection gave way at an address counts there for this long as holding it still, so that a
+    // stranger who comes back at once does not take in turn the place that his gave way to; its tries while it is
+    // refused do not make that last longer, so that a player who keeps trying, as the game's client does, comes back
+    // once it is up. How often its places there gave way is kept for
     // the longer time, for as long as it holds none there: its places go first of those that hold as much (see
     // RoomAdmission::Rank).
     double SecondsAPlaceThatGaveWayCounts = 120;

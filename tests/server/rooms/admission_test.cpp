@@ -2324,6 +2324,45 @@ TEST_P(AdmissionInTime, APlayerRefusedAPlaceWhoTriesAgainIsNeverShutOut) {
     EXPECT_TRUE(welcomed);
 }
 
+// Four players fill an address of four places, and play no match. A fifth comes, and the place of the one there longest
+// gives way to him. That one tries again every 5 s, as the game's client does after its "Connection lost" box. He
+// counts there as holding his place for a while, so he is refused at first, but his tries do not make that last
+// longer: once it is up he comes in, and the one there longest after him gives way in turn.
+TEST_P(AdmissionInTime, APlayerWhosePlaceGaveWayAndWhoTriesAgainComesBackOnceItIsNoLongerCounted) {
+    const Server::RoomLimits limits{.MaxConnectionsPerAddress = 4};
+    Start(limits);
+    const std::string home = "10.0.9.1";
+    std::vector<Witness*> players;
+    for (int i = 0; i < 5; ++i) {
+        players.push_back(&Connect(Engine::Format("{0:X}", 0xC00 + i), "1", home));
+        for (int step = 0; step < 100; ++step) Step();
+    }
+    Witness& first = *players[0];
+    ExpectHeard(first, {"disconnected MaxCcuReached"});
+    const double gaveWay = _now();
+    int refused = 0;
+    bool welcomed = false;
+    for (double nextTry = _now() + 5; !welcomed && _now() < gaveWay + limits.SecondsAPlaceThatGaveWayCounts + 30;) {
+        for (const std::string& line : first.Take()) {
+            refused += line == "disconnected MaxCcuReached";
+            welcomed = welcomed || line == "master server";
+        }
+        if (first.Client.State() == ClientState::Disconnected && _now() >= nextTry) {
+            nextTry = _now() + 5;
+            first.Client.ConnectToBestRegion();
+        }
+        Step();
+    }
+    const double after = _now() - gaveWay;
+    std::cout << "He was refused " << refused << " times, and came in " << after << " s after his place gave way\n";
+    EXPECT_GT(refused, 0) << "he was not counted as holding his place";
+    EXPECT_TRUE(welcomed);
+    EXPECT_GE(after, limits.SecondsAPlaceThatGaveWayCounts);
+    EXPECT_LE(after, limits.SecondsAPlaceThatGaveWayCounts + 6);
+    ExpectHeard(*players[1], {"disconnected MaxCcuReached"});
+    EXPECT_EQ(std::ranges::count_if(players, [](Witness* each) { return each->Client.IsConnected(); }), 4);
+}
+
 // Two players in a room share an address with a stranger whose accounts each connect, raise a burst of events, and
 // leave at once, again and again, keeping the service busy. What his connections asked before they went sheds
 // neither player, who asked little; his address is held back at what it holds instead, so that he does not come back.

@@ -201,6 +201,20 @@ bool Forger::SendDatagram(std::span<const uint8_t> bytes) {
     return enet_socket_send(_connection->Host->socket, &_connection->Server, &buffer, 1) > 0;
 }
 
+int Forger::SendThrownAway(uint16_t port, int count) {
+    const ENetSocket socket = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    if (socket == ENET_SOCKET_NULL) return 0;
+    ENetAddress to{};
+    enet_address_set_host_ip(&to, "127.0.0.1");
+    to.port = port;
+    uint8_t junk[] = {0xFF, 0xFF, 0, 0};
+    ENetBuffer buffer{junk, sizeof junk};
+    int sent = 0;
+    for (int i = 0; i < count; ++i) sent += enet_socket_send(socket, &to, &buffer, 1) > 0;
+    enet_socket_destroy(socket);
+    return sent;
+}
+
 std::vector<uint8_t> Forger::SignIn(uint32_t connectId, uint32_t proof, std::span<const uint8_t> signIn) {
     constexpr uint8_t mark[] = {0xFF, 0xFF, 0x53, 0x49};
     const enet_uint32 sent = ENET_HOST_TO_NET_32(proof);

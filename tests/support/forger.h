@@ -51,6 +51,9 @@ public:
     static std::vector<uint8_t> Request(uint32_t connectId, uint32_t proof);
     // Bytes of its own making, as one datagram from its socket to the listener. Whether it went.
     bool SendDatagram(std::span<const uint8_t> bytes);
+    // `count` datagrams addressed to nobody, and compressed, which a listener throws away, from a socket of their own
+    // to the listener at 127.0.0.1:port. Gives how many went.
+    static int SendThrownAway(uint16_t port, int count);
     // A datagram of the sign-in that a client's link sends beside its request to connect: the mark, the request's
     // connection id, the proof, and then the sign-in.
     static std::vector<uint8_t> SignIn(uint32_t connectId, uint32_t proof, std::span<const uint8_t> signIn);

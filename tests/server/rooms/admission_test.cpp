@@ -1602,6 +1602,35 @@ TEST_P(AdmissionInTime, ARefusedConnectionIsToldTheLevelThatHadNoPlace) {
 class RoomsAtASharedAddress : public AdmissionInTime {
 protected:
     void ExpectRoomsMadeForThePlayers(int accounts, int connectionsPerAccount);
+
+    // A stranger's accounts, by the room that each opens, and how many rooms they opened.
+    struct LivelyRooms {
+        std::vector<std::pair<std::string, Witness*>> Strangers;
+        int Opened = 0;
+        double NextRaise = 0;
+    };
+    // For `seconds` of the game's clock: each of the stranger's accounts opens its room again wherever it is outside
+    // one, and raises an event in it at every step; the players raise eight events every quarter of a second.
+    void PlayFor(LivelyRooms& lively, const std::vector<Witness*>& players, double seconds) {
+        const RaiseEventOptions others{ReceiverGroup::Others, EventCaching::DoNotCache, {}};
+        for (const double until = _now() + seconds; _now() < until;) {
+            for (auto& [room, stranger] : lively.Strangers) {
+                for (const std::string& line : stranger->Take()) {
+                    if (line == "master server") stranger->Client.CreateRoom(room, {});
+                    lively.Opened += line == "created";
+                }
+                if (stranger->Client.InRoom()) stranger->Raise(1, "busy", others);
+            }
+            if (_now() >= lively.NextRaise) {
+                lively.NextRaise = _now() + 0.25;
+                for (Witness* player : players) {
+                    for (int event = 0; event < 8 && player->Client.InRoom(); ++event) player->Raise(1, "move", others);
+                    player->Take();
+                }
+            }
+            Step();
+        }
+    }
 };
 INSTANTIATE_TEST_SUITE_P(, RoomsAtASharedAddress, testing::Values(LinkKind::Memory),
                          [](const auto&) { return "Memory"; });
@@ -1621,49 +1650,28 @@ TEST_P(RoomsAtASharedAddress, EightAccountsOfFourConnectionsEachMakeRoomForThePl
 TEST_P(RoomsAtASharedAddress, AMatchKeepsItsRoomFromFreshAccountsWhoseRoomsAreLivelier) {
     const Server::RoomLimits limits;
     const std::string school = "10.0.3.8";
-    const RaiseEventOptions others{ReceiverGroup::Others, EventCaching::DoNotCache, {}};
     std::vector<Witness*> players;
     for (int i = 0; i < 12; ++i) {
         Witness& player = *players.emplace_back(&Connect(Engine::Format("{0:X}", 0xC00 + i), "1", school));
         i == 0 ? player.Client.CreateRoom("match", {}) : player.Client.JoinRoom("match");
         Await([&] { return player.Client.InRoom(); });
     }
-    std::vector<std::pair<std::string, Witness*>> strangers;  // By the room that each opens.
-    int opened = 0;
-    double nextRaise = 0;
-    const auto playFor = [&](double seconds) {
-        for (const double until = _now() + seconds; _now() < until;) {
-            for (auto& [room, stranger] : strangers) {
-                for (const std::string& line : stranger->Take()) {
-                    if (line == "master server") stranger->Client.CreateRoom(room, {});
-                    opened += line == "created";
-                }
-                if (stranger->Client.InRoom()) stranger->Raise(1, "busy", others);
-            }
-            if (_now() >= nextRaise) {
-                nextRaise = _now() + 0.25;
-                for (Witness* player : players) {
-                    for (int event = 0; event < 8 && player->Client.InRoom(); ++event) player->Raise(1, "move", others);
-                    player->Take();
-                }
-            }
-            Step();
-        }
-    };
+    LivelyRooms lively;
+    const auto playFor = [&](double seconds) { PlayFor(lively, players, seconds); };
     playFor(1);
     for (int account = 0; account < limits.MaxRoomsPerAddress; ++account) {
         const std::string id = Engine::Format("{0:X}", 0x5200 + account);
         Witness& stranger = Make(id, _tokens.Issue(id, "app", Today + 1), school);
         stranger.Client.SetGameVersion("1");
         stranger.Client.ConnectToBestRegion();
-        strangers.emplace_back(Engine::Format("s{0}", account), &stranger);
+        lively.Strangers.emplace_back(Engine::Format("s{0}", account), &stranger);
         playFor(0.5);
     }
     playFor(5);
     const auto kept = std::ranges::count_if(
         players, [](Witness* each) { return each->Client.InRoom() && each->Client.CurrentRoom()->Name() == "match"; });
-    std::cout << kept << " of the 12 players kept their match's room while the stranger's 16 accounts opened " << opened
-              << " rooms\n";
+    std::cout << kept << " of the 12 players kept their match's room while the stranger's 16 accounts opened "
+              << lively.Opened << " rooms\n";
     EXPECT_GE(kept, 11);
     EXPECT_EQ(_service->RoomCount(), static_cast<size_t>(limits.MaxRoomsPerAddress));
 }
@@ -1677,7 +1685,6 @@ TEST_P(RoomsAtASharedAddress, AMatchKeepsItsRoomFromFreshAccountsWhoseRoomsAreLi
 TEST_P(RoomsAtASharedAddress, MatchesKeepTheirRoomsFromFreshAccountsAtManyAddressesOfTheirBlock) {
     const Server::RoomLimits limits;
     const std::string school = "10.0.3.8";
-    const RaiseEventOptions others{ReceiverGroup::Others, EventCaching::DoNotCache, {}};
     std::vector<Witness*> players;
     for (int i = 0; i < 12; ++i) {
         Witness& player = *players.emplace_back(&Connect(Engine::Format("{0:X}", 0xC00 + i), "1", school));
@@ -1685,28 +1692,8 @@ TEST_P(RoomsAtASharedAddress, MatchesKeepTheirRoomsFromFreshAccountsAtManyAddres
         i % 4 == 0 ? player.Client.CreateRoom(match, {}) : player.Client.JoinRoom(match);
         Await([&] { return player.Client.InRoom(); });
     }
-    std::vector<std::pair<std::string, Witness*>> strangers;  // By the room that each opens.
-    int opened = 0;
-    double nextRaise = 0;
-    const auto playFor = [&](double seconds) {
-        for (const double until = _now() + seconds; _now() < until;) {
-            for (auto& [room, stranger] : strangers) {
-                for (const std::string& line : stranger->Take()) {
-                    if (line == "master server") stranger->Client.CreateRoom(room, {});
-                    opened += line == "created";
-                }
-                if (stranger->Client.InRoom()) stranger->Raise(1, "busy", others);
-            }
-            if (_now() >= nextRaise) {
-                nextRaise = _now() + 0.25;
-                for (Witness* player : players) {
-                    for (int event = 0; event < 8 && player->Client.InRoom(); ++event) player->Raise(1, "move", others);
-                    player->Take();
-                }
-            }
-            Step();
-        }
-    };
+    LivelyRooms lively;
+    const auto playFor = [&](double seconds) { PlayFor(lively, players, seconds); };
     playFor(1);
     const int held = limits.MaxRoomsPerBlock - 3;
     for (int account = 0; account < held + 16; ++account) {
@@ -1714,7 +1701,7 @@ TEST_P(RoomsAtASharedAddress, MatchesKeepTheirRoomsFromFreshAccountsAtManyAddres
         Witness& stranger = Make(id, _tokens.Issue(id, "app", Today + 1), Engine::Format("10.0.3.{0}", 100 + account));
         stranger.Client.SetGameVersion("1");
         stranger.Client.ConnectToBestRegion();
-        strangers.emplace_back(Engine::Format("s{0}", account), &stranger);
+        lively.Strangers.emplace_back(Engine::Format("s{0}", account), &stranger);
         playFor(account < held ? 0.1 : 0.5);
     }
     playFor(5);
@@ -1722,7 +1709,7 @@ TEST_P(RoomsAtASharedAddress, MatchesKeepTheirRoomsFromFreshAccountsAtManyAddres
         return each->Client.InRoom() && each->Client.CurrentRoom()->Name().starts_with("match");
     });
     std::cout << kept << " of the 12 players kept their matches' rooms while the stranger's accounts at " << held + 16
-              << " other addresses of their block opened " << opened << " rooms\n";
+              << " other addresses of their block opened " << lively.Opened << " rooms\n";
     EXPECT_GE(kept, 11);
     EXPECT_EQ(_service->RoomCount(), static_cast<size_t>(limits.MaxRoomsPerBlock));
 }

@@ -1,10 +1,6 @@
 // What the UDP listener tells the room service of what it read for itself, as the service hears it: over UDP on
 // loopback, with the service driven here.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -70,22 +66,10 @@ TEST(LinkAtTheService, AServiceWhoseLinkLeftDatagramsUnreadIsBehindThoughNothing
                                 {[&] { return seconds += limits.SecondsPerRound; }, [] { return Today; }}, limits);
     EXPECT_FALSE(service.Service());
 
-    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE(socket, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(listener->Port());
-    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-    // Addressed to nobody, and compressed, which the listener throws away. Few enough that a socket's receive buffer
-    // of the system's default size holds them all, where the system grants the listener no more.
-    const uint8_t junk[] = {0xFF, 0xFF, 0, 0};
+    // Few enough that a socket's receive buffer of the system's default size holds them all, where the system grants
+    // the listener no more.
     constexpr int Count = 300;
-    int sent = 0;
-    for (int i = 0; i < Count; ++i) {
-        sent += sendto(socket, junk, sizeof junk, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) > 0;
-    }
-    close(socket);
-    ASSERT_EQ(sent, Count);
+    ASSERT_EQ(Testing::Forger::SendThrownAway(listener->Port(), Count), Count);
     int behind = 0;
     while (behind < 100 && service.Service()) ++behind;
     // 256 at a call, and the last call reads the rest.

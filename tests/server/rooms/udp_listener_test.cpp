@@ -630,28 +630,30 @@ std::vector<std::string> Received(const std::vector<LinkEvent>& events) {
     return texts;
 }
 
+// A reliable command whose four bytes of data are its sequence number in decimal.
+std::vector<uint8_t> Numbered(uint16_t sequence) {
+    std::vector<uint8_t> command = Testing::Forger::Reliable(sequence, 4);
+    const std::string text = Engine::Format("{0:D4}", sequence);
+    std::memcpy(command.data() + command.size() - 4, text.data(), 4);
+    return command;
+}
+
 // A line reorders, and loses, and sends again: what arrives past a gap, in any order and with copies, waits and is
 // then delivered once, in order, as the library would deliver it unread.
 TEST(UdpListener, WhatArrivesPastAGapInAnyOrderIsDeliveredOnceInOrder) {
     ForgedClient forged;
     ASSERT_NE(forged.Peer, ServerPeer);
-    const auto numbered = [](uint16_t sequence) {
-        std::vector<uint8_t> command = Testing::Forger::Reliable(sequence, 4);
-        const std::string text = Engine::Format("{0:D4}", sequence);
-        std::memcpy(command.data() + command.size() - 4, text.data(), 4);
-        return command;
-    };
     std::vector<std::vector<uint8_t>> late;
     for (uint16_t sequence = 300; sequence >= 2; --sequence) {
-        late.push_back(numbered(sequence));
-        if (sequence % 3 == 0) late.push_back(numbered(sequence));
+        late.push_back(Numbered(sequence));
+        if (sequence % 3 == 0) late.push_back(Numbered(sequence));
     }
     EXPECT_TRUE(Received(forged.Deliver(late)).empty());
     const size_t held = forged.Listener->AllWaitingBytes(forged.Peer);
     EXPECT_EQ(held, 299 * (4 + UdpHeldCommandBookkeepingBytes));
     EXPECT_GT(forged.Listener->TakeWork(forged.Peer), 1.0);
 
-    const std::vector<std::vector<uint8_t>> gap = {numbered(1), numbered(150), numbered(301)};
+    const std::vector<std::vector<uint8_t>> gap = {Numbered(1), Numbered(150), Numbered(301)};
     std::vector<std::string> expected;
     for (int sequence = 1; sequence <= 301; ++sequence) expected.push_back(Engine::Format("{0:D4}", sequence));
     EXPECT_EQ(Received(forged.Deliver(gap)), expected);
@@ -663,17 +665,11 @@ TEST(UdpListener, WhatArrivesPastAGapInAnyOrderIsDeliveredOnceInOrder) {
 TEST(UdpListener, ADatagramWithoutItsSentTimeIsReadNoFurtherThanTheLibraryReadsIt) {
     ForgedClient forged;
     ASSERT_NE(forged.Peer, ServerPeer);
-    const auto numbered = [](uint16_t sequence) {
-        std::vector<uint8_t> command = Testing::Forger::Reliable(sequence, 4);
-        const std::string text = Engine::Format("{0:D4}", sequence);
-        std::memcpy(command.data() + command.size() - 4, text.data(), 4);
-        return command;
-    };
-    const std::vector<std::vector<uint8_t>> past = {numbered(2), numbered(3)};
+    const std::vector<std::vector<uint8_t>> past = {Numbered(2), Numbered(3)};
     forged.Forger.Send(past, false);
     EXPECT_TRUE(forged.Deliver({}).empty());
     EXPECT_EQ(forged.Listener->AllWaitingBytes(forged.Peer), 4 + UdpHeldCommandBookkeepingBytes);
-    const std::vector<std::vector<uint8_t>> again = {numbered(3), numbered(1)};
+    const std::vector<std::vector<uint8_t>> again = {Numbered(3), Numbered(1)};
     EXPECT_EQ(Received(forged.Deliver(again)), (std::vector<std::string>{"0001", "0002", "0003"}));
     EXPECT_EQ(forged.Listener->AllWaitingBytes(forged.Peer), 0u);
 }
@@ -814,22 +810,10 @@ TEST(UdpListener, SaysWhenItLeftDatagramsUnreadThoughNothingCameOfThem) {
     const auto listener = ListenOnUdp(
         "127.0.0.1", 0,
         {.MostConnections = 4, .MostHalfOpen = 4, .HalfOpenSeconds = 5, .MostPerAddress = 4, .MostPerBlock = 4});
-    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE(socket, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(listener->Port());
-    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-    // Addressed to nobody, and compressed, which the listener throws away. Few enough that a socket's receive buffer
-    // of the system's default size holds them all, where the system grants the listener no more.
-    const uint8_t junk[] = {0xFF, 0xFF, 0, 0};
+    // Few enough that a socket's receive buffer of the system's default size holds them all, where the system grants
+    // the listener no more.
     constexpr int Count = 300;
-    int sent = 0;
-    for (int i = 0; i < Count; ++i) {
-        sent += sendto(socket, junk, sizeof junk, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) > 0;
-    }
-    close(socket);
-    ASSERT_EQ(sent, Count);
+    ASSERT_EQ(Testing::Forger::SendThrownAway(listener->Port(), Count), Count);
     int polls = 0;
     do {
         EXPECT_FALSE(listener->Poll());
